@@ -1,7 +1,7 @@
 // Imports a generated 20,000-record Taobao 4.x file (with pictures), then times exports:
-// Taobao 4.x and 5.x without pictures, Paipai with pictures, and a convert round
+// Taobao 4.x and 5.x and Paipai without pictures, Paipai with pictures, and a convert round
 // 4.x -> Paipai -> 4.x through fresh homes. Prints rows per second and peak memory.
-//   bench_export [RECORDS]
+//   bench_export [RECORDS] [--no-round]
 #include "shop_file_generator.h"
 
 #include "base/home.h"
@@ -93,8 +93,11 @@ int main(int argc, char *argv[])
     };
     report("export Taobao 4.x", exportOnce(dm, home, category, 1, false, work.path() + QStringLiteral("/o4.csv")));
     report("export Taobao 5.x", exportOnce(dm, home, category, 2, false, work.path() + QStringLiteral("/o5.csv")));
+    report("export Paipai", exportOnce(dm, home, category, 3, false, work.path() + QStringLiteral("/pp0.csv")));
     report("export Paipai + pictures", exportOnce(dm, home, category, 3, true, work.path() + QStringLiteral("/pp.csv")));
 
+    if (app.arguments().contains(QStringLiteral("--no-round")))
+        return 0;
     // convert round: 4.x -> Paipai -> 4.x, each step in a fresh home
     QElapsedTimer timer;
     timer.start();

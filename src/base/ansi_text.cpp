@@ -1,9 +1,10 @@
 #include "ansi_text.h"
 
+#include "gb18030_codec.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace AnsiText {
 
@@ -22,18 +23,12 @@ QString decode(const QByteArray &bytes)
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
     if (isValidUtf8(bytes))
         return QString::fromUtf8(bytes);
-    QStringDecoder gb18030("GB18030");
-    if (!gb18030.isValid())
-        return QString::fromLatin1(bytes); // only without ICU; the build requires it
-    return gb18030.decode(bytes);
+    return Gb18030::decode(bytes);
 }
 
 QByteArray encode(const QString &text)
 {
-    QStringEncoder gb18030("GB18030");
-    if (!gb18030.isValid())
-        return text.toUtf8();
-    return gb18030.encode(text);
+    return Gb18030::encode(text);
 }
 
 bool readFile(const QString &path, QString *text, QString *error)

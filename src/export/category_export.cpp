@@ -12,6 +12,7 @@
 #include "store/item_queries.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,6 +20,7 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+constexpr qint64 kProgressIntervalMs = 100;
 
 bool isMerge(OverwriteAnswer answer)
 {
@@ -130,13 +132,22 @@ private:
             }
         }
         query.finish();
-        return file.close(error) ? WriteStatus::Written : WriteStatus::FileError;
+        if (!file.close(error))
+            return WriteStatus::FileError;
+        if (m_progress && m_rows.copying())
+            m_progress->setLabel(QStringLiteral("正在复制图片和描述文件……"));
+        m_rows.finishCopies();
+        return WriteStatus::Written;
     }
 
+    // A few times a second and at the last row: formatting the label per row costs more than the row.
     void report(qint64 position, qint64 total)
     {
         if (!m_progress)
             return;
+        if (position < total && m_sinceReport.isValid() && m_sinceReport.elapsed() < kProgressIntervalMs)
+            return;
+        m_sinceReport.start();
         m_progress->setProgress(position, total);
         m_progress->setLabel(QStringLiteral("当前/总数：%1/%2").arg(position).arg(total));
     }
@@ -145,6 +156,7 @@ private:
     const CategoryFileJob &m_job;
     ProgressSink *m_progress;
     RowWriter m_rows;
+    QElapsedTimer m_sinceReport;
 };
 
 // Ends the export's transaction. The staging table of 5.x is emptied whatever happened;

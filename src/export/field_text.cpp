@@ -1,6 +1,7 @@
 #include "field_text.h"
 
 #include "base/ansi_text.h"
+#include "base/whole_file.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -74,11 +75,18 @@ QString QuotedFieldText(const QString &value)
 bool ReadDescriptionFile(const QString &path, QString &text, QString &error)
 {
     text.clear();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty())
         return true;
-    QString content;
-    if (!AnsiText::readFile(path, &content, &error))
+    QByteArray bytes;
+    switch (ReadWholeFile(path, bytes, error)) {
+    case FileRead::Missing:
+        return true;
+    case FileRead::Failed:
         return false;
+    case FileRead::Read:
+        break;
+    }
+    QString content = AnsiText::decode(bytes);
     content.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QLatin1Char('\t'));
     content.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     text = content;

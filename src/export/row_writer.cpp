@@ -7,6 +7,7 @@
 #include "csv/shop_formats.h"
 #include "store/item_tables.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QVariant>
 
@@ -78,7 +79,7 @@ QString RowWriter::selectList() const
     return m_selected.join(QLatin1Char(','));
 }
 
-bool RowWriter::line(const QSqlQuery &row, QString &text, QString &error) const
+bool RowWriter::line(const QSqlQuery &row, QString &text, QString &error)
 {
     text.clear();
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -117,39 +118,57 @@ bool RowWriter::line(const QSqlQuery &row, QString &text, QString &error) const
     return true;
 }
 
-QString RowWriter::taobaoPicturesField(const QString &value) const
+CopyQueue &RowWriter::copies()
+{
+    if (!m_copies)
+        m_copies = std::make_unique<CopyQueue>();
+    return *m_copies;
+}
+
+void RowWriter::finishCopies()
+{
+    if (m_copies)
+        m_copies->finish();
+}
+
+// Each picture of the list goes out as name.tbi; a stale .tbi is removed even when the
+// store lacks the picture.
+QString RowWriter::taobaoPicturesField(const QString &value)
 {
     if (m_settings.exportPictures && !value.isEmpty()) {
-        QString lastCopied;
-        CopyPictureList(PictureListNames(value), m_settings.pictureSource, m_settings.pictureDir,
-                        PictureDirection::Export, lastCopied);
+        if (!m_pictureDirMade)
+            m_pictureDirMade = QDir().mkpath(m_settings.pictureDir);
+        if (m_pictureDirMade) {
+            for (const QString &name : PictureListNames(value)) {
+                if (IsPlainFileName(name))
+                    copies().copy(m_settings.pictureSource + QLatin1Char('/') + name + QStringLiteral(".jpg"),
+                                  m_settings.pictureDir + QLatin1Char('/') + name + QStringLiteral(".tbi"),
+                                  CopyQueue::RemoveTargetFirst);
+            }
+        }
     }
     return QuotedFieldText(value);
 }
 
-QString RowWriter::pictureField(const QString &value) const
+QString RowWriter::pictureField(const QString &value)
 {
     if (!m_settings.exportPictures || value.isEmpty())
         return QuotedFieldText(value);
     const QString fileName = value + QStringLiteral(".jpg");
-    if (IsPlainFileName(fileName)) {
-        QString copied;
-        CopyOneFile(m_settings.pictureSource + QLatin1Char('/') + fileName,
-                    m_settings.pictureDir + QLatin1Char('/') + fileName, copied);
-    }
+    if (IsPlainFileName(fileName))
+        copies().copy(m_settings.pictureSource + QLatin1Char('/') + fileName,
+                      m_settings.pictureDir + QLatin1Char('/') + fileName, CopyQueue::MakeFolder);
     return QuotedFieldText(fileName);
 }
 
-QString RowWriter::paipaiDescriptionField(const QString &value) const
+QString RowWriter::paipaiDescriptionField(const QString &value)
 {
     if (value.isEmpty() || !namesDescriptionFile(value))
         return QuotedFieldText(value);
     const QString fileName = FileNamePart(value);
     if (!IsPlainFileName(fileName))
         return QuotedFieldText(QString());
-    if (!m_settings.descriptionDir.isEmpty()) {
-        QString copied;
-        CopyOneFile(value, m_settings.descriptionDir + QLatin1Char('/') + fileName, copied);
-    }
+    if (!m_settings.descriptionDir.isEmpty())
+        copies().copy(value, m_settings.descriptionDir + QLatin1Char('/') + fileName, CopyQueue::MakeFolder);
     return QuotedFieldText(fileName);
 }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "base/copy_queue.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 // Builds the line of one exported row: every column's field in file order, TAB-separated
-// and ended by CR LF, copying the pictures and description files the row names.
+// and ended by CR LF, copying the pictures and description files the row names. The copies
+// run in the background while later rows are written; finishCopies() waits for them.
 class RowWriter
 {
 public:
@@ -27,7 +32,12 @@ public:
 
     // The line of the row the query stands on; false with the read error's message when a
     // Taobao description file exists but cannot be read.
-    bool line(const QSqlQuery &row, QString &text, QString &error) const;
+    bool line(const QSqlQuery &row, QString &text, QString &error);
+
+    // Whether any picture or description copy was asked for.
+    bool copying() const { return m_copies != nullptr; }
+    // Waits until every picture and description copy asked for so far is done.
+    void finishCopies();
 
 private:
     enum class Kind { Number, Text, Missing, TaobaoDescription, TaobaoPictures, PaipaiPicture, PaipaiDescription,
@@ -39,12 +49,15 @@ private:
     };
 
     Kind kindOf(const QString &name, bool numeric) const;
-    QString pictureField(const QString &value) const;
-    QString taobaoPicturesField(const QString &value) const;
-    QString paipaiDescriptionField(const QString &value) const;
+    QString pictureField(const QString &value);
+    QString taobaoPicturesField(const QString &value);
+    QString paipaiDescriptionField(const QString &value);
+    CopyQueue &copies();
 
     Settings m_settings;
     QStringList m_fileColumns;
     QStringList m_selected;
     QVector<Column> m_columns;
+    std::unique_ptr<CopyQueue> m_copies; // made at the first copy
+    bool m_pictureDirMade = false;
 };

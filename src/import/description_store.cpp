@@ -21,12 +21,14 @@ namespace DescriptionStore {
 
 namespace {
 
-QString newFileStem()
+QString stampedPath(const QString &storeDir, QString stem)
 {
-    const QUuid id = QUuid::createUuid();
-    if (!id.isNull())
-        return id.toString(QUuid::WithBraces).toUpper();
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    QString path = storeDir + QLatin1Char('/') + stem + QStringLiteral(".htm");
+    for (int counter = 0; QFileInfo::exists(path); ++counter) {
+        stem += QString::number(counter);
+        path = storeDir + QLatin1Char('/') + stem + QStringLiteral(".htm");
+    }
+    return path;
 }
 
 // Creates a file that must not exist yet and writes it whole. Plain system calls: thousands
@@ -78,19 +80,20 @@ NewFile createFile(const QString &path, const QByteArray &bytes, QString &error)
 
 QByteArray fileContent(const QString &text)
 {
-    return AnsiText::encode(ReplaceText(text, QStringLiteral("\"\""), QStringLiteral("\""), false)
+    // A quote has no case: the case-sensitive search gives the same result, much faster.
+    return AnsiText::encode(ReplaceText(text, QStringLiteral("\"\""), QStringLiteral("\""), true)
                             + QStringLiteral("\r\n"));
 }
 
 QString newFilePath(const QString &storeDir)
 {
-    QString stem = newFileStem();
-    QString path = storeDir + QLatin1Char('/') + stem + QStringLiteral(".htm");
-    for (int counter = 0; QFileInfo::exists(path); ++counter) {
-        stem += QString::number(counter);
-        path = storeDir + QLatin1Char('/') + stem + QStringLiteral(".htm");
-    }
-    return path;
+    // A fresh random GUID names no existing file, so it needs no look at the disk (a lookup per
+    // description slowed big imports noticeably); createFile still refuses to overwrite.
+    // Only the time-stamp stand-in can meet an existing name.
+    const QUuid id = QUuid::createUuid();
+    if (!id.isNull())
+        return storeDir + QLatin1Char('/') + id.toString(QUuid::WithBraces).toUpper() + QStringLiteral(".htm");
+    return stampedPath(storeDir, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")));
 }
 
 QString freePath(const QString &storeDir, const QString &fileName)

@@ -20,6 +20,7 @@
 #include <QVector>
 
 #include <deque>
+#include <memory>
 
 namespace {
 
@@ -284,7 +285,7 @@ private:
             return true;
         m_lastPictureList = list;
         const QStringList main =
-            PictureImport::importTaobao(list, m_formatCode, m_options.pictureDir, m_home.imagesDir());
+            PictureImport::importTaobao(list, m_formatCode, m_options.pictureDir, m_home.imagesDir(), pictureCopies());
         if (main.size() > kPictureColumns.size()) {
             error = QStringLiteral("宝贝主图超过5张：没有存放第6张主图“%1”的图片列").arg(main.at(5));
             return false;
@@ -302,10 +303,18 @@ private:
             const QString value = cell.toString();
             if (value.isEmpty() || value == m_storedPictures[i])
                 continue;
-            m_storedPictures[i] = PictureImport::importPaipai(value, m_options.pictureDir, m_home.imagesDir());
+            m_storedPictures[i] = PictureImport::importPaipai(value, m_options.pictureDir, m_home.imagesDir(),
+                                                              pictureCopies());
             cell = m_storedPictures[i];
         }
         return true;
+    }
+
+    CopyQueue &pictureCopies()
+    {
+        if (!m_pictureCopies)
+            m_pictureCopies = std::make_unique<CopyQueue>();
+        return *m_pictureCopies;
     }
 
     TDm &m_dm;
@@ -320,6 +329,7 @@ private:
     QString m_lastPictureList;
     QString m_storedPictures[5];
     DescriptionWriter m_descriptions;
+    std::unique_ptr<CopyQueue> m_pictureCopies; // destroyed (all copies done) with the consumer
     qint64 m_record = 0;
     std::deque<std::pair<qint64, qint64>> m_committed; // (record, row key), while its file may fail
 };

@@ -1,6 +1,5 @@
 #include "picture_import.h"
 
-#include "base/file_copy.h"
 #include "base/file_names.h"
 #include "csv/shop_formats.h"
 
@@ -12,11 +11,6 @@ namespace PictureImport {
 
 namespace {
 
-void copyOver(const QString &source, const QString &target)
-{
-    CopyFileOver(source, target); // a missing or unreadable picture is skipped silently
-}
-
 QString withoutExtension(const QString &name)
 {
     const int dot = name.lastIndexOf(QLatin1Char('.'));
@@ -26,24 +20,24 @@ QString withoutExtension(const QString &name)
 } // namespace
 
 QStringList importTaobao(const QString &pictureList, int formatCode, const QString &sourceDir,
-                         const QString &storeDir)
+                         const QString &storeDir, CopyQueue &copies)
 {
     if (QDir().mkpath(storeDir)) {
         for (const QString &name : PictureListNames(pictureList)) {
             if (!IsPlainFileName(name))
                 continue;
-            copyOver(sourceDir + QLatin1Char('/') + name + QStringLiteral(".tbi"),
-                     storeDir + QLatin1Char('/') + name + QStringLiteral(".jpg"));
+            copies.copy(sourceDir + QLatin1Char('/') + name + QStringLiteral(".tbi"),
+                        storeDir + QLatin1Char('/') + name + QStringLiteral(".jpg"));
         }
     }
     return PictureListNamesOfKind(pictureList, formatCode == 2 ? 1 : 0);
 }
 
-QString importPaipai(const QString &value, const QString &sourceDir, const QString &storeDir)
+QString importPaipai(const QString &value, const QString &sourceDir, const QString &storeDir, CopyQueue &copies)
 {
     const QString name = FileNamePart(value);
     if (IsPlainFileName(name) && QDir().mkpath(storeDir))
-        copyOver(sourceDir + QLatin1Char('/') + name, storeDir + QLatin1Char('/') + name);
+        copies.copy(sourceDir + QLatin1Char('/') + name, storeDir + QLatin1Char('/') + name);
     return withoutExtension(name);
 }
 

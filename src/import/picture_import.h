@@ -1,9 +1,12 @@
 #pragma once
 
+#include "base/copy_queue.h"
+
 #include <QString>
 #include <QStringList>
 
-// Copies the pictures a shop file names from its picture folder into the picture store.
+// Copies the pictures a shop file names from its picture folder into the picture store,
+// through the caller's copy queue (the copies are done when the queue is finished).
 // Copy failures are silent: a missing picture never stops an import. A name that is not a
 // plain file name (IsPlainFileName) is stored but never copied.
 namespace PictureImport {
@@ -11,10 +14,10 @@ namespace PictureImport {
 // Taobao: copies name.tbi to store/name.jpg for every entry of the picture list and returns
 // the main pictures' names (kind 0 for 4.x, kind 1 for 5.x) in order.
 QStringList importTaobao(const QString &pictureList, int formatCode, const QString &sourceDir,
-                         const QString &storeDir);
+                         const QString &storeDir, CopyQueue &copies);
 
 // Paipai: copies one picture column's file into the store; returns the value to store
 // (the file name without extension). A Windows path in the value counts by its file name.
-QString importPaipai(const QString &value, const QString &sourceDir, const QString &storeDir);
+QString importPaipai(const QString &value, const QString &sourceDir, const QString &storeDir, CopyQueue &copies);
 
 } // namespace PictureImport

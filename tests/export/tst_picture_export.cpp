@@ -163,6 +163,8 @@ void TestPictureExport::taobaoPicturesBecomeTbi()
     job.exportPictures = true;
     job.pictureDir = f.path(u("out/t"));
     job.pictureSource = store;
+    // a .tbi left from an earlier export goes even though the store lacks c
+    QVERIFY(TestFiles::write(f.path(u("out/t/c.tbi")), "stale"));
     QString error;
     QCOMPARE(WriteCategoryFile(f.dm(), job, nullptr, error), WriteStatus::Written);
     QCOMPARE(filesUnder(f.path(u("out/t"))), (QStringList{u("a.tbi"), u("b.tbi")}));

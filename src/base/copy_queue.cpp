@@ -1,0 +1,126 @@
+#include "copy_queue.h"
+
+#include "file_copy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QQueue>
+#include <QSet>
+#include <QWaitCondition>
+
+#include <thread>
+
+namespace {
+
+// Two threads keep the file system busy on this kind of work; more only add contention.
+constexpr int kThreads = 2;
+constexpr int kMaxQueued = 1024;
+
+struct CopyJob
+{
+    QString source;
+    QString target;
+    int options;
+};
+
+} // namespace
+
+class CopyQueue::Worker
+{
+public:
+    Worker() : m_thread([this] { run(); }) {}
+
+    ~Worker()
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_closing = true;
+            m_changed.wakeAll();
+        }
+        m_thread.join();
+    }
+
+    void add(CopyJob job)
+    {
+        QMutexLocker lock(&m_mutex);
+        while (m_jobs.size() >= kMaxQueued)
+            m_changed.wait(&m_mutex);
+        m_jobs.enqueue(std::move(job));
+        m_changed.wakeAll();
+    }
+
+    void waitIdle()
+    {
+        QMutexLocker lock(&m_mutex);
+        while (!m_jobs.isEmpty() || m_busy)
+            m_changed.wait(&m_mutex);
+    }
+
+private:
+    void run()
+    {
+        for (;;) {
+            CopyJob job;
+            {
+                QMutexLocker lock(&m_mutex);
+                while (m_jobs.isEmpty() && !m_closing)
+                    m_changed.wait(&m_mutex);
+                if (m_jobs.isEmpty())
+                    return;
+                job = m_jobs.dequeue();
+                m_busy = true;
+                m_changed.wakeAll();
+            }
+            perform(job);
+            QMutexLocker lock(&m_mutex);
+            m_busy = false;
+            m_changed.wakeAll();
+        }
+    }
+
+    void perform(const CopyJob &job)
+    {
+        if (job.options & CopyQueue::RemoveTargetFirst)
+            QFile::remove(job.target);
+        if (job.options & CopyQueue::MakeFolder) {
+            const QString folder = QFileInfo(job.target).absolutePath();
+            if (!m_madeFolders.contains(folder)) {
+                if (!QFileInfo(job.source).isFile() || !QDir().mkpath(folder))
+                    return;
+                m_madeFolders.insert(folder);
+            }
+        }
+        CopyFileOver(job.source, job.target);
+    }
+
+    QMutex m_mutex;
+    QWaitCondition m_changed;
+    QQueue<CopyJob> m_jobs;
+    bool m_busy = false;
+    bool m_closing = false;
+    QSet<QString> m_madeFolders; // only the worker's thread touches it
+    std::thread m_thread;        // last: starts once the members above exist
+};
+
+CopyQueue::CopyQueue()
+{
+    for (int i = 0; i < kThreads; ++i)
+        m_workers.push_back(std::make_unique<Worker>());
+}
+
+CopyQueue::~CopyQueue() = default;
+
+void CopyQueue::copy(const QString &source, const QString &target, int options)
+{
+    // One target always goes to the same worker, so copies to it keep their order.
+    m_workers[qHash(target) % m_workers.size()]->add({source, target, options});
+}
+
+void CopyQueue::finish()
+{
+    for (const auto &worker : m_workers)
+        worker->waitIdle();
+}

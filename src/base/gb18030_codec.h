@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// GB18030 through lookup tables. Every description file of an import or export passes
+// through here, and a converter call per file costs more than the text itself. The tables
+// are taken from ICU's own "GB18030" converter once per process and checked against it,
+// so the results are ICU's: text with surrogates, bytes outside the tables and malformed
+// input are handed to ICU whole.
+namespace Gb18030 {
+
+QByteArray encode(QStringView text);
+QString decode(QByteArrayView bytes);
+
+} // namespace Gb18030

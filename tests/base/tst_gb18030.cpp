@@ -1,0 +1,112 @@
+// The table codec must give exactly what ICU's GB18030 converter gives, for every input.
+#include "base/gb18030_codec.h"
+
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTest>
+
+namespace {
+
+QByteArray icuEncode(const QString &text)
+{
+    QStringEncoder encoder("GB18030");
+    return encoder.encode(text);
+}
+
+QString icuDecode(const QByteArray &bytes)
+{
+    QStringDecoder decoder("GB18030");
+    return decoder.decode(bytes);
+}
+
+QString everyBmpCharacter()
+{
+    QString all;
+    for (char32_t u = 0; u < 0x10000; ++u)
+        if (!QChar::isSurrogate(u))
+            all.append(QChar(char16_t(u)));
+    return all;
+}
+
+} // namespace
+
+class TstGb18030 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyBmpCharacterRoundTrips()
+    {
+        const QString all = everyBmpCharacter();
+        const QByteArray bytes = Gb18030::encode(all);
+        QCOMPARE(bytes, icuEncode(all));
+        QCOMPARE(Gb18030::decode(bytes), all);
+    }
+
+    void knownTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QString() << QByteArray();
+        QTest::newRow("ascii html") << QStringLiteral("<p class=\"a\">x</p>\r\n") << QByteArray("<p class=\"a\">x</p>\r\n");
+        QTest::newRow("two-byte 不") << QStringLiteral("不") << QByteArray("\xB2\xBB");
+        QTest::newRow("euro sign") << QStringLiteral("€") << QByteArray("\xA2\xE3");
+        QTest::newRow("four-byte U+0080") << QStringLiteral("\u0080") << QByteArray("\x81\x30\x81\x30", 4);
+        QTest::newRow("surrogate pair") << QStringLiteral("a😀b") << QByteArray("a\x94\x39\xFC\x36" "b");
+    }
+    void knownTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(Gb18030::encode(text), bytes);
+        QCOMPARE(Gb18030::decode(bytes), text);
+    }
+
+    // Lone surrogates, truncated and malformed codes, supplementary planes: whatever ICU makes of them.
+    void oddInputAsIcu_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("lone 0x80") << QByteArray("a\x80z");
+        QTest::newRow("0xFF") << QByteArray("\xFF");
+        QTest::newRow("lead at end") << QByteArray("ab\x81");
+        QTest::newRow("trail 0x7F") << QByteArray("\x81\x7F");
+        QTest::newRow("four-byte cut") << QByteArray("\x81\x30\x81");
+        QTest::newRow("four-byte bad third") << QByteArray("\x81\x30\x20\x30");
+        QTest::newRow("supplementary") << QByteArray("\x95\x32\x82\x36");
+        QTest::newRow("beyond Unicode") << QByteArray("\xFE\x39\xFE\x39");
+        QTest::newRow("NUL inside") << QByteArray("\xB2\xBB\0\xB2\xBB", 5);
+    }
+    void oddInputAsIcu()
+    {
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(Gb18030::decode(bytes), icuDecode(bytes));
+    }
+
+    void loneSurrogatesEncodeAsIcu()
+    {
+        for (const QString &text : {QString(QChar(0xD83D)) + QStringLiteral("不"), QStringLiteral("x") + QChar(0xDE00)})
+            QCOMPARE(Gb18030::encode(text), icuEncode(text));
+    }
+
+    // Random mixtures of valid codes and stray bytes, checked against ICU.
+    void randomBytesDecodeAsIcu()
+    {
+        QRandomGenerator random(20261212);
+        const QByteArray valid = Gb18030::encode(QStringLiteral("不是<b>宝贝</b>€\u0080\u00B7"));
+        for (int round = 0; round < 2000; ++round) {
+            QByteArray bytes;
+            const int parts = random.bounded(1, 12);
+            for (int i = 0; i < parts; ++i) {
+                if (random.bounded(3) == 0)
+                    bytes.append(char(random.bounded(256)));
+                else
+                    bytes.append(valid.mid(random.bounded(valid.size()), random.bounded(1, 6)));
+            }
+            QCOMPARE(Gb18030::decode(bytes), icuDecode(bytes));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstGb18030)
+#include "tst_gb18030.moc"
