@@ -18,6 +18,10 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
 class OverwriteEverything final : public MessageSink
@@ -53,8 +57,18 @@ qint64 importInto(TDm &dm, const Home &home, const QString &csv, int format, boo
     return target;
 }
 
+// Writes out what earlier steps left in the page cache, so that a step is not timed while
+// the kernel flushes the files of the one before.
+void settleDisk()
+{
+#ifdef Q_OS_UNIX
+    ::sync();
+#endif
+}
+
 double exportOnce(TDm &dm, const Home &home, qint64 category, int format, bool pictures, const QString &file)
 {
+    settleDisk();
     ExportOptions options;
     options.format = format;
     options.cID = category;

@@ -1,5 +1,7 @@
 #include "file_copy.h"
 
+#include "posix_open.h"
+
 #include <QFile>
 
 #ifdef Q_OS_UNIX
@@ -50,6 +52,7 @@ bool writeAll(int fd, const char *data, ssize_t size)
     return true;
 }
 
+// A short read of a regular file is its end: small files take one read.
 bool copyContent(int in, int out)
 {
     char buffer[64 * 1024];
@@ -59,11 +62,30 @@ bool copyContent(int in, int out)
             continue;
         if (got < 0)
             return false;
-        if (got == 0)
-            return true;
-        if (!writeAll(out, buffer, got))
+        if (got > 0 && !writeAll(out, buffer, got))
             return false;
+        if (got < ssize_t(sizeof buffer))
+            return true;
     }
+}
+
+// A new file at the target, replacing what lies there unless it is the source itself
+// (same: nothing to do). A symbolic link at the target is removed, never written through.
+int createTarget(const QByteArray &to, const struct stat &source, bool &same)
+{
+    same = false;
+    const int fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST)
+        return fd;
+    struct stat existing;
+    if (::lstat(to.constData(), &existing) == 0) {
+        if (existing.st_dev == source.st_dev && existing.st_ino == source.st_ino) {
+            same = true;
+            return -1;
+        }
+        ::unlink(to.constData());
+    }
+    return ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 
 } // namespace
@@ -73,16 +95,14 @@ bool CopyFileOver(const QString &source, const QString &target)
 {
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
-    Descriptor in(::open(from.constData(), O_RDONLY | O_CLOEXEC));
+    Descriptor in(OpenForReading(from.constData()));
     struct stat sourceInfo;
     if (in.get() < 0 || ::fstat(in.get(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode))
         return false;
-    struct stat targetInfo;
-    if (::stat(to.constData(), &targetInfo) == 0 && targetInfo.st_dev == sourceInfo.st_dev
-        && targetInfo.st_ino == sourceInfo.st_ino)
+    bool same = false;
+    Descriptor out(createTarget(to, sourceInfo, same));
+    if (same)
         return true; // already in place: removing it first would lose it
-    ::unlink(to.constData());
-    Descriptor out(::open(to.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (out.get() < 0)
         return false;
     if (!copyContent(in.get(), out.get()) || !out.close()) {

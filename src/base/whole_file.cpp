@@ -1,5 +1,7 @@
 #include "whole_file.h"
 
+#include "posix_open.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -22,8 +24,7 @@ QString systemError(int code)
 FileRead ReadWholeFile(const QString &path, QByteArray &bytes, QString &error)
 {
     bytes.clear();
-    // Non-blocking, so that a pipe of that name cannot hold the export up; files ignore it.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = OpenForReading(QFile::encodeName(path).constData());
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return FileRead::Missing;

@@ -17,10 +17,15 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <future>
+#include <vector>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr qint64 kProgressIntervalMs = 100;
+constexpr int kBatchRows = 512;
+constexpr qint64 kMaxReadAheadChars = 16 * 1024 * 1024; // per batch: bounds memory with huge descriptions
 
 bool isMerge(OverwriteAnswer answer)
 {
@@ -119,17 +124,31 @@ private:
             if (!file.write(ExportHeaderText(m_job.format, m_rows.fileColumns()), error))
                 return WriteStatus::FileError;
         }
+        // Rows go in batches: while one batch is written, the next one's descriptions are read
+        // on another thread (reading a file per row is most of a Taobao export's time).
+        std::vector<RowWriter::Row> current = fetchBatch(query);
+        if (m_rows.readsDescriptions())
+            m_rows.readDescriptions(current, kMaxReadAheadChars);
         QString line;
         qint64 position = 0;
-        while (query.next()) {
-            if (!m_rows.line(query, line, error) || !file.write(line, error))
-                return WriteStatus::FileError;
-            report(++position, total);
-            if (m_progress && m_progress->isCancelled()) {
-                error = QStringLiteral("导出已取消");
-                file.close(error);
-                return WriteStatus::Failed;
+        while (!current.empty()) {
+            std::vector<RowWriter::Row> next = fetchBatch(query);
+            std::future<void> reading; // declared after next: waits for the thread before next goes
+            if (m_rows.readsDescriptions() && !next.empty())
+                reading = std::async(std::launch::async, [this, &next] { m_rows.readDescriptions(next, kMaxReadAheadChars); });
+            for (RowWriter::Row &row : current) {
+                if (!m_rows.line(row, line, error) || !file.write(line, error))
+                    return WriteStatus::FileError;
+                report(++position, total);
+                if (m_progress && m_progress->isCancelled()) {
+                    error = QStringLiteral("导出已取消");
+                    file.close(error);
+                    return WriteStatus::Failed;
+                }
             }
+            if (reading.valid())
+                reading.get();
+            current = std::move(next);
         }
         query.finish();
         if (!file.close(error))
@@ -138,6 +157,17 @@ private:
             m_progress->setLabel(QStringLiteral("正在复制图片和描述文件……"));
         m_rows.finishCopies();
         return WriteStatus::Written;
+    }
+
+    std::vector<RowWriter::Row> fetchBatch(QSqlQuery &query) const
+    {
+        std::vector<RowWriter::Row> rows;
+        rows.reserve(kBatchRows);
+        while (int(rows.size()) < kBatchRows && query.next()) {
+            rows.emplace_back();
+            m_rows.fetch(query, rows.back());
+        }
+        return rows;
     }
 
     // A few times a second and at the last row: formatting the label per row costs more than the row.

@@ -49,7 +49,10 @@ RowWriter::RowWriter(const Settings &settings)
             m_columns.append({Kind::Missing, -1});
             continue;
         }
-        m_columns.append({kindOf(name, isNumeric(*def)), int(m_selected.size())});
+        const Kind kind = kindOf(name, isNumeric(*def));
+        if (kind == Kind::TaobaoDescription)
+            m_descriptionIndex = int(m_selected.size());
+        m_columns.append({kind, int(m_selected.size())});
         m_selected << def->name;
     }
 }
@@ -79,12 +82,46 @@ QString RowWriter::selectList() const
     return m_selected.join(QLatin1Char(','));
 }
 
-bool RowWriter::line(const QSqlQuery &row, QString &text, QString &error)
+void RowWriter::fetch(const QSqlQuery &query, Row &row) const
+{
+    row.values.resize(m_selected.size());
+    for (int i = 0; i < m_selected.size(); ++i)
+        row.values[i] = query.value(i);
+    row.descriptionRead = false;
+    row.descriptionFailed = false;
+    row.description.clear();
+}
+
+namespace {
+
+void readDescription(const QString &path, RowWriter::Row &row)
+{
+    QString error;
+    row.descriptionFailed = !ReadDescriptionFile(path, row.description, error);
+    if (row.descriptionFailed)
+        row.description = error;
+    row.descriptionRead = true;
+}
+
+} // namespace
+
+void RowWriter::readDescriptions(std::vector<Row> &rows, qint64 maxChars) const
+{
+    qint64 held = 0;
+    for (Row &row : rows) {
+        if (held > maxChars)
+            return;
+        readDescription(row.values.value(m_descriptionIndex).toString(), row);
+        held += row.description.size();
+    }
+}
+
+bool RowWriter::line(Row &row, QString &text, QString &error)
 {
     text.clear();
     for (int i = 0; i < m_columns.size(); ++i) {
         const Column &column = m_columns[i];
-        const QVariant value = column.queryIndex >= 0 ? row.value(column.queryIndex) : QVariant();
+        const QVariant value = column.queryIndex >= 0 ? row.values.at(column.queryIndex) : QVariant();
         switch (column.kind) {
         case Kind::Number:
             text += NumberFieldText(value);
@@ -93,13 +130,15 @@ bool RowWriter::line(const QSqlQuery &row, QString &text, QString &error)
         case Kind::Missing:
             text += QuotedFieldText(value.toString());
             break;
-        case Kind::TaobaoDescription: {
-            QString description;
-            if (!ReadDescriptionFile(value.toString(), description, error))
+        case Kind::TaobaoDescription:
+            if (!row.descriptionRead)
+                readDescription(value.toString(), row);
+            if (row.descriptionFailed) {
+                error = row.description;
                 return false;
-            text += QLatin1Char('"') + description + QLatin1Char('"');
+            }
+            text += QLatin1Char('"') + row.description + QLatin1Char('"');
             break;
-        }
         case Kind::TaobaoPictures:
             text += taobaoPicturesField(value.toString());
             break;

@@ -5,9 +5,11 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 // Builds the line of one exported row: every column's field in file order, TAB-separated
 // and ended by CR LF, copying the pictures and description files the row names. The copies
@@ -30,9 +32,25 @@ public:
     const QStringList &fileColumns() const { return m_fileColumns; }
     QString selectList() const;
 
-    // The line of the row the query stands on; false with the read error's message when a
-    // Taobao description file exists but cannot be read.
-    bool line(const QSqlQuery &row, QString &text, QString &error);
+    // One row as the query selected it, with its Taobao description once read.
+    struct Row
+    {
+        QVector<QVariant> values;
+        bool descriptionRead = false;
+        bool descriptionFailed = false;
+        QString description; // or the reason it could not be read
+    };
+    void fetch(const QSqlQuery &query, Row &row) const;
+
+    // Whether rows carry a Taobao description to read from its file.
+    bool readsDescriptions() const { return m_descriptionIndex >= 0; }
+    // Reads the descriptions of rows, in order, until about maxChars are held; the rest are read
+    // by line(). Touches nothing but the rows, so it may run on another thread meanwhile.
+    void readDescriptions(std::vector<Row> &rows, qint64 maxChars) const;
+
+    // The line of a row; false with the read error's message when a Taobao description file
+    // exists but cannot be read.
+    bool line(Row &row, QString &text, QString &error);
 
     // Whether any picture or description copy was asked for.
     bool copying() const { return m_copies != nullptr; }
@@ -58,6 +76,7 @@ private:
     QStringList m_fileColumns;
     QStringList m_selected;
     QVector<Column> m_columns;
+    int m_descriptionIndex = -1; // of the Taobao description among the selected columns
     std::unique_ptr<CopyQueue> m_copies; // made at the first copy
     bool m_pictureDirMade = false;
 };

@@ -95,6 +95,7 @@ private slots:
     void numberText_data();
     void numberText();
     void taobao4File();
+    void manyRowsKeepTheirDescriptions();
     void taobao5FileAndStagingTable();
     void taobao5StagingEmptiedAfterFailure();
     void paipaiFromGenericRows();
@@ -196,6 +197,34 @@ void TestCsvWriter::taobao4File()
     QCOMPARE(field(records[1], 1, "宝贝描述"), u("\"\""));
     QCOMPARE(progress.last, qMakePair(qint64(2), qint64(2)));
     QCOMPARE(progress.label, u("当前/总数：2/2"));
+}
+
+// Descriptions are read ahead of the rows in batches: every row must still get its own.
+void TestCsvWriter::manyRowsKeepTheirDescriptions()
+{
+    ExportFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    const qint64 cat = f.addCategory(u("A"));
+    QDir().mkpath(f.home().descDir());
+    constexpr int rows = 1300;
+    QVERIFY(f.dm().beginWork());
+    for (int i = 0; i < rows; ++i) {
+        const QString desc = f.home().descDir() + u("/d%1.htm").arg(i);
+        if (i % 97 != 5) // now and then a file that is gone
+            QVERIFY(AnsiText::writeFile(desc, u("<p>第%1行</p>").arg(i)));
+        f.insert(u("BabyData"), {{u("宝贝名称"), u("n%1").arg(i)}, {u("宝贝描述"), desc}, {u("cID"), cat}});
+    }
+    QVERIFY(f.dm().commitWork());
+    const QString path = f.path(u("out/many.csv"));
+    QString error;
+    QCOMPARE(WriteCategoryFile(f.dm(), job(path, FormatTaobao4, cat), nullptr, error), WriteStatus::Written);
+    const QList<QStringList> records = recordsOf(readShopFile(path));
+    QCOMPARE(records.size(), rows);
+    for (int i = 0; i < rows; ++i) {
+        QCOMPARE(field(records[i], 1, "宝贝名称"), u("\"n%1\"").arg(i));
+        const QString expected = i % 97 != 5 ? u("\"<p>第%1行</p>\"").arg(i) : u("\"\"");
+        QCOMPARE(field(records[i], 1, "宝贝描述"), expected);
+    }
 }
 
 void TestCsvWriter::taobao5FileAndStagingTable()

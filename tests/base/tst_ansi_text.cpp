@@ -1,4 +1,6 @@
-// The table codec must give exactly what ICU's GB18030 converter gives, for every input.
+// The "ANSI" text files: the table codec must give exactly what ICU's GB18030 converter
+// gives, and the UTF-8 check must agree with Qt's UTF-8 decoder, for every input.
+#include "base/ansi_text.h"
 #include "base/gb18030_codec.h"
 
 #include <QRandomGenerator>
@@ -20,6 +22,14 @@ QString icuDecode(const QByteArray &bytes)
     return decoder.decode(bytes);
 }
 
+bool qtFindsUtf8Valid(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(bytes);
+    Q_UNUSED(decoded);
+    return !decoder.hasError();
+}
+
 QString everyBmpCharacter()
 {
     QString all;
@@ -31,7 +41,7 @@ QString everyBmpCharacter()
 
 } // namespace
 
-class TstGb18030 : public QObject
+class TstAnsiText : public QObject
 {
     Q_OBJECT
 
@@ -106,7 +116,49 @@ private slots:
             QCOMPARE(Gb18030::decode(bytes), icuDecode(bytes));
         }
     }
+
+    void utf8Check_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("ascii") << QByteArray("<p>x</p>\r\n") << true;
+        QTest::newRow("chinese") << QStringLiteral("不是😀").toUtf8() << true;
+        QTest::newRow("gb18030") << QByteArray("<p>\xB2\xBB</p>") << false;
+        QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << false;
+        QTest::newRow("overlong three") << QByteArray("\xE0\x80\xAF") << false;
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+        QTest::newRow("last scalar") << QByteArray("\xF4\x8F\xBF\xBF") << true;
+        QTest::newRow("beyond Unicode") << QByteArray("\xF4\x90\x80\x80") << false;
+        QTest::newRow("cut at end") << QByteArray("ab\xE4\xB8") << false;
+        QTest::newRow("lone continuation") << QByteArray("a\x80") << false;
+        QTest::newRow("NUL") << QByteArray("a\0b", 3) << true;
+    }
+    void utf8Check()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, valid);
+        QCOMPARE(AnsiText::isValidUtf8(bytes), valid);
+        QCOMPARE(qtFindsUtf8Valid(bytes), valid);
+    }
+
+    void utf8CheckAgreesWithQtOnRandomBytes()
+    {
+        QRandomGenerator random(12122026);
+        const QByteArray pieces = QStringLiteral("a不😀\u0080\u07FF\uFFFF").toUtf8();
+        for (int round = 0; round < 5000; ++round) {
+            QByteArray bytes;
+            const int parts = random.bounded(1, 8);
+            for (int i = 0; i < parts; ++i) {
+                if (random.bounded(4) == 0)
+                    bytes.append(char(random.bounded(256)));
+                else
+                    bytes.append(pieces.mid(random.bounded(pieces.size()), random.bounded(1, 5)));
+            }
+            QCOMPARE(AnsiText::isValidUtf8(bytes), qtFindsUtf8Valid(bytes));
+        }
+    }
 };
 
-QTEST_GUILESS_MAIN(TstGb18030)
-#include "tst_gb18030.moc"
+QTEST_GUILESS_MAIN(TstAnsiText)
+#include "tst_ansi_text.moc"
