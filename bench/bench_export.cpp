@@ -66,9 +66,11 @@ void settleDisk()
 #endif
 }
 
-double exportOnce(TDm &dm, const Home &home, qint64 category, int format, bool pictures, const QString &file)
+double exportOnce(TDm &dm, const Home &home, qint64 category, int format, bool pictures, const QString &file,
+                  bool settle = true)
 {
-    settleDisk();
+    if (settle)
+        settleDisk();
     ExportOptions options;
     options.format = format;
     options.cID = category;
@@ -102,27 +104,39 @@ int main(int argc, char *argv[])
     TDm dm;
     const qint64 category = importInto(dm, home, csv, 1, true);
     const auto report = [&](const char *what, double seconds) {
-        std::printf("%-28s %6.2f s  %8.0f rows/s  peak memory %.1f MB\n", what, seconds, records / seconds,
+        std::printf("%-30s %6.2f s  %8.0f rows/s  peak memory %.1f MB\n", what, seconds, records / seconds,
                     PeakMemoryMb());
     };
     report("export Taobao 4.x", exportOnce(dm, home, category, 1, false, work.path() + QStringLiteral("/o4.csv")));
     report("export Taobao 5.x", exportOnce(dm, home, category, 2, false, work.path() + QStringLiteral("/o5.csv")));
     report("export Paipai", exportOnce(dm, home, category, 3, false, work.path() + QStringLiteral("/pp0.csv")));
     report("export Paipai + pictures", exportOnce(dm, home, category, 3, true, work.path() + QStringLiteral("/pp.csv")));
+    report("export Taobao 4.x + pictures", exportOnce(dm, home, category, 1, true, work.path() + QStringLiteral("/o4p.csv")));
 
     if (app.arguments().contains(QStringLiteral("--no-round")))
         return 0;
-    // convert round: 4.x -> Paipai -> 4.x, each step in a fresh home
+    // convert round: 4.x -> Paipai -> 4.x, each step in a fresh home, one after the other as a
+    // user would run them (the kernel writes earlier files out meanwhile); the steps are timed too
     QElapsedTimer timer;
     timer.start();
+    QElapsedTimer step;
+    const auto stepDone = [&](const char *what) {
+        std::printf("  %-26s %6.2f s\n", what, step.nsecsElapsed() / 1e9);
+        step.start();
+    };
+    step.start();
     TDm first;
     const Home one(work.path() + QStringLiteral("/round1"));
     const qint64 a = importInto(first, one, csv, 1, true);
-    exportOnce(first, one, a, 3, true, work.path() + QStringLiteral("/round.csv"));
+    stepDone("import 4.x + pictures");
+    exportOnce(first, one, a, 3, true, work.path() + QStringLiteral("/round.csv"), false);
+    stepDone("export Paipai + pictures");
     TDm second;
     const Home two(work.path() + QStringLiteral("/round2"));
     const qint64 b = importInto(second, two, work.path() + QStringLiteral("/round.csv"), 3, true);
-    exportOnce(second, two, b, 1, true, work.path() + QStringLiteral("/back.csv"));
+    stepDone("import Paipai + pictures");
+    exportOnce(second, two, b, 1, true, work.path() + QStringLiteral("/back.csv"), false);
+    stepDone("export 4.x + pictures");
     report("convert 4.x->Paipai->4.x", timer.nsecsElapsed() / 1e9);
     return 0;
 }

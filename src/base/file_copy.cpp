@@ -53,7 +53,7 @@ bool writeAll(int fd, const char *data, ssize_t size)
 }
 
 // A short read of a regular file is its end: small files take one read.
-bool copyContent(int in, int out)
+bool readWriteContent(int in, int out)
 {
     char buffer[64 * 1024];
     for (;;) {
@@ -67,6 +67,32 @@ bool copyContent(int in, int out)
         if (got < ssize_t(sizeof buffer))
             return true;
     }
+}
+
+// Copies the size the source had when it was opened. Inside the kernel where it can
+// (copy_file_range: no trip through a buffer of ours), else by reading and writing.
+bool copyContent(int in, int out, off_t size)
+{
+#if defined(Q_OS_LINUX)
+    off_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(size - done), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const bool unsupported = n < 0 && done == 0
+                && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF);
+            if (unsupported)
+                return readWriteContent(in, out);
+            return n == 0; // the source shrank meanwhile: what it holds is copied
+        }
+        done += n;
+    }
+    return true;
+#else
+    Q_UNUSED(size);
+    return readWriteContent(in, out);
+#endif
 }
 
 // A new file at the target, replacing what lies there unless it is the source itself
@@ -105,7 +131,7 @@ bool CopyFileOver(const QString &source, const QString &target)
         return true; // already in place: removing it first would lose it
     if (out.get() < 0)
         return false;
-    if (!copyContent(in.get(), out.get()) || !out.close()) {
+    if (!copyContent(in.get(), out.get(), sourceInfo.st_size) || !out.close()) {
         ::unlink(to.constData());
         return false;
     }

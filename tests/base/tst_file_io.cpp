@@ -29,6 +29,15 @@ private slots:
         QVERIFY(TestFiles::write(target, "old"));
         QVERIFY(CopyFileOver(source, target));
         QCOMPARE(TestFiles::read(target), QByteArray("new"));
+        // larger than one buffer, and empty
+        QByteArray big(300 * 1024, 'p');
+        big[123456] = 'q';
+        QVERIFY(TestFiles::write(dir.filePath(QStringLiteral("big")), big));
+        QVERIFY(CopyFileOver(dir.filePath(QStringLiteral("big")), target));
+        QCOMPARE(TestFiles::read(target), big);
+        QVERIFY(TestFiles::write(dir.filePath(QStringLiteral("empty")), QByteArray()));
+        QVERIFY(CopyFileOver(dir.filePath(QStringLiteral("empty")), target));
+        QCOMPARE(QFileInfo(target).size(), 0);
 
         // what cannot be read leaves the target as it was
         QVERIFY(TestFiles::write(target, "old"));
