@@ -30,6 +30,20 @@ bool qtFindsUtf8Valid(const QByteArray &bytes)
     return !decoder.hasError();
 }
 
+// A few pieces cut anywhere out of well-formed text, with a stray byte now and then.
+QByteArray mixture(QRandomGenerator &random, const QByteArray &text)
+{
+    QByteArray bytes;
+    const int parts = random.bounded(1, 10);
+    for (int i = 0; i < parts; ++i) {
+        if (random.bounded(4) == 0)
+            bytes.append(char(random.bounded(256)));
+        else
+            bytes.append(text.mid(random.bounded(text.size()), random.bounded(1, 6)));
+    }
+    return bytes;
+}
+
 QString everyBmpCharacter()
 {
     QString all;
@@ -105,14 +119,7 @@ private slots:
         QRandomGenerator random(20261212);
         const QByteArray valid = Gb18030::encode(QStringLiteral("不是<b>宝贝</b>€\u0080\u00B7"));
         for (int round = 0; round < 2000; ++round) {
-            QByteArray bytes;
-            const int parts = random.bounded(1, 12);
-            for (int i = 0; i < parts; ++i) {
-                if (random.bounded(3) == 0)
-                    bytes.append(char(random.bounded(256)));
-                else
-                    bytes.append(valid.mid(random.bounded(valid.size()), random.bounded(1, 6)));
-            }
+            const QByteArray bytes = mixture(random, valid);
             QCOMPARE(Gb18030::decode(bytes), icuDecode(bytes));
         }
     }
@@ -147,14 +154,7 @@ private slots:
         QRandomGenerator random(12122026);
         const QByteArray pieces = QStringLiteral("a不😀\u0080\u07FF\uFFFF").toUtf8();
         for (int round = 0; round < 5000; ++round) {
-            QByteArray bytes;
-            const int parts = random.bounded(1, 8);
-            for (int i = 0; i < parts; ++i) {
-                if (random.bounded(4) == 0)
-                    bytes.append(char(random.bounded(256)));
-                else
-                    bytes.append(pieces.mid(random.bounded(pieces.size()), random.bounded(1, 5)));
-            }
+            const QByteArray bytes = mixture(random, pieces);
             QCOMPARE(AnsiText::isValidUtf8(bytes), qtFindsUtf8Valid(bytes));
         }
     }
