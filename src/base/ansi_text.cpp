@@ -1,8 +1,8 @@
 #include "ansi_text.h"
 
 #include "gb18030_codec.h"
+#include "whole_file.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 namespace AnsiText {
@@ -75,20 +75,21 @@ QByteArray encode(const QString &text)
 
 bool readFile(const QString &path, QString *text, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    QByteArray bytes;
+    QString reason;
+    switch (ReadWholeFile(path, bytes, reason)) {
+    case FileRead::Read:
+        *text = decode(bytes);
+        return true;
+    case FileRead::Missing:
+        reason = QStringLiteral("文件不存在：") + path;
+        break;
+    case FileRead::Failed:
+        break;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    *text = decode(bytes);
-    return true;
+    if (error)
+        *error = reason;
+    return false;
 }
 
 bool writeFile(const QString &path, const QString &text, QString *error)

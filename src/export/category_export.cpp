@@ -124,8 +124,22 @@ private:
             if (!file.write(ExportHeaderText(m_job.format, m_rows.fileColumns()), error))
                 return WriteStatus::FileError;
         }
-        // Rows go in batches: while one batch is written, the next one's descriptions are read
-        // on another thread (reading a file per row is most of a Taobao export's time).
+        const WriteStatus rows = writeRows(query, file, total, error);
+        if (rows != WriteStatus::Written)
+            return rows;
+        query.finish();
+        if (!file.close(error))
+            return WriteStatus::FileError;
+        if (m_progress && m_rows.copying())
+            m_progress->setLabel(QStringLiteral("正在复制图片和描述文件……"));
+        m_rows.finishCopies();
+        return WriteStatus::Written;
+    }
+
+    // Rows go in batches: while one batch is written, the next one's descriptions are read
+    // on another thread (reading a file per row is most of a Taobao export's time).
+    WriteStatus writeRows(QSqlQuery &query, Utf16FileWriter &file, qint64 total, QString &error)
+    {
         std::vector<RowWriter::Row> current = fetchBatch(query);
         if (m_rows.readsDescriptions())
             m_rows.readDescriptions(current, kMaxReadAheadChars);
@@ -133,9 +147,7 @@ private:
         qint64 position = 0;
         while (!current.empty()) {
             std::vector<RowWriter::Row> next = fetchBatch(query);
-            std::future<void> reading; // declared after next: waits for the thread before next goes
-            if (m_rows.readsDescriptions() && !next.empty())
-                reading = std::async(std::launch::async, [this, &next] { m_rows.readDescriptions(next, kMaxReadAheadChars); });
+            std::future<void> reading = readAhead(next); // after next: waits for the thread before next goes
             for (RowWriter::Row &row : current) {
                 if (!m_rows.line(row, line, error) || !file.write(line, error))
                     return WriteStatus::FileError;
@@ -150,13 +162,14 @@ private:
                 reading.get();
             current = std::move(next);
         }
-        query.finish();
-        if (!file.close(error))
-            return WriteStatus::FileError;
-        if (m_progress && m_rows.copying())
-            m_progress->setLabel(QStringLiteral("正在复制图片和描述文件……"));
-        m_rows.finishCopies();
         return WriteStatus::Written;
+    }
+
+    std::future<void> readAhead(std::vector<RowWriter::Row> &rows) const
+    {
+        if (!m_rows.readsDescriptions() || rows.empty())
+            return {};
+        return std::async(std::launch::async, [this, &rows] { m_rows.readDescriptions(rows, kMaxReadAheadChars); });
     }
 
     std::vector<RowWriter::Row> fetchBatch(QSqlQuery &query) const
