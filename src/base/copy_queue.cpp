@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -51,6 +52,8 @@ public:
         m_jobs.enqueue(std::move(job));
         m_changed.wakeAll();
     }
+
+    bool outOfSpace() const { return m_outOfSpace.load(); }
 
     void waitIdle()
     {
@@ -93,8 +96,11 @@ private:
                 m_madeFolders.insert(folder);
             }
         }
-        CopyFileOver(job.source, job.target);
+        bool full = false;
+        if (!CopyFileOver(job.source, job.target, &full) && full)
+            m_outOfSpace.store(true);
     }
+
 
     QMutex m_mutex;
     QWaitCondition m_changed;
@@ -102,6 +108,7 @@ private:
     bool m_busy = false;
     bool m_closing = false;
     QSet<QString> m_madeFolders; // only the worker's thread touches it
+    std::atomic<bool> m_outOfSpace{false};
     std::thread m_thread;        // last: starts once the members above exist
 };
 
@@ -117,6 +124,14 @@ void CopyQueue::copy(const QString &source, const QString &target, int options)
 {
     // One target always goes to the same worker, so copies to it keep their order.
     m_workers[qHash(target) % m_workers.size()]->add({source, target, options});
+}
+
+bool CopyQueue::ranOutOfSpace() const
+{
+    for (const auto &worker : m_workers)
+        if (worker->outOfSpace())
+            return true;
+    return false;
 }
 
 void CopyQueue::finish()

@@ -25,6 +25,8 @@ public:
     // Copies source over target; options: a combination of Option.
     void copy(const QString &source, const QString &target, int options = 0);
     void finish();
+    // Whether a copy failed because its disk was full: unlike a missing picture, that is worth telling.
+    bool ranOutOfSpace() const;
 
 private:
     class Worker;

@@ -116,9 +116,16 @@ int createTarget(const QByteArray &to, const struct stat &source, bool &same)
 
 } // namespace
 
-// Plain system calls: every picture of an import or export comes through here.
-bool CopyFileOver(const QString &source, const QString &target)
+bool isNoSpace(int code)
 {
+    return code == ENOSPC || code == EDQUOT;
+}
+
+// Plain system calls: every picture of an import or export comes through here.
+bool CopyFileOver(const QString &source, const QString &target, bool *outOfSpace)
+{
+    if (outOfSpace)
+        *outOfSpace = false;
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
     Descriptor in(OpenForReading(from.constData()));
@@ -129,10 +136,16 @@ bool CopyFileOver(const QString &source, const QString &target)
     Descriptor out(createTarget(to, sourceInfo, same));
     if (same)
         return true; // already in place: removing it first would lose it
-    if (out.get() < 0)
+    if (out.get() < 0) {
+        if (outOfSpace)
+            *outOfSpace = isNoSpace(errno);
         return false;
+    }
     if (!copyContent(in.get(), out.get(), sourceInfo.st_size) || !out.close()) {
+        const int code = errno;
         ::unlink(to.constData());
+        if (outOfSpace)
+            *outOfSpace = isNoSpace(code);
         return false;
     }
     return true;
@@ -142,8 +155,10 @@ bool CopyFileOver(const QString &source, const QString &target)
 
 #include <QFileInfo>
 
-bool CopyFileOver(const QString &source, const QString &target)
+bool CopyFileOver(const QString &source, const QString &target, bool *outOfSpace)
 {
+    if (outOfSpace)
+        *outOfSpace = false;
     QFile in(source);
     if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
         return false;
@@ -159,12 +174,16 @@ bool CopyFileOver(const QString &source, const QString &target)
         if (got == 0)
             break;
         if (got < 0 || out.write(buffer, got) != got) {
+            if (outOfSpace)
+                *outOfSpace = out.error() == QFileDevice::ResourceError;
             out.close();
             out.remove();
             return false;
         }
     }
     if (!out.flush()) {
+        if (outOfSpace)
+            *outOfSpace = out.error() == QFileDevice::ResourceError;
         out.close();
         out.remove();
         return false;

@@ -132,7 +132,11 @@ private:
             return WriteStatus::FileError;
         if (m_progress && m_rows.copying())
             m_progress->setLabel(QStringLiteral("正在复制图片和描述文件……"));
-        m_rows.finishCopies();
+        // A picture or description that did not fit on the disk fails the export like the file would.
+        if (!m_rows.finishCopies()) {
+            error = QStringLiteral("写入文件失败！");
+            return WriteStatus::FileError;
+        }
         return WriteStatus::Written;
     }
 

@@ -164,10 +164,12 @@ CopyQueue &RowWriter::copies()
     return *m_copies;
 }
 
-void RowWriter::finishCopies()
+bool RowWriter::finishCopies()
 {
-    if (m_copies)
-        m_copies->finish();
+    if (!m_copies)
+        return true;
+    m_copies->finish();
+    return !m_copies->ranOutOfSpace();
 }
 
 // Each picture of the list goes out as name.tbi; a stale .tbi is removed even when the

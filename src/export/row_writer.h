@@ -54,8 +54,9 @@ public:
 
     // Whether any picture or description copy was asked for.
     bool copying() const { return m_copies != nullptr; }
-    // Waits until every picture and description copy asked for so far is done.
-    void finishCopies();
+    // Waits until every picture and description copy asked for so far is done; false when one
+    // failed because the disk was full (a missing picture is no failure).
+    bool finishCopies();
 
 private:
     enum class Kind { Number, Text, Missing, TaobaoDescription, TaobaoPictures, PaipaiPicture, PaipaiDescription,
