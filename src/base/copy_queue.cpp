@@ -12,6 +12,7 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -28,6 +29,34 @@ struct CopyJob
 };
 
 } // namespace
+
+// Does the copies of one thread, remembering the folders it made.
+class CopyQueue::Copier
+{
+public:
+    void perform(const CopyJob &job)
+    {
+        if (job.options & CopyQueue::RemoveTargetFirst)
+            QFile::remove(job.target);
+        if (job.options & CopyQueue::MakeFolder) {
+            const QString folder = QFileInfo(job.target).absolutePath();
+            if (!m_madeFolders.contains(folder)) {
+                if (!QFileInfo(job.source).isFile() || !QDir().mkpath(folder))
+                    return;
+                m_madeFolders.insert(folder);
+            }
+        }
+        bool full = false;
+        if (!CopyFileOver(job.source, job.target, &full) && full)
+            m_outOfSpace.store(true);
+    }
+
+    bool outOfSpace() const { return m_outOfSpace.load(); }
+
+private:
+    QSet<QString> m_madeFolders;
+    std::atomic<bool> m_outOfSpace{false};
+};
 
 class CopyQueue::Worker
 {
@@ -53,7 +82,7 @@ public:
         m_changed.wakeAll();
     }
 
-    bool outOfSpace() const { return m_outOfSpace.load(); }
+    bool outOfSpace() const { return m_copier.outOfSpace(); }
 
     void waitIdle()
     {
@@ -77,57 +106,49 @@ private:
                 m_busy = true;
                 m_changed.wakeAll();
             }
-            perform(job);
+            m_copier.perform(job);
             QMutexLocker lock(&m_mutex);
             m_busy = false;
             m_changed.wakeAll();
         }
     }
 
-    void perform(const CopyJob &job)
-    {
-        if (job.options & CopyQueue::RemoveTargetFirst)
-            QFile::remove(job.target);
-        if (job.options & CopyQueue::MakeFolder) {
-            const QString folder = QFileInfo(job.target).absolutePath();
-            if (!m_madeFolders.contains(folder)) {
-                if (!QFileInfo(job.source).isFile() || !QDir().mkpath(folder))
-                    return;
-                m_madeFolders.insert(folder);
-            }
-        }
-        bool full = false;
-        if (!CopyFileOver(job.source, job.target, &full) && full)
-            m_outOfSpace.store(true);
-    }
-
-
     QMutex m_mutex;
     QWaitCondition m_changed;
     QQueue<CopyJob> m_jobs;
     bool m_busy = false;
     bool m_closing = false;
-    QSet<QString> m_madeFolders; // only the worker's thread touches it
-    std::atomic<bool> m_outOfSpace{false};
-    std::thread m_thread;        // last: starts once the members above exist
+    Copier m_copier;      // only the worker's thread uses it
+    std::thread m_thread; // last: starts once the members above exist
 };
 
 CopyQueue::CopyQueue()
+    : m_inline(std::make_unique<Copier>())
 {
-    for (int i = 0; i < kThreads; ++i)
-        m_workers.push_back(std::make_unique<Worker>());
+    try {
+        for (int i = 0; i < kThreads; ++i)
+            m_workers.push_back(std::make_unique<Worker>());
+    } catch (const std::system_error &) {
+        // no thread to be had: the workers made so far do the copies, or the caller's own thread
+    }
 }
 
 CopyQueue::~CopyQueue() = default;
 
 void CopyQueue::copy(const QString &source, const QString &target, int options)
 {
+    if (m_workers.empty()) {
+        m_inline->perform({source, target, options});
+        return;
+    }
     // One target always goes to the same worker, so copies to it keep their order.
     m_workers[qHash(target) % m_workers.size()]->add({source, target, options});
 }
 
 bool CopyQueue::ranOutOfSpace() const
 {
+    if (m_inline->outOfSpace())
+        return true;
     for (const auto &worker : m_workers)
         if (worker->outOfSpace())
             return true;

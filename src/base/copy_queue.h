@@ -29,6 +29,8 @@ public:
     bool ranOutOfSpace() const;
 
 private:
+    class Copier;
     class Worker;
     std::vector<std::unique_ptr<Worker>> m_workers;
+    std::unique_ptr<Copier> m_inline; // when no thread could be started
 };

@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 
 #include <future>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -173,7 +174,11 @@ private:
     {
         if (!m_rows.readsDescriptions() || rows.empty())
             return {};
-        return std::async(std::launch::async, [this, &rows] { m_rows.readDescriptions(rows, kMaxReadAheadChars); });
+        try {
+            return std::async(std::launch::async, [this, &rows] { m_rows.readDescriptions(rows, kMaxReadAheadChars); });
+        } catch (const std::system_error &) {
+            return {}; // no thread to be had: line() reads each description itself
+        }
     }
 
     std::vector<RowWriter::Row> fetchBatch(QSqlQuery &query) const
