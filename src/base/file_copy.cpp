@@ -114,12 +114,12 @@ int createTarget(const QByteArray &to, const struct stat &source, bool &same)
     return ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 
-} // namespace
-
 bool isNoSpace(int code)
 {
     return code == ENOSPC || code == EDQUOT;
 }
+
+} // namespace
 
 // Plain system calls: every picture of an import or export comes through here.
 bool CopyFileOver(const QString &source, const QString &target, bool *outOfSpace)

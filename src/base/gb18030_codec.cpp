@@ -101,26 +101,40 @@ private:
         return at == size;
     }
 
+    // Where the code of u sits in the decoding tables: the table and the index in it. Codes
+    // of one byte, and four-byte codes beyond the Basic Multilingual Plane, sit in none.
+    struct Slot
+    {
+        std::vector<char16_t> *table = nullptr;
+        int index = 0;
+    };
+    Slot slotOf(char16_t u)
+    {
+        const quint32 e = encoded[u];
+        const uchar b0 = uchar(e), b1 = uchar(e >> 8), b2 = uchar(e >> 16), b3 = uchar(e >> 24);
+        if (length[u] == 2 && inRange(b1, 0x40, 0xFE))
+            return {&twoByte, twoByteIndex(b0, b1)};
+        if (length[u] == 4 && inRange(b0, 0x81, 0x84) && inRange(b2, 0x81, 0xFE) && inRange(b3, 0x30, 0x39))
+            return {&fourByte, fourByteIndex(b0, b1, b2, b3)};
+        return {};
+    }
+
     // The inverse of the encoding, kept only where ICU decodes each code back to its character.
     void fillDecoding(const QString &all)
     {
         twoByte.assign(kTwoByteCodes, 0);
         fourByte.assign(kFourByteCodes, 0);
+        // Codes two characters encode to belong to neither.
         std::vector<bool> shared2(kTwoByteCodes, false);
         std::vector<bool> shared4(kFourByteCodes, false);
-        const auto claim = [](std::vector<char16_t> &table, std::vector<bool> &shared, int index, char16_t u) {
-            if (table[index] != 0)
-                shared[index] = true;
-            table[index] = u;
-        };
         for (const QChar ch : all) {
-            const char16_t u = ch.unicode();
-            const quint32 e = encoded[u];
-            const uchar b0 = uchar(e), b1 = uchar(e >> 8), b2 = uchar(e >> 16), b3 = uchar(e >> 24);
-            if (length[u] == 2 && inRange(b1, 0x40, 0xFE))
-                claim(twoByte, shared2, twoByteIndex(b0, b1), u);
-            else if (length[u] == 4 && inRange(b0, 0x81, 0x84) && inRange(b2, 0x81, 0xFE) && inRange(b3, 0x30, 0x39))
-                claim(fourByte, shared4, fourByteIndex(b0, b1, b2, b3), u);
+            const Slot slot = slotOf(ch.unicode());
+            if (!slot.table)
+                continue;
+            char16_t &entry = (*slot.table)[slot.index];
+            if (entry != 0)
+                (slot.table == &twoByte ? shared2 : shared4)[slot.index] = true;
+            entry = ch.unicode();
         }
         for (int i = 0; i < kTwoByteCodes; ++i)
             if (shared2[i])
@@ -134,7 +148,9 @@ private:
         QString expected;
         for (const QChar ch : all) {
             const char16_t u = ch.unicode();
-            if (!decodesBack(u))
+            const Slot slot = slotOf(u);
+            const bool kept = length[u] == 1 || (slot.table && (*slot.table)[slot.index] == u);
+            if (!kept)
                 continue;
             const quint32 e = encoded[u];
             for (int i = 0; i < length[u]; ++i)
@@ -143,23 +159,6 @@ private:
         }
         QStringDecoder decoder("GB18030");
         decodeReady = decoder.isValid() && QString(decoder.decode(codes)) == expected && !decoder.hasError();
-    }
-
-    bool decodesBack(char16_t u) const
-    {
-        const quint32 e = encoded[u];
-        const uchar b0 = uchar(e), b1 = uchar(e >> 8), b2 = uchar(e >> 16), b3 = uchar(e >> 24);
-        switch (length[u]) {
-        case 1:
-            return true;
-        case 2:
-            return inRange(b1, 0x40, 0xFE) && twoByte[twoByteIndex(b0, b1)] == u;
-        case 4:
-            return inRange(b0, 0x81, 0x84) && inRange(b2, 0x81, 0xFE) && inRange(b3, 0x30, 0x39)
-                && fourByte[fourByteIndex(b0, b1, b2, b3)] == u;
-        default:
-            return false;
-        }
     }
 };
 

@@ -20,41 +20,59 @@ QString withoutExtension(const QString &path)
     return dot > separator ? path.left(dot) : path;
 }
 
-} // namespace
-
-void CopyPictureList(const QStringList &names, const QString &sourceDir, const QString &destinationDir,
-                     PictureDirection direction, QString &lastCopied)
+// Calls copy(source, target) for every plain name of the list, once the destination exists.
+template <typename Copy>
+void forEachPicture(const QStringList &names, const QString &sourceDir, const QString &destinationDir,
+                    PictureDirection direction, Copy copy)
 {
-    lastCopied.clear();
     if (destinationDir.isEmpty() || !QDir().mkpath(destinationDir))
         return;
     const bool exporting = direction == PictureDirection::Export;
     const QString from = exporting ? QStringLiteral(".jpg") : QStringLiteral(".tbi");
     const QString to = exporting ? QStringLiteral(".tbi") : QStringLiteral(".jpg");
     for (const QString &name : names) {
-        if (!IsPlainFileName(name))
-            continue;
-        const QString target = joined(destinationDir, name + to);
-        QFile::remove(target);
-        if (CopyFileOver(joined(sourceDir, name + from), target))
-            lastCopied = target;
+        if (IsPlainFileName(name))
+            copy(joined(sourceDir, name + from), joined(destinationDir, name + to));
     }
 }
 
+} // namespace
+
+void CopyPictureList(const QStringList &names, const QString &sourceDir, const QString &destinationDir,
+                     PictureDirection direction, QString &lastCopied)
+{
+    lastCopied.clear();
+    forEachPicture(names, sourceDir, destinationDir, direction, [&](const QString &source, const QString &target) {
+        QFile::remove(target);
+        if (CopyFileOver(source, target))
+            lastCopied = target;
+    });
+}
+
+void CopyPictureList(const QStringList &names, const QString &sourceDir, const QString &destinationDir,
+                     PictureDirection direction, CopyQueue &copies)
+{
+    forEachPicture(names, sourceDir, destinationDir, direction, [&](const QString &source, const QString &target) {
+        copies.copy(source, target, CopyQueue::RemoveTargetFirst);
+    });
+}
+
+// CopyFileOver leaves a target that is the source itself as it is.
 void CopyOneFile(const QString &sourcePath, const QString &destinationPath, QString &result)
 {
     result.clear();
     if (sourcePath.isEmpty() || destinationPath.isEmpty() || !QFileInfo(sourcePath).isFile())
         return;
-    if (QFileInfo(sourcePath).absoluteFilePath() == QFileInfo(destinationPath).absoluteFilePath()) {
-        result = destinationPath; // already in place; removing it first would lose it
-        return;
-    }
-    QFile::remove(destinationPath);
     if (!QDir().mkpath(QFileInfo(destinationPath).absolutePath()))
         return;
     if (CopyFileOver(sourcePath, destinationPath))
         result = destinationPath;
+}
+
+void CopyOneFile(const QString &sourcePath, const QString &destinationPath, CopyQueue &copies)
+{
+    if (!sourcePath.isEmpty() && !destinationPath.isEmpty())
+        copies.copy(sourcePath, destinationPath, CopyQueue::MakeFolder);
 }
 
 void PictureFolderFor(int mode, const QString &folder, const QString &givenFolder, const QString &name,

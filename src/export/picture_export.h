@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/copy_queue.h"
 #include "base/file_names.h"
 
 #include <QString>
@@ -25,6 +26,11 @@ void CopyPictureList(const QStringList &names, const QString &sourceDir, const Q
 // Deletes an existing destination, creates the destination's folder and copies.
 // result: the destination path on success, else empty.
 void CopyOneFile(const QString &sourcePath, const QString &destinationPath, QString &result);
+
+// The same copies through a copy queue, as exports make them: done when the queue is finished.
+void CopyPictureList(const QStringList &names, const QString &sourceDir, const QString &destinationDir,
+                     PictureDirection direction, CopyQueue &copies);
+void CopyOneFile(const QString &sourcePath, const QString &destinationPath, CopyQueue &copies);
 
 // The picture folder of a CSV file: mode 1 folder/images, mode 2 the given folder, mode 0
 // folder/name (keepName) or folder/name without its extension (created then).

@@ -7,7 +7,6 @@
 #include "csv/shop_formats.h"
 #include "store/item_tables.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QVariant>
 
@@ -172,22 +171,11 @@ bool RowWriter::finishCopies()
     return !m_copies->ranOutOfSpace();
 }
 
-// Each picture of the list goes out as name.tbi; a stale .tbi is removed even when the
-// store lacks the picture.
 QString RowWriter::taobaoPicturesField(const QString &value)
 {
-    if (m_settings.exportPictures && !value.isEmpty()) {
-        if (!m_pictureDirMade)
-            m_pictureDirMade = QDir().mkpath(m_settings.pictureDir);
-        if (m_pictureDirMade) {
-            for (const QString &name : PictureListNames(value)) {
-                if (IsPlainFileName(name))
-                    copies().copy(m_settings.pictureSource + QLatin1Char('/') + name + QStringLiteral(".jpg"),
-                                  m_settings.pictureDir + QLatin1Char('/') + name + QStringLiteral(".tbi"),
-                                  CopyQueue::RemoveTargetFirst);
-            }
-        }
-    }
+    if (m_settings.exportPictures && !value.isEmpty())
+        CopyPictureList(PictureListNames(value), m_settings.pictureSource, m_settings.pictureDir,
+                        PictureDirection::Export, copies());
     return QuotedFieldText(value);
 }
 
@@ -197,8 +185,8 @@ QString RowWriter::pictureField(const QString &value)
         return QuotedFieldText(value);
     const QString fileName = value + QStringLiteral(".jpg");
     if (IsPlainFileName(fileName))
-        copies().copy(m_settings.pictureSource + QLatin1Char('/') + fileName,
-                      m_settings.pictureDir + QLatin1Char('/') + fileName, CopyQueue::MakeFolder);
+        CopyOneFile(m_settings.pictureSource + QLatin1Char('/') + fileName,
+                    m_settings.pictureDir + QLatin1Char('/') + fileName, copies());
     return QuotedFieldText(fileName);
 }
 
@@ -210,6 +198,6 @@ QString RowWriter::paipaiDescriptionField(const QString &value)
     if (!IsPlainFileName(fileName))
         return QuotedFieldText(QString());
     if (!m_settings.descriptionDir.isEmpty())
-        copies().copy(value, m_settings.descriptionDir + QLatin1Char('/') + fileName, CopyQueue::MakeFolder);
+        CopyOneFile(value, m_settings.descriptionDir + QLatin1Char('/') + fileName, copies());
     return QuotedFieldText(fileName);
 }

@@ -79,5 +79,4 @@ private:
     QVector<Column> m_columns;
     int m_descriptionIndex = -1; // of the Taobao description among the selected columns
     std::unique_ptr<CopyQueue> m_copies; // made at the first copy
-    bool m_pictureDirMade = false;
 };
