@@ -2,8 +2,8 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${ROWSHIFT_BUILD_DIR:-$ROOT/build}"
 
-BUILD_PACKAGES="cmake g++ make binutils pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev"
-RUN_PACKAGES="fonts-noto-cjk qt6-qpa-plugins"
+BUILD_PACKAGES="cmake g++ make binutils pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-tools-dev qt6-l10n-tools"
+RUN_PACKAGES="fonts-noto-cjk qt6-qpa-plugins qt6-translations-l10n"
 
 ensure_packages() {
     local missing=()

@@ -1,4 +1,5 @@
 #include "base/home.h"
+#include "i18n/translations.h"
 #include "program_entry.h"
 
 #include <QApplication>
@@ -9,5 +10,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("rowshift"));
     // The home is resolved once here and passed down: --home DIR wins over the default places.
     const Home home = Home::resolve(HomeOption(QApplication::arguments()));
+    // Before any window exists: every text is translated when it is made.
+    InstallTranslations(ChooseInterfaceLanguage(QApplication::arguments(), home));
     return RunProgram(home);
 }

@@ -11,6 +11,7 @@
 #include "store/category_store.h"
 #include "store/data_module.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -29,7 +30,7 @@ bool formatOption(const CliOptions &options, const QString &file, int &formatCod
     else if (from.isEmpty())
         formatCode = qMax(1, DetectFormatOfFile(file));
     else {
-        problem = QStringLiteral("--from 只能是 taobao 或 paipai");
+        problem = QCoreApplication::translate("Cli", "--from 只能是 taobao 或 paipai");
         return false;
     }
     return true;
@@ -44,7 +45,7 @@ bool targetOption(const CliContext &context, TDm &dm, const CliOptions &options,
     const qint64 id = options.value(QStringLiteral("into")).toLongLong(&ok);
     CategoryRow row;
     if (!ok || !ReadCategory(dm, id, row)) {
-        context.err << QStringLiteral("分类不存在：") << options.value(QStringLiteral("into")) << Qt::endl;
+        context.err << QCoreApplication::translate("Cli", "分类不存在：") << options.value(QStringLiteral("into")) << Qt::endl;
         return false;
     }
     target.useExisting = true;
@@ -93,7 +94,7 @@ int runImport(const CliContext &context, const QStringList &args)
     if (options.positional.size() != 1)
         return usage(context, QString(), synopsis);
     if (options.has(QStringLiteral("rename")) && !options.has(QStringLiteral("into")))
-        return usage(context, QStringLiteral("--rename 需要与 --into 一起使用"), synopsis);
+        return usage(context, QCoreApplication::translate("Cli", "--rename 需要与 --into 一起使用"), synopsis);
 
     SingleImportOptions import;
     import.filePath = QFileInfo(options.positional.first()).absoluteFilePath();
@@ -108,7 +109,7 @@ int runImport(const CliContext &context, const QStringList &args)
     if (!openStore(context, context.home, dm) || !targetOption(context, dm, options, import.target))
         return ExitFailure;
 
-    TerminalProgress progress(QStringLiteral("导入"));
+    TerminalProgress progress(QCoreApplication::translate("Cli", "导入"));
     qint64 target = 0;
     QString error;
     if (!ImportOneFile(dm, context.home, import, &progress, target, error)) {
@@ -137,13 +138,13 @@ int runImportDir(const CliContext &context, const QStringList &args)
     query.folder = QFileInfo(options.positional.first()).absoluteFilePath();
     const QString from = options.value(QStringLiteral("from"), QStringLiteral("taobao"));
     if (from != QLatin1String("taobao") && from != QLatin1String("paipai"))
-        return usage(context, QStringLiteral("--from 只能是 taobao 或 paipai"), synopsis);
+        return usage(context, QCoreApplication::translate("Cli", "--from 只能是 taobao 或 paipai"), synopsis);
     int formatCode = from == QLatin1String("paipai") ? 3 : 1;
     const int range = options.choice(QStringLiteral("range"),
                                      {QStringLiteral("all"), QStringLiteral("main"), QStringLiteral("sub")},
                                      QStringLiteral("all"));
     if (range < 0)
-        return usage(context, QStringLiteral("--range 只能是 all、main 或 sub"), synopsis);
+        return usage(context, QCoreApplication::translate("Cli", "--range 只能是 all、main 或 sub"), synopsis);
     query.range = FolderRange(range);
     query.prefix = options.value(QStringLiteral("prefix"));
     query.suffix = options.value(QStringLiteral("suffix"), QStringLiteral("_子目录"));
@@ -158,7 +159,7 @@ int runImportDir(const CliContext &context, const QStringList &args)
         query.givenPictureDir = QFileInfo(pictures).absoluteFilePath();
     }
     if (options.has(QStringLiteral("rename")) && !options.has(QStringLiteral("into")))
-        return usage(context, QStringLiteral("--rename 需要与 --into 一起使用"), synopsis);
+        return usage(context, QCoreApplication::translate("Cli", "--rename 需要与 --into 一起使用"), synopsis);
 
     TDm dm;
     if (!openStore(context, context.home, dm) || !targetOption(context, dm, options, query.target))
@@ -169,7 +170,7 @@ int runImportDir(const CliContext &context, const QStringList &args)
         context.err << error << Qt::endl;
         return ExitFailure;
     }
-    TerminalProgress files(QStringLiteral("文件"));
+    TerminalProgress files(QCoreApplication::translate("Cli", "文件"));
     NullProgress records;
     if (!ImportFileList(dm, context.home, top, formatCode, &files, &records, error)) {
         context.err << error << Qt::endl;

@@ -14,6 +14,7 @@
 #include "store/category_store.h"
 #include "store/data_module.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -43,8 +44,8 @@ int reportExport(const CliContext &context, const ExportResult &result)
         context.out << QDir::toNativeSeparators(result.csvPath) << Qt::endl;
         return ExitOk;
     case ExportResult::Cancelled:
-        context.err << QStringLiteral("文件已存在：") << QDir::toNativeSeparators(result.csvPath)
-                    << QStringLiteral("（用 --existing overwrite 或 merge 处理已有文件）") << Qt::endl;
+        context.err << QCoreApplication::translate("Cli", "文件已存在：") << QDir::toNativeSeparators(result.csvPath)
+                    << QCoreApplication::translate("Cli", "（用 --existing overwrite 或 merge 处理已有文件）") << Qt::endl;
         return ExitFailure;
     case ExportResult::Failed:
         break;
@@ -74,7 +75,7 @@ int runExport(const CliContext &context, const QStringList &args)
     job.cID = cID;
     job.format = formatOf(options.value(QStringLiteral("to")));
     if (job.format < 0)
-        return usage(context, QStringLiteral("--to 只能是 tb4、tb5、paipai 或 generic"), synopsis);
+        return usage(context, QCoreApplication::translate("Cli", "--to 只能是 tb4、tb5、paipai 或 generic"), synopsis);
     job.file = QFileInfo(options.value(QStringLiteral("o"))).absoluteFilePath();
     job.range = options.has(QStringLiteral("ticked")) ? 1 : 0;
     const QString pictures = options.value(QStringLiteral("pictures"), QStringLiteral("none"));
@@ -82,7 +83,7 @@ int runExport(const CliContext &context, const QStringList &args)
         QStringLiteral("pictures"), {QStringLiteral("same"), QStringLiteral("images"), QStringLiteral("none")},
         QStringLiteral("none"));
     if (pictureChoice < 0)
-        return usage(context, QStringLiteral("--pictures 只能是 same、images 或 none"), synopsis);
+        return usage(context, QCoreApplication::translate("Cli", "--pictures 只能是 same、images 或 none"), synopsis);
     job.pictureMode = pictureChoice == 1 ? PictureFolderImages : PictureFolderSameName;
     job.exportPictures = pictures != QLatin1String("none");
     // Paipai pictures and descriptions go where the Paipai assistant looks: the folder named like the file.
@@ -92,7 +93,7 @@ int runExport(const CliContext &context, const QStringList &args)
         QStringLiteral("existing"), {QStringLiteral("overwrite"), QStringLiteral("merge"), QStringLiteral("fail")},
         QStringLiteral("fail"));
     if (existing < 0)
-        return usage(context, QStringLiteral("--existing 只能是 overwrite、merge 或 fail"), synopsis);
+        return usage(context, QCoreApplication::translate("Cli", "--existing 只能是 overwrite、merge 或 fail"), synopsis);
     job.existing = existing == 0 ? ExistingFilePolicy::Overwrite
         : existing == 1          ? ExistingFilePolicy::Merge
                                  : ExistingFilePolicy::Fail;
@@ -101,7 +102,7 @@ int runExport(const CliContext &context, const QStringList &args)
     if (!openStore(context, context.home, dm))
         return ExitFailure;
     CliMessages messages(context.err, OverwriteAnswer::Cancel);
-    TerminalProgress progress(QStringLiteral("导出"));
+    TerminalProgress progress(QCoreApplication::translate("Cli", "导出"));
     return reportExport(context, ExportSingleCategory(dm, context.home, job, &messages, &progress));
 }
 
@@ -123,11 +124,11 @@ int runExportTree(const CliContext &context, const QStringList &args)
         bool ok = false;
         chosen << part.toLongLong(&ok);
         if (!ok)
-            return usage(context, QStringLiteral("分类编号无效：") + part, synopsis);
+            return usage(context, QCoreApplication::translate("Cli", "分类编号无效：") + part, synopsis);
     }
     const int format = formatOf(options.value(QStringLiteral("to")));
     if (format < 0)
-        return usage(context, QStringLiteral("--to 只能是 tb4、tb5、paipai 或 generic"), synopsis);
+        return usage(context, QCoreApplication::translate("Cli", "--to 只能是 tb4、tb5、paipai 或 generic"), synopsis);
 
     ExportTreeOptions tree;
     tree.exportFolder = QFileInfo(options.value(QStringLiteral("o"))).absoluteFilePath();
@@ -135,7 +136,7 @@ int runExportTree(const CliContext &context, const QStringList &args)
                                 {QStringLiteral("all"), QStringLiteral("main"), QStringLiteral("sub")},
                                 QStringLiteral("all"));
     if (tree.range < 0)
-        return usage(context, QStringLiteral("--range 只能是 all、main 或 sub"), synopsis);
+        return usage(context, QCoreApplication::translate("Cli", "--range 只能是 all、main 或 sub"), synopsis);
     tree.prefix = options.value(QStringLiteral("prefix"));
     tree.suffix = options.value(QStringLiteral("suffix"), QStringLiteral("_子目录"));
     const QString pictures = options.value(QStringLiteral("pictures"), QStringLiteral("same"));
@@ -155,7 +156,7 @@ int runExportTree(const CliContext &context, const QStringList &args)
                                          QStringLiteral("fail")},
                                         QStringLiteral("fail"));
     if (existing < 0)
-        return usage(context, QStringLiteral("--existing 只能是 overwrite、merge、ignore 或 fail"), synopsis);
+        return usage(context, QCoreApplication::translate("Cli", "--existing 只能是 overwrite、merge、ignore 或 fail"), synopsis);
     const OverwriteAnswer answer = QList<OverwriteAnswer>{OverwriteAnswer::OverwriteAll, OverwriteAnswer::MergeAll,
                                                           OverwriteAnswer::IgnoreAll, OverwriteAnswer::Cancel}[existing];
 
@@ -168,7 +169,7 @@ int runExportTree(const CliContext &context, const QStringList &args)
         return ExitFailure;
     }
     CliMessages messages(context.err, answer);
-    TerminalProgress files(QStringLiteral("文件"));
+    TerminalProgress files(QCoreApplication::translate("Cli", "文件"));
     NullProgress rows;
     const ExportRunResult result = ExportFileList(dm, context.home, format, messages, {&files, &rows});
     switch (result.status) {
@@ -179,13 +180,13 @@ int runExportTree(const CliContext &context, const QStringList &args)
         context.err << NothingToExportText() << Qt::endl;
         return ExitFailure;
     case ExportRunResult::Cancelled:
-        context.err << QStringLiteral("导出已取消：目标文件已存在（用 --existing 选择处理方式）") << Qt::endl;
+        context.err << QCoreApplication::translate("Cli", "导出已取消：目标文件已存在（用 --existing 选择处理方式）") << Qt::endl;
         return ExitFailure;
     case ExportRunResult::Failed:
     case ExportRunResult::Stopped:
         break;
     }
-    context.err << (result.error.isEmpty() ? QStringLiteral("导出失败") : result.error) << Qt::endl;
+    context.err << (result.error.isEmpty() ? QCoreApplication::translate("Cli", "导出失败") : result.error) << Qt::endl;
     return ExitFailure;
 }
 
@@ -202,7 +203,7 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
         return usage(context, QString(), synopsis);
     const int format = formatOf(options.value(QStringLiteral("to")), false);
     if (format < 0)
-        return usage(context, QStringLiteral("--to 只能是 tb4、tb5 或 paipai"), synopsis);
+        return usage(context, QCoreApplication::translate("Cli", "--to 只能是 tb4、tb5 或 paipai"), synopsis);
 
     SingleImportOptions import;
     import.filePath = QFileInfo(options.positional.first()).absoluteFilePath();
@@ -214,7 +215,7 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
     else if (from.isEmpty())
         import.formatCode = qMax(1, DetectFormatOfFile(import.filePath));
     else
-        return usage(context, QStringLiteral("--from 只能是 taobao 或 paipai"), synopsis);
+        return usage(context, QCoreApplication::translate("Cli", "--from 只能是 taobao 或 paipai"), synopsis);
     if (options.has(QStringLiteral("pictures"))) {
         import.importPictures = true;
         import.pictureDir = QFileInfo(options.value(QStringLiteral("pictures"))).absoluteFilePath();
@@ -223,7 +224,7 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
     // Without --home the work happens in a temporary home that goes away afterwards.
     QTemporaryDir scratch;
     if (!homeGiven && !scratch.isValid()) {
-        context.err << QStringLiteral("无法创建临时目录：") << scratch.errorString() << Qt::endl;
+        context.err << QCoreApplication::translate("Cli", "无法创建临时目录：") << scratch.errorString() << Qt::endl;
         return ExitFailure;
     }
     const Home home = homeGiven ? context.home : Home(scratch.path());
@@ -233,7 +234,7 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
     qint64 category = 0;
     QString error;
     {
-        TerminalProgress progress(QStringLiteral("导入"));
+        TerminalProgress progress(QCoreApplication::translate("Cli", "导入"));
         if (!ImportOneFile(dm, home, import, &progress, category, error)) {
             context.err << error << Qt::endl;
             return ExitFailure;
@@ -247,6 +248,6 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
     job.pictureMode = PictureFolderSameName;
     job.existing = ExistingFilePolicy::Overwrite;
     CliMessages messages(context.err, OverwriteAnswer::Overwrite);
-    TerminalProgress progress(QStringLiteral("导出"));
+    TerminalProgress progress(QCoreApplication::translate("Cli", "导出"));
     return reportExport(context, ExportSingleCategory(dm, home, job, &messages, &progress));
 }

@@ -2,6 +2,7 @@
 
 #include "base/message_sink.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 // Answers an export's questions from the command line's options: the overwrite question
@@ -18,7 +19,7 @@ public:
     void error(const QString &text) override { m_err << text << Qt::endl; }
     bool question(const QString &text) override
     {
-        m_err << text << QStringLiteral(" → 否") << Qt::endl;
+        m_err << text << QCoreApplication::translate("Cli", " → 否") << Qt::endl;
         return false;
     }
     OverwriteAnswer askOverwrite(const QString &) override { return m_overwrite; }

@@ -1,5 +1,7 @@
 #include "cli_options.h"
 
+#include <QCoreApplication>
+
 bool CliOptions::parse(const QStringList &args, const QSet<QString> &valueOptions, const QSet<QString> &flagOptions)
 {
     for (int i = 0; i < args.size(); ++i) {
@@ -16,12 +18,12 @@ bool CliOptions::parse(const QStringList &args, const QSet<QString> &valueOption
             m_flags.insert(name);
         } else if (valueOptions.contains(name)) {
             if (i + 1 >= args.size()) {
-                error = QStringLiteral("选项 %1 缺少参数").arg(arg);
+                error = QCoreApplication::translate("Cli", "选项 %1 缺少参数").arg(arg);
                 return false;
             }
             m_values.insert(name, args[++i]);
         } else {
-            error = QStringLiteral("未知选项：%1").arg(arg);
+            error = QCoreApplication::translate("Cli", "未知选项：%1").arg(arg);
             return false;
         }
     }

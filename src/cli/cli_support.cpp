@@ -3,11 +3,13 @@
 #include "base/home.h"
 #include "store/data_module.h"
 
+#include <QCoreApplication>
+
 int usage(const CliContext &context, const QString &problem, const QString &synopsis)
 {
     if (!problem.isEmpty())
         context.err << problem << '\n';
-    context.err << QStringLiteral("用法：rowshift-cli [--home DIR] ") << synopsis << Qt::endl;
+    context.err << QCoreApplication::translate("Cli", "用法：rowshift-cli [--home DIR] ") << synopsis << Qt::endl;
     return ExitUsage;
 }
 

@@ -1,6 +1,7 @@
 #include "cli_commands.h"
 
 #include "base/home.h"
+#include "i18n/translations.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -13,8 +14,8 @@ namespace {
 
 QString usage()
 {
-    return QStringLiteral(
-        "用法：rowshift-cli [--home DIR] COMMAND [ARGS]\n"
+    return QCoreApplication::translate("Cli",
+        "用法：rowshift-cli [--home DIR] [--lang zh|en] COMMAND [ARGS]\n"
         "命令：\n"
         "  categories                 列出所有分类\n"
         "  import FILE [--from taobao|paipai] [--pictures DIR] [--into CID [--rename]]\n"
@@ -44,10 +45,24 @@ int main(int argc, char *argv[])
 
     QStringList args = app.arguments().mid(1);
     QString homeDir;
+    // The language is known before any text is written, wherever --lang stands among the options.
+    const QString language = LanguageOption(args);
+    if (!language.isNull() && !ParseInterfaceLanguage(language)) {
+        InstallTranslations(InterfaceLanguage::Chinese);
+        err << usage();
+        return ExitUsage;
+    }
+    const int homeAt = int(args.indexOf(QStringLiteral("--home")));
+    const QString homeOption = homeAt >= 0 && homeAt + 1 < args.size() ? args.at(homeAt + 1) : QString();
+    InstallTranslations(ChooseInterfaceLanguage(args, Home::resolve(homeOption)));
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--home") && !args.isEmpty()) {
             homeDir = args.takeFirst();
+        } else if (option == QLatin1String("--lang") && !args.isEmpty()) {
+            args.takeFirst();
+        } else if (option.startsWith(QLatin1String("--lang="))) {
+            continue; // read above
         } else if (option == QLatin1String("--help")) {
             out << usage();
             return ExitOk;

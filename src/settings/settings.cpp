@@ -148,6 +148,14 @@ const std::vector<LiveKey> &importKeys()
     return keys;
 }
 
+const std::vector<LiveKey> &interfaceKeys()
+{
+    static const std::vector<LiveKey> keys = {
+        ROWSHIFT_KEY("Interface", Language),
+    };
+    return keys;
+}
+
 #undef ROWSHIFT_KEY
 
 const std::vector<LiveKey> &liveKeys(SettingsSection section)
@@ -157,6 +165,7 @@ const std::vector<LiveKey> &liveKeys(SettingsSection section)
     case SettingsSection::ConnSet: return connSetKeys();
     case SettingsSection::EXPORT: return exportKeys();
     case SettingsSection::IMPORT: return importKeys();
+    case SettingsSection::Interface: return interfaceKeys();
     case SettingsSection::All: break;
     }
     return none;

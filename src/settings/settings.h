@@ -10,7 +10,7 @@
 class QFile;
 class IniFile;
 
-enum class SettingsSection { ConnSet, EXPORT, IMPORT, All };
+enum class SettingsSection { ConnSet, EXPORT, IMPORT, Interface, All };
 
 // The settings folder with settings.ini and the list files, and the record they fill.
 // Every call reads or writes the file afresh, so hand edits and other running copies are seen.

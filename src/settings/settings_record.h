@@ -50,4 +50,7 @@ struct SettingsRecord
     bool ImDir_ImageDirFix = false;
     bool ImDir_ImageDirGiven = false;
     bool ImDir_ImageCheck = true;
+
+    // [Interface]: the language of the programs' own texts, "zh" or "en".
+    QString Language = QStringLiteral("zh");
 };
