@@ -3,6 +3,7 @@
 #include "gb18030_codec.h"
 #include "whole_file.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
 namespace AnsiText {
@@ -82,7 +83,7 @@ bool readFile(const QString &path, QString *text, QString *error)
         *text = decode(bytes);
         return true;
     case FileRead::Missing:
-        reason = QStringLiteral("文件不存在：") + path;
+        reason = QCoreApplication::translate("Files", "文件不存在：") + path;
         break;
     case FileRead::Failed:
         break;

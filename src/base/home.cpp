@@ -43,6 +43,6 @@ bool Home::ensureRoot(QString *error) const
     if (QDir().mkpath(m_root))
         return true;
     if (error)
-        *error = QStringLiteral("无法创建数据目录：") + QDir::toNativeSeparators(m_root);
+        *error = QCoreApplication::translate("Files", "无法创建数据目录：") + QDir::toNativeSeparators(m_root);
     return false;
 }
