@@ -2,6 +2,7 @@
 
 #include "data_module.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -10,7 +11,7 @@ namespace {
 QString requireList(const QString &list)
 {
     if (!IsCategoryList(list))
-        throw StoreError(QStringLiteral("无效的编号列表：") + list);
+        throw StoreError(QCoreApplication::translate("Store", "无效的编号列表：") + list);
     return list;
 }
 

@@ -8,6 +8,7 @@
 #include "item_queries.h"
 #include "item_tables.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -117,7 +118,7 @@ bool RunConversionWork(TDm &dm, QString &error, const std::function<void()> &wor
 QString CheckedCategoryList(const QString &cidList)
 {
     if (!IsCategoryList(cidList))
-        throw StoreError(QStringLiteral("无效的编号列表：") + cidList);
+        throw StoreError(QCoreApplication::translate("Store", "无效的编号列表：") + cidList);
     return cidList;
 }
 

@@ -4,6 +4,7 @@
 #include "item_tables.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -167,24 +168,24 @@ void TDm::rollbackWork()
 
 QString ContactBlock()
 {
-    return kCrLf + kCrLf + QStringLiteral("岚石通技术支持") + kCrLf
-        + QStringLiteral("问题反馈：https://rowshift.example.org/support") + kCrLf
-        + QStringLiteral("电子邮件：support@rowshift.example.org");
+    return kCrLf + kCrLf + QCoreApplication::translate("Store", "岚石通技术支持") + kCrLf
+        + QCoreApplication::translate("Store", "问题反馈：https://rowshift.example.org/support") + kCrLf
+        + QCoreApplication::translate("Store", "电子邮件：support@rowshift.example.org");
 }
 
 QString QuestionErrorText(const QString &title, const QString &detail)
 {
     return title + kCrLf + detail + kCrLf + kCrLf
-        + QStringLiteral("选择“是”：将退出程序，同时可查看该错误的相关解决方法；") + kCrLf
-        + QStringLiteral("选择“否”：将退出程序。") + kCrLf + kCrLf
-        + QStringLiteral("请尝试我们提供的解决方法处理一下，再重新打开软件，如果仍然无法运行，请联系我们协助解决！")
+        + QCoreApplication::translate("Store", "选择“是”：将退出程序，同时可查看该错误的相关解决方法；") + kCrLf
+        + QCoreApplication::translate("Store", "选择“否”：将退出程序。") + kCrLf + kCrLf
+        + QCoreApplication::translate("Store", "请尝试我们提供的解决方法处理一下，再重新打开软件，如果仍然无法运行，请联系我们协助解决！")
         + ContactBlock();
 }
 
 QString NoticeErrorText(const QString &title, const QString &detail)
 {
     return title + kCrLf + detail + kCrLf + kCrLf
-        + QStringLiteral("请重新打开软件，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock();
+        + QCoreApplication::translate("Store", "请重新打开软件，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock();
 }
 
 QString DatabaseConnectionString(const QString &path)
@@ -194,9 +195,9 @@ QString DatabaseConnectionString(const QString &path)
 
 bool CreateDatabase(const QString &path, QString &error)
 {
-    const QString title = QStringLiteral("创建数据库失败，错误信息：");
+    const QString title = QCoreApplication::translate("Store", "创建数据库失败，错误信息：");
     if (QFileInfo::exists(path)) {
-        error = QuestionErrorText(title, QStringLiteral("文件已存在：") + QDir::toNativeSeparators(path));
+        error = QuestionErrorText(title, QCoreApplication::translate("Store", "文件已存在：") + QDir::toNativeSeparators(path));
         return false;
     }
     const QString name = nextConnectionName() + QStringLiteral("-create");
@@ -217,7 +218,7 @@ bool CreateDatabase(const QString &path, QString &error)
     }
     QSqlDatabase::removeDatabase(name);
     if (detail.isEmpty() && !QFileInfo::exists(path))
-        detail = QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(path);
+        detail = QCoreApplication::translate("Store", "无法写入文件：") + QDir::toNativeSeparators(path);
     if (detail.isEmpty())
         return true;
     error = QuestionErrorText(title, detail);
@@ -234,7 +235,7 @@ bool ConnectDatabase(TDm &dm, const QString &connectionString, QString &error)
             old.close();
     }
     if (!QSqlDatabase::isDriverAvailable(p.driver)) {
-        error = QStringLiteral("数据库驱动不可用：") + p.driver;
+        error = QCoreApplication::translate("Store", "数据库驱动不可用：") + p.driver;
         return false;
     }
     if (QSqlDatabase::contains(dm.connectionName()))
@@ -252,7 +253,7 @@ bool ConnectDatabase(TDm &dm, const QString &connectionString, QString &error)
     const bool sqlite = p.driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0;
     if (sqlite) {
         if (p.database.isEmpty() || !QFileInfo(p.database).isFile()) {
-            error = QStringLiteral("数据库文件不存在：") + QDir::toNativeSeparators(p.database);
+            error = QCoreApplication::translate("Store", "数据库文件不存在：") + QDir::toNativeSeparators(p.database);
             return false;
         }
         // Another running copy may hold the file for a moment: wait rather than fail.
@@ -281,7 +282,7 @@ bool OpenDatabase(TDm &dm, const QString &path, QString &error)
     QString detail;
     if (ConnectDatabase(dm, DatabaseConnectionString(path), detail))
         return true;
-    error = QuestionErrorText(QStringLiteral("打开数据库失败，错误信息："), detail);
+    error = QuestionErrorText(QCoreApplication::translate("Store", "打开数据库失败，错误信息："), detail);
     return false;
 }
 
@@ -297,7 +298,7 @@ bool FindTables(TDm &dm, const QStringList &names, QVector<bool> &present, QStri
 {
     QSqlDatabase db = dm.Adc();
     if (!db.isOpen()) {
-        error = QStringLiteral("数据库未连接");
+        error = QCoreApplication::translate("Store", "数据库未连接");
         return false;
     }
     const QStringList tables = db.tables(QSql::AllTables);
@@ -357,7 +358,7 @@ void createLookupIndexes(TDm &dm)
 
 bool CreateMissingTables(TDm &dm, const QStringList &names, QString &error)
 {
-    const QString title = QStringLiteral("创建数据表格失败，错误信息：");
+    const QString title = QCoreApplication::translate("Store", "创建数据表格失败，错误信息：");
     QVector<bool> present;
     QString detail;
     if (!FindTables(dm, names, present, detail)) {
@@ -365,7 +366,7 @@ bool CreateMissingTables(TDm &dm, const QStringList &names, QString &error)
         return false;
     }
     if (present.size() != names.size()) {
-        error = QuestionErrorText(title, QStringLiteral("获取表格的数量跟实际的数量不一致"));
+        error = QuestionErrorText(title, QCoreApplication::translate("Store", "获取表格的数量跟实际的数量不一致"));
         return false;
     }
     try {

@@ -4,6 +4,7 @@
 #include "data_module.h"
 #include "item_tables.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 QString requireList(const QString &list)
 {
     if (!IsCategoryList(list))
-        throw StoreError(QStringLiteral("无效的编号列表：") + list);
+        throw StoreError(QCoreApplication::translate("Store", "无效的编号列表：") + list);
     return list;
 }
 
@@ -21,7 +22,7 @@ QVariant categoryValue(const QString &cID)
     bool ok = false;
     const qint64 id = cID.trimmed().toLongLong(&ok);
     if (!ok)
-        throw StoreError(QStringLiteral("无效的分类编号：") + cID);
+        throw StoreError(QCoreApplication::translate("Store", "无效的分类编号：") + cID);
     return id;
 }
 
