@@ -6,6 +6,7 @@
 #include "shop_text_stream.h"
 #include "store/item_tables.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace {
@@ -19,37 +20,37 @@ const QString CrLf = QStringLiteral("\r\n");
 
 QString fileTitle(const QString &path)
 {
-    return QString::fromUtf8("当前CSV文件【") + path + QString::fromUtf8("】") + CrLf;
+    return QCoreApplication::translate("CsvReader", "当前CSV文件【%1】").arg(path) + CrLf;
 }
 
 QString openFailureMessage(const QString &path, const QString &reason)
 {
-    return fileTitle(path) + QString::fromUtf8("错误信息：") + reason;
+    return fileTitle(path) + QCoreApplication::translate("CsvReader", "错误信息：") + reason;
 }
 
 QString notStandardMessage(const QString &path, int formatCode)
 {
     QString tool;
     switch (formatCode) {
-    case FormatTaobao4: tool = QString::fromUtf8("“4.X系列的淘宝助理”"); break;
-    case FormatTaobao5: tool = QString::fromUtf8("“5.X系列的淘宝助理”"); break;
-    case FormatPaipai: tool = QString::fromUtf8("“最新版本的拍拍助理”"); break;
+    case FormatTaobao4: tool = QCoreApplication::translate("CsvReader", "“4.X系列的淘宝助理”"); break;
+    case FormatTaobao5: tool = QCoreApplication::translate("CsvReader", "“5.X系列的淘宝助理”"); break;
+    case FormatPaipai: tool = QCoreApplication::translate("CsvReader", "“最新版本的拍拍助理”"); break;
     default: break;
     }
-    return QString::fromUtf8("当前CSV文件：") + path + CrLf + QString::fromUtf8("软件无法识别，可能不是标准格式。") + CrLf
-           + CrLf + QString::fromUtf8("请先导入") + tool + QString::fromUtf8("转换为标准格式再使用本软件进行转换！");
+    return QCoreApplication::translate("CsvReader", "当前CSV文件：") + path + CrLf + QCoreApplication::translate("CsvReader", "软件无法识别，可能不是标准格式。") + CrLf
+           + CrLf + QCoreApplication::translate("CsvReader", "请先导入%1转换为标准格式再使用本软件进行转换！").arg(tool);
 }
 
 QString notTaobaoMessage(const QString &path)
 {
-    return fileTitle(path) + QString::fromUtf8("不是淘宝助理格式，无法导入。") + CrLf + CrLf
-           + QString::fromUtf8("请偿试使用拍拍助理格式导入！");
+    return fileTitle(path) + QCoreApplication::translate("CsvReader", "不是淘宝助理格式，无法导入。") + CrLf + CrLf
+           + QCoreApplication::translate("CsvReader", "请偿试使用拍拍助理格式导入！");
 }
 
 QString notPaipaiMessage(const QString &path)
 {
-    return fileTitle(path) + QString::fromUtf8("不是拍拍助理格式，无法导入。") + CrLf + CrLf
-           + QString::fromUtf8("请偿试使用淘宝助理格式导入！");
+    return fileTitle(path) + QCoreApplication::translate("CsvReader", "不是拍拍助理格式，无法导入。") + CrLf + CrLf
+           + QCoreApplication::translate("CsvReader", "请偿试使用淘宝助理格式导入！");
 }
 
 qsizetype firstBreak(const QString &text)
@@ -303,9 +304,9 @@ bool ReadRun::reportProgress(bool final)
         return true;
     m_sinceReport.start();
     m_progress->setProgress(m_row, m_maximum);
-    m_progress->setLabel(QString::fromUtf8("当前/总数：") + QString::number(m_row) + QLatin1Char('/')
+    m_progress->setLabel(QCoreApplication::translate("CsvReader", "当前/总数：") + QString::number(m_row) + QLatin1Char('/')
                          + QString::number(m_maximum));
-    return !m_progress->isCancelled() || fail(QString::fromUtf8("用户取消了操作"));
+    return !m_progress->isCancelled() || fail(QCoreApplication::translate("CsvReader", "用户取消了操作"));
 }
 
 bool ReadRun::fail(const QString &reason)
@@ -318,8 +319,8 @@ bool ReadRun::fail(const QString &reason)
 
 QString CsvRowFailureMessage(const QString &path, qint64 row, const QString &reason)
 {
-    return fileTitle(path) + QString::fromUtf8("出错行号：") + QString::number(row) + CrLf
-           + QString::fromUtf8("错误信息：") + reason;
+    return fileTitle(path) + QCoreApplication::translate("CsvReader", "出错行号：") + QString::number(row) + CrLf
+           + QCoreApplication::translate("CsvReader", "错误信息：") + reason;
 }
 
 bool CsvReader::read(const QString &path, int &formatCode, CsvConsumer &consumer, ProgressSink *progress,
