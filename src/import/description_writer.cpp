@@ -2,6 +2,7 @@
 
 #include "description_store.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace {
@@ -31,7 +32,7 @@ QString DescriptionWriter::submit(const QString &text, qint64 record, QString &e
 {
     if (!m_storeReady) {
         if (!QDir().mkpath(m_storeDir)) {
-            error = QStringLiteral("无法创建描述文件目录：") + QDir::toNativeSeparators(m_storeDir);
+            error = QCoreApplication::translate("Import", "无法创建描述文件目录：") + QDir::toNativeSeparators(m_storeDir);
             return QString();
         }
         m_storeReady = true;
@@ -64,7 +65,7 @@ void DescriptionWriter::work()
         if (!m_failed.load()) {
             result = DescriptionStore::createFile(job.path, DescriptionStore::fileContent(job.text), error);
             if (result == DescriptionStore::NewFile::Exists)
-                error = QStringLiteral("描述文件已存在：") + QDir::toNativeSeparators(job.path);
+                error = QCoreApplication::translate("Import", "描述文件已存在：") + QDir::toNativeSeparators(job.path);
         }
         QMutexLocker lock(&m_mutex);
         if (result != DescriptionStore::NewFile::Written && !m_failed.load()) {

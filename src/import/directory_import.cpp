@@ -8,6 +8,7 @@
 #include "store/item_queries.h"
 #include "store/item_tables.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -30,7 +31,7 @@ struct Walker
         visitedFolders.insert(canonical);
         QDir dir(folder);
         if (!dir.exists() || !dir.isReadable())
-            throw StoreError(QStringLiteral("无法读取目录：") + QDir::toNativeSeparators(folder));
+            throw StoreError(QCoreApplication::translate("Import", "无法读取目录：") + QDir::toNativeSeparators(folder));
         const QFileInfoList entries = dir.entryInfoList(
             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
         for (const QFileInfo &entry : entries) {
@@ -106,7 +107,7 @@ bool QueryImportFiles(TDm &dm, const FolderQueryOptions &input, qint64 &topTarge
     options.suffix = options.suffix.trimmed();
     options.givenPictureDir = options.givenPictureDir.trimmed();
     if (!QFileInfo(options.folder).isDir()) {
-        error = QStringLiteral("目录不存在：") + QDir::toNativeSeparators(options.folder);
+        error = QCoreApplication::translate("Import", "目录不存在：") + QDir::toNativeSeparators(options.folder);
         return false;
     }
     try {
@@ -162,7 +163,7 @@ bool ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode
         return false;
     }
     if (rows.isEmpty()) {
-        error = QStringLiteral("没有要导入的文件，请先查询导入文件！");
+        error = QCoreApplication::translate("Import", "没有要导入的文件，请先查询导入文件！");
         return false;
     }
     const int startFormat = formatCode;
@@ -171,7 +172,7 @@ bool ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode
     for (int i = 0; i < rows.size(); ++i) {
         const ImportRow &row = rows[i];
         if (files && files->isCancelled()) {
-            error = QStringLiteral("用户取消了导入。");
+            error = QCoreApplication::translate("Import", "用户取消了导入。");
             return false;
         }
         FileStepOptions step;
@@ -187,7 +188,7 @@ bool ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode
         categories << row.cID;
         if (files) {
             files->setProgress(i + 1, rows.size());
-            files->setLabel(QStringLiteral("正在导入文件(当前/总数：%1/%2):%3")
+            files->setLabel(QCoreApplication::translate("Import", "正在导入文件(当前/总数：%1/%2):%3")
                                 .arg(i + 1)
                                 .arg(rows.size())
                                 .arg(QDir::toNativeSeparators(row.filePath)));

@@ -13,6 +13,7 @@
 #include "store/data_module.h"
 #include "store/item_tables.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -63,7 +64,7 @@ bool buildShape(int formatCode, RowShape &shape, QString &error)
     for (const QString &name : names) {
         const ColumnDef *column = table.column(name);
         if (!column) {
-            error = QStringLiteral("表格 %1 中没有字段“%2”").arg(table.name, name);
+            error = QCoreApplication::translate("Import", "表格 %1 中没有字段“%2”").arg(table.name, name);
             return false;
         }
         shape.columns << *column;
@@ -137,7 +138,7 @@ public:
     bool putField(int column, const QString &raw, QString &error) override
     {
         if (column < 0 || column >= m_shape.columns.size()) {
-            error = QStringLiteral("字段数超过了表格的列数（第 %1 列不存在）").arg(column + 1);
+            error = QCoreApplication::translate("Import", "字段数超过了表格的列数（第 %1 列不存在）").arg(column + 1);
             return false;
         }
         m_values[column] = convert(column, raw, error);
@@ -211,7 +212,7 @@ private:
     {
         if (!m_descriptions.failed())
             return true;
-        error = QStringLiteral("描述文件写入失败");
+        error = QCoreApplication::translate("Import", "描述文件写入失败");
         return false;
     }
 
@@ -287,7 +288,7 @@ private:
         const QStringList main =
             PictureImport::importTaobao(list, m_formatCode, m_options.pictureDir, m_home.imagesDir(), pictureCopies());
         if (main.size() > kPictureColumns.size()) {
-            error = QStringLiteral("宝贝主图超过5张：没有存放第6张主图“%1”的图片列").arg(main.at(5));
+            error = QCoreApplication::translate("Import", "宝贝主图超过5张：没有存放第6张主图“%1”的图片列").arg(main.at(5));
             return false;
         }
         for (int i = 0; i < main.size(); ++i)
