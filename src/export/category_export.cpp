@@ -11,6 +11,7 @@
 #include "store/data_module.h"
 #include "store/item_queries.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -71,7 +72,7 @@ public:
     WriteStatus run(QString &error)
     {
         if (!QDir().mkpath(QFileInfo(m_job.csvPath).absolutePath())) {
-            error = QStringLiteral("创建目录失败");
+            error = QCoreApplication::translate("Export", "创建目录失败");
             return WriteStatus::Failed;
         }
         QSqlQuery query(m_dm.Adc());
@@ -79,7 +80,7 @@ public:
         if (!select(query, total, error))
             return WriteStatus::Failed;
         if (total == 0) {
-            error = QStringLiteral("没有数据可以导出，请重新选择！");
+            error = QCoreApplication::translate("Export", "没有数据可以导出，请重新选择！");
             return WriteStatus::Failed;
         }
         return write(query, total, error);
@@ -132,10 +133,10 @@ private:
         if (!file.close(error))
             return WriteStatus::FileError;
         if (m_progress && m_rows.copying())
-            m_progress->setLabel(QStringLiteral("正在复制图片和描述文件……"));
+            m_progress->setLabel(QCoreApplication::translate("Export", "正在复制图片和描述文件……"));
         // A picture or description that did not fit on the disk fails the export like the file would.
         if (!m_rows.finishCopies()) {
-            error = QStringLiteral("写入文件失败！");
+            error = QCoreApplication::translate("Export", "写入文件失败！");
             return WriteStatus::FileError;
         }
         return WriteStatus::Written;
@@ -158,7 +159,7 @@ private:
                     return WriteStatus::FileError;
                 report(++position, total);
                 if (m_progress && m_progress->isCancelled()) {
-                    error = QStringLiteral("导出已取消");
+                    error = QCoreApplication::translate("Export", "导出已取消");
                     file.close(error);
                     return WriteStatus::Failed;
                 }
@@ -201,7 +202,7 @@ private:
             return;
         m_sinceReport.start();
         m_progress->setProgress(position, total);
-        m_progress->setLabel(QStringLiteral("当前/总数：%1/%2").arg(position).arg(total));
+        m_progress->setLabel(QCoreApplication::translate("Export", "当前/总数：%1/%2").arg(position).arg(total));
     }
 
     TDm &m_dm;
@@ -232,7 +233,7 @@ bool finishWork(TDm &dm, int format, QString &error)
 WriteStatus WriteCategoryFile(TDm &dm, const CategoryFileJob &job, ProgressSink *progress, QString &error)
 {
     if (job.format < FormatTaobao4 || job.format > FormatYoua) {
-        error = QStringLiteral("不支持的导出格式：%1").arg(job.format);
+        error = QCoreApplication::translate("Export", "不支持的导出格式：%1").arg(job.format);
         return WriteStatus::Failed;
     }
     if (!dm.beginWork(&error)) {
@@ -267,7 +268,7 @@ OverwriteAnswer answerForExisting(const ExportOptions &options, MessageSink *mes
     case ExistingFilePolicy::Merge:
         return OverwriteAnswer::Merge;
     case ExistingFilePolicy::Fail:
-        error = QStringLiteral("文件已经存在：") + QDir::toNativeSeparators(ExportCsvPath(options.file));
+        error = QCoreApplication::translate("Export", "文件已经存在：") + QDir::toNativeSeparators(ExportCsvPath(options.file));
         return OverwriteAnswer::Cancel;
     case ExistingFilePolicy::Ask:
         break;
@@ -306,7 +307,7 @@ ExportResult ExportSingleCategory(TDm &dm, const Home &home, const ExportOptions
 {
     ExportResult result;
     if (options.file.trimmed().isEmpty()) {
-        result.error = QStringLiteral("请先输入导出文件完整路径！");
+        result.error = QCoreApplication::translate("Export", "请先输入导出文件完整路径！");
         return result;
     }
     CategoryFileJob job;
@@ -334,20 +335,20 @@ ExportResult ExportSingleCategory(TDm &dm, const Home &home, const ExportOptions
 
 QString SingleExportExistsText()
 {
-    return QStringLiteral("当前文件已经存在，导出将重写或者合并该文件！") + kCrLf
-        + QStringLiteral("下载之前，建议将该文件转移到其它位置或者重命名该名件。") + kCrLf + kCrLf
-        + QStringLiteral("选择“是”：将重写已有文件，该文件原有内容将丢失。") + kCrLf
-        + QStringLiteral("选择“否”：将合并已有文件，数据将会追加到该文件末尾。") + kCrLf
-        + QStringLiteral("选择“取消”：暂时退出不下载。");
+    return QCoreApplication::translate("Export", "当前文件已经存在，导出将重写或者合并该文件！") + kCrLf
+        + QCoreApplication::translate("Export", "下载之前，建议将该文件转移到其它位置或者重命名该名件。") + kCrLf + kCrLf
+        + QCoreApplication::translate("Export", "选择“是”：将重写已有文件，该文件原有内容将丢失。") + kCrLf
+        + QCoreApplication::translate("Export", "选择“否”：将合并已有文件，数据将会追加到该文件末尾。") + kCrLf
+        + QCoreApplication::translate("Export", "选择“取消”：暂时退出不下载。");
 }
 
 QString ExportFailedText(const QString &reason)
 {
-    return QStringLiteral("导出失败，原因：") + reason + kCrLf + kCrLf + kCrLf
-        + QStringLiteral("请重试该功能，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock();
+    return QCoreApplication::translate("Export", "导出失败，原因：") + reason + kCrLf + kCrLf + kCrLf
+        + QCoreApplication::translate("Export", "请重试该功能，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock();
 }
 
 QString ExportSucceededQuestion()
 {
-    return QStringLiteral("导出成功，是否打开查看导出文件？");
+    return QCoreApplication::translate("Export", "导出成功，是否打开查看导出文件？");
 }

@@ -10,6 +10,7 @@
 #include "store/data_module.h"
 #include "store/item_queries.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -108,13 +109,13 @@ bool isKnownAnswer(OverwriteAnswer a)
 QString rowProblem(const ExportFileRow &row, qint64 &cID)
 {
     if (row.path.isEmpty())
-        return QStringLiteral("文件路径为空");
+        return QCoreApplication::translate("Export", "文件路径为空");
     if (QFileInfo(row.path).isDir())
-        return QStringLiteral("文件路径是一个目录：") + row.path;
+        return QCoreApplication::translate("Export", "文件路径是一个目录：") + row.path;
     bool ok = false;
     cID = row.cID.toLongLong(&ok);
     if (row.cID.isNull() || !ok || cID <= 0)
-        return QStringLiteral("无效的分类编号：") + row.cID.toString();
+        return QCoreApplication::translate("Export", "无效的分类编号：") + row.cID.toString();
     return QString();
 }
 
@@ -213,7 +214,7 @@ private:
         if (!m_progress.files)
             return;
         m_progress.files->setProgress(number, count);
-        m_progress.files->setLabel(QStringLiteral("正在导出文件(当前/总数：%1/%2):").arg(number).arg(count) + kCrLf
+        m_progress.files->setLabel(QCoreApplication::translate("Export", "正在导出文件(当前/总数：%1/%2):").arg(number).arg(count) + kCrLf
                                    + QDir::toNativeSeparators(path));
     }
 
@@ -256,7 +257,7 @@ bool BuildExportFileList(TDm &dm, const ExportTreeOptions &options, const QList<
         CategoryRow category;
         try {
             if (!ReadCategory(dm, chosen[i], category)) {
-                reason = QStringLiteral("分类不存在：%1").arg(chosen[i]);
+                reason = QCoreApplication::translate("Export", "分类不存在：%1").arg(chosen[i]);
                 ok = false;
                 break;
             }
@@ -268,7 +269,7 @@ bool BuildExportFileList(TDm &dm, const ExportTreeOptions &options, const QList<
         ok = QueryExportFiles(dm, options, folder, category.cName, QString(), category.cID, 0, reason);
     }
     if (!ok)
-        error = QStringLiteral("查询导出文件失败，原因：") + reason;
+        error = QCoreApplication::translate("Export", "查询导出文件失败，原因：") + reason;
     return ok;
 }
 
@@ -280,19 +281,19 @@ ExportRunResult ExportFileList(TDm &dm, const Home &home, int format, MessageSin
 
 QString ExistingExportFileQuestion(const QString &path)
 {
-    return QStringLiteral("将要导出的文件：") + kCrLf + path + kCrLf + kCrLf
-        + QStringLiteral("已经存在，导出时是否重写、合并还是忽略该文件？") + kCrLf + kCrLf
-        + QStringLiteral("选择“全部”将对所有已存在的文件执行同样的操作。") + kCrLf + kCrLf
-        + QStringLiteral("导出之前，建议将已存在的文件转移到其它位置或者重命名文件。");
+    return QCoreApplication::translate("Export", "将要导出的文件：") + kCrLf + path + kCrLf + kCrLf
+        + QCoreApplication::translate("Export", "已经存在，导出时是否重写、合并还是忽略该文件？") + kCrLf + kCrLf
+        + QCoreApplication::translate("Export", "选择“全部”将对所有已存在的文件执行同样的操作。") + kCrLf + kCrLf
+        + QCoreApplication::translate("Export", "导出之前，建议将已存在的文件转移到其它位置或者重命名文件。");
 }
 
 QString ExportFailedContinueQuestion(const QString &reason)
 {
-    return QStringLiteral("导出失败，原因：") + reason + kCrLf + kCrLf + QStringLiteral("是否继续导出？") + kCrLf + kCrLf
-        + kCrLf + QStringLiteral("请重试该功能，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock();
+    return QCoreApplication::translate("Export", "导出失败，原因：") + reason + kCrLf + kCrLf + QCoreApplication::translate("Export", "是否继续导出？") + kCrLf + kCrLf
+        + kCrLf + QCoreApplication::translate("Export", "请重试该功能，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock();
 }
 
 QString NothingToExportText()
 {
-    return QStringLiteral("当前没有CSV文件可导出，请先按上面的步骤操作，点击“查询导出文件”之后，表格里面有记录才可以导出！");
+    return QCoreApplication::translate("Export", "当前没有CSV文件可导出，请先按上面的步骤操作，点击“查询导出文件”之后，表格里面有记录才可以导出！");
 }

@@ -1,5 +1,6 @@
 #include "utf16_file_writer.h"
 
+#include <QCoreApplication>
 #include <QSysInfo>
 #include <QtEndian>
 
@@ -47,7 +48,7 @@ bool Utf16FileWriter::open(const QString &path, bool append, QString &error)
     const QIODevice::OpenMode mode = QIODevice::Unbuffered
         | (append ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate);
     if (!m_file.open(mode)) {
-        error = QStringLiteral("打开写入文件失败！");
+        error = QCoreApplication::translate("Export", "打开写入文件失败！");
         return false;
     }
     m_empty = m_file.size() == 0;
@@ -55,7 +56,7 @@ bool Utf16FileWriter::open(const QString &path, bool append, QString &error)
         const bool terminated = endsWithLineFeed(m_file);
         if (!m_file.seek(m_file.size())) {
             m_file.close();
-            error = QStringLiteral("打开写入文件失败！");
+            error = QCoreApplication::translate("Export", "打开写入文件失败！");
             return false;
         }
         if (!terminated)
@@ -83,11 +84,11 @@ bool Utf16FileWriter::flush(QString &error)
     const qint64 expected = m_buffer.size();
     m_buffer.resize(0); // keeps the allocation for the next lines
     if (written < 0) {
-        error = QStringLiteral("写入文件失败！");
+        error = QCoreApplication::translate("Export", "写入文件失败！");
         return false;
     }
     if (written != expected) {
-        error = QStringLiteral("写入文件大小不符！");
+        error = QCoreApplication::translate("Export", "写入文件大小不符！");
         return false;
     }
     return true;
