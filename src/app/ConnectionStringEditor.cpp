@@ -17,7 +17,7 @@ ConnectionStringEditor::ConnectionStringEditor(QWidget *parent, const QString &c
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ConnStrFrm"));
-    setWindowTitle(QStringLiteral("连接字符串"));
+    setWindowTitle(tr("连接字符串"));
     setFont(DialogFont(14));
 
     const ConnectionFields fields = ParseConnectionFields(connectionString);
@@ -40,19 +40,19 @@ ConnectionStringEditor::ConnectionStringEditor(QWidget *parent, const QString &c
     edtPassword = field("edtPassword", fields.password);
     edtPassword->setEchoMode(QLineEdit::Password);
 
-    btnOK = new QPushButton(QStringLiteral("&Q确定"), this);
+    btnOK = new QPushButton(tr("&Q确定"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&C取消"), this);
+    btnCancel = new QPushButton(tr("&C取消"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("驱动(Driver):"), cbbDriver);
-    form->addRow(QStringLiteral("数据库(Database):"), edtDatabase);
-    form->addRow(QStringLiteral("主机(Host):"), edtHost);
-    form->addRow(QStringLiteral("端口(Port):"), edtPort);
-    form->addRow(QStringLiteral("用户(User):"), edtUser);
-    form->addRow(QStringLiteral("密码(Password):"), edtPassword);
+    form->addRow(tr("驱动(Driver):"), cbbDriver);
+    form->addRow(tr("数据库(Database):"), edtDatabase);
+    form->addRow(tr("主机(Host):"), edtHost);
+    form->addRow(tr("端口(Port):"), edtPort);
+    form->addRow(tr("用户(User):"), edtUser);
+    form->addRow(tr("密码(Password):"), edtPassword);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnOK);
@@ -63,8 +63,8 @@ ConnectionStringEditor::ConnectionStringEditor(QWidget *parent, const QString &c
     resize(520, height());
 
     connect(edtDatabase, &ButtonEdit::buttonClicked, this, [this] {
-        const QString chosen = FileDialogs::openFile(this, QStringLiteral("选择数据库文件"), edtDatabase->text(),
-                                                     QStringLiteral("数据库文件 (*.db *.sqlite *.sqlite3);;All Files (*.*)"));
+        const QString chosen = FileDialogs::openFile(this, tr("选择数据库文件"), edtDatabase->text(),
+                                                     tr("数据库文件 (*.db *.sqlite *.sqlite3);;All Files (*.*)"));
         if (!chosen.isEmpty())
             edtDatabase->setText(QDir::toNativeSeparators(chosen));
     });

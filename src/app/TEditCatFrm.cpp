@@ -12,7 +12,7 @@ TEditCatFrm::TEditCatFrm(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("EditCatFrm"));
-    setWindowTitle(QStringLiteral("添加分类"));
+    setWindowTitle(tr("添加分类"));
     QFont f = font();
     f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("Noto Sans CJK SC")});
     f.setPixelSize(14);
@@ -24,16 +24,16 @@ TEditCatFrm::TEditCatFrm(QWidget *parent)
     edtUrl = new QLineEdit(this);
     edtUrl->setObjectName(QStringLiteral("edtUrl"));
     edtUrl->setReadOnly(true);
-    btnOK = new QPushButton(QStringLiteral("&Q确定"), this);
+    btnOK = new QPushButton(tr("&Q确定"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&C取消"), this);
+    btnCancel = new QPushButton(tr("&C取消"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
 
     auto *fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("分类名称:"), this), 0, 0);
+    fields->addWidget(new QLabel(tr("分类名称:"), this), 0, 0);
     fields->addWidget(edtName, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("导入路径:"), this), 1, 0);
+    fields->addWidget(new QLabel(tr("导入路径:"), this), 1, 0);
     fields->addWidget(edtUrl, 1, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -62,7 +62,7 @@ QString TEditCatFrm::name() const
 void TEditCatFrm::confirm()
 {
     if (name().isEmpty()) {
-        MessageBoxes::inform(this, windowTitle(), QStringLiteral("分类名称不能为空..."));
+        MessageBoxes::inform(this, windowTitle(), tr("分类名称不能为空..."));
         edtName->setFocus();
         return;
     }

@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -37,7 +38,7 @@
 
 namespace {
 
-const QString kCsvFilter = QStringLiteral("逗号分隔符文件 (*.csv);;All Files (*.*)");
+QString csvFilter() { return QCoreApplication::translate("FileDialogs", "逗号分隔符文件 (*.csv);;All Files (*.*)"); }
 constexpr int PaipaiItem = 2; // "拍拍助理格式" in the format lists
 
 template <class T>
@@ -56,8 +57,8 @@ QComboBox *fixedList(QWidget *parent, const char *name, const QStringList &items
 
 QStringList formatItems()
 {
-    return {QStringLiteral("淘宝助理4.X格式"), QStringLiteral("淘宝助理5.X格式"), QStringLiteral("拍拍助理格式"),
-            QStringLiteral("通用格式")};
+    return {QCoreApplication::translate("TExportDataFrm", "淘宝助理4.X格式"), QCoreApplication::translate("TExportDataFrm", "淘宝助理5.X格式"), QCoreApplication::translate("TExportDataFrm", "拍拍助理格式"),
+            QCoreApplication::translate("TExportDataFrm", "通用格式")};
 }
 
 // Selects an item of a fixed list; an index out of range selects the first.
@@ -97,7 +98,7 @@ TExportDataFrm::TExportDataFrm(TMainFrm &owner)
     , m_owner(owner)
 {
     setObjectName(QStringLiteral("ExportDataFrm"));
-    setWindowTitle(QStringLiteral("导出数据选项"));
+    setWindowTitle(tr("导出数据选项"));
     setFont(DialogFont(14));
     resize(700, 700);
     CentreOnScreen(this);
@@ -105,10 +106,10 @@ TExportDataFrm::TExportDataFrm(TMainFrm &owner)
 
     m_body = new QWidget(this);
     pgcExport = named(new QTabWidget(m_body), "pgcExport");
-    pgcExport->addTab(buildFilePage(), QStringLiteral("导出单个分类"));
-    pgcExport->addTab(buildTreePage(), QStringLiteral("导出多个分类"));
-    cxButton1 = named(new QPushButton(QStringLiteral("&E导出"), m_body), "cxButton1");
-    cxButton2 = named(new QPushButton(QStringLiteral("&C取消"), m_body), "cxButton2");
+    pgcExport->addTab(buildFilePage(), tr("导出单个分类"));
+    pgcExport->addTab(buildTreePage(), tr("导出多个分类"));
+    cxButton1 = named(new QPushButton(tr("&E导出"), m_body), "cxButton1");
+    cxButton2 = named(new QPushButton(tr("&C取消"), m_body), "cxButton2");
     auto *bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->addWidget(pgcExport, 1);
@@ -130,18 +131,18 @@ QWidget *TExportDataFrm::buildFilePage()
     auto *page = new QWidget;
     cbbExFile_Type = fixedList(page, "cbbExFile_Type", formatItems());
     cbbExFile_DataCat = named(new QComboBox(page), "cbbExFile_DataCat");
-    cbbExFile_Range = fixedList(page, "cbbExFile_Range", {QStringLiteral("当前分类的数据"), QStringLiteral("勾选的数据")});
+    cbbExFile_Range = fixedList(page, "cbbExFile_Range", {tr("当前分类的数据"), tr("勾选的数据")});
     btnExFile = new ButtonEdit(QStringLiteral("btnExFile"), page);
-    chkExFile_ImageCheck = named(new QCheckBox(QStringLiteral("导出图片"), page), "chkExFile_ImageCheck");
-    cbbExFile_ImageDir = fixedList(page, "cbbExFile_ImageDir", {QStringLiteral("与CSV文件同名"), QStringLiteral("images")});
+    chkExFile_ImageCheck = named(new QCheckBox(tr("导出图片"), page), "chkExFile_ImageCheck");
+    cbbExFile_ImageDir = fixedList(page, "cbbExFile_ImageDir", {tr("与CSV文件同名"), QStringLiteral("images")});
     auto *pictures = new QHBoxLayout;
     pictures->addWidget(chkExFile_ImageCheck);
     pictures->addWidget(cbbExFile_ImageDir, 1);
     auto *form = new QFormLayout(page);
-    form->addRow(QStringLiteral("导出格式"), cbbExFile_Type);
-    form->addRow(QStringLiteral("选择分类"), cbbExFile_DataCat);
-    form->addRow(QStringLiteral("导出范围"), cbbExFile_Range);
-    form->addRow(QStringLiteral("导出文件名"), btnExFile);
+    form->addRow(tr("导出格式"), cbbExFile_Type);
+    form->addRow(tr("选择分类"), cbbExFile_DataCat);
+    form->addRow(tr("导出范围"), cbbExFile_Range);
+    form->addRow(tr("导出文件名"), btnExFile);
     form->addRow(QString(), pictures);
     return page;
 }
@@ -154,7 +155,7 @@ QWidget *TExportDataFrm::buildCategorySheet()
     cxTreeView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     cxTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxListView = named(new QTreeWidget(sheet), "cxListView");
-    cxListView->setHeaderLabels({QStringLiteral("需要导出的分类")});
+    cxListView->setHeaderLabels({tr("需要导出的分类")});
     cxListView->setRootIsDecorated(false);
     cxListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     cxListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -175,20 +176,20 @@ QWidget *TExportDataFrm::buildCategorySheet()
 QWidget *TExportDataFrm::buildSubFolderSheet()
 {
     auto *sheet = new QWidget;
-    auto *note = new QLabel(QStringLiteral("说明：程序会将子分类导出到子目录，请指定子目录格式，避免与图片目录重复！"), sheet);
+    auto *note = new QLabel(tr("说明：程序会将子分类导出到子目录，请指定子目录格式，避免与图片目录重复！"), sheet);
     note->setStyleSheet(QStringLiteral("color: purple;"));
     edtExDir_SubPreDef = named(new QLineEdit(sheet), "edtExDir_SubPreDef");
     edtExDir_SubSufDef = named(new QLineEdit(QStringLiteral("_子目录"), sheet), "edtExDir_SubSufDef");
     auto *pattern = new QHBoxLayout;
-    pattern->addWidget(new QLabel(QStringLiteral("子目录名称格式:"), sheet));
+    pattern->addWidget(new QLabel(tr("子目录名称格式:"), sheet));
     pattern->addWidget(edtExDir_SubPreDef);
     pattern->addWidget(new QLabel(QStringLiteral("+"), sheet));
-    pattern->addWidget(new QLabel(QStringLiteral("子分类名称"), sheet));
+    pattern->addWidget(new QLabel(tr("子分类名称"), sheet));
     pattern->addWidget(new QLabel(QStringLiteral("+"), sheet));
     pattern->addWidget(edtExDir_SubSufDef);
-    RgExDir_Range = new RadioGroup(QStringLiteral("RgExDir_Range"), QStringLiteral("选择导出范围"),
-                                   {QStringLiteral("导出全部分类的数据（包含子分类）"), QStringLiteral("只导出主分类的数据"),
-                                    QStringLiteral("只导出子分类的数据")},
+    RgExDir_Range = new RadioGroup(QStringLiteral("RgExDir_Range"), tr("选择导出范围"),
+                                   {tr("导出全部分类的数据（包含子分类）"), tr("只导出主分类的数据"),
+                                    tr("只导出子分类的数据")},
                                    1, sheet);
     auto *layout = new QVBoxLayout(sheet);
     layout->addWidget(note);
@@ -201,13 +202,13 @@ QWidget *TExportDataFrm::buildSubFolderSheet()
 QWidget *TExportDataFrm::buildPictureSheet()
 {
     auto *sheet = new QWidget;
-    chkExDir_ImageCheck = named(new QCheckBox(QStringLiteral("是否导出图片"), sheet), "chkExDir_ImageCheck");
+    chkExDir_ImageCheck = named(new QCheckBox(tr("是否导出图片"), sheet), "chkExDir_ImageCheck");
     chkExDir_ImageCheck->setChecked(true);
-    GbExDir_ImageDir = named(new QGroupBox(QStringLiteral("图片路径设置"), sheet), "GbExDir_ImageDir");
-    rbExDir_ImageDirSame = named(new QRadioButton(QStringLiteral("与CSV文件同目录同名"), GbExDir_ImageDir), "rbExDir_ImageDirSame");
-    rbExDir_ImageDirFix = named(new QRadioButton(QStringLiteral("与CSV文件同目录，名字为images"), GbExDir_ImageDir),
+    GbExDir_ImageDir = named(new QGroupBox(tr("图片路径设置"), sheet), "GbExDir_ImageDir");
+    rbExDir_ImageDirSame = named(new QRadioButton(tr("与CSV文件同目录同名"), GbExDir_ImageDir), "rbExDir_ImageDirSame");
+    rbExDir_ImageDirFix = named(new QRadioButton(tr("与CSV文件同目录，名字为images"), GbExDir_ImageDir),
                                 "rbExDir_ImageDirFix");
-    rbExDir_ImageDirGiven = named(new QRadioButton(QStringLiteral("指定目录"), GbExDir_ImageDir), "rbExDir_ImageDirGiven");
+    rbExDir_ImageDirGiven = named(new QRadioButton(tr("指定目录"), GbExDir_ImageDir), "rbExDir_ImageDirGiven");
     btnExDir_ImageDir = new ButtonEdit(QStringLiteral("btnExDir_ImageDir"), GbExDir_ImageDir);
     rbExDir_ImageDirSame->setChecked(true);
     auto *group = new QGridLayout(GbExDir_ImageDir);
@@ -228,16 +229,16 @@ QWidget *TExportDataFrm::buildTreePage()
     auto *page = new QWidget;
     cbbExDir_Type = fixedList(page, "cbbExDir_Type", formatItems());
     pgcExportDir = named(new QTabWidget(page), "pgcExportDir");
-    pgcExportDir->addTab(buildCategorySheet(), QStringLiteral("导出分类"));
-    pgcExportDir->addTab(buildSubFolderSheet(), QStringLiteral("子分类选项"));
-    pgcExportDir->addTab(buildPictureSheet(), QStringLiteral("图片选项"));
+    pgcExportDir->addTab(buildCategorySheet(), tr("导出分类"));
+    pgcExportDir->addTab(buildSubFolderSheet(), tr("子分类选项"));
+    pgcExportDir->addTab(buildPictureSheet(), tr("图片选项"));
     btnExDir = new ButtonEdit(QStringLiteral("btnExDir"), page);
-    cxButton3 = named(new QPushButton(QStringLiteral("&Q查询导出文件"), page), "cxButton3");
-    cxButton4 = named(new QPushButton(QStringLiteral("&C清空"), page), "cxButton4");
+    cxButton3 = named(new QPushButton(tr("&Q查询导出文件"), page), "cxButton3");
+    cxButton4 = named(new QPushButton(tr("&C清空"), page), "cxButton4");
     auto *step4 = new QHBoxLayout;
-    step4->addWidget(new QLabel(QStringLiteral("第四步："), page));
+    step4->addWidget(new QLabel(tr("第四步："), page));
     step4->addWidget(cxButton3);
-    auto *note = new QLabel(QStringLiteral("结过上面设置后，导出将根据下面表格的设置，可以修改导出信息"), page);
+    auto *note = new QLabel(tr("结过上面设置后，导出将根据下面表格的设置，可以修改导出信息"), page);
     note->setWordWrap(true);
     step4->addWidget(note, 1);
     step4->addWidget(cxButton4);
@@ -245,12 +246,12 @@ QWidget *TExportDataFrm::buildTreePage()
 
     auto *layout = new QVBoxLayout(page);
     auto *step1 = new QHBoxLayout;
-    step1->addWidget(new QLabel(QStringLiteral("第一步：请选择导出格式"), page));
+    step1->addWidget(new QLabel(tr("第一步：请选择导出格式"), page));
     step1->addWidget(cbbExDir_Type, 1);
     layout->addLayout(step1);
-    layout->addWidget(new QLabel(QStringLiteral("第二步：请选择需要导出的分类，可以选择多个分类一起导出到指定文件夹"), page));
+    layout->addWidget(new QLabel(tr("第二步：请选择需要导出的分类，可以选择多个分类一起导出到指定文件夹"), page));
     layout->addWidget(pgcExportDir, 2);
-    layout->addWidget(new QLabel(QStringLiteral("第三步：请选择导出目录"), page));
+    layout->addWidget(new QLabel(tr("第三步：请选择导出目录"), page));
     layout->addWidget(btnExDir);
     layout->addLayout(step4);
     layout->addWidget(grdImfile, 1);
@@ -395,14 +396,14 @@ void TExportDataFrm::updateGivenFolder()
 
 void TExportDataFrm::browseFile()
 {
-    const QString chosen = FileDialogs::saveFile(this, QStringLiteral("保存"), btnExFile->text(), kCsvFilter);
+    const QString chosen = FileDialogs::saveFile(this, tr("保存"), btnExFile->text(), csvFilter());
     if (!chosen.isEmpty())
         btnExFile->setText(QDir::toNativeSeparators(WithCsvExtension(chosen)));
 }
 
 void TExportDataFrm::browseFolder(ButtonEdit *box)
 {
-    const QString chosen = FileDialogs::existingFolder(this, QStringLiteral("浏览文件夹"), box->text());
+    const QString chosen = FileDialogs::existingFolder(this, tr("浏览文件夹"), box->text());
     if (!chosen.isEmpty())
         box->setText(QDir::toNativeSeparators(chosen));
 }
@@ -450,7 +451,7 @@ void TExportDataFrm::QueryFiles()
     options.exportFolder = btnExDir->text().trimmed();
     if (options.exportFolder.isEmpty()) {
         // an empty folder would put the files at the top of the file system
-        MessageBoxes::inform(this, windowTitle(), QStringLiteral("请先选择导出目录！"));
+        MessageBoxes::inform(this, windowTitle(), tr("请先选择导出目录！"));
         btnExDir->setFocus();
         return;
     }
@@ -506,12 +507,12 @@ void TExportDataFrm::Export()
 void TExportDataFrm::ExportSingleCategory()
 {
     if (cbbExFile_DataCat->currentIndex() < 0) {
-        MessageBoxes::inform(this, windowTitle(), QStringLiteral("请先选择导出哪个分类..."));
+        MessageBoxes::inform(this, windowTitle(), tr("请先选择导出哪个分类..."));
         cbbExFile_DataCat->setFocus();
         return;
     }
     if (btnExFile->text().trimmed().isEmpty()) {
-        MessageBoxes::inform(this, TMainFrm::Caption(), QStringLiteral("请先输入导出文件完整路径！"));
+        MessageBoxes::inform(this, TMainFrm::Caption(), tr("请先输入导出文件完整路径！"));
         btnExFile->setFocus();
         return;
     }
@@ -534,7 +535,7 @@ void TExportDataFrm::ExportSingleCategory()
             return;
     }
 
-    TProgressFrm progress(this, QStringLiteral("正在导出数据..."));
+    TProgressFrm progress(this, tr("正在导出数据..."));
     setRunning(true);
     progress.start();
     const ExportResult result = ::ExportSingleCategory(m_owner.dm(), m_owner.home(), options, nullptr, &progress);
@@ -554,7 +555,7 @@ void TExportDataFrm::ExportFileList()
         MessageBoxes::inform(this, windowTitle(), NothingToExportText());
         return;
     }
-    TMulProgressFrm progress(this, QStringLiteral("正在导出数据..."));
+    TMulProgressFrm progress(this, tr("正在导出数据..."));
     setRunning(true);
     progress.start();
     progress.files().setProgress(0, count);

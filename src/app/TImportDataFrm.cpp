@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -31,7 +32,7 @@
 
 namespace {
 
-const QString kCsvFilter = QStringLiteral("逗号分隔符文件 (*.csv);;All Files (*.*)");
+QString csvFilter() { return QCoreApplication::translate("FileDialogs", "逗号分隔符文件 (*.csv);;All Files (*.*)"); }
 
 template <class T>
 T *named(T *widget, const char *name)
@@ -73,10 +74,10 @@ TImportDataFrm::TImportDataFrm(TMainFrm &owner, int formatCode, const QString &c
 
     m_body = new QWidget(this);
     pgcImport = named(new QTabWidget(m_body), "pgcImport");
-    pgcImport->addTab(buildFilePage(), QStringLiteral("导入单个文件"));
-    pgcImport->addTab(buildFolderPage(), QStringLiteral("导入整个目录"));
-    cxButton1 = named(new QPushButton(QStringLiteral("&I导入"), m_body), "cxButton1");
-    cxButton2 = named(new QPushButton(QStringLiteral("&C取消"), m_body), "cxButton2");
+    pgcImport->addTab(buildFilePage(), tr("导入单个文件"));
+    pgcImport->addTab(buildFolderPage(), tr("导入整个目录"));
+    cxButton1 = named(new QPushButton(tr("&I导入"), m_body), "cxButton1");
+    cxButton2 = named(new QPushButton(tr("&C取消"), m_body), "cxButton2");
     auto *bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->addWidget(pgcImport, 1);
@@ -96,15 +97,15 @@ QWidget *TImportDataFrm::buildFilePage()
 {
     auto *page = new QWidget;
     btnImFile = new ButtonEdit(QStringLiteral("btnImFile"), page);
-    chkImFile_ImageCheck = named(new QCheckBox(QStringLiteral("导入图片"), page), "chkImFile_ImageCheck");
+    chkImFile_ImageCheck = named(new QCheckBox(tr("导入图片"), page), "chkImFile_ImageCheck");
     btnImFile_ImageDir = new ButtonEdit(QStringLiteral("btnImFile_ImageDir"), page);
 
-    auto *target = new QGroupBox(QStringLiteral("第二步：请选择数据导入到哪个分类"), page);
+    auto *target = new QGroupBox(tr("第二步：请选择数据导入到哪个分类"), page);
     target->setObjectName(QStringLiteral("GbImFile_Cat"));
-    rbImFile_CatNew = named(new QRadioButton(QStringLiteral("自动生成新的分类"), target), "rbImFile_CatNew");
-    rbImFile_CatExi = named(new QRadioButton(QStringLiteral("选择已有的分类"), target), "rbImFile_CatExi");
+    rbImFile_CatNew = named(new QRadioButton(tr("自动生成新的分类"), target), "rbImFile_CatNew");
+    rbImFile_CatExi = named(new QRadioButton(tr("选择已有的分类"), target), "rbImFile_CatExi");
     cbbImFile_CatExi = named(new QComboBox(target), "cbbImFile_CatExi");
-    chkImFile_CatRep = named(new QCheckBox(QStringLiteral("使用新的分类名称覆盖已有分类的名称"), target), "chkImFile_CatRep");
+    chkImFile_CatRep = named(new QCheckBox(tr("使用新的分类名称覆盖已有分类的名称"), target), "chkImFile_CatRep");
     rbImFile_CatNew->setChecked(true);
     auto *targetLayout = new QGridLayout(target);
     targetLayout->addWidget(rbImFile_CatNew, 0, 0, 1, 2);
@@ -114,7 +115,7 @@ QWidget *TImportDataFrm::buildFilePage()
     targetLayout->setColumnStretch(1, 1);
 
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(QStringLiteral("第一步：导入文件名"), page));
+    layout->addWidget(new QLabel(tr("第一步：导入文件名"), page));
     layout->addWidget(btnImFile);
     layout->addWidget(chkImFile_ImageCheck);
     layout->addWidget(btnImFile_ImageDir);
@@ -126,20 +127,20 @@ QWidget *TImportDataFrm::buildFilePage()
 QWidget *TImportDataFrm::buildSubFolderSheet()
 {
     auto *sheet = new QWidget;
-    auto *note = new QLabel(QStringLiteral("说明：程序会将子目录导入到子分类，请指定子目录名称格式！"), sheet);
+    auto *note = new QLabel(tr("说明：程序会将子目录导入到子分类，请指定子目录名称格式！"), sheet);
     note->setStyleSheet(QStringLiteral("color: purple;"));
     edtImDir_SubPreDef = named(new QLineEdit(sheet), "edtImDir_SubPreDef");
     edtImDir_SubSufDef = named(new QLineEdit(QStringLiteral("_子目录"), sheet), "edtImDir_SubSufDef");
     auto *pattern = new QHBoxLayout;
-    pattern->addWidget(new QLabel(QStringLiteral("子目录名称格式:"), sheet));
+    pattern->addWidget(new QLabel(tr("子目录名称格式:"), sheet));
     pattern->addWidget(edtImDir_SubPreDef);
     pattern->addWidget(new QLabel(QStringLiteral("+"), sheet));
-    pattern->addWidget(new QLabel(QStringLiteral("子分类名称"), sheet));
+    pattern->addWidget(new QLabel(tr("子分类名称"), sheet));
     pattern->addWidget(new QLabel(QStringLiteral("+"), sheet));
     pattern->addWidget(edtImDir_SubSufDef);
-    RgImDir_Range = new RadioGroup(QStringLiteral("RgImDir_Range"), QStringLiteral("选择导入范围"),
-                                   {QStringLiteral("导入所有目录的文件"), QStringLiteral("只导入主目录的文件"),
-                                    QStringLiteral("只导入子目录的文件")},
+    RgImDir_Range = new RadioGroup(QStringLiteral("RgImDir_Range"), tr("选择导入范围"),
+                                   {tr("导入所有目录的文件"), tr("只导入主目录的文件"),
+                                    tr("只导入子目录的文件")},
                                    3, sheet);
     auto *layout = new QVBoxLayout(sheet);
     layout->addWidget(note);
@@ -152,13 +153,13 @@ QWidget *TImportDataFrm::buildSubFolderSheet()
 QWidget *TImportDataFrm::buildPictureSheet()
 {
     auto *sheet = new QWidget;
-    chkImDir_ImageCheck = named(new QCheckBox(QStringLiteral("是否导入图片"), sheet), "chkImDir_ImageCheck");
+    chkImDir_ImageCheck = named(new QCheckBox(tr("是否导入图片"), sheet), "chkImDir_ImageCheck");
     chkImDir_ImageCheck->setChecked(true);
-    GbImDir_ImageDir = named(new QGroupBox(QStringLiteral("图片路径设置"), sheet), "GbImDir_ImageDir");
-    rbImDir_ImageDirSame = named(new QRadioButton(QStringLiteral("与CSV文件同目录同名"), GbImDir_ImageDir), "rbImDir_ImageDirSame");
-    rbImDir_ImageDirFix = named(new QRadioButton(QStringLiteral("与CSV文件同目录，名字为images"), GbImDir_ImageDir),
+    GbImDir_ImageDir = named(new QGroupBox(tr("图片路径设置"), sheet), "GbImDir_ImageDir");
+    rbImDir_ImageDirSame = named(new QRadioButton(tr("与CSV文件同目录同名"), GbImDir_ImageDir), "rbImDir_ImageDirSame");
+    rbImDir_ImageDirFix = named(new QRadioButton(tr("与CSV文件同目录，名字为images"), GbImDir_ImageDir),
                                 "rbImDir_ImageDirFix");
-    rbImDir_ImageDirGiven = named(new QRadioButton(QStringLiteral("指定目录"), GbImDir_ImageDir), "rbImDir_ImageDirGiven");
+    rbImDir_ImageDirGiven = named(new QRadioButton(tr("指定目录"), GbImDir_ImageDir), "rbImDir_ImageDirGiven");
     btnImDir_ImageDir = new ButtonEdit(QStringLiteral("btnImDir_ImageDir"), GbImDir_ImageDir);
     rbImDir_ImageDirSame->setChecked(true);
     auto *group = new QGridLayout(GbImDir_ImageDir);
@@ -176,11 +177,11 @@ QWidget *TImportDataFrm::buildPictureSheet()
 
 QGroupBox *TImportDataFrm::buildFolderTargetGroup()
 {
-    GbCat = named(new QGroupBox(QStringLiteral("第二步：选择导入分类")), "GbCat");
-    rbImDir_CatNew = named(new QRadioButton(QStringLiteral("自动生成新的分类"), GbCat), "rbImDir_CatNew");
-    rbImDir_CatExi = named(new QRadioButton(QStringLiteral("选择已有的分类"), GbCat), "rbImDir_CatExi");
+    GbCat = named(new QGroupBox(tr("第二步：选择导入分类")), "GbCat");
+    rbImDir_CatNew = named(new QRadioButton(tr("自动生成新的分类"), GbCat), "rbImDir_CatNew");
+    rbImDir_CatExi = named(new QRadioButton(tr("选择已有的分类"), GbCat), "rbImDir_CatExi");
     cbbImDir_CatExi = named(new QComboBox(GbCat), "cbbImDir_CatExi");
-    chkImDir_CatRep = named(new QCheckBox(QStringLiteral("使用新的分类名称覆盖已有分类的名称"), GbCat), "chkImDir_CatRep");
+    chkImDir_CatRep = named(new QCheckBox(tr("使用新的分类名称覆盖已有分类的名称"), GbCat), "chkImDir_CatRep");
     rbImDir_CatNew->setChecked(true);
     auto *layout = new QGridLayout(GbCat);
     layout->addWidget(rbImDir_CatNew, 0, 0);
@@ -196,24 +197,24 @@ QWidget *TImportDataFrm::buildFolderPage()
     auto *page = new QWidget;
     btnImDir = new ButtonEdit(QStringLiteral("btnImDir"), page);
     pgcImportDir = named(new QTabWidget(page), "pgcImportDir");
-    pgcImportDir->addTab(buildSubFolderSheet(), QStringLiteral("子目录选项"));
-    pgcImportDir->addTab(buildPictureSheet(), QStringLiteral("图片选项"));
+    pgcImportDir->addTab(buildSubFolderSheet(), tr("子目录选项"));
+    pgcImportDir->addTab(buildPictureSheet(), tr("图片选项"));
     QGroupBox *target = buildFolderTargetGroup();
     target->setParent(page);
 
-    cxButton3 = named(new QPushButton(QStringLiteral("&Q查询导入文件"), page), "cxButton3");
-    cxButton4 = named(new QPushButton(QStringLiteral("&C清空"), page), "cxButton4");
+    cxButton3 = named(new QPushButton(tr("&Q查询导入文件"), page), "cxButton3");
+    cxButton4 = named(new QPushButton(tr("&C清空"), page), "cxButton4");
     auto *step3 = new QHBoxLayout;
-    step3->addWidget(new QLabel(QStringLiteral("第三步："), page));
+    step3->addWidget(new QLabel(tr("第三步："), page));
     step3->addWidget(cxButton3);
-    auto *note = new QLabel(QStringLiteral("结过上面设置后，导入将根据下面表格的设置，可以修改导入信息"), page);
+    auto *note = new QLabel(tr("结过上面设置后，导入将根据下面表格的设置，可以修改导入信息"), page);
     note->setWordWrap(true);
     step3->addWidget(note, 1);
     step3->addWidget(cxButton4);
     grdImfile = NewStagingGrid(page, m_files);
 
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(QStringLiteral("第一步：选择导入目录"), page));
+    layout->addWidget(new QLabel(tr("第一步：选择导入目录"), page));
     layout->addWidget(btnImDir);
     layout->addWidget(pgcImportDir);
     layout->addWidget(target);
@@ -343,7 +344,7 @@ void TImportDataFrm::reloadGrid()
 
 void TImportDataFrm::browseFile()
 {
-    QString chosen = FileDialogs::openFile(this, QStringLiteral("打开"), btnImFile->text(), kCsvFilter);
+    QString chosen = FileDialogs::openFile(this, tr("打开"), btnImFile->text(), csvFilter());
     if (chosen.isEmpty())
         return;
     chosen = WithCsvExtension(chosen);
@@ -361,7 +362,7 @@ void TImportDataFrm::fillPictureFolderFor(const QString &file)
 
 void TImportDataFrm::browseFolder(ButtonEdit *box)
 {
-    const QString chosen = FileDialogs::existingFolder(this, QStringLiteral("浏览文件夹"), box->text());
+    const QString chosen = FileDialogs::existingFolder(this, tr("浏览文件夹"), box->text());
     if (!chosen.isEmpty())
         box->setText(native(chosen));
 }
@@ -384,7 +385,7 @@ bool TImportDataFrm::checkExistingChoice(QRadioButton *existing, QComboBox *list
 {
     if (!existing->isChecked() || list->currentIndex() >= 0)
         return true;
-    MessageBoxes::inform(this, windowTitle(), QStringLiteral("请先选择已有的分类..."));
+    MessageBoxes::inform(this, windowTitle(), tr("请先选择已有的分类..."));
     list->setFocus();
     return false;
 }
@@ -396,19 +397,19 @@ bool TImportDataFrm::checkFilePage()
     const QString file = btnImFile->text().trimmed();
     if (!QFileInfo(file).isFile()) {
         MessageBoxes::inform(this, TMainFrm::Caption(),
-                             QStringLiteral("当前导入文件不存在，无法导入，请选择CSV数据文件再导入！"));
+                             tr("当前导入文件不存在，无法导入，请选择CSV数据文件再导入！"));
         btnImFile->setFocus();
         return false;
     }
     if (!file.endsWith(QLatin1String(".csv"))) {
         MessageBoxes::inform(this, TMainFrm::Caption(),
-                             QStringLiteral("当前导入不是CSV文件，无法导入，请选择CSV数据文件再导入！"));
+                             tr("当前导入不是CSV文件，无法导入，请选择CSV数据文件再导入！"));
         btnImFile->setFocus();
         return false;
     }
     if (chkImFile_ImageCheck->isChecked() && !QFileInfo(btnImFile_ImageDir->text().trimmed()).isDir()) {
         MessageBoxes::inform(this, TMainFrm::Caption(),
-                             QStringLiteral("当前导入图片目录不存在，请先选择正确的图片目录再导入数据！"));
+                             tr("当前导入图片目录不存在，请先选择正确的图片目录再导入数据！"));
         btnImFile_ImageDir->setFocus();
         return false;
     }
@@ -445,7 +446,7 @@ void TImportDataFrm::importFile()
     options.importPictures = chkImFile_ImageCheck->isChecked();
     options.pictureDir = btnImFile_ImageDir->text().trimmed();
 
-    TProgressFrm progress(this, QStringLiteral("正在导入数据..."));
+    TProgressFrm progress(this, tr("正在导入数据..."));
     setRunning(true);
     progress.start();
     qint64 target = 0;
@@ -474,7 +475,7 @@ void TImportDataFrm::importFolder()
                                             "表格里面有记录才可以导入！"));
         return;
     }
-    TMulProgressFrm progress(this, QStringLiteral("正在导入数据..."));
+    TMulProgressFrm progress(this, tr("正在导入数据..."));
     setRunning(true);
     progress.start();
     progress.files().setProgress(0, count);
@@ -496,15 +497,15 @@ void TImportDataFrm::finishSucceeded(qint64 target)
         FillCategoryTree(m_owner.dm(), tree, m_owner.TreeReady());
         FindCategoryNode(tree, target);
     } catch (const StoreError &e) {
-        MessageBoxes::error(this, windowTitle(), QStringLiteral("打开界面数据失败，原因：") + e.message());
+        MessageBoxes::error(this, windowTitle(), tr("打开界面数据失败，原因：") + e.message());
     }
-    MessageBoxes::inform(this, windowTitle(), QStringLiteral("导入成功！"));
+    MessageBoxes::inform(this, windowTitle(), tr("导入成功！"));
     accept();
 }
 
 void TImportDataFrm::showFailure(const QString &reason)
 {
-    MessageBoxes::error(this, windowTitle(), RetryFailureText(QStringLiteral("导入失败，原因："), reason));
+    MessageBoxes::error(this, windowTitle(), RetryFailureText(tr("导入失败，原因："), reason));
 }
 
 void TImportDataFrm::QueryFiles()
@@ -540,7 +541,7 @@ void TImportDataFrm::QueryFiles()
             error = e.message();
     }
     if (!ok)
-        MessageBoxes::inform(this, windowTitle(), QStringLiteral("查询导入文件失败，原因：") + error);
+        MessageBoxes::inform(this, windowTitle(), tr("查询导入文件失败，原因：") + error);
 }
 
 void TImportDataFrm::ClearFiles()

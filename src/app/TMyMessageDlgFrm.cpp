@@ -14,7 +14,7 @@ TMyMessageDlgFrm::TMyMessageDlgFrm(QWidget *parent, const QString &question)
     , m_question(question)
 {
     setObjectName(QStringLiteral("MyMessageDlgFrm"));
-    setWindowTitle(QStringLiteral("导出数据选项"));
+    setWindowTitle(tr("导出数据选项"));
     setFont(DialogFont(12));
 
     auto *picture = new QLabel(this);
@@ -26,10 +26,10 @@ TMyMessageDlgFrm::TMyMessageDlgFrm(QWidget *parent, const QString &question)
     Memo->setReadOnly(true);
 
     const QList<QPair<OverwriteAnswer, QString>> answers = {
-        {OverwriteAnswer::Overwrite, QStringLiteral("覆盖(&F)")},  {OverwriteAnswer::OverwriteAll, QStringLiteral("全部覆盖(&G)")},
-        {OverwriteAnswer::Merge, QStringLiteral("合并(&M)")},      {OverwriteAnswer::MergeAll, QStringLiteral("全部合并(&E)")},
-        {OverwriteAnswer::Ignore, QStringLiteral("忽略(&I)")},     {OverwriteAnswer::IgnoreAll, QStringLiteral("全部忽略(&N)")},
-        {OverwriteAnswer::Cancel, QStringLiteral("取消(&C)")},
+        {OverwriteAnswer::Overwrite, tr("覆盖(&F)")},  {OverwriteAnswer::OverwriteAll, tr("全部覆盖(&G)")},
+        {OverwriteAnswer::Merge, tr("合并(&M)")},      {OverwriteAnswer::MergeAll, tr("全部合并(&E)")},
+        {OverwriteAnswer::Ignore, tr("忽略(&I)")},     {OverwriteAnswer::IgnoreAll, tr("全部忽略(&N)")},
+        {OverwriteAnswer::Cancel, tr("取消(&C)")},
     };
     auto *buttons = new QHBoxLayout;
     for (int i = 0; i < answers.size(); ++i) {

@@ -33,14 +33,14 @@ TSetDBFrm::TSetDBFrm(TMainFrm &owner)
     , m_owner(owner)
 {
     setObjectName(QStringLiteral("SetDbfrm"));
-    setWindowTitle(QStringLiteral("数据库配置"));
+    setWindowTitle(tr("数据库配置"));
     setFont(DialogFont(14));
 
-    auto *sources = new QGroupBox(QStringLiteral("请选择数据库连接源"), this);
-    rbConnFile = new QRadioButton(QStringLiteral("使用数据链接文件"), sources);
+    auto *sources = new QGroupBox(tr("请选择数据库连接源"), this);
+    rbConnFile = new QRadioButton(tr("使用数据链接文件"), sources);
     rbConnFile->setObjectName(QStringLiteral("rbConnFile"));
     btnConnFile = new ButtonEdit(QStringLiteral("btnConnFile"), sources);
-    rbConnStr = new QRadioButton(QStringLiteral("使用连接字符串"), sources);
+    rbConnStr = new QRadioButton(tr("使用连接字符串"), sources);
     rbConnStr->setObjectName(QStringLiteral("rbConnStr"));
     btnConnStr = new ButtonEdit(QStringLiteral("btnConnStr"), sources);
     auto *grid = new QGridLayout(sources);
@@ -49,9 +49,9 @@ TSetDBFrm::TSetDBFrm(TMainFrm &owner)
     grid->addWidget(rbConnStr, 2, 0);
     grid->addWidget(btnConnStr, 3, 0);
 
-    cxButton1 = button(this, "cxButton1", QStringLiteral("&S保存配置"));
-    cxButton2 = button(this, "cxButton2", QStringLiteral("&O连接"));
-    cxButton3 = button(this, "cxButton3", QStringLiteral("&C取消"));
+    cxButton1 = button(this, "cxButton1", tr("&S保存配置"));
+    cxButton2 = button(this, "cxButton2", tr("&O连接"));
+    cxButton3 = button(this, "cxButton3", tr("&C取消"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton *b : {cxButton1, cxButton2, cxButton3})
@@ -82,7 +82,7 @@ void TSetDBFrm::loadSettings()
     (r.ConnSelect != 0 ? rbConnStr : rbConnFile)->setChecked(true);
     applyEnabling();
     if (!loaded)
-        MessageBoxes::error(this, windowTitle(), QStringLiteral("初始化参数失败，请重试，仍有问题请联系软件开发商！"));
+        MessageBoxes::error(this, windowTitle(), tr("初始化参数失败，请重试，仍有问题请联系软件开发商！"));
 }
 
 void TSetDBFrm::applyEnabling()
@@ -98,8 +98,8 @@ void TSetDBFrm::pickDatabaseFile()
         start = start.mid(kFileNamePrefix.size());
     if (start.isEmpty())
         start = m_owner.home().root();
-    const QString chosen = FileDialogs::openFile(this, QStringLiteral("选择数据库文件"), start,
-                                                 QStringLiteral("数据库文件 (*.db *.sqlite *.sqlite3);;All Files (*.*)"));
+    const QString chosen = FileDialogs::openFile(this, tr("选择数据库文件"), start,
+                                                 tr("数据库文件 (*.db *.sqlite *.sqlite3);;All Files (*.*)"));
     if (!chosen.isEmpty())
         btnConnFile->setText(DataLinkFileText(chosen));
 }
@@ -124,9 +124,9 @@ bool TSetDBFrm::storeFields()
 void TSetDBFrm::SaveConfig()
 {
     if (storeFields())
-        MessageBoxes::inform(this, windowTitle(), QStringLiteral("保存配置成功！"));
+        MessageBoxes::inform(this, windowTitle(), tr("保存配置成功！"));
     else
-        MessageBoxes::error(this, windowTitle(), QStringLiteral("将参数写入配置文件失败，请重试，仍有问题请联系软件开发商！"));
+        MessageBoxes::error(this, windowTitle(), tr("将参数写入配置文件失败，请重试，仍有问题请联系软件开发商！"));
 }
 
 void TSetDBFrm::Connect()
@@ -135,19 +135,19 @@ void TSetDBFrm::Connect()
     const QString connection = ResolveConnectionSource(fileSource ? btnConnFile->text() : btnConnStr->text(), fileSource,
                                                        m_owner.home().root());
     if (m_mode == 1
-        && !MessageBoxes::ask(this, windowTitle(), QStringLiteral("重新连接将会刷新主界面数据，是否继续？")))
+        && !MessageBoxes::ask(this, windowTitle(), tr("重新连接将会刷新主界面数据，是否继续？")))
         return;
     QString error;
     if (!SwitchDatabase(m_owner.dm(), connection, error)) {
         MessageBoxes::error(this, windowTitle(),
-                            QStringLiteral("数据库连接失败，原因: ") + error + QStringLiteral("\r\n")
-                                + QStringLiteral("请重新配置！"));
+                            tr("数据库连接失败，原因: ") + error + QStringLiteral("\r\n")
+                                + tr("请重新配置！"));
         return;
     }
     if (!storeFields())
-        MessageBoxes::error(this, windowTitle(), QStringLiteral("将参数写入配置文件失败，请重试，仍有问题请联系软件开发商！"));
+        MessageBoxes::error(this, windowTitle(), tr("将参数写入配置文件失败，请重试，仍有问题请联系软件开发商！"));
     MessageBoxes::inform(this, windowTitle(),
-                         m_mode == 1 ? QStringLiteral("数据库连接成功，界面数据将重新打开！")
-                                     : QStringLiteral("数据库连接成功，欢迎使用！"));
+                         m_mode == 1 ? tr("数据库连接成功，界面数据将重新打开！")
+                                     : tr("数据库连接成功，欢迎使用！"));
     accept();
 }

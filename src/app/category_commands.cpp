@@ -11,12 +11,6 @@
 
 #include <QTreeWidget>
 
-namespace {
-
-const QString kNoticeCaption = QStringLiteral("提示");
-
-} // namespace
-
 bool TMainFrm::RunCategoryDialog(const QString &caption, const QString &name, const QString &path, QString &result)
 {
     TEditCatFrm dialog(this);
@@ -46,8 +40,8 @@ void TMainFrm::AddCategory()
 {
     // Beside the selected category: under its parent, or at the top level.
     QTreeWidgetItem *selected = m_tree->currentItem();
-    AddCategoryUnder(selected ? selected->parent() : nullptr, QStringLiteral("添加数据分类"),
-                     QStringLiteral("添加数据分类失败，原因："));
+    AddCategoryUnder(selected ? selected->parent() : nullptr, tr("添加数据分类"),
+                     tr("添加数据分类失败，原因："));
 }
 
 void TMainFrm::AddChildCategory()
@@ -56,10 +50,10 @@ void TMainFrm::AddChildCategory()
     if (!CategoryOf(selected))
         return;
     if (selected->parent() && selected->parent()->parent()) {
-        MessageBoxes::inform(this, Caption(), QStringLiteral("很抱歉，只能添加两层子分类！"));
+        MessageBoxes::inform(this, Caption(), tr("很抱歉，只能添加两层子分类！"));
         return;
     }
-    AddCategoryUnder(selected, QStringLiteral("添加子分类"), QStringLiteral("添加子分类失败，原因："));
+    AddCategoryUnder(selected, tr("添加子分类"), tr("添加子分类失败，原因："));
 }
 
 void TMainFrm::EditCategory()
@@ -68,12 +62,12 @@ void TMainFrm::EditCategory()
     if (!category)
         return;
     QString name;
-    if (!RunCategoryDialog(QStringLiteral("修改数据分类"), category->cName, category->cImPath, name))
+    if (!RunCategoryDialog(tr("修改数据分类"), category->cName, category->cImPath, name))
         return;
     try {
         RenameCategoryNode(m_dm, category->cID, name, m_tree);
     } catch (const StoreError &e) {
-        MessageBoxes::inform(this, Caption(), QStringLiteral("修改数据分类失败，原因：") + e.message());
+        MessageBoxes::inform(this, Caption(), tr("修改数据分类失败，原因：") + e.message());
     }
 }
 
@@ -87,7 +81,7 @@ void TMainFrm::CopyCategory()
     try {
         copy.cID = InsertCategoryCopy(m_dm, copy.cName, copy.cImPath, copy.tID);
     } catch (const StoreError &e) {
-        MessageBoxes::inform(this, Caption(), QStringLiteral("复制数据分类失败，原因：") + e.message());
+        MessageBoxes::inform(this, Caption(), tr("复制数据分类失败，原因：") + e.message());
         return;
     }
     m_tree->addTopLevelItem(new CategoryNode(copy));
@@ -99,7 +93,7 @@ void TMainFrm::DeleteCategory()
     const TCategory *category = CategoryOf(node);
     if (!category)
         return;
-    if (!MessageBoxes::ask(this, kNoticeCaption, QStringLiteral("是否删除选中的数据分类？")))
+    if (!MessageBoxes::ask(this, tr("提示"), tr("是否删除选中的数据分类？")))
         return;
     ItemGridLevel *active = ActiveLevel();
     const qint64 current = active ? active->currentKey() : 0;
@@ -126,7 +120,7 @@ void TMainFrm::ClearCategory()
     const TCategory *category = SelectedCategory();
     if (!category)
         return;
-    if (!MessageBoxes::ask(this, kNoticeCaption, QStringLiteral("是否清中选中的分类的所有数据？")))
+    if (!MessageBoxes::ask(this, tr("提示"), tr("是否清中选中的分类的所有数据？")))
         return;
     m_dm.beginWork();
     try {

@@ -3,6 +3,7 @@
 #include "store/data_module.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -207,7 +208,7 @@ void FillCategoryCombo(TDm &dm, QComboBox *combo, bool addAll, bool rootsOnly)
     for (const TObjCat &category : categories)
         combo->addItem(CategoryDisplayText(category.cName, category.cImPath), QVariant::fromValue(category));
     if (addAll)
-        combo->addItem(QStringLiteral("全部分类"), QVariant::fromValue(TObjCat{0, QStringLiteral("全部分类"), QString()}));
+        combo->addItem(QCoreApplication::translate("CategoryTree", "全部分类"), QVariant::fromValue(TObjCat{0, QStringLiteral("全部分类"), QString()}));
 }
 
 TObjCat ComboCategory(const QComboBox *combo, int index)

@@ -2,6 +2,7 @@
 
 #include "store/data_module.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -45,7 +46,7 @@ bool bringUp(const QString &connection, QString &error)
     QString detail;
     if (ExpectedTables(names, detail) && CreateMissingTables(probe, names, detail))
         return true;
-    error = QStringLiteral("数据库缺少数据表，且无法创建：") + missing.join(QLatin1Char(','));
+    error = QCoreApplication::translate("TSetDBFrm", "数据库缺少数据表，且无法创建：") + missing.join(QLatin1Char(','));
     return false;
 }
 

@@ -7,10 +7,12 @@
 
 #include "store/item_tables.h"
 
+#include <QCoreApplication>
+
 QString ImportDialogCaption(int formatCode)
 {
-    return formatCode == FormatPaipai ? QStringLiteral("导入数据选项—>请选择拍拍助理CSV文件(目录)导入")
-                                      : QStringLiteral("导入数据选项—>请选择淘宝助理CSV文件(目录)导入");
+    return formatCode == FormatPaipai ? QCoreApplication::translate("TImportDataFrm", "导入数据选项—>请选择拍拍助理CSV文件(目录)导入")
+                                      : QCoreApplication::translate("TImportDataFrm", "导入数据选项—>请选择淘宝助理CSV文件(目录)导入");
 }
 
 void RunImportDialog(TMainFrm &owner, int formatCode, const QString &caption)

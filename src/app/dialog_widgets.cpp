@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -120,17 +121,17 @@ void CentreOnScreen(QWidget *window)
 QString RetryFailureText(const QString &title, const QString &reason)
 {
     return title + reason + kCrLf + kCrLf + kCrLf
-        + QStringLiteral("请重试该功能，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock();
+        + QCoreApplication::translate("Dialogs", "请重试该功能，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock();
 }
 
 QString SettingsLoadFailureText()
 {
-    return QStringLiteral("初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock();
+    return QCoreApplication::translate("Dialogs", "初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock();
 }
 
 QString SettingsSaveFailureText()
 {
-    return QStringLiteral("保存参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock();
+    return QCoreApplication::translate("Dialogs", "保存参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock();
 }
 
 void OpenFolder(const QString &folder)

@@ -16,11 +16,11 @@ GroupByBox::GroupByBox(QWidget *parent)
 {
     setObjectName(QStringLiteral("GroupByBox"));
     setAcceptDrops(true);
-    m_hint = new QLabel(QStringLiteral("拖动某个列标题到此处即可按该列分组"), this);
+    m_hint = new QLabel(tr("拖动某个列标题到此处即可按该列分组"), this);
     m_hint->setObjectName(QStringLiteral("GroupByHint"));
     m_column = new QPushButton(this);
     m_column->setObjectName(QStringLiteral("btnUngroup"));
-    m_column->setToolTip(QStringLiteral("取消分组"));
+    m_column->setToolTip(tr("取消分组"));
     m_column->hide();
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);

@@ -112,7 +112,7 @@ void ItemGridLevel::updateFooter()
 {
     const int tick = m_def.indexOf(m_def.tickColumn);
     const int name = m_def.indexOf(m_def.nameColumn);
-    m_footerModel->setHeaderData(tick, Qt::Horizontal, QStringLiteral("合计:"));
+    m_footerModel->setHeaderData(tick, Qt::Horizontal, tr("合计:"));
     m_footerModel->setHeaderData(name, Qt::Horizontal, QString::number(m_model->itemCount()));
     for (int c = 0; c < m_def.columns.size(); ++c)
         if (c != tick && c != name)

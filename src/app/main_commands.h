@@ -12,7 +12,7 @@ class QObject;
 struct CommandDef
 {
     QString name;
-    QString caption;
+    QString caption;        // the Chinese source texts; CreateCommandActions translates them
     QString hint;
     QKeySequence shortcut;  // as the command list gives it
     bool acts = true;       // false for the commands that do nothing or are inactive

@@ -8,6 +8,7 @@
 #include "import_drop.h"
 #include "item_grid_level.h"
 #include "item_grid_model.h"
+#include "language_menu.h"
 #include "main_commands.h"
 #include "message_boxes.h"
 #include "settings/settings.h"
@@ -112,7 +113,7 @@ TMainFrm::~TMainFrm()
 
 QString TMainFrm::Caption()
 {
-    return QStringLiteral("岚石通 V") + QString::asprintf("%.2f", 201 / 100.0);
+    return tr("岚石通 V") + QString::asprintf("%.2f", 201 / 100.0);
 }
 
 void TMainFrm::buildCommands()
@@ -124,7 +125,7 @@ void TMainFrm::buildCommands()
                                 QStringLiteral("actSelectAll"), QStringLiteral("actCheck"), QStringLiteral("actCanCheck"),
                                 QStringLiteral("actRevCheck"), QStringLiteral("actCanAllCheck")})
         addAction(m_actions.value(name));
-    m_deleteRows = new QAction(QStringLiteral("&D删除"), this);
+    m_deleteRows = new QAction(tr("&D删除"), this);
     m_deleteRows->setObjectName(QStringLiteral("btnDelete"));
 }
 
@@ -146,6 +147,8 @@ void TMainFrm::buildMenus()
     };
     menuBar()->setObjectName(QStringLiteral("MainMenu"));
     menu("actSys", {"ActSetDb", "", "ActSysExit"});
+    QMenu *systemMenu = m_actions.value(QStringLiteral("actSys"))->menu();
+    systemMenu->insertMenu(systemMenu->actions().at(1), CreateLanguageMenu(this, *m_settings));
     menu("actOper", {"actImportTB", "actImportPP", "actImportYA", "", "actExportDat"});
     menu("actRedact", {"actSelectAll", "", "actCheck", "actCanCheck", "actRevCheck", "actCanAllCheck"});
     menu("actView", {"actBrowseTB", "actBrowsePP", "actBrowseYA", "actBrowseBase"});
@@ -176,30 +179,30 @@ void TMainFrm::buildToolBars()
         return b;
     };
     const auto entry = [this](const char *name, const char *caption, const char *command) {
-        return toolBarEntry(QString::fromLatin1(name), QString::fromUtf8(caption), m_actions.value(QString::fromLatin1(command)));
+        return toolBarEntry(QString::fromLatin1(name), tr(caption), m_actions.value(QString::fromLatin1(command)));
     };
 
     QToolBar *standard = bar("Standard");
-    standard->addWidget(new QLabel(QStringLiteral("导入文件"), standard));
-    standard->addAction(entry("btnImportTB", "淘宝助理", "actImportTB"));
-    standard->addAction(entry("btnImportPP", "拍拍助理", "actImportPP"));
-    standard->addAction(entry("btnImportYA", "有啊助理", "actImportYA"));
+    standard->addWidget(new QLabel(tr("导入文件"), standard));
+    standard->addAction(entry("btnImportTB", QT_TR_NOOP("淘宝助理"), "actImportTB"));
+    standard->addAction(entry("btnImportPP", QT_TR_NOOP("拍拍助理"), "actImportPP"));
+    standard->addAction(entry("btnImportYA", QT_TR_NOOP("有啊助理"), "actImportYA"));
 
     QToolBar *other = bar("Other");
-    other->addAction(entry("btnExportDat", "&D导出数据", "actExportDat"));
-    other->addAction(entry("btnRefreshData", "&R刷新数据", "actRefreshData"));
+    other->addAction(entry("btnExportDat", QT_TR_NOOP("&D导出数据"), "actExportDat"));
+    other->addAction(entry("btnRefreshData", QT_TR_NOOP("&R刷新数据"), "actRefreshData"));
     other->addAction(m_deleteRows);
 
     QToolBar *browse = bar("Browse");
-    browse->addWidget(new QLabel(QStringLiteral("浏览数据"), browse));
-    browse->addAction(entry("btnBrowseTB", "淘宝(&L)", "actBrowseTB"));
-    browse->addAction(entry("btnBrowsePP", "拍拍(&R)", "actBrowsePP"));
-    browse->addAction(entry("btnBrowseYA", "有啊(&Y)", "actBrowseYA"));
-    browse->addAction(entry("btnBrowseBase", "通用(&U)", "actBrowseBase"));
+    browse->addWidget(new QLabel(tr("浏览数据"), browse));
+    browse->addAction(entry("btnBrowseTB", QT_TR_NOOP("淘宝(&L)"), "actBrowseTB"));
+    browse->addAction(entry("btnBrowsePP", QT_TR_NOOP("拍拍(&R)"), "actBrowsePP"));
+    browse->addAction(entry("btnBrowseYA", QT_TR_NOOP("有啊(&Y)"), "actBrowseYA"));
+    browse->addAction(entry("btnBrowseBase", QT_TR_NOOP("通用(&U)"), "actBrowseBase"));
 
     QToolBar *system = bar("System");
-    system->addAction(entry("btnMini", "&M最小化", "actMini"));
-    system->addAction(entry("btnExit", "&X退出", "actExit"));
+    system->addAction(entry("btnMini", QT_TR_NOOP("&M最小化"), "actMini"));
+    system->addAction(entry("btnExit", QT_TR_NOOP("&X退出"), "actExit"));
 }
 
 QWidget *TMainFrm::buildCategoryPanel()
@@ -305,7 +308,7 @@ QWidget *TMainFrm::buildItemPanel()
     gridLayout->addWidget(groupBy);
     gridLayout->addWidget(m_grid, 1);
 
-    auto *descriptionBox = new QGroupBox(QStringLiteral("宝贝描述"));
+    auto *descriptionBox = new QGroupBox(tr("宝贝描述"));
     descriptionBox->setObjectName(QStringLiteral("DescriptionBox"));
     m_browser = new DescriptionBrowser(descriptionBox);
     m_browser->setDescriptionStore(m_home.descDir());
@@ -346,10 +349,10 @@ void TMainFrm::buildTray()
 {
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("IconPM"));
-    QAction *show = m_trayMenu->addAction(QStringLiteral("显示主界面"));
+    QAction *show = m_trayMenu->addAction(tr("显示主界面"));
     show->setObjectName(QStringLiteral("mnuShowMain"));
     connect(show, &QAction::triggered, this, &TMainFrm::RestoreFromTray);
-    QAction *quit = m_trayMenu->addAction(QStringLiteral("退出(&X)"));
+    QAction *quit = m_trayMenu->addAction(tr("退出(&X)"));
     quit->setObjectName(QStringLiteral("mnuTrayExit"));
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
@@ -412,7 +415,7 @@ bool TMainFrm::Initialize()
         return false;
     if (!LoadStartupSettings()) {
         MessageBoxes::error(this, Caption(),
-                            QStringLiteral("初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！")
+                            tr("初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！")
                                 + ContactBlock());
         return false;
     }
@@ -427,7 +430,7 @@ bool TMainFrm::BringUpDatabase()
     QString detail;
     bool ok = false;
     if (!m_home.ensureRoot(&detail)) {
-        m_lastError = QuestionErrorText(QStringLiteral("创建数据库失败，错误信息："), detail);
+        m_lastError = QuestionErrorText(tr("创建数据库失败，错误信息："), detail);
     } else if (!QFileInfo::exists(path) && !CreateDatabase(path, m_lastError)) {
     } else if (!OpenDatabase(m_dm, path, m_lastError)) {
     } else {
@@ -444,7 +447,7 @@ void TMainFrm::ReportStartupError()
 {
     // A failure always ends the start-up, even one that came without a message.
     if (m_lastError.isEmpty())
-        m_lastError = QuestionErrorText(QStringLiteral("打开数据库失败，错误信息："), QStringLiteral("未知错误"));
+        m_lastError = QuestionErrorText(tr("打开数据库失败，错误信息："), tr("未知错误"));
     if (MessageBoxes::ask(this, Caption(), m_lastError))
         OpenWebPage(HelpPages::DatabaseError);
 }
@@ -466,7 +469,7 @@ void TMainFrm::LoadCategoryView()
         SelectCategoryById(firstRoot, m_tree, m_treeReady);
         OpenSelectedItems();
     } catch (const StoreError &e) {
-        MessageBoxes::inform(this, Caption(), QStringLiteral("打开界面数据失败，原因：") + e.message());
+        MessageBoxes::inform(this, Caption(), tr("打开界面数据失败，原因：") + e.message());
     }
 }
 
@@ -478,7 +481,7 @@ void TMainFrm::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    m_loginPanel->setText(QStringLiteral("登陆时间：")
+    m_loginPanel->setText(tr("登陆时间：")
                           + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
@@ -499,7 +502,7 @@ void TMainFrm::MinimizeToTray()
     }
     m_tray->show();
     hide();
-    m_tray->showMessage(QStringLiteral("提示！已经最小化到这里。"), Caption() + QStringLiteral(" - ") + QStringLiteral(" 岚石软件出品"),
+    m_tray->showMessage(tr("提示！已经最小化到这里。"), Caption() + QStringLiteral(" - ") + tr(" 岚石软件出品"),
                         QSystemTrayIcon::Information, 10000);
 }
 

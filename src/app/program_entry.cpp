@@ -6,6 +6,7 @@
 #include "store/data_module.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QSqlDatabase>
 
 #include <exception>
@@ -19,21 +20,21 @@ const QString kDriver = QStringLiteral("QSQLITE");
 
 void ReportCreationFailure(const CreationFailure &failure)
 {
-    const QString caption = QStringLiteral("岚石通");
+    const QString caption = QCoreApplication::translate("Program", "岚石通");
     if (failure.driverMissing) {
         const QString text = QuestionErrorText(
-            QStringLiteral("创建主程序窗口失败，软件运行所需的数据库驱动安装错误，错误信息："), failure.message);
+            QCoreApplication::translate("Program", "创建主程序窗口失败，软件运行所需的数据库驱动安装错误，错误信息："), failure.message);
         if (MessageBoxes::ask(nullptr, caption, text))
             OpenWebPage(HelpPages::DriverError);
         return;
     }
-    MessageBoxes::inform(nullptr, caption, NoticeErrorText(QStringLiteral("创建主程序窗口失败，错误信息："), failure.message));
+    MessageBoxes::inform(nullptr, caption, NoticeErrorText(QCoreApplication::translate("Program", "创建主程序窗口失败，错误信息："), failure.message));
 }
 
 int RunProgram(const Home &home)
 {
     if (!QSqlDatabase::isDriverAvailable(kDriver)) {
-        ReportCreationFailure({QStringLiteral("数据库驱动不可用：") + kDriver, true});
+        ReportCreationFailure({QCoreApplication::translate("Program", "数据库驱动不可用：") + kDriver, true});
         return 1;
     }
     std::unique_ptr<TDm> dm;

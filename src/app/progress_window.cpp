@@ -30,7 +30,7 @@ ProgressWindow::ProgressWindow(QWidget *parent, const QString &name, const QStri
     setModal(false);
     setFont(DialogFont(12));
     setFixedWidth(711);
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel = new QPushButton(tr("取消"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(btnCancel, &QPushButton::clicked, this, [this] {
         m_cancelled = true;

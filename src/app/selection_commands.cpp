@@ -110,7 +110,7 @@ void TMainFrm::UntickAll()
 
 void TMainFrm::DeleteSelectedRows()
 {
-    if (MessageBoxes::show(this, QMessageBox::Information, Caption(), QStringLiteral("您确定要删除选中的数据吗？"),
+    if (MessageBoxes::show(this, QMessageBox::Information, Caption(), tr("您确定要删除选中的数据吗？"),
                            QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
