@@ -2,94 +2,101 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CategoryTree</name>
+    <message>
+        <source>全部分类</source>
+        <translation>All categories</translation>
+    </message>
+</context>
+<context>
     <name>Cli</name>
     <message>
         <source>--from 只能是 taobao 或 paipai</source>
-        <translation type="unfinished"></translation>
+        <translation>--from must be taobao or paipai</translation>
     </message>
     <message>
         <source>分类不存在：</source>
-        <translation type="unfinished"></translation>
+        <translation>No such category: </translation>
     </message>
     <message>
         <source>--rename 需要与 --into 一起使用</source>
-        <translation type="unfinished"></translation>
+        <translation>--rename needs --into</translation>
     </message>
     <message>
         <source>导入</source>
-        <translation type="unfinished"></translation>
+        <translation>Import</translation>
     </message>
     <message>
         <source>--range 只能是 all、main 或 sub</source>
-        <translation type="unfinished"></translation>
+        <translation>--range must be all, main or sub</translation>
     </message>
     <message>
         <source>文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Files</translation>
     </message>
     <message>
         <source>文件已存在：</source>
-        <translation type="unfinished"></translation>
+        <translation>File already exists: </translation>
     </message>
     <message>
         <source>（用 --existing overwrite 或 merge 处理已有文件）</source>
-        <translation type="unfinished"></translation>
+        <translation> (use --existing overwrite or merge for an existing file)</translation>
     </message>
     <message>
         <source>--to 只能是 tb4、tb5、paipai 或 generic</source>
-        <translation type="unfinished"></translation>
+        <translation>--to must be tb4, tb5, paipai or generic</translation>
     </message>
     <message>
         <source>--pictures 只能是 same、images 或 none</source>
-        <translation type="unfinished"></translation>
+        <translation>--pictures must be same, images or none</translation>
     </message>
     <message>
         <source>--existing 只能是 overwrite、merge 或 fail</source>
-        <translation type="unfinished"></translation>
+        <translation>--existing must be overwrite, merge or fail</translation>
     </message>
     <message>
         <source>导出</source>
-        <translation type="unfinished"></translation>
+        <translation>Export</translation>
     </message>
     <message>
         <source>分类编号无效：</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid category number: </translation>
     </message>
     <message>
         <source>--existing 只能是 overwrite、merge、ignore 或 fail</source>
-        <translation type="unfinished"></translation>
+        <translation>--existing must be overwrite, merge, ignore or fail</translation>
     </message>
     <message>
         <source>导出已取消：目标文件已存在（用 --existing 选择处理方式）</source>
-        <translation type="unfinished"></translation>
+        <translation>Export cancelled: the target file exists (choose what to do with --existing)</translation>
     </message>
     <message>
         <source>导出失败</source>
-        <translation type="unfinished"></translation>
+        <translation>Export failed</translation>
     </message>
     <message>
         <source>--to 只能是 tb4、tb5 或 paipai</source>
-        <translation type="unfinished"></translation>
+        <translation>--to must be tb4, tb5 or paipai</translation>
     </message>
     <message>
         <source>无法创建临时目录：</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create a temporary folder: </translation>
     </message>
     <message>
         <source> → 否</source>
-        <translation type="unfinished"></translation>
+        <translation> → No</translation>
     </message>
     <message>
         <source>选项 %1 缺少参数</source>
-        <translation type="unfinished"></translation>
+        <translation>Option %1 needs a value</translation>
     </message>
     <message>
         <source>未知选项：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown option: %1</translation>
     </message>
     <message>
         <source>用法：rowshift-cli [--home DIR] </source>
-        <translation type="unfinished"></translation>
+        <translation>Usage: rowshift-cli [--home DIR] </translation>
     </message>
     <message>
         <source>用法：rowshift-cli [--home DIR] [--lang zh|en] COMMAND [ARGS]
@@ -110,7 +117,1332 @@
   convert FILE --to tb4|tb5|paipai -o OUT [--from taobao|paipai] [--pictures DIR]
                              把一个文件转换为另一种格式
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Usage: rowshift-cli [--home DIR] [--lang zh|en] COMMAND [ARGS]
+Commands:
+  categories                 list all categories
+  import FILE [--from taobao|paipai] [--pictures DIR] [--into CID [--rename]]
+                             import one CSV file; prints the category number it went into
+  import-dir DIR [--from taobao|paipai] [--range all|main|sub] [--prefix P] [--suffix S]
+             [--pictures same|images|none|DIR] [--into CID [--rename]]
+                             import a whole folder
+  export CID --to tb4|tb5|paipai|generic -o FILE [--ticked] [--pictures same|images|none]
+             [--existing overwrite|merge|fail]
+                             export one category
+  export-tree CID[,CID...] --to tb4|tb5|paipai|generic -o DIR [--range all|main|sub]
+             [--prefix P] [--suffix S] [--pictures same|images|none|DIR]
+             [--existing overwrite|merge|ignore|fail]
+                             export several categories (with subcategories) into a folder
+  convert FILE --to tb4|tb5|paipai -o OUT [--from taobao|paipai] [--pictures DIR]
+                             convert one file into another layout
+</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionStringEditor</name>
+    <message>
+        <source>连接字符串</source>
+        <translation>Connection string</translation>
+    </message>
+    <message>
+        <source>&amp;Q确定</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;C取消</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>驱动(Driver):</source>
+        <translation>Driver:</translation>
+    </message>
+    <message>
+        <source>数据库(Database):</source>
+        <translation>Database:</translation>
+    </message>
+    <message>
+        <source>主机(Host):</source>
+        <translation>Host:</translation>
+    </message>
+    <message>
+        <source>端口(Port):</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>用户(User):</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>密码(Password):</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>选择数据库文件</source>
+        <translation>Choose a database file</translation>
+    </message>
+    <message>
+        <source>数据库文件 (*.db *.sqlite *.sqlite3);;All Files (*.*)</source>
+        <translation>Database files (*.db *.sqlite *.sqlite3);;All Files (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>CsvReader</name>
+    <message>
+        <source>当前CSV文件【%1】</source>
+        <translation>CSV file [%1]</translation>
+    </message>
+    <message>
+        <source>错误信息：</source>
+        <translation>Error: </translation>
+    </message>
+    <message>
+        <source>“4.X系列的淘宝助理”</source>
+        <translation>Taobao Assistant 4.x</translation>
+    </message>
+    <message>
+        <source>“5.X系列的淘宝助理”</source>
+        <translation>Taobao Assistant 5.x</translation>
+    </message>
+    <message>
+        <source>“最新版本的拍拍助理”</source>
+        <translation>the latest Paipai Assistant</translation>
+    </message>
+    <message>
+        <source>当前CSV文件：</source>
+        <translation>CSV file: </translation>
+    </message>
+    <message>
+        <source>软件无法识别，可能不是标准格式。</source>
+        <translation>Rowshift cannot read it; it may not be in a standard layout.</translation>
+    </message>
+    <message>
+        <source>请先导入%1转换为标准格式再使用本软件进行转换！</source>
+        <translation>Open it in %1 first to save it in the standard layout, then convert it with Rowshift.</translation>
+    </message>
+    <message>
+        <source>不是淘宝助理格式，无法导入。</source>
+        <translation>This is not a Taobao Assistant file and cannot be imported.</translation>
+    </message>
+    <message>
+        <source>请偿试使用拍拍助理格式导入！</source>
+        <translation>Try importing it as a Paipai Assistant file.</translation>
+    </message>
+    <message>
+        <source>不是拍拍助理格式，无法导入。</source>
+        <translation>This is not a Paipai Assistant file and cannot be imported.</translation>
+    </message>
+    <message>
+        <source>请偿试使用淘宝助理格式导入！</source>
+        <translation>Try importing it as a Taobao Assistant file.</translation>
+    </message>
+    <message>
+        <source>当前/总数：</source>
+        <translation>Done/total: </translation>
+    </message>
+    <message>
+        <source>用户取消了操作</source>
+        <translation>Cancelled by the user</translation>
+    </message>
+    <message>
+        <source>出错行号：</source>
+        <translation>Line with the error: </translation>
+    </message>
+</context>
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>请重试该功能，如果仍然出现该问题，请联系我们协助解决！</source>
+        <translation>Please try again. If the problem remains, contact us for help.</translation>
+    </message>
+    <message>
+        <source>初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！</source>
+        <translation>Could not read the settings. Please restart Rowshift. If the problem remains, contact us for help.</translation>
+    </message>
+    <message>
+        <source>保存参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！</source>
+        <translation>Could not save the settings. Please restart Rowshift. If the problem remains, contact us for help.</translation>
+    </message>
+</context>
+<context>
+    <name>Export</name>
+    <message>
+        <source>创建目录失败</source>
+        <translation>Could not create the folder</translation>
+    </message>
+    <message>
+        <source>没有数据可以导出，请重新选择！</source>
+        <translation>There is nothing to export. Please choose again.</translation>
+    </message>
+    <message>
+        <source>正在复制图片和描述文件……</source>
+        <translation>Copying pictures and description files…</translation>
+    </message>
+    <message>
+        <source>写入文件失败！</source>
+        <translation>Could not write the file.</translation>
+    </message>
+    <message>
+        <source>导出已取消</source>
+        <translation>Export cancelled</translation>
+    </message>
+    <message>
+        <source>当前/总数：%1/%2</source>
+        <translation>Done/total: %1/%2</translation>
+    </message>
+    <message>
+        <source>不支持的导出格式：%1</source>
+        <translation>Unsupported export layout: %1</translation>
+    </message>
+    <message>
+        <source>文件已经存在：</source>
+        <translation>File already exists: </translation>
+    </message>
+    <message>
+        <source>请先输入导出文件完整路径！</source>
+        <translation>Please enter the full path of the export file first.</translation>
+    </message>
+    <message>
+        <source>当前文件已经存在，导出将重写或者合并该文件！</source>
+        <translation>The file already exists. The export will overwrite it or add to it.</translation>
+    </message>
+    <message>
+        <source>下载之前，建议将该文件转移到其它位置或者重命名该名件。</source>
+        <translation>You may want to move or rename the file before you go on.</translation>
+    </message>
+    <message>
+        <source>选择“是”：将重写已有文件，该文件原有内容将丢失。</source>
+        <translation>Yes: overwrite the file; its present contents are lost.</translation>
+    </message>
+    <message>
+        <source>选择“否”：将合并已有文件，数据将会追加到该文件末尾。</source>
+        <translation>No: merge; the items are added at the end of the file.</translation>
+    </message>
+    <message>
+        <source>选择“取消”：暂时退出不下载。</source>
+        <translation>Cancel: stop and export nothing for now.</translation>
+    </message>
+    <message>
+        <source>导出失败，原因：</source>
+        <translation>Export failed. Reason: </translation>
+    </message>
+    <message>
+        <source>请重试该功能，如果仍然出现该问题，请联系我们协助解决！</source>
+        <translation>Please try again. If the problem remains, contact us for help.</translation>
+    </message>
+    <message>
+        <source>导出成功，是否打开查看导出文件？</source>
+        <translation>Export finished. Open the folder of the exported file?</translation>
+    </message>
+    <message>
+        <source>文件路径为空</source>
+        <translation>The file path is empty</translation>
+    </message>
+    <message>
+        <source>文件路径是一个目录：</source>
+        <translation>The file path is a folder: </translation>
+    </message>
+    <message>
+        <source>无效的分类编号：</source>
+        <translation>Invalid category number: </translation>
+    </message>
+    <message>
+        <source>正在导出文件(当前/总数：%1/%2):</source>
+        <translation>Exporting files (%1 of %2):</translation>
+    </message>
+    <message>
+        <source>分类不存在：%1</source>
+        <translation>No such category: %1</translation>
+    </message>
+    <message>
+        <source>查询导出文件失败，原因：</source>
+        <translation>Could not list the files to export. Reason: </translation>
+    </message>
+    <message>
+        <source>将要导出的文件：</source>
+        <translation>The export file</translation>
+    </message>
+    <message>
+        <source>已经存在，导出时是否重写、合并还是忽略该文件？</source>
+        <translation>already exists. Overwrite it, merge into it, or skip it?</translation>
+    </message>
+    <message>
+        <source>选择“全部”将对所有已存在的文件执行同样的操作。</source>
+        <translation>The &quot;all&quot; choices do the same for every file that exists.</translation>
+    </message>
+    <message>
+        <source>导出之前，建议将已存在的文件转移到其它位置或者重命名文件。</source>
+        <translation>You may want to move or rename the existing files before you export.</translation>
+    </message>
+    <message>
+        <source>是否继续导出？</source>
+        <translation>Go on with the other files?</translation>
+    </message>
+    <message>
+        <source>当前没有CSV文件可导出，请先按上面的步骤操作，点击“查询导出文件”之后，表格里面有记录才可以导出！</source>
+        <translation>There are no CSV files to export. Follow the steps above and click &quot;List files to export&quot;; you can export once the table has rows.</translation>
+    </message>
+    <message>
+        <source>打开写入文件失败！</source>
+        <translation>Could not open the file for writing.</translation>
+    </message>
+    <message>
+        <source>写入文件大小不符！</source>
+        <translation>The written file has the wrong size.</translation>
+    </message>
+</context>
+<context>
+    <name>FileDialogs</name>
+    <message>
+        <source>逗号分隔符文件 (*.csv);;All Files (*.*)</source>
+        <translation>CSV files (*.csv);;All Files (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>Files</name>
+    <message>
+        <source>文件不存在：</source>
+        <translation>File not found: </translation>
+    </message>
+    <message>
+        <source>无法创建数据目录：</source>
+        <translation>Cannot create the data folder: </translation>
+    </message>
+</context>
+<context>
+    <name>GroupByBox</name>
+    <message>
+        <source>拖动某个列标题到此处即可按该列分组</source>
+        <translation>Drag a column header here to group by that column</translation>
+    </message>
+    <message>
+        <source>取消分组</source>
+        <translation>Ungroup</translation>
+    </message>
+</context>
+<context>
+    <name>Import</name>
+    <message>
+        <source>无法创建描述文件目录：</source>
+        <translation>Cannot create the description folder: </translation>
+    </message>
+    <message>
+        <source>描述文件已存在：</source>
+        <translation>Description file already exists: </translation>
+    </message>
+    <message>
+        <source>无法读取目录：</source>
+        <translation>Cannot read the folder: </translation>
+    </message>
+    <message>
+        <source>目录不存在：</source>
+        <translation>Folder not found: </translation>
+    </message>
+    <message>
+        <source>没有要导入的文件，请先查询导入文件！</source>
+        <translation>There are no files to import. Please list the files to import first.</translation>
+    </message>
+    <message>
+        <source>用户取消了导入。</source>
+        <translation>Import cancelled by the user.</translation>
+    </message>
+    <message>
+        <source>正在导入文件(当前/总数：%1/%2):%3</source>
+        <translation>Importing files (%1 of %2): %3</translation>
+    </message>
+    <message>
+        <source>表格 %1 中没有字段“%2”</source>
+        <translation>Table %1 has no column &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>字段数超过了表格的列数（第 %1 列不存在）</source>
+        <translation>More fields than the table has columns (there is no column %1)</translation>
+    </message>
+    <message>
+        <source>描述文件写入失败</source>
+        <translation>Could not write the description file</translation>
+    </message>
+    <message>
+        <source>宝贝主图超过5张：没有存放第6张主图“%1”的图片列</source>
+        <translation>More than 5 main pictures: there is no picture column for the 6th, &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>ItemGridLevel</name>
+    <message>
+        <source>合计:</source>
+        <translation>Total:</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageMenu</name>
+    <message>
+        <source>界面语言将在下次启动岚石通时更换。</source>
+        <translation>The interface language changes the next time Rowshift starts.</translation>
+    </message>
+    <message>
+        <source>语言(&amp;L)</source>
+        <translation>&amp;Language</translation>
+    </message>
+</context>
+<context>
+    <name>MainCommands</name>
+    <message>
+        <source>添加(&amp;A)</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>添加分类</source>
+        <translation>Add category</translation>
+    </message>
+    <message>
+        <source>修改(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>修改分类</source>
+        <translation>Edit category</translation>
+    </message>
+    <message>
+        <source>复制(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>复制分类</source>
+        <translation>Copy category</translation>
+    </message>
+    <message>
+        <source>删除(&amp;D)</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>删除分类</source>
+        <translation>Delete category</translation>
+    </message>
+    <message>
+        <source>删除勾选的数据(&amp;K)</source>
+        <translation>Delete tic&amp;ked items</translation>
+    </message>
+    <message>
+        <source>导出数据(&amp;D)</source>
+        <translation>Export &amp;data</translation>
+    </message>
+    <message>
+        <source>导入淘宝CSV文件(&amp;B)</source>
+        <translation>Import Tao&amp;bao CSV file</translation>
+    </message>
+    <message>
+        <source>导入拍拍CSV文件(&amp;P)</source>
+        <translation>Import &amp;Paipai CSV file</translation>
+    </message>
+    <message>
+        <source>导入有啊CSV文件(&amp;Y)</source>
+        <translation>Import &amp;Youa CSV file</translation>
+    </message>
+    <message>
+        <source>全选(&amp;A)</source>
+        <translation>Select &amp;all</translation>
+    </message>
+    <message>
+        <source>勾选(&amp;O)</source>
+        <translation>Tick (&amp;O)</translation>
+    </message>
+    <message>
+        <source>取消勾选(&amp;U)</source>
+        <translation>&amp;Untick</translation>
+    </message>
+    <message>
+        <source>反向勾选(&amp;U)</source>
+        <translation>Toggle tick (&amp;U)</translation>
+    </message>
+    <message>
+        <source>取消所有勾选(&amp;I)</source>
+        <translation>Untick all (&amp;I)</translation>
+    </message>
+    <message>
+        <source>添加子分类(&amp;Z)</source>
+        <translation>Add subcategory (&amp;Z)</translation>
+    </message>
+    <message>
+        <source>添加子分类</source>
+        <translation>Add subcategory</translation>
+    </message>
+    <message>
+        <source>选项(&amp;O)</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>导入EcShop数据文件(&amp;E)</source>
+        <translation>Import &amp;EcShop data file</translation>
+    </message>
+    <message>
+        <source>&amp;X退出</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;M最小化</source>
+        <translation>&amp;Minimize</translation>
+    </message>
+    <message>
+        <source>数据库配置(&amp;S)</source>
+        <translation>Database &amp;settings</translation>
+    </message>
+    <message>
+        <source>备份数据库(&amp;B)</source>
+        <translation>&amp;Back up database</translation>
+    </message>
+    <message>
+        <source>还原数据库(&amp;R)</source>
+        <translation>&amp;Restore database</translation>
+    </message>
+    <message>
+        <source>关于(&amp;A)...</source>
+        <translation>&amp;About...</translation>
+    </message>
+    <message>
+        <source>退出(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;R刷新数据</source>
+        <translation>&amp;Refresh</translation>
+    </message>
+    <message>
+        <source>&amp;M编辑模式</source>
+        <translation>Edit &amp;mode</translation>
+    </message>
+    <message>
+        <source>剪切(&amp;X)</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>粘帖(&amp;P)</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>导出信息(&amp;E)</source>
+        <translation>&amp;Export messages</translation>
+    </message>
+    <message>
+        <source>清空信息(&amp;L)</source>
+        <translation>C&amp;lear messages</translation>
+    </message>
+    <message>
+        <source>全部清空(&amp;R)</source>
+        <translation>Clear all (&amp;R)</translation>
+    </message>
+    <message>
+        <source>浏览淘宝数据(&amp;L)</source>
+        <translation>Taobao view (&amp;L)</translation>
+    </message>
+    <message>
+        <source>浏览拍拍数据(&amp;R)</source>
+        <translation>Paipai view (&amp;R)</translation>
+    </message>
+    <message>
+        <source>浏览有啊数据(&amp;Y)</source>
+        <translation>&amp;Youa view</translation>
+    </message>
+    <message>
+        <source>浏览通用数据格式(&amp;U)</source>
+        <translation>Generic view (&amp;U)</translation>
+    </message>
+    <message>
+        <source>使用帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>系统(&amp;S)</source>
+        <translation>&amp;System</translation>
+    </message>
+    <message>
+        <source>操作(&amp;O)</source>
+        <translation>&amp;Operations</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>视图(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>工具(&amp;T)</source>
+        <translation>&amp;Tools</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>软件升级(&amp;C)</source>
+        <translation>&amp;Check for updates</translation>
+    </message>
+    <message>
+        <source>访问岚石网站</source>
+        <translation>Visit the Rowshift website</translation>
+    </message>
+    <message>
+        <source>清空数据(&amp;Q)</source>
+        <translation>Empty (&amp;Q)</translation>
+    </message>
+    <message>
+        <source>清空数据</source>
+        <translation>Remove all items of the category</translation>
+    </message>
+</context>
+<context>
+    <name>Program</name>
+    <message>
+        <source>岚石通</source>
+        <translation>Rowshift</translation>
+    </message>
+    <message>
+        <source>创建主程序窗口失败，软件运行所需的数据库驱动安装错误，错误信息：</source>
+        <translation>Could not open the main window: the database driver Rowshift needs is not installed correctly. Error:</translation>
+    </message>
+    <message>
+        <source>创建主程序窗口失败，错误信息：</source>
+        <translation>Could not open the main window. Error:</translation>
+    </message>
+    <message>
+        <source>数据库驱动不可用：</source>
+        <translation>Database driver not available: </translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWindow</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>Store</name>
+    <message>
+        <source>无效的编号列表：</source>
+        <translation>Invalid list of numbers: </translation>
+    </message>
+    <message>
+        <source>岚石通技术支持</source>
+        <translation>Rowshift support</translation>
+    </message>
+    <message>
+        <source>问题反馈：https://rowshift.example.org/support</source>
+        <translation>Report a problem: https://rowshift.example.org/support</translation>
+    </message>
+    <message>
+        <source>电子邮件：support@rowshift.example.org</source>
+        <translation>Email: support@rowshift.example.org</translation>
+    </message>
+    <message>
+        <source>选择“是”：将退出程序，同时可查看该错误的相关解决方法；</source>
+        <translation>Yes: quit and show how to solve this error;</translation>
+    </message>
+    <message>
+        <source>选择“否”：将退出程序。</source>
+        <translation>No: quit.</translation>
+    </message>
+    <message>
+        <source>请尝试我们提供的解决方法处理一下，再重新打开软件，如果仍然无法运行，请联系我们协助解决！</source>
+        <translation>Please try the solution we suggest, then start Rowshift again. If it still does not run, contact us for help.</translation>
+    </message>
+    <message>
+        <source>请重新打开软件，如果仍然出现该问题，请联系我们协助解决！</source>
+        <translation>Please restart Rowshift. If the problem remains, contact us for help.</translation>
+    </message>
+    <message>
+        <source>创建数据库失败，错误信息：</source>
+        <translation>Could not create the database. Error:</translation>
+    </message>
+    <message>
+        <source>文件已存在：</source>
+        <translation>File already exists: </translation>
+    </message>
+    <message>
+        <source>无法写入文件：</source>
+        <translation>Cannot write the file: </translation>
+    </message>
+    <message>
+        <source>数据库驱动不可用：</source>
+        <translation>Database driver not available: </translation>
+    </message>
+    <message>
+        <source>数据库文件不存在：</source>
+        <translation>Database file not found: </translation>
+    </message>
+    <message>
+        <source>打开数据库失败，错误信息：</source>
+        <translation>Could not open the database. Error:</translation>
+    </message>
+    <message>
+        <source>数据库未连接</source>
+        <translation>No database connected</translation>
+    </message>
+    <message>
+        <source>创建数据表格失败，错误信息：</source>
+        <translation>Could not create the tables. Error:</translation>
+    </message>
+    <message>
+        <source>获取表格的数量跟实际的数量不一致</source>
+        <translation>The number of tables found does not match the number expected</translation>
+    </message>
+    <message>
+        <source>无效的分类编号：</source>
+        <translation>Invalid category number: </translation>
+    </message>
+</context>
+<context>
+    <name>TEditCatFrm</name>
+    <message>
+        <source>添加分类</source>
+        <translation>Add category</translation>
+    </message>
+    <message>
+        <source>&amp;Q确定</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;C取消</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>分类名称:</source>
+        <translation>Category name:</translation>
+    </message>
+    <message>
+        <source>导入路径:</source>
+        <translation>Imported from:</translation>
+    </message>
+    <message>
+        <source>分类名称不能为空...</source>
+        <translation>The category name cannot be empty.</translation>
+    </message>
+</context>
+<context>
+    <name>TExportDataFrm</name>
+    <message>
+        <source>淘宝助理4.X格式</source>
+        <translation>Taobao Assistant 4.x</translation>
+    </message>
+    <message>
+        <source>淘宝助理5.X格式</source>
+        <translation>Taobao Assistant 5.x</translation>
+    </message>
+    <message>
+        <source>拍拍助理格式</source>
+        <translation>Paipai Assistant</translation>
+    </message>
+    <message>
+        <source>通用格式</source>
+        <translation>Generic</translation>
+    </message>
+    <message>
+        <source>导出数据选项</source>
+        <translation>Export options</translation>
+    </message>
+    <message>
+        <source>导出单个分类</source>
+        <translation>Export one category</translation>
+    </message>
+    <message>
+        <source>导出多个分类</source>
+        <translation>Export several categories</translation>
+    </message>
+    <message>
+        <source>&amp;E导出</source>
+        <translation>&amp;Export</translation>
+    </message>
+    <message>
+        <source>&amp;C取消</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>当前分类的数据</source>
+        <translation>All items of the category</translation>
+    </message>
+    <message>
+        <source>勾选的数据</source>
+        <translation>Ticked items</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Export pictures</translation>
+    </message>
+    <message>
+        <source>与CSV文件同名</source>
+        <translation>Same name as the CSV file</translation>
+    </message>
+    <message>
+        <source>导出格式</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>选择分类</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>导出范围</source>
+        <translation>Items</translation>
+    </message>
+    <message>
+        <source>导出文件名</source>
+        <translation>Export file</translation>
+    </message>
+    <message>
+        <source>需要导出的分类</source>
+        <translation>Categories to export</translation>
+    </message>
+    <message>
+        <source>说明：程序会将子分类导出到子目录，请指定子目录格式，避免与图片目录重复！</source>
+        <translation>Note: subcategories are exported into subfolders. Choose a subfolder name pattern that does not clash with the picture folders.</translation>
+    </message>
+    <message>
+        <source>子目录名称格式:</source>
+        <translation>Subfolder name pattern:</translation>
+    </message>
+    <message>
+        <source>子分类名称</source>
+        <translation>subcategory name</translation>
+    </message>
+    <message>
+        <source>选择导出范围</source>
+        <translation>What to export</translation>
+    </message>
+    <message>
+        <source>导出全部分类的数据（包含子分类）</source>
+        <translation>All categories (with subcategories)</translation>
+    </message>
+    <message>
+        <source>只导出主分类的数据</source>
+        <translation>Main categories only</translation>
+    </message>
+    <message>
+        <source>只导出子分类的数据</source>
+        <translation>Subcategories only</translation>
+    </message>
+    <message>
+        <source>是否导出图片</source>
+        <translation>Export pictures</translation>
+    </message>
+    <message>
+        <source>图片路径设置</source>
+        <translation>Picture folder</translation>
+    </message>
+    <message>
+        <source>与CSV文件同目录同名</source>
+        <translation>Beside the CSV file, with its name</translation>
+    </message>
+    <message>
+        <source>与CSV文件同目录，名字为images</source>
+        <translation>Beside the CSV file, named images</translation>
+    </message>
+    <message>
+        <source>指定目录</source>
+        <translation>This folder</translation>
+    </message>
+    <message>
+        <source>导出分类</source>
+        <translation>Categories</translation>
+    </message>
+    <message>
+        <source>子分类选项</source>
+        <translation>Subcategories</translation>
+    </message>
+    <message>
+        <source>图片选项</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>&amp;Q查询导出文件</source>
+        <translation>&amp;List files to export</translation>
+    </message>
+    <message>
+        <source>&amp;C清空</source>
+        <translation>C&amp;lear</translation>
+    </message>
+    <message>
+        <source>第四步：</source>
+        <translation>Step 4:</translation>
+    </message>
+    <message>
+        <source>结过上面设置后，导出将根据下面表格的设置，可以修改导出信息</source>
+        <translation>The export follows the table below; you can still change its rows.</translation>
+    </message>
+    <message>
+        <source>第一步：请选择导出格式</source>
+        <translation>Step 1: choose the layout</translation>
+    </message>
+    <message>
+        <source>第二步：请选择需要导出的分类，可以选择多个分类一起导出到指定文件夹</source>
+        <translation>Step 2: choose the categories; several can be exported into one folder</translation>
+    </message>
+    <message>
+        <source>第三步：请选择导出目录</source>
+        <translation>Step 3: choose the export folder</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>浏览文件夹</source>
+        <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>请先选择导出目录！</source>
+        <translation>Please choose the export folder first.</translation>
+    </message>
+    <message>
+        <source>请先选择导出哪个分类...</source>
+        <translation>Please choose the category to export first.</translation>
+    </message>
+    <message>
+        <source>请先输入导出文件完整路径！</source>
+        <translation>Please enter the full path of the export file first.</translation>
+    </message>
+    <message>
+        <source>正在导出数据...</source>
+        <translation>Exporting…</translation>
+    </message>
+</context>
+<context>
+    <name>TImportDataFrm</name>
+    <message>
+        <source>导入数据选项—&gt;请选择拍拍助理CSV文件(目录)导入</source>
+        <translation>Import options → choose a Paipai Assistant CSV file (or folder)</translation>
+    </message>
+    <message>
+        <source>导入数据选项—&gt;请选择淘宝助理CSV文件(目录)导入</source>
+        <translation>Import options → choose a Taobao Assistant CSV file (or folder)</translation>
+    </message>
+    <message>
+        <source>导入单个文件</source>
+        <translation>Import one file</translation>
+    </message>
+    <message>
+        <source>导入整个目录</source>
+        <translation>Import a whole folder</translation>
+    </message>
+    <message>
+        <source>&amp;I导入</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>&amp;C取消</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>导入图片</source>
+        <translation>Import pictures</translation>
+    </message>
+    <message>
+        <source>第二步：请选择数据导入到哪个分类</source>
+        <translation>Step 2: choose the category to import into</translation>
+    </message>
+    <message>
+        <source>自动生成新的分类</source>
+        <translation>Create a new category</translation>
+    </message>
+    <message>
+        <source>选择已有的分类</source>
+        <translation>Use an existing category</translation>
+    </message>
+    <message>
+        <source>使用新的分类名称覆盖已有分类的名称</source>
+        <translation>Rename the existing category to the new name</translation>
+    </message>
+    <message>
+        <source>第一步：导入文件名</source>
+        <translation>Step 1: file to import</translation>
+    </message>
+    <message>
+        <source>说明：程序会将子目录导入到子分类，请指定子目录名称格式！</source>
+        <translation>Note: subfolders are imported into subcategories. Give the subfolder name pattern.</translation>
+    </message>
+    <message>
+        <source>子目录名称格式:</source>
+        <translation>Subfolder name pattern:</translation>
+    </message>
+    <message>
+        <source>子分类名称</source>
+        <translation>subcategory name</translation>
+    </message>
+    <message>
+        <source>选择导入范围</source>
+        <translation>What to import</translation>
+    </message>
+    <message>
+        <source>导入所有目录的文件</source>
+        <translation>Files of all folders</translation>
+    </message>
+    <message>
+        <source>只导入主目录的文件</source>
+        <translation>Files of the main folder only</translation>
+    </message>
+    <message>
+        <source>只导入子目录的文件</source>
+        <translation>Files of the subfolders only</translation>
+    </message>
+    <message>
+        <source>是否导入图片</source>
+        <translation>Import pictures</translation>
+    </message>
+    <message>
+        <source>图片路径设置</source>
+        <translation>Picture folder</translation>
+    </message>
+    <message>
+        <source>与CSV文件同目录同名</source>
+        <translation>Beside the CSV file, with its name</translation>
+    </message>
+    <message>
+        <source>与CSV文件同目录，名字为images</source>
+        <translation>Beside the CSV file, named images</translation>
+    </message>
+    <message>
+        <source>指定目录</source>
+        <translation>This folder</translation>
+    </message>
+    <message>
+        <source>第二步：选择导入分类</source>
+        <translation>Step 2: choose the category</translation>
+    </message>
+    <message>
+        <source>子目录选项</source>
+        <translation>Subfolders</translation>
+    </message>
+    <message>
+        <source>图片选项</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>&amp;Q查询导入文件</source>
+        <translation>&amp;List files to import</translation>
+    </message>
+    <message>
+        <source>&amp;C清空</source>
+        <translation>C&amp;lear</translation>
+    </message>
+    <message>
+        <source>第三步：</source>
+        <translation>Step 3:</translation>
+    </message>
+    <message>
+        <source>结过上面设置后，导入将根据下面表格的设置，可以修改导入信息</source>
+        <translation>The import follows the table below; you can still change its rows.</translation>
+    </message>
+    <message>
+        <source>第一步：选择导入目录</source>
+        <translation>Step 1: choose the folder to import</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>浏览文件夹</source>
+        <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>请先选择已有的分类...</source>
+        <translation>Please choose an existing category first.</translation>
+    </message>
+    <message>
+        <source>当前导入文件不存在，无法导入，请选择CSV数据文件再导入！</source>
+        <translation>The file to import does not exist. Please choose a CSV file.</translation>
+    </message>
+    <message>
+        <source>当前导入不是CSV文件，无法导入，请选择CSV数据文件再导入！</source>
+        <translation>This is not a CSV file and cannot be imported. Please choose a CSV file.</translation>
+    </message>
+    <message>
+        <source>当前导入图片目录不存在，请先选择正确的图片目录再导入数据！</source>
+        <translation>The picture folder does not exist. Please choose the right picture folder first.</translation>
+    </message>
+    <message>
+        <source>正在导入数据...</source>
+        <translation>Importing…</translation>
+    </message>
+    <message>
+        <source>打开界面数据失败，原因：</source>
+        <translation>Could not load the data. Reason: </translation>
+    </message>
+    <message>
+        <source>导入成功！</source>
+        <translation>Import finished.</translation>
+    </message>
+    <message>
+        <source>导入失败，原因：</source>
+        <translation>Import failed. Reason: </translation>
+    </message>
+    <message>
+        <source>查询导入文件失败，原因：</source>
+        <translation>Could not list the files to import. Reason: </translation>
+    </message>
+</context>
+<context>
+    <name>TMainFrm</name>
+    <message>
+        <source>添加数据分类</source>
+        <translation>Add category</translation>
+    </message>
+    <message>
+        <source>添加数据分类失败，原因：</source>
+        <translation>Could not add the category. Reason: </translation>
+    </message>
+    <message>
+        <source>很抱歉，只能添加两层子分类！</source>
+        <translation>Sorry, categories can only be nested two levels deep.</translation>
+    </message>
+    <message>
+        <source>添加子分类</source>
+        <translation>Add subcategory</translation>
+    </message>
+    <message>
+        <source>添加子分类失败，原因：</source>
+        <translation>Could not add the subcategory. Reason: </translation>
+    </message>
+    <message>
+        <source>修改数据分类</source>
+        <translation>Edit category</translation>
+    </message>
+    <message>
+        <source>修改数据分类失败，原因：</source>
+        <translation>Could not change the category. Reason: </translation>
+    </message>
+    <message>
+        <source>复制数据分类失败，原因：</source>
+        <translation>Could not copy the category. Reason: </translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>是否删除选中的数据分类？</source>
+        <translation>Delete the selected category?</translation>
+    </message>
+    <message>
+        <source>是否清中选中的分类的所有数据？</source>
+        <translation>Remove all items of the selected category?</translation>
+    </message>
+    <message>
+        <source>岚石通 V</source>
+        <translation>Rowshift V</translation>
+    </message>
+    <message>
+        <source>&amp;D删除</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>导入文件</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>淘宝助理</source>
+        <translation>Taobao</translation>
+    </message>
+    <message>
+        <source>拍拍助理</source>
+        <translation>Paipai</translation>
+    </message>
+    <message>
+        <source>有啊助理</source>
+        <translation>Youa</translation>
+    </message>
+    <message>
+        <source>&amp;D导出数据</source>
+        <translation>Export &amp;data</translation>
+    </message>
+    <message>
+        <source>&amp;R刷新数据</source>
+        <translation>&amp;Refresh</translation>
+    </message>
+    <message>
+        <source>浏览数据</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>淘宝(&amp;L)</source>
+        <translation>Taobao (&amp;L)</translation>
+    </message>
+    <message>
+        <source>拍拍(&amp;R)</source>
+        <translation>Paipai (&amp;R)</translation>
+    </message>
+    <message>
+        <source>有啊(&amp;Y)</source>
+        <translation>&amp;Youa</translation>
+    </message>
+    <message>
+        <source>通用(&amp;U)</source>
+        <translation>Generic (&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;M最小化</source>
+        <translation>&amp;Minimize</translation>
+    </message>
+    <message>
+        <source>&amp;X退出</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>宝贝描述</source>
+        <translation>Item description</translation>
+    </message>
+    <message>
+        <source>显示主界面</source>
+        <translation>Show the main window</translation>
+    </message>
+    <message>
+        <source>退出(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！</source>
+        <translation>Could not read the settings. Please restart Rowshift. If the problem remains, contact us for help.</translation>
+    </message>
+    <message>
+        <source>创建数据库失败，错误信息：</source>
+        <translation>Could not create the database. Error:</translation>
+    </message>
+    <message>
+        <source>打开数据库失败，错误信息：</source>
+        <translation>Could not open the database. Error:</translation>
+    </message>
+    <message>
+        <source>未知错误</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>打开界面数据失败，原因：</source>
+        <translation>Could not load the data. Reason: </translation>
+    </message>
+    <message>
+        <source>登陆时间：</source>
+        <translation>Logged in: </translation>
+    </message>
+    <message>
+        <source>提示！已经最小化到这里。</source>
+        <translation>Rowshift is still running here.</translation>
+    </message>
+    <message>
+        <source> 岚石软件出品</source>
+        <translation> by Rowshift Software</translation>
+    </message>
+    <message>
+        <source>您确定要删除选中的数据吗？</source>
+        <translation>Delete the selected items?</translation>
+    </message>
+</context>
+<context>
+    <name>TMyMessageDlgFrm</name>
+    <message>
+        <source>导出数据选项</source>
+        <translation>Export options</translation>
+    </message>
+    <message>
+        <source>覆盖(&amp;F)</source>
+        <translation>Overwrite (&amp;F)</translation>
+    </message>
+    <message>
+        <source>全部覆盖(&amp;G)</source>
+        <translation>Overwrite all (&amp;G)</translation>
+    </message>
+    <message>
+        <source>合并(&amp;M)</source>
+        <translation>&amp;Merge</translation>
+    </message>
+    <message>
+        <source>全部合并(&amp;E)</source>
+        <translation>Merge all (&amp;E)</translation>
+    </message>
+    <message>
+        <source>忽略(&amp;I)</source>
+        <translation>Sk&amp;ip</translation>
+    </message>
+    <message>
+        <source>全部忽略(&amp;N)</source>
+        <translation>Skip all (&amp;N)</translation>
+    </message>
+    <message>
+        <source>取消(&amp;C)</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TSetDBFrm</name>
+    <message>
+        <source>数据库缺少数据表，且无法创建：</source>
+        <translation>The database lacks tables and they cannot be created: </translation>
+    </message>
+    <message>
+        <source>数据库配置</source>
+        <translation>Database settings</translation>
+    </message>
+    <message>
+        <source>请选择数据库连接源</source>
+        <translation>Connect through</translation>
+    </message>
+    <message>
+        <source>使用数据链接文件</source>
+        <translation>A data link file</translation>
+    </message>
+    <message>
+        <source>使用连接字符串</source>
+        <translation>A connection string</translation>
+    </message>
+    <message>
+        <source>&amp;S保存配置</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&amp;O连接</source>
+        <translation>C&amp;onnect</translation>
+    </message>
+    <message>
+        <source>&amp;C取消</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>初始化参数失败，请重试，仍有问题请联系软件开发商！</source>
+        <translation>Could not read the settings. Please try again; if the problem remains, contact the developer.</translation>
+    </message>
+    <message>
+        <source>选择数据库文件</source>
+        <translation>Choose a database file</translation>
+    </message>
+    <message>
+        <source>数据库文件 (*.db *.sqlite *.sqlite3);;All Files (*.*)</source>
+        <translation>Database files (*.db *.sqlite *.sqlite3);;All Files (*.*)</translation>
+    </message>
+    <message>
+        <source>保存配置成功！</source>
+        <translation>Settings saved.</translation>
+    </message>
+    <message>
+        <source>将参数写入配置文件失败，请重试，仍有问题请联系软件开发商！</source>
+        <translation>Could not write the settings file. Please try again; if the problem remains, contact the developer.</translation>
+    </message>
+    <message>
+        <source>重新连接将会刷新主界面数据，是否继续？</source>
+        <translation>Reconnecting reloads the data of the main window. Go on?</translation>
+    </message>
+    <message>
+        <source>数据库连接失败，原因: </source>
+        <translation>Could not connect to the database. Reason: </translation>
+    </message>
+    <message>
+        <source>请重新配置！</source>
+        <translation>Please check the settings.</translation>
+    </message>
+    <message>
+        <source>数据库连接成功，界面数据将重新打开！</source>
+        <translation>Connected. The data is reloaded.</translation>
+    </message>
+    <message>
+        <source>数据库连接成功，欢迎使用！</source>
+        <translation>Connected. Welcome!</translation>
     </message>
 </context>
 </TS>
