@@ -23,12 +23,30 @@ private:
         p.waitForFinished(120000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
+    // Runs under an English system locale, with ROWSHIFT_LANG set to `language` (unset when null).
+    static Result runInEnglishLocale(const QStringList &args, const QString &language)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en_US"));
+        env.remove(QStringLiteral("ROWSHIFT_LANG"));
+        if (!language.isNull())
+            env.insert(QStringLiteral("ROWSHIFT_LANG"), language);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ROWSHIFT_CLI), args);
+        p.waitForFinished(120000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
 
 private slots:
     void categoriesOnNewHomeCreatesStore();
     void usageErrorsExitTwo_data();
     void usageErrorsExitTwo();
     void damagedStoreExitsOne();
+    void languageOfTheTexts_data();
+    void languageOfTheTexts();
     void importPrintsTheTargetCategory();
     void convertEveryExampleToEveryLayoutAndBack_data();
     void convertEveryExampleToEveryLayoutAndBack();
@@ -64,6 +82,7 @@ void TestCli::usageErrorsExitTwo_data()
                                                       QStringLiteral("--to"), QStringLiteral("tb4")};
     QTest::newRow("bad --to") << QStringList{QStringLiteral("convert"), QStringLiteral("a.csv"), QStringLiteral("--to"),
                                              QStringLiteral("generic"), QStringLiteral("-o"), QStringLiteral("b.csv")};
+    QTest::newRow("unknown --lang") << QStringList{QStringLiteral("--lang"), QStringLiteral("fr"), QStringLiteral("categories")};
     QTest::newRow("bad --existing")
         << QStringList{QStringLiteral("export-tree"), QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("tb4"),
                        QStringLiteral("-o"), QStringLiteral("d"), QStringLiteral("--existing"), QStringLiteral("maybe")};
@@ -85,6 +104,53 @@ void TestCli::damagedStoreExitsOne()
     const Result r = run({QStringLiteral("--home"), home.path(), QStringLiteral("categories")});
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.err.contains(QStringLiteral("打开数据库失败")));
+}
+
+// Chinese whatever the system locale; English by --lang, then ROWSHIFT_LANG, then settings.ini.
+void TestCli::languageOfTheTexts_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("environment"); // ROWSHIFT_LANG; null: unset
+    QTest::addColumn<QString>("kept");        // [Interface] Language of settings.ini; null: no file
+    QTest::addColumn<bool>("english");
+    const QString unset;
+    const QStringList en{QStringLiteral("--lang"), QStringLiteral("en")};
+    const QStringList zh{QStringLiteral("--lang"), QStringLiteral("zh")};
+    QTest::newRow("default under an English locale") << QStringList() << unset << unset << false;
+    QTest::newRow("--lang en") << en << unset << unset << true;
+    QTest::newRow("--lang=en") << QStringList{QStringLiteral("--lang=en")} << unset << unset << true;
+    QTest::newRow("environment") << QStringList() << QStringLiteral("en") << unset << true;
+    QTest::newRow("--lang beats the environment") << zh << QStringLiteral("en") << unset << false;
+    QTest::newRow("settings.ini") << QStringList() << unset << QStringLiteral("en") << true;
+    QTest::newRow("environment beats settings.ini") << QStringList() << QStringLiteral("zh") << QStringLiteral("en")
+                                                    << false;
+    QTest::newRow("unknown environment value ignored") << QStringList() << QStringLiteral("fr")
+                                                       << QStringLiteral("en") << true;
+}
+
+void TestCli::languageOfTheTexts()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, environment);
+    QFETCH(QString, kept);
+    QFETCH(bool, english);
+    TempHome home;
+    if (!kept.isNull())
+        QVERIFY(TestFiles::write(home.path(QStringLiteral("settings/settings.ini")),
+                                 "[Interface]\r\nLanguage=" + kept.toLatin1() + "\r\n"));
+    const QStringList homeOption{QStringLiteral("--home"), home.path()};
+
+    const Result help = runInEnglishLocale(homeOption + options + QStringList{QStringLiteral("--help")}, environment);
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY2(help.out.startsWith(english ? QStringLiteral("Usage: rowshift-cli") : QStringLiteral("用法：rowshift-cli")),
+             qPrintable(help.out));
+
+    // A message handed up by the store follows as well.
+    QVERIFY(TestFiles::write(home.path(QStringLiteral("Data.db")), QByteArray(2048, 'z')));
+    const Result failed = runInEnglishLocale(homeOption + options + QStringList{QStringLiteral("categories")}, environment);
+    QCOMPARE(failed.exitCode, 1);
+    QVERIFY2(failed.err.contains(english ? QStringLiteral("Could not open the database") : QStringLiteral("打开数据库失败")),
+             qPrintable(failed.err));
 }
 
 namespace {
