@@ -65,3 +65,14 @@ InterfaceLanguage CurrentInterfaceLanguage()
 {
     return current();
 }
+
+QString TranslateInto(InterfaceLanguage language, const char *context, const char *source)
+{
+    QTranslator english;
+    if (language == InterfaceLanguage::English && english.load(QStringLiteral("rowshift_en"), BuiltInTranslationsFolder())) {
+        const QString text = english.translate(context, source);
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString::fromUtf8(source);
+}

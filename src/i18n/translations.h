@@ -13,5 +13,9 @@ QString BuiltInTranslationsFolder();
 // English catalog cannot be loaded the interface stays Chinese. Returns the language in effect.
 InterfaceLanguage InstallTranslations(InterfaceLanguage language, const QString &folder = BuiltInTranslationsFolder());
 
+// `source` of `context` in `language`, whatever language is installed (the source itself for Chinese
+// or when the English catalog cannot be loaded).
+QString TranslateInto(InterfaceLanguage language, const char *context, const char *source);
+
 // The language installed last (Chinese before any install).
 InterfaceLanguage CurrentInterfaceLanguage();
