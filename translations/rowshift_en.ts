@@ -683,7 +683,7 @@ Commands:
     </message>
     <message>
         <source>清空数据(&amp;Q)</source>
-        <translation>Empty (&amp;Q)</translation>
+        <translation>Clear (&amp;Q)</translation>
     </message>
     <message>
         <source>清空数据</source>
@@ -1320,7 +1320,7 @@ Commands:
     </message>
     <message>
         <source>登陆时间：</source>
-        <translation>Logged in: </translation>
+        <translation>Started: </translation>
     </message>
     <message>
         <source>提示！已经最小化到这里。</source>
