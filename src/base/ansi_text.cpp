@@ -4,10 +4,13 @@
 #include "whole_file.h"
 
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace AnsiText {
 
 namespace {
+
+const char Utf8Mark[] = "\xEF\xBB\xBF";
 
 bool isContinuation(uchar b)
 {
@@ -41,7 +44,7 @@ int sequenceLength(const uchar *p, const uchar *end)
 } // namespace
 
 // Stops at the first byte that is not UTF-8: a GB18030 file fails at its first Chinese
-// character, without decoding the rest (every description of an export is checked).
+// character, without decoding the rest.
 bool isValidUtf8(const QByteArray &bytes)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
@@ -59,11 +62,43 @@ bool isValidUtf8(const QByteArray &bytes)
     return true;
 }
 
-QString decode(const QByteArray &bytes)
+bool looksLikeUtf8(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const uchar *end = p + bytes.size();
+    qsizetype twoByte = 0;
+    qsizetype longer = 0;
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const int n = sequenceLength(p, end);
+        if (n == 0)
+            return false;
+        (n == 2 ? twoByte : longer) += 1;
+        p += n;
+    }
+    return longer > twoByte;
+}
+
+QString decodeStored(const QByteArray &bytes)
+{
+    if (bytes.startsWith(Utf8Mark))
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    if (isValidUtf8(bytes))
+    return Gb18030::decode(bytes);
+}
+
+QString decodeForeign(const QByteArray &bytes)
+{
+    if (bytes.startsWith(Utf8Mark))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool little = bytes.startsWith("\xFF\xFE");
+        QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return utf16.decode(QByteArrayView(bytes).sliced(2));
+    }
+    if (looksLikeUtf8(bytes))
         return QString::fromUtf8(bytes);
     return Gb18030::decode(bytes);
 }
@@ -73,13 +108,13 @@ QByteArray encode(const QString &text)
     return Gb18030::encode(text);
 }
 
-bool readFile(const QString &path, QString *text, QString *error)
+bool readStoredFile(const QString &path, QString *text, QString *error)
 {
     QByteArray bytes;
     QString reason;
     switch (ReadWholeFile(path, bytes, reason)) {
     case FileRead::Read:
-        *text = decode(bytes);
+        *text = decodeStored(bytes);
         return true;
     case FileRead::Missing:
         reason = QStringLiteral("文件不存在：") + path;

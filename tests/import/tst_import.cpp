@@ -1,6 +1,7 @@
 #include "shop_file_builder.h"
 #include "testing/test_support.h"
 
+#include "base/ansi_text.h"
 #include "base/progress_sink.h"
 #include "import/directory_import.h"
 #include "import/single_import.h"
@@ -64,6 +65,8 @@ private slots:
     void taobaoMainPictures();
     void sixthMainPictureFailsTheRow();
     void paipaiPicturesAndDescriptions();
+    void foreignDescriptionsAreStoredInGb18030_data();
+    void foreignDescriptionsAreStoredInGb18030();
     void hostileNamesNeverLeaveTheStores();
     void reimportKeepsGenericRows();
     void existingTargetIsRenamedOnRequest();
@@ -291,6 +294,40 @@ void TestImport::paipaiPicturesAndDescriptions()
     QVERIFY(inline_.endsWith(QStringLiteral("}.htm")));
     QCOMPARE(TestFiles::read(inline_), QByteArray("<p>inline</p>\r\n"));
     QCOMPARE(TestFiles::read(f.home.home().imagesDir() + QStringLiteral("/x.jpg")), QByteArray("x"));
+}
+
+// A description file beside a Paipai file is decoded once, on entry, and stored in GB18030.
+void TestImport::foreignDescriptionsAreStoredInGb18030_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    for (const char *name : {"女装", "连衣裙", "<p>女装</p>", "女"}) {
+        const QString text = QString::fromUtf8(name);
+        QTest::addRow("%s, GB18030", name) << text << AnsiText::encode(text);
+        QTest::addRow("%s, UTF-8", name) << text << text.toUtf8();
+        QTest::addRow("%s, UTF-8 with mark", name) << text << "\xEF\xBB\xBF" + text.toUtf8();
+        QByteArray utf16("\xFF\xFE");
+        utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        QTest::addRow("%s, UTF-16LE", name) << text << utf16;
+    }
+}
+
+void TestImport::foreignDescriptionsAreStoredInGb18030()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    Fixture f;
+    QVERIFY(TestFiles::write(f.home.path(QStringLiteral("in/shop/d.htm")), bytes));
+    const QString path = f.home.path(QStringLiteral("in/shop.csv"));
+    ShopFileBuilder(ShopFileBuilder::Paipai)
+        .row({{QStringLiteral("商品名称"), q(QStringLiteral("x"))}, {QStringLiteral("商品详情"), q(QStringLiteral("d.htm"))}})
+        .write(path);
+    QString error;
+    QVERIFY2(f.import(path, 3, error), qPrintable(error));
+    const QString stored = f.value(QStringLiteral("select 商品详情 from PPData")).toString();
+    QVERIFY(!stored.isEmpty());
+    const QString file = QFileInfo(stored).isAbsolute() ? stored : QDir(f.home.home().descDir()).filePath(stored);
+    QCOMPARE(TestFiles::read(file), AnsiText::encode(text));
 }
 
 void TestImport::hostileNamesNeverLeaveTheStores()
