@@ -41,6 +41,19 @@ int sequenceLength(const uchar *p, const uchar *end)
     return 0;
 }
 
+// Whether the bytes from p to the end begin a well-formed sequence that the end cuts.
+bool isCutSequence(const uchar *p, const uchar *end)
+{
+    const uchar b0 = p[0];
+    const int needed = b0 >= 0xC2 && b0 <= 0xDF ? 2 : b0 >= 0xE0 && b0 <= 0xEF ? 3 : b0 >= 0xF0 && b0 <= 0xF4 ? 4 : 0;
+    if (needed == 0 || end - p >= needed)
+        return false;
+    for (const uchar *q = p + 1; q < end; ++q)
+        if (!isContinuation(*q))
+            return false;
+    return true;
+}
+
 } // namespace
 
 // Stops at the first byte that is not UTF-8: a GB18030 file fails at its first Chinese
@@ -60,6 +73,27 @@ bool isValidUtf8(const QByteArray &bytes)
         p += n;
     }
     return true;
+}
+
+qsizetype wholeUtf8Length(QByteArrayView bytes, bool *malformed)
+{
+    const auto *start = reinterpret_cast<const uchar *>(bytes.data());
+    const uchar *end = start + bytes.size();
+    const uchar *p = start;
+    *malformed = false;
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const int n = sequenceLength(p, end);
+        if (n == 0) {
+            *malformed = !isCutSequence(p, end);
+            break;
+        }
+        p += n;
+    }
+    return p - start;
 }
 
 bool looksLikeUtf8(QByteArrayView bytes)

@@ -21,6 +21,9 @@ QString decodeStored(const QByteArray &bytes);
 QString decodeForeign(const QByteArray &bytes);
 QByteArray encode(const QString &text);
 bool isValidUtf8(const QByteArray &bytes);
+// The length of the longest start of bytes made of whole UTF-8 sequences. malformed: whether it
+// stops at bytes that are not UTF-8, rather than at a sequence that the end of bytes cuts.
+qsizetype wholeUtf8Length(QByteArrayView bytes, bool *malformed);
 // Strict UTF-8 whose non-ASCII characters are mostly three or four bytes long, as Chinese
 // text is. GB18030 bytes that pass as UTF-8 pair up into two-byte sequences (Latin, Greek,
 // Hebrew...), so they fail this test however short they are.

@@ -1,3 +1,4 @@
+#include "base/ansi_text.h"
 #include "csv/csv_reader.h"
 #include "csv/shop_formats.h"
 #include "recording_consumer.h"
@@ -361,33 +362,80 @@ void TestCsvReader::oddFinalByteIsIgnored()
     QCOMPARE(consumer.records(), QStringList{u8("0:a|1:b|2:宝")});
 }
 
+// Every refusal ends with what was found: the encoding, the separator, the first unknown column.
 void TestCsvReader::refusals_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("message"); // %1 stands for the path
+    QTest::addColumn<QString>("found");   // the start of the last line; empty: no such line
     const QString tb4 = u8("“4.X系列的淘宝助理”");
     const QString pp = u8("“最新版本的拍拍助理”");
     const QString notTaobao = u8("当前CSV文件【%1】\r\n不是淘宝助理格式，无法导入。\r\n\r\n请偿试使用拍拍助理格式导入！");
     const QString notPaipai = u8("当前CSV文件【%1】\r\n不是拍拍助理格式，无法导入。\r\n\r\n请偿试使用淘宝助理格式导入！");
+    const QString unrecognised = u8("当前CSV文件【%1】\r\n表头中的列名大多无法识别，列数也不是已知格式的列数，无法导入。");
     const QString taobao = Tiny + u8("\r\na\tb\tc\r\n");
     const QString paipai = u8("id\t商品名称\t版本\r\n1\tx\ty\r\n");
+    const QString utf16Tab = u8("文件编码：UTF-16LE，分隔符：TAB");
 
-    QTest::newRow("UTF-16 without mark") << TestFiles::utf16le(taobao, false) << 1 << notStandard("%1", tb4);
-    QTest::newRow("GBK") << QByteArray("\xCD\xF5\xB1\xA6\xC3\xFB\xB3\xC6\t\xB1\xA6\r\n") << 3 << notStandard("%1", pp);
-    QTest::newRow("empty file, asked as 5.x") << QByteArray() << 2 << notStandard("%1", u8("“5.X系列的淘宝助理”"));
-    QTest::newRow("empty file, Youa") << QByteArray() << 4 << notStandard("%1", QString());
-    QTest::newRow("UTF-8 without a shop header") << QByteArray("name\tprice\r\nx\t1\r\n") << 1 << notStandard("%1", tb4);
-    QTest::newRow("UTF-8 Paipai asked as Taobao") << paipai.toUtf8() << 1 << notStandard("%1", tb4);
-    QTest::newRow("UTF-16BE Taobao asked as Paipai") << utf16be(taobao) << 3 << notStandard("%1", pp);
-    QTest::newRow("only the mark") << QByteArray("\xFF\xFE") << 1 << notTaobao;
-    QTest::newRow("only the mark, Paipai") << QByteArray("\xFF\xFE") << 3 << notPaipai;
-    QTest::newRow("Paipai asked as Taobao") << TestFiles::utf16le(paipai) << 1 << notTaobao;
-    QTest::newRow("Taobao asked as Paipai") << TestFiles::utf16le(taobao) << 3 << notPaipai;
+    QTest::newRow("UTF-16 without mark") << TestFiles::utf16le(taobao, false) << 1 << notStandard("%1", tb4)
+                                         << u8("文件编码：没有字节顺序标记的UTF-16，");
+    QTest::newRow("GBK without a shop header")
+        << QByteArray("\xCD\xF5\xB1\xA6\xC3\xFB\xB3\xC6\t\xB1\xA6\r\n") << 3 << notStandard("%1", pp)
+        << u8("文件编码：GB18030，分隔符：TAB，第一个无法识别的列：王宝名称");
+    QTest::newRow("empty file, asked as 5.x") << QByteArray() << 2 << notStandard("%1", u8("“5.X系列的淘宝助理”"))
+                                              << u8("文件编码：UTF-8，分隔符：TAB");
+    QTest::newRow("empty file, Youa") << QByteArray() << 4 << notStandard("%1", QString()) << u8("文件编码：UTF-8");
+    QTest::newRow("UTF-8 without a shop header") << QByteArray("name\tprice\r\nx\t1\r\n") << 1 << notStandard("%1", tb4)
+                                                 << u8("文件编码：UTF-8，分隔符：TAB，第一个无法识别的列：name");
+    QTest::newRow("UTF-8 Paipai asked as Taobao") << paipai.toUtf8() << 1 << notStandard("%1", tb4)
+                                                  << u8("文件编码：UTF-8，分隔符：TAB，第一个无法识别的列：id");
+    QTest::newRow("GBK comma file without a shop header")
+        << QByteArray("\xC9\xCC\xC6\xB7,x\r\n") << 1 << notStandard("%1", tb4)
+        << u8("文件编码：GB18030，分隔符：逗号，第一个无法识别的列：商品");
+    QTest::newRow("UTF-16BE Taobao asked as Paipai") << utf16be(taobao) << 3 << notStandard("%1", pp)
+                                                     << u8("文件编码：UTF-16BE，分隔符：TAB，第一个无法识别的列：宝贝名称");
+    QTest::newRow("only the mark") << QByteArray("\xFF\xFE") << 1 << notTaobao << utf16Tab;
+    QTest::newRow("only the mark, Paipai") << QByteArray("\xFF\xFE") << 3 << notPaipai << utf16Tab;
+    QTest::newRow("Paipai asked as Taobao") << TestFiles::utf16le(paipai) << 1 << notTaobao
+                                            << utf16Tab + u8("，第一个无法识别的列：id");
+    QTest::newRow("Taobao asked as Paipai") << TestFiles::utf16le(taobao) << 3 << notPaipai
+                                            << utf16Tab + u8("，第一个无法识别的列：宝贝名称");
     QTest::newRow("5.x without title or 宝贝名称")
-        << TestFiles::utf16le(u8("version 1.00\nname\tcid\n名称\t类目\nx\t1\n")) << 1 << notTaobao;
+        << TestFiles::utf16le(u8("version 1.00\nname\tcid\n名称\t类目\nx\t1\n")) << 1 << notTaobao
+        << utf16Tab + u8("，第一个无法识别的列：name");
     QTest::newRow("header line beyond the first megabyte")
-        << TestFiles::utf16le(QString(1200000, QLatin1Char('x')) + Tiny + "\r\n") << 1 << notTaobao;
+        << TestFiles::utf16le(QString(1200000, QLatin1Char('x')) + Tiny + "\r\n") << 1 << notTaobao << utf16Tab;
+    // A header that names 宝贝名称 but little else, and has no known variant's number of columns.
+    QTest::newRow("damaged header of no known size")
+        << TestFiles::utf16le(u8("宝贝名称\t") + numbered(QStringLiteral("?"), 10).join(Tab) + "\r\nx\r\n") << 1
+        << unrecognised << utf16Tab + u8("，第一个无法识别的列：?0");
+    QTest::newRow("damaged Paipai header of no known size")
+        << TestFiles::utf16le(u8("商品名称,") + numbered(QStringLiteral("?"), 5).join(u8(",")) + "\r\nx\r\n") << 3
+        << unrecognised << u8("文件编码：UTF-16LE，分隔符：逗号，第一个无法识别的列：?0");
+    QTest::newRow("5.x with both header lines damaged, of no known size")
+        << TestFiles::utf16le("version 1.00\n" + numbered(QStringLiteral("x"), 30).join(Tab) + u8("\n宝贝名称\t")
+                              + numbered(QStringLiteral("?"), 29).join(Tab) + "\nx\n")
+        << 1 << unrecognised << utf16Tab + u8("，第一个无法识别的列：x0");
+    QTest::newRow("long unknown name is cut")
+        << TestFiles::utf16le(QString(50, QLatin1Char('n')) + "\r\n") << 1 << notTaobao
+        << utf16Tab + u8("，第一个无法识别的列：") + QString(40, QLatin1Char('n')) + u8("…");
+
+    // Failures of records: the row, and nothing handed on (the whole file is checked first).
+    const QString gbkHeader = u8("宝贝名称\t宝贝类目\t店铺类目\r\n");
+    QTest::newRow("GB18030 with malformed bytes")
+        << AnsiText::encode(gbkHeader + u8("宝\t1\t2\r\n")) + "d\t\x81\x20\tf\r\ng\th\ti\r\n" << 1
+        << rowFailure("%1", 2, u8("文件中有不是GB18030编码的字节，整个文件未导入。")) << QString();
+    QTest::newRow("GB18030 cut by the end")
+        << AnsiText::encode(gbkHeader + u8("宝\t1\t2\r\nd\te\t")) + "\xB1" << 1
+        << rowFailure("%1", 2, u8("文件中有不是GB18030编码的字节，整个文件未导入。")) << QString();
+    QTest::newRow("UTF-8 with malformed bytes")
+        << (gbkHeader + u8("宝\t1\t2\r\n")).toUtf8() + "\xFF\t1\t2\r\n" << 1
+        << rowFailure("%1", 2, u8("文件中有不是UTF-8编码的字节，整个文件未导入。")) << QString();
+    QTest::newRow("comma header, TAB records that do not fit")
+        << TestFiles::utf16le(headerNames(Taobao4Layout()).join(QLatin1Char(',')) + "\r\n"
+                              + numbered(QStringLiteral("v"), 10).join(Tab) + "\r\n")
+        << 1 << rowFailure("%1", 1, u8("表头以逗号分隔，记录以TAB分隔，但记录只有10个字段，表头有46列。")) << QString();
 }
 
 void TestCsvReader::refusals()
@@ -395,11 +443,15 @@ void TestCsvReader::refusals()
     QFETCH(QByteArray, bytes);
     QFETCH(int, format);
     QFETCH(QString, message);
+    QFETCH(QString, found);
     RecordingConsumer consumer;
     QString error;
     const int asked = format;
     QVERIFY(!read(bytes, format, consumer, error));
-    QCOMPARE(error, message.arg(m_path));
+    if (found.isEmpty())
+        QCOMPARE(error, message.arg(m_path));
+    else
+        QVERIFY2(error.startsWith(message.arg(m_path) + u8("\r\n\r\n") + found), qPrintable(error));
     QCOMPARE(format, asked);
     QVERIFY(consumer.trace.isEmpty());
 }

@@ -212,7 +212,7 @@ void TestImport::refusedFileStoresNothing()
 {
     Fixture f;
     const QString path = f.home.path(QStringLiteral("in/ansi.csv"));
-    QVERIFY(TestFiles::write(path, QByteArray("\xB1\xA6\xB1\xB4\xC3\xFB\xB3\xC6\r\n")));
+    QVERIFY(TestFiles::write(path, QByteArray("\xC9\xCC\xC6\xB7\r\n"))); // 商品: no shop header
     QString error;
     qint64 target = 0;
     QVERIFY(!f.import(path, 1, error, &target));
