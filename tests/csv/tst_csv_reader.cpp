@@ -88,6 +88,8 @@ private slots:
     void headers();
     void encodings_data();
     void encodings();
+    void otherWriters_data();
+    void otherWriters();
     void oddFinalByteIsIgnored();
     void refusals_data();
     void refusals();
@@ -238,9 +240,36 @@ void TestCsvReader::headers_data()
                                                << QStringList{expectRecord(range(0, 45), v)};
     }
 
+    {
+        // Writers of 4.3 to 4.6 name three columns differently.
+        QStringList older = t4;
+        older.replace(older.indexOf(u8("开始时间")), u8("发布时间"));
+        older.replace(older.indexOf(u8("商家编码")), u8("商户编码"));
+        older.replace(older.indexOf(u8("邮费模版ID")), u8("邮费模板ID"));
+        QTest::newRow("4.x names of older writers") << older.join(Tab) + "\r\n" + line(46) << 1 << 1
+                                                    << QStringList{expectRecord(range(0, 45), v)};
+        QTest::newRow("4.x header joined with commas, records with TABs")
+            << t4.join(QLatin1Char(',')) + "\r\n" + line(46) + "\r\n" + line(45) + "\t\r\n" << 1 << 1
+            << QStringList{expectRecord(range(0, 45), v), expectRecord(range(0, 45), v.mid(0, 45) + QStringList{""})};
+        QTest::newRow("4.x comma-separated") << t4.join(QLatin1Char(',')) + "\r\n" + v.mid(0, 46).join(QLatin1Char(','))
+                                             << 1 << 1 << QStringList{expectRecord(range(0, 45), v)};
+    }
+
     const ShopLayout &t5 = Taobao5Layout();
     const QString english = t5.englishNames.join(Tab);
     const QString chinese = headerNames(t5).join(Tab);
+    {
+        QStringList older = headerNames(t5);
+        older.replace(older.indexOf(u8("账户名称")), u8("用户名称"));
+        older.replace(older.indexOf(u8("邮费模版ID")), u8("邮费模板"));
+        QTest::newRow("5.x line 3 of older writers, line 2 damaged")
+            << "version 1.00\n" + numbered(QStringLiteral("x"), 41).join(Tab) + "\n" + older.join(Tab) + "\n" + line(41)
+            << 1 << 2 << QStringList{expectRecord(range(0, 40), v)};
+        QTest::newRow("5.x comma-separated")
+            << "version 1.00,,\n" + t5.englishNames.join(QLatin1Char(',')) + "\n" + headerNames(t5).join(QLatin1Char(','))
+                   + "\n" + v.mid(0, 41).join(QLatin1Char(','))
+            << 1 << 2 << QStringList{expectRecord(range(0, 40), v)};
+    }
     {
         // As the system writes it: header lines end in LF, records in CR LF.
         const QString file = "version 1.00\n" + english + "\n" + chinese + "\n" + line(41) + "\r\n" + line(41) + "\r\n";
@@ -298,6 +327,9 @@ void TestCsvReader::headers_data()
             << damaged + "\r\n" + line(44) + "\r\n" + line(42) << 3 << 3
             << QStringList{expectRecord(range(0, 41), v), expectRecord(range(0, 41), v)};
     }
+    QTest::newRow("Paipai comma-separated, quoted names")
+        << u8("\"") + pp.join(u8("\",\"")) + u8("\"\r\n") + v.mid(0, 42).join(QLatin1Char(',')) << 3 << 3
+        << QStringList{expectRecord(range(0, 41), v)};
     {
         QStringList youa = pp;
         youa.removeAll(u8("尺码对照表"));
@@ -350,6 +382,51 @@ void TestCsvReader::encodings()
     int format = 1;
     QVERIFY2(read(bytes, format, consumer, error), qPrintable(error));
     QCOMPARE(consumer.records(), QStringList{record});
+}
+
+// Files as spreadsheets and third-party writers save them: GBK without a mark, commas with
+// quotes only where needed, UTF-16LE "Unicode text".
+void TestCsvReader::otherWriters_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("formatOut");
+    QTest::addColumn<QStringList>("records");
+    const QString commaHeader = Tiny.split(Tab).join(QLatin1Char(','));
+
+    QTest::newRow("GBK, TAB") << AnsiText::encode(Tiny + u8("\r\n连衣裙\t1\t\"2\"\r\n")) << 1
+                              << QStringList{u8("0:连衣裙|1:1|2:\"2\"")};
+    // C5 AE D7 B0 is valid UTF-8 too: the header decides the encoding, not each field.
+    QTest::newRow("GBK, a field that is valid UTF-8") << AnsiText::encode(Tiny + u8("\n女装\t1\t2\n")) << 1
+                                                      << QStringList{u8("0:女装|1:1|2:2")};
+    QTest::newRow("GBK, comma, quoted comma, TAB, quote and line break")
+        << AnsiText::encode(commaHeader + u8("\r\n\"名,称\",\"a\"\"b\",\"x\ty\r\nz\"\r\n女,1,\r\n")) << 1
+        << QStringList{u8("0:\"名,称\"|1:\"a\"\"b\"|2:\"x\ty\r\nz\""), u8("0:女|1:1|2:")};
+    QTest::newRow("UTF-8, comma") << (commaHeader + u8("\r\n女装,\"1,5\",\r\n")).toUtf8() << 1
+                                  << QStringList{u8("0:女装|1:\"1,5\"|2:")};
+    {
+        const ShopLayout &t5 = Taobao5Layout();
+        QStringList values = numbered(QStringLiteral("v"), 41);
+        values[0] = u8("男鞋");
+        const QString text = "version 1.00\n" + t5.englishNames.join(Tab) + "\n" + headerNames(t5).join(Tab) + "\n"
+                             + values.join(Tab) + "\n";
+        QTest::newRow("GBK 5.x") << AnsiText::encode(text) << 2 << QStringList{expectRecord(range(0, 40), values)};
+    }
+    QTest::newRow("Unicode text: UTF-16LE, TAB, quotes only where needed")
+        << TestFiles::utf16le(Tiny + u8("\r\n宝\t\"a\"\"b\"\t\"x\r\ny\"\r\n\t\t3\r\n")) << 1
+        << QStringList{u8("0:宝|1:\"a\"\"b\"|2:\"x\r\ny\""), u8("0:|1:|2:3")};
+}
+
+void TestCsvReader::otherWriters()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, formatOut);
+    QFETCH(QStringList, records);
+    RecordingConsumer consumer;
+    QString error;
+    int format = 1;
+    QVERIFY2(read(bytes, format, consumer, error), qPrintable(error));
+    QCOMPARE(format, formatOut);
+    QCOMPARE(consumer.records(), records);
 }
 
 void TestCsvReader::oddFinalByteIsIgnored()
@@ -653,6 +730,7 @@ void TestCsvReader::detectFormat_data()
     QTest::addColumn<int>("format");
     QTest::newRow("Paipai") << TestFiles::utf16le(u8("\"id\"\t\"商品名称\"\t\"版本\"\r\n1\t2\t3")) << 3;
     QTest::newRow("Paipai in UTF-16BE") << utf16be(u8("id\t商品名称\t版本\r\n")) << 3;
+    QTest::newRow("Paipai in GBK with commas") << AnsiText::encode(u8("id,商品名称,版本\r\n")) << 3;
     QTest::newRow("商品名称 without 版本") << TestFiles::utf16le(u8("商品名称\tx\r\n")) << 1;
     QTest::newRow("版本 on line 2") << TestFiles::utf16le(u8("商品名称\r\n版本")) << 1;
     QTest::newRow("Taobao 4.x") << TestFiles::utf16le(Tiny) << 1;
