@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 namespace {
@@ -59,6 +60,9 @@ private slots:
     void examplesFillNativeGenericAndStores_data();
     void examplesFillNativeGenericAndStores();
     void taobaoColumnRulesAndNumbers();
+    void spreadsheetCopiesImportLikeTheOriginal_data();
+    void spreadsheetCopiesImportLikeTheOriginal();
+    void olderHeaderNamesFillTheirColumns();
     void taobao5RowsEndInBabyData();
     void failureKeepsEarlierRowsAndHidesNewCategory();
     void refusedFileStoresNothing();
@@ -157,6 +161,78 @@ void TestImport::taobaoColumnRulesAndNumbers()
     QCOMPARE(g.value(1).toString(), QStringLiteral("模板"));
     QCOMPARE(g.value(2).toString(), QStringLiteral("定时"));
     g.finish();
+}
+
+// The rows of a category's native Taobao rows, every column but the keys, the description by content.
+static QList<QVariantList> taobaoRows(Fixture &f, qint64 category)
+{
+    QList<QVariantList> rows;
+    QSqlQuery &q = f.dm.exec(QStringLiteral("select * from BabyData where cID=? order by ID"), {category});
+    while (q.next()) {
+        QVariantList row;
+        const QSqlRecord record = q.record();
+        for (int i = 0; i < record.count(); ++i) {
+            const QString name = record.fieldName(i);
+            if (name == QLatin1String("ID") || name == QLatin1String("bID") || name == QLatin1String("cID"))
+                continue;
+            if (name == QStringLiteral("宝贝描述")) {
+                const QString stored = q.value(i).toString();
+                const QString file = QFileInfo(stored).isAbsolute() ? stored : QDir(f.home.home().descDir()).filePath(stored);
+                row << TestFiles::read(file);
+            } else {
+                row << q.value(i);
+            }
+        }
+        rows << row;
+    }
+    q.finish();
+    return rows;
+}
+
+void TestImport::spreadsheetCopiesImportLikeTheOriginal_data()
+{
+    QTest::addColumn<QString>("copy");
+    QTest::newRow("GBK, commas") << "spreadsheet/女装_gbk.csv";
+    QTest::newRow("Unicode text") << "spreadsheet/女装_unicode.csv";
+}
+
+void TestImport::spreadsheetCopiesImportLikeTheOriginal()
+{
+    QFETCH(QString, copy);
+    Fixture f;
+    QString error;
+    qint64 original = 0;
+    qint64 copied = 0;
+    QVERIFY2(f.import(QStringLiteral(ROWSHIFT_EXAMPLES "/taobao4/女装.csv"), 1, error, &original), qPrintable(error));
+    QVERIFY2(f.import(QStringLiteral(ROWSHIFT_EXAMPLES "/") + copy, 1, error, &copied), qPrintable(error));
+    const QList<QVariantList> expected = taobaoRows(f, original);
+    QCOMPARE(expected.size(), 3);
+    QCOMPARE(taobaoRows(f, copied), expected);
+}
+
+// Writers of 4.3 to 4.6 name three columns differently; the values land in their columns.
+void TestImport::olderHeaderNamesFillTheirColumns()
+{
+    Fixture f;
+    QString text = ShopFileBuilder(ShopFileBuilder::Taobao4)
+                       .row({{QStringLiteral("宝贝名称"), q(QStringLiteral("x"))},
+                             {QStringLiteral("开始时间"), q(QStringLiteral("2010-3-1 10:00:00"))},
+                             {QStringLiteral("商家编码"), q(QStringLiteral("QZ-1"))},
+                             {QStringLiteral("邮费模版ID"), QStringLiteral("7")}})
+                       .text();
+    const qsizetype headerEnd = text.indexOf(QLatin1Char('\r'));
+    QString header = text.left(headerEnd);
+    header.replace(QStringLiteral("开始时间"), QStringLiteral("发布时间"))
+        .replace(QStringLiteral("商家编码"), QStringLiteral("商户编码"))
+        .replace(QStringLiteral("邮费模版ID"), QStringLiteral("邮费模板ID"));
+    text = header + text.mid(headerEnd);
+    const QString path = f.home.path(QStringLiteral("in/old.csv"));
+    QVERIFY(TestFiles::write(path, TestFiles::utf16le(text)));
+    QString error;
+    QVERIFY2(f.import(path, 1, error), qPrintable(error));
+    QCOMPARE(f.value(QStringLiteral("select 开始时间 from BabyData")).toString(), QStringLiteral("2010-3-1 10:00:00"));
+    QCOMPARE(f.value(QStringLiteral("select 商家编码 from BabyData")).toString(), QStringLiteral("QZ-1"));
+    QCOMPARE(f.value(QStringLiteral("select 邮费模版ID from BabyData")).toInt(), 7);
 }
 
 void TestImport::taobao5RowsEndInBabyData()
