@@ -697,6 +697,18 @@ void TestCsvReader::blockEdges_data()
         QTest::newRow("a UTF-8 character across the edge")
             << bytes + u8("宝\r\nd\te\tf").toUtf8() << QStringList{"0:a|1:b|2:" + field, "0:d|1:e|2:f"};
     }
+    // GB18030 codes cut by the block's end: 宝 (two bytes) and U+0080 (four bytes), each at every cut.
+    for (const QString &character : {u8("宝"), QStringLiteral("\u0080")}) {
+        const QByteArray code = AnsiText::encode(character);
+        for (int before = 1; before < code.size(); ++before) {
+            QByteArray bytes = AnsiText::encode(H) + "a\tb\t";
+            const qsizetype fieldStart = bytes.size();
+            bytes += QByteArray(256 * 1024 - before - bytes.size(), 'x');
+            const QString field = QString::fromLatin1(bytes.mid(fieldStart)) + character;
+            QTest::addRow("a GB18030 code of %d bytes cut after %d", int(code.size()), before)
+                << bytes + code + "\r\nd\te\tf" << QStringList{"0:a|1:b|2:" + field, "0:d|1:e|2:f"};
+        }
+    }
 }
 
 void TestCsvReader::blockEdges()
