@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the example shop files of Rowshift: a Taobao assistant 4.x file, a 5.x file and a
-Paipai assistant file, each with its picture folder. The pictures are made by ImageMagick's
+Paipai assistant file, each with its picture folder, and two copies of the 4.x file as a
+spreadsheet saves them: "CSV" (GBK, commas) and "Unicode text" (UTF-16LE, TAB), both quoting
+only the fields that hold a quote, the separator or a line break. The pictures are made by ImageMagick's
 `convert` when it is installed; otherwise existing pictures are kept."""
 import os
 import shutil
@@ -38,6 +40,25 @@ PP_COLUMNS = ("id 商品名称 出售方式 商品类目 店铺类目 商品数�
 def field(value, quoted):
     text = str(value)
     return '"' + text.replace('"', '""') + '"' if quoted else text
+
+
+def spreadsheet_field(value, separator):
+    """A field as a spreadsheet writes it: quoted only when it must be, quotes doubled."""
+    text = str(value)
+    if any(c in text for c in ('"', separator, "\r", "\n")):
+        return '"' + text.replace('"', '""') + '"'
+    return text
+
+
+def spreadsheet_copies(name, header, rows):
+    """rows: the values of the records, as a spreadsheet shows them (quotes of the shop file removed)."""
+    folder = os.path.join(HERE, "spreadsheet")
+    os.makedirs(folder, exist_ok=True)
+    for suffix, separator, encode in [("gbk", ",", lambda t: t.encode("gbk")),
+                                      ("unicode", "\t", lambda t: b"\xff\xfe" + t.encode("utf-16-le"))]:
+        lines = [separator.join(spreadsheet_field(v, separator) for v in row) for row in [header] + rows]
+        with open(os.path.join(folder, name + "_" + suffix + ".csv"), "wb") as f:
+            f.write(encode("\r\n".join(lines) + "\r\n"))
 
 
 def write_utf16(path, text):
@@ -78,6 +99,8 @@ def taobao4():
     for item in items:
         lines.append("\t".join(field(item.get(c, "" if c in TB4_TEXT else 0), c in TB4_TEXT) for c in TB4_COLUMNS))
     write_utf16(os.path.join(folder, "女装.csv"), "\r\n".join(lines) + "\r\n")
+    spreadsheet_copies("女装", TB4_COLUMNS,
+                       [[str(item.get(c, "" if c in TB4_TEXT else 0)) for c in TB4_COLUMNS] for item in items])
     for name, colour in [("qz001a", "crimson"), ("qz001b", "darkred"), ("qz001c", "salmon"), ("qz002a", "teal"),
                          ("qz003a", "purple"), ("qz003b", "orchid")]:
         make_picture(os.path.join(pictures, name + ".tbi"), colour, name[-2:])

@@ -31,7 +31,7 @@ void DescriptionBrowser::showFile(const QString &path)
         file = QDir(m_descDir).filePath(file);
     QString html;
     const QFileInfo info(file);
-    if (file.isEmpty() || !isReadableRegularFile(info) || !AnsiText::readFile(file, &html)) {
+    if (file.isEmpty() || !isReadableRegularFile(info) || !AnsiText::readStoredFile(file, &html)) {
         m_shownFile.clear();
         clear();
         return;
@@ -57,6 +57,6 @@ QVariant DescriptionBrowser::loadResource(int type, const QUrl &name)
         return QVariant();
     const QByteArray bytes = f.read(MaxFileSize);
     if (type == QTextDocument::StyleSheetResource)
-        return AnsiText::decode(bytes);
+        return AnsiText::decodeForeign(bytes);
     return bytes;
 }

@@ -5,7 +5,7 @@
 #include "main_window.h"
 #include "message_boxes.h"
 
-#include "csv/header_recognition.h"
+#include "csv/csv_reader.h"
 #include "store/data_module.h"
 #include "store/item_tables.h"
 
@@ -25,21 +25,6 @@ bool isCsvFile(const QFileInfo &info)
 }
 
 // The first line of a shop file: UTF-16LE after its mark, else taken as UTF-8.
-QString firstLine(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray head = file.read(64 * 1024);
-    QString text;
-    if (head.startsWith("\xFF\xFE"))
-        text = QString::fromUtf16(reinterpret_cast<const char16_t *>(head.constData() + 2), (head.size() - 2) / 2);
-    else
-        text = QString::fromUtf8(head);
-    const qsizetype end = text.indexOf(QLatin1Char('\n'));
-    return (end < 0 ? text : text.left(end)).trimmed();
-}
-
 QString firstCsvInside(const QString &folder)
 {
     QDirIterator it(folder, {QStringLiteral("*.csv"), QStringLiteral("*.CSV")}, QDir::Files, QDirIterator::Subdirectories);
@@ -106,8 +91,7 @@ int ImportFormatOfPath(const QString &path)
     const QString file = QFileInfo(path).isDir() ? firstCsvInside(path) : path;
     if (file.isEmpty())
         return FormatTaobao4;
-    const HeaderRecognition paipai = RecognizeHeader(FormatPaipai, {firstLine(file)});
-    return paipai.verdict == HeaderVerdict::Accepted ? FormatPaipai : FormatTaobao4;
+    return DetectFormatOfFile(file) == FormatPaipai ? FormatPaipai : FormatTaobao4;
 }
 
 void RunImportDialogFor(TMainFrm &owner, const QString &path)

@@ -5,10 +5,13 @@
 
 #include <QCoreApplication>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace AnsiText {
 
 namespace {
+
+const char Utf8Mark[] = "\xEF\xBB\xBF";
 
 bool isContinuation(uchar b)
 {
@@ -39,10 +42,23 @@ int sequenceLength(const uchar *p, const uchar *end)
     return 0;
 }
 
+// Whether the bytes from p to the end begin a well-formed sequence that the end cuts.
+bool isCutSequence(const uchar *p, const uchar *end)
+{
+    const uchar b0 = p[0];
+    const int needed = b0 >= 0xC2 && b0 <= 0xDF ? 2 : b0 >= 0xE0 && b0 <= 0xEF ? 3 : b0 >= 0xF0 && b0 <= 0xF4 ? 4 : 0;
+    if (needed == 0 || end - p >= needed)
+        return false;
+    for (const uchar *q = p + 1; q < end; ++q)
+        if (!isContinuation(*q))
+            return false;
+    return true;
+}
+
 } // namespace
 
 // Stops at the first byte that is not UTF-8: a GB18030 file fails at its first Chinese
-// character, without decoding the rest (every description of an export is checked).
+// character, without decoding the rest.
 bool isValidUtf8(const QByteArray &bytes)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
@@ -60,11 +76,64 @@ bool isValidUtf8(const QByteArray &bytes)
     return true;
 }
 
-QString decode(const QByteArray &bytes)
+qsizetype wholeUtf8Length(QByteArrayView bytes, bool *malformed)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    const auto *start = reinterpret_cast<const uchar *>(bytes.data());
+    const uchar *end = start + bytes.size();
+    const uchar *p = start;
+    *malformed = false;
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const int n = sequenceLength(p, end);
+        if (n == 0) {
+            *malformed = !isCutSequence(p, end);
+            break;
+        }
+        p += n;
+    }
+    return p - start;
+}
+
+bool looksLikeUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const uchar *end = p + bytes.size();
+    qsizetype twoByte = 0;
+    qsizetype longer = 0;
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const int n = sequenceLength(p, end);
+        if (n == 0)
+            return false;
+        (n == 2 ? twoByte : longer) += 1;
+        p += n;
+    }
+    return longer > twoByte;
+}
+
+QString decodeStored(const QByteArray &bytes)
+{
+    if (bytes.startsWith(Utf8Mark))
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    if (isValidUtf8(bytes))
+    return Gb18030::decode(bytes);
+}
+
+QString decodeForeign(const QByteArray &bytes)
+{
+    if (bytes.startsWith(Utf8Mark))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool little = bytes.startsWith("\xFF\xFE");
+        QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return utf16.decode(QByteArrayView(bytes).sliced(2));
+    }
+    if (looksLikeUtf8(bytes))
         return QString::fromUtf8(bytes);
     return Gb18030::decode(bytes);
 }
@@ -74,13 +143,13 @@ QByteArray encode(const QString &text)
     return Gb18030::encode(text);
 }
 
-bool readFile(const QString &path, QString *text, QString *error)
+bool readStoredFile(const QString &path, QString *text, QString *error)
 {
     QByteArray bytes;
     QString reason;
     switch (ReadWholeFile(path, bytes, reason)) {
     case FileRead::Read:
-        *text = decode(bytes);
+        *text = decodeStored(bytes);
         return true;
     case FileRead::Missing:
         reason = QCoreApplication::translate("Files", "文件不存在：") + path;

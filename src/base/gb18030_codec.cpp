@@ -229,4 +229,42 @@ QString decode(QByteArrayView bytes)
     return text;
 }
 
+qsizetype wholeCodesLength(QByteArrayView bytes, bool *malformed)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    *malformed = false;
+    while (i < n) {
+        const uchar b0 = p[i];
+        if (b0 < 0x80) {
+            ++i;
+            continue;
+        }
+        qsizetype length = 0;
+        bool bad = !inRange(b0, 0x81, 0xFE);
+        if (!bad && i + 1 < n) {
+            const uchar b1 = p[i + 1];
+            if (inRange(b1, 0x40, 0xFE) && b1 != 0x7F) {
+                length = 2;
+            } else if (!inRange(b1, 0x30, 0x39)) {
+                bad = true;
+            } else if (i + 2 < n && !inRange(p[i + 2], 0x81, 0xFE)) {
+                bad = true;
+            } else if (i + 3 < n) {
+                bad = !inRange(p[i + 3], 0x30, 0x39);
+                length = 4;
+            }
+        }
+        if (bad) {
+            *malformed = true;
+            return i;
+        }
+        if (length == 0)
+            return i; // cut by the end
+        i += length;
+    }
+    return i;
+}
+
 } // namespace Gb18030

@@ -15,4 +15,9 @@ namespace Gb18030 {
 QByteArray encode(QStringView text);
 QString decode(QByteArrayView bytes);
 
+// The length of the longest start of bytes made of whole codes (one byte 00..7F; two bytes
+// 81..FE 40..FE except 7F; four bytes 81..FE 30..39 81..FE 30..39). malformed: whether it stops
+// at bytes that no code begins with, rather than at a code that the end of bytes cuts.
+qsizetype wholeCodesLength(QByteArrayView bytes, bool *malformed);
+
 } // namespace Gb18030

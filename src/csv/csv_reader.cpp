@@ -53,6 +53,53 @@ QString notPaipaiMessage(const QString &path)
            + QCoreApplication::translate("CsvReader", "请偿试使用淘宝助理格式导入！");
 }
 
+QString separatorName(QChar separator)
+{
+    return separator == u',' ? QCoreApplication::translate("CsvReader", "逗号") : QStringLiteral("TAB");
+}
+
+// What a refused file turned out to hold, so that the user can tell what to change.
+QString foundText(const QString &encoding, QChar separator, const QString &unknownName)
+{
+    QString text = QCoreApplication::translate("CsvReader", "文件编码：%1，分隔符：%2").arg(encoding, separatorName(separator));
+    constexpr int ShownNameLength = 40;
+    if (!unknownName.isEmpty()) {
+        const QString shown = unknownName.size() > ShownNameLength ? unknownName.left(ShownNameLength) + u'…'
+                                                                    : unknownName;
+        text += QCoreApplication::translate("CsvReader", "，第一个无法识别的列：%1").arg(shown);
+    }
+    return CrLf + CrLf + text;
+}
+
+QString unrecognisedMessage(const QString &path)
+{
+    return fileTitle(path)
+           + QCoreApplication::translate("CsvReader", "表头中的列名大多无法识别，列数也不是已知格式的列数，无法导入。");
+}
+
+// The fields of a line when split at separator outside quotes.
+qsizetype fieldCount(QStringView line, QChar separator)
+{
+    qsizetype count = 1;
+    bool quoted = false;
+    for (QChar c : line) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (c == separator && !quoted)
+            ++count;
+    }
+    return count;
+}
+
+class NullConsumer final : public CsvConsumer
+{
+public:
+    bool beginRecord(QString &) override { return true; }
+    bool putField(int, const QString &, QString &) override { return true; }
+    bool afterLine(QString &) override { return true; }
+    bool endOfFile(QString &) override { return true; }
+};
+
 qsizetype firstBreak(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i)
@@ -65,8 +112,9 @@ qsizetype firstBreak(const QString &text)
 class ReadRun
 {
 public:
-    ReadRun(const QString &path, CsvConsumer &consumer, ProgressSink *progress)
-        : m_path(path), m_stream(path), m_consumer(consumer), m_progress(progress)
+    // probe: a run that only checks that the whole file decodes, before anything is stored.
+    ReadRun(const QString &path, CsvConsumer &consumer, ProgressSink *progress, bool probe = false)
+        : m_path(path), m_stream(path), m_consumer(consumer), m_progress(progress), m_probe(probe)
     {
     }
 
@@ -78,21 +126,28 @@ private:
     bool fixSeparator(QString &text);
     QStringList headerLines(QString &text, int formatCode, qsizetype &consumed);
     bool recognize(int &formatCode, QString &text, QString &error);
+    bool probeWholeFile(int formatCode, QString &error);
     bool readRecords(QString firstText);
     bool processLine(QStringView line);
+    bool chooseRecordSeparator(QStringView line);
+    qint64 rowOfNextLine() const;
     bool splitFields(QStringView text);
     bool deliverField(QStringView text);
     bool beginRecord();
     bool reportProgress(bool final);
     bool fail(const QString &reason);
+    bool failAt(qint64 row, const QString &reason);
 
     const QString m_path;
     ShopTextStream m_stream;
     CsvConsumer &m_consumer;
     ProgressSink *m_progress;
+    const bool m_probe;
     RecordLines m_lines;
     QString m_separator;
     HeaderPlan m_plan;
+    QChar m_fieldSeparator = u'\t';
+    bool m_recordSeparatorOpen = false; // a comma header: the first record shows the records' separator
     qint64 m_row = 0;
     int m_position = 0;     // header position of the next field in the current record
     bool m_begun = false;   // a record has begun
@@ -112,8 +167,13 @@ bool ReadRun::run(int &formatCode, QString &error)
     if (m_progress)
         m_progress->setProgress(0, m_maximum);
     QString text;
+    const int requested = formatCode;
     if (!recognize(formatCode, text, error))
         return false;
+    if (m_stream.isEightBit() && !m_probe && !probeWholeFile(requested, error)) {
+        formatCode = requested;
+        return false;
+    }
     if (!readRecords(std::move(text))) {
         error = m_failure;
         return false;
@@ -185,23 +245,36 @@ bool ReadRun::recognize(int &formatCode, QString &text, QString &error)
         return false;
     }
     const HeaderRecognition found = RecognizeHeader(formatCode, lines);
+    const QString whatWasFound = foundText(m_stream.encodingName(), found.plan.separator, found.firstUnknownName);
     if (m_stream.encoding() != ShopTextStream::Encoding::Utf16LE) {
         // Other encodings are read only when their header is plainly a shop file's.
-        const bool cleanText = m_stream.encoding() != ShopTextStream::Encoding::Utf8 || m_stream.decodedCleanly();
         const bool named = formatCode != FormatYoua || lines.value(0).contains(QString::fromUtf8("商品名称"));
-        if (found.verdict != HeaderVerdict::Accepted || !cleanText || !named) {
-            error = notStandardMessage(m_path, formatCode);
+        if (found.verdict != HeaderVerdict::Accepted || !named) {
+            error = notStandardMessage(m_path, formatCode) + whatWasFound;
             return false;
         }
     }
-    if (found.verdict != HeaderVerdict::Accepted) {
-        error = found.verdict == HeaderVerdict::NotPaipai ? notPaipaiMessage(m_path) : notTaobaoMessage(m_path);
-        return false;
+    switch (found.verdict) {
+    case HeaderVerdict::Accepted: break;
+    case HeaderVerdict::NotPaipai: error = notPaipaiMessage(m_path) + whatWasFound; return false;
+    case HeaderVerdict::NotTaobao: error = notTaobaoMessage(m_path) + whatWasFound; return false;
+    case HeaderVerdict::Unrecognised: error = unrecognisedMessage(m_path) + whatWasFound; return false;
     }
     m_plan = found.plan;
+    m_fieldSeparator = m_plan.separator;
+    m_recordSeparatorOpen = m_fieldSeparator != u'\t';
     formatCode = m_plan.formatCode;
     text.remove(0, consumed);
     return true;
+}
+
+// Reads the whole file once without storing anything: an 8-bit file with bytes that are not text
+// is refused before its first record is stored.
+bool ReadRun::probeWholeFile(int formatCode, QString &error)
+{
+    NullConsumer none;
+    ReadRun probe(m_path, none, nullptr, true);
+    return probe.run(formatCode, error);
 }
 
 bool ReadRun::readRecords(QString firstText)
@@ -216,6 +289,9 @@ bool ReadRun::readRecords(QString firstText)
             return false;
     if (!m_stream.error().isEmpty())
         return fail(m_stream.error());
+    if (m_stream.malformed())
+        return failAt(rowOfNextLine(), QCoreApplication::translate("CsvReader", "文件中有不是%1编码的字节，整个文件未导入。")
+                                           .arg(m_stream.encodingName()));
     if (!m_lines.finish(onLine) || !reportProgress(true))
         return false;
     QString reason;
@@ -225,6 +301,8 @@ bool ReadRun::readRecords(QString firstText)
 // A line begins a record unless the current record still lacks fields, which the line then supplies.
 bool ReadRun::processLine(QStringView line)
 {
+    if (m_recordSeparatorOpen && !line.isEmpty() && !chooseRecordSeparator(line))
+        return false;
     if ((!m_begun || m_position >= m_plan.columnCount) && !beginRecord())
         return false;
     if (!splitFields(line))
@@ -235,21 +313,49 @@ bool ReadRun::processLine(QStringView line)
     return reportProgress(false);
 }
 
-// Fields end at a TAB outside quotes and at the end of the line. At the end of the file a
+// Under a comma header the records are comma-separated, unless the first one plainly holds TAB-
+// separated fields (a writer that joins only the header with commas). Those must fit the header.
+bool ReadRun::chooseRecordSeparator(QStringView line)
+{
+    m_recordSeparatorOpen = false;
+    const qsizetype tabbed = fieldCount(line, u'\t');
+    const qsizetype commas = fieldCount(line, m_fieldSeparator);
+    const qsizetype columns = m_plan.columnCount;
+    if (tabbed <= 1 || (commas > 1 && qAbs(commas - columns) < qAbs(tabbed - columns)))
+        return true;
+    if (tabbed < columns - 1)
+        return failAt(m_row + 1, QCoreApplication::translate("CsvReader", "表头以逗号分隔，记录以TAB分隔，"
+                                                                          "但记录只有%1个字段，表头有%2列。")
+                                     .arg(tabbed)
+                                     .arg(columns));
+    m_fieldSeparator = u'\t';
+    return true;
+}
+
+// The row of the line that the reader has not reached yet: a new record, unless the current one
+// still lacks fields.
+qint64 ReadRun::rowOfNextLine() const
+{
+    return m_row + ((!m_begun || m_position >= m_plan.columnCount) ? 1 : 0);
+}
+
+// Fields end at a separator outside quotes and at the end of the line. At the end of the file a
 // quoted field may be left open: its text up to there is still the record's last field.
 bool ReadRun::splitFields(QStringView text)
 {
     const char16_t *p = text.utf16();
     const qsizetype n = text.size();
+    const char16_t separator = m_fieldSeparator.unicode();
+    const char16_t highest = qMax(separator, u'"'); // nothing above matters
     qsizetype start = 0;
     bool quoted = false;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i];
-        if (c > u'"')
+        if (c > highest)
             continue;
         if (c == u'"') {
             quoted = !quoted;
-        } else if (c == u'\t' && !quoted) {
+        } else if (c == separator && !quoted) {
             if (!deliverField(text.mid(start, i - start)))
                 return false;
             if (m_recordCut)
@@ -311,7 +417,12 @@ bool ReadRun::reportProgress(bool final)
 
 bool ReadRun::fail(const QString &reason)
 {
-    m_failure = CsvRowFailureMessage(m_path, m_row, reason);
+    return failAt(m_row, reason);
+}
+
+bool ReadRun::failAt(qint64 row, const QString &reason)
+{
+    m_failure = CsvRowFailureMessage(m_path, row, reason);
     return false;
 }
 

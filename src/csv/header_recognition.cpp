@@ -21,6 +21,26 @@ bool isTaobao5Start(const QString &line1)
 
 QString utf8(const char *text) { return QString::fromUtf8(text); }
 
+// Names that older writers give the columns: 4.x writers of 4.3 to 4.6, and 5.x line 3.
+QString layoutNameOf(const QString &headerName)
+{
+    static const QHash<QString, QString> synonyms = {
+        {utf8("发布时间"), utf8("开始时间")},
+        {utf8("商户编码"), utf8("商家编码")},
+        {utf8("邮费模板ID"), utf8("邮费模版ID")},
+        {utf8("邮费模板"), utf8("邮费模版ID")},
+        {utf8("用户名称"), utf8("账户名称")},
+    };
+    const QString name = StoreColumnOfHeaderName(headerName);
+    return synonyms.value(name, name);
+}
+
+// The separator of a header line: TAB, or a comma when the line holds no TAB but a comma.
+QChar headerSeparator(const QString &line)
+{
+    return !line.contains(Tab) && line.contains(QLatin1Char(',')) ? QChar(u',') : Tab;
+}
+
 // Maps header names to layout columns; a name the layout lacks, or one named twice, maps to -1.
 QVector<int> columnsByName(const QStringList &headerNames, const QStringList &layoutNames, int &matched)
 {
@@ -31,7 +51,7 @@ QVector<int> columnsByName(const QStringList &headerNames, const QStringList &la
     QVector<bool> taken(layoutNames.size(), false);
     matched = 0;
     for (const QString &name : headerNames) {
-        const int column = indexOf.value(StoreColumnOfHeaderName(name).toLower(), -1);
+        const int column = indexOf.value(layoutNameOf(name).toLower(), -1);
         const bool fresh = column >= 0 && !taken[column];
         if (fresh) {
             taken[column] = true;
@@ -40,6 +60,14 @@ QVector<int> columnsByName(const QStringList &headerNames, const QStringList &la
         columns << (fresh ? column : -1);
     }
     return columns;
+}
+
+QString firstUnknownName(const QStringList &headerNames, const QStringList &layoutNames)
+{
+    int matched = 0;
+    const QVector<int> columns = columnsByName(headerNames, layoutNames, matched);
+    const qsizetype at = columns.indexOf(-1);
+    return at < 0 ? QString() : StoreColumnOfHeaderName(headerNames[at]);
 }
 
 bool mostlyMatched(int matched, int fieldCount)
@@ -74,19 +102,45 @@ void planByPosition(HeaderPlan &plan, int columnCount, int skipAfter)
     plan.extraBase = columnCount + shift;
 }
 
+// The column counts of the layouts' known variants: a damaged header of one of these sizes is
+// read by position. 4.x: 46, or 45 without 闪电发货 or in the variant ending 数字ID; 5.x: 41 as
+// the layout gives it, 60 (2015), 63 (2016), 67 (later); Paipai up to 版本: 42, 43 with 市场价.
+bool isKnownColumnCount(int formatCode, int count)
+{
+    switch (formatCode) {
+    case FormatTaobao4: return count == 45 || count == 46;
+    case FormatTaobao5: return count == 41 || count == 60 || count == 63 || count == 67;
+    default: return count == 42 || count == 43;
+    }
+}
+
+// A damaged header: by position when its size is a known variant's, else refused.
+void planDamaged(HeaderRecognition &r, const QStringList &names, const QStringList &layoutNames, int count,
+                 int skipAfter)
+{
+    if (isKnownColumnCount(r.plan.formatCode, count)) {
+        planByPosition(r.plan, count, skipAfter);
+        return;
+    }
+    r.verdict = HeaderVerdict::Unrecognised;
+    r.firstUnknownName = firstUnknownName(names, layoutNames);
+}
+
 HeaderRecognition recognizeTaobao4(const QString &line1)
 {
     HeaderRecognition r;
+    const ShopLayout &layout = Taobao4Layout();
+    r.plan.separator = headerSeparator(line1);
+    const QStringList names = line1.split(r.plan.separator);
     if (!line1.contains(utf8("宝贝名称"))) {
         r.verdict = HeaderVerdict::NotTaobao;
+        r.firstUnknownName = firstUnknownName(names, layout.columns);
         return r;
     }
-    const ShopLayout &layout = Taobao4Layout();
     r.plan.formatCode = FormatTaobao4;
-    const QStringList names = line1.split(Tab);
     if (!planByName(r.plan, names, layout.columns, int(layout.columns.size()))) {
         const int skipAfter = line1.contains(utf8("闪电发货")) ? -1 : int(layout.columns.indexOf(utf8("保修")));
-        planByPosition(r.plan, int(names.size()), skipAfter);
+        planDamaged(r, names, layout.columns, int(names.size()), skipAfter);
     }
     return r;
 }
@@ -95,16 +149,21 @@ HeaderRecognition recognizeTaobao5(const QString &line2, const QString &line3)
 {
     HeaderRecognition r;
     r.headerLines = 3;
+    const ShopLayout &layout = Taobao5Layout();
+    const QChar separator = headerSeparator(line2.contains(Tab) || !line3.contains(Tab) ? line2 : line3);
+    r.plan.separator = separator;
+    const QStringList english = line2.split(separator);
+    const QStringList chinese = line3.split(separator);
     if (!line2.contains(QLatin1String("title")) && !line3.contains(utf8("宝贝名称"))) {
         r.verdict = HeaderVerdict::NotTaobao;
+        r.firstUnknownName = firstUnknownName(english, layout.englishNames);
         return r;
     }
-    const ShopLayout &layout = Taobao5Layout();
     const int size = int(layout.columns.size());
     r.plan.formatCode = FormatTaobao5;
-    if (!planByName(r.plan, line2.split(Tab), layout.englishNames, size)
-        && !planByName(r.plan, line3.split(Tab), layout.columns, size))
-        planByPosition(r.plan, int(line3.count(Tab)) + 1, -1);
+    if (!planByName(r.plan, english, layout.englishNames, size)
+        && !planByName(r.plan, chinese, layout.columns, size))
+        planDamaged(r, english, layout.englishNames, int(chinese.size()), -1);
     return r;
 }
 
@@ -113,17 +172,19 @@ HeaderRecognition recognizeTaobao5(const QString &line2, const QString &line3)
 HeaderRecognition recognizePaipai(int formatCode, const QString &line1)
 {
     HeaderRecognition r;
-    if (formatCode == FormatPaipai && !line1.contains(utf8("商品名称"))) {
-        r.verdict = HeaderVerdict::NotPaipai;
-        return r;
-    }
     const ShopLayout &layout = LayoutOfFormat(formatCode);
-    const int size = int(layout.columns.size());
-    const int versionColumn = int(layout.columns.indexOf(utf8("版本")));
+    r.plan.separator = headerSeparator(line1);
     const qsizetype cut = line1.indexOf(utf8("版本"));
-    QStringList names = (cut >= 0 ? line1.left(cut) : line1).split(Tab);
+    QStringList names = (cut >= 0 ? line1.left(cut) : line1).split(r.plan.separator);
     if (cut >= 0)
         names.removeLast(); // the opening of the 版本 field, mapped below
+    if (formatCode == FormatPaipai && !line1.contains(utf8("商品名称"))) {
+        r.verdict = HeaderVerdict::NotPaipai;
+        r.firstUnknownName = firstUnknownName(names, layout.columns);
+        return r;
+    }
+    const int size = int(layout.columns.size());
+    const int versionColumn = int(layout.columns.indexOf(utf8("版本")));
     r.plan.formatCode = formatCode;
     if (planByName(r.plan, names, layout.columns, size)) {
         if (cut >= 0) {
@@ -131,7 +192,7 @@ HeaderRecognition recognizePaipai(int formatCode, const QString &line1)
             ++r.plan.columnCount;
         }
     } else {
-        planByPosition(r.plan, int(names.size()) + (cut >= 0 ? 1 : 0), -1);
+        planDamaged(r, names, layout.columns, int(names.size()) + (cut >= 0 ? 1 : 0), -1);
     }
     r.plan.cutColumn = versionColumn;
     return r;

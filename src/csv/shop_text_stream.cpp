@@ -1,5 +1,9 @@
 #include "shop_text_stream.h"
 
+#include "base/ansi_text.h"
+#include "base/gb18030_codec.h"
+
+#include <QCoreApplication>
 #include <QtEndian>
 
 namespace {
@@ -10,6 +14,21 @@ void swapBytePairs(char16_t *units, qsizetype count)
 {
     for (qsizetype i = 0; i < count; ++i)
         units[i] = char16_t((units[i] << 8) | (units[i] >> 8));
+}
+
+// The end of the first `lines` lines of bytes (after their breaks), or the size of bytes.
+// Line breaks are the same bytes in UTF-8 and GB18030.
+qsizetype endOfLines(QByteArrayView bytes, int lines)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\n' && bytes[i] != '\r')
+            continue;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        if (--lines == 0)
+            return i + 1;
+    }
+    return bytes.size();
 }
 
 } // namespace
@@ -41,18 +60,54 @@ bool ShopTextStream::open(QString &error)
         error = m_file.errorString();
         return false;
     }
+    if (markSize == 0) {
+        m_bytes.resize(BlockBytes);
+        m_headBytes = m_file.read(m_bytes.data(), BlockBytes);
+        if (m_headBytes < 0) {
+            error = m_file.errorString();
+            return false;
+        }
+        m_bytes.resize(m_headBytes);
+        m_unmarkedUtf16 = m_bytes.left(1024).contains('\0'); // no text file of ours holds a NUL
+        m_encoding = chooseEightBit(m_bytes);
+    }
     return true;
+}
+
+// UTF-8 when the header lines are (a GBK header of Chinese names never is), else GB18030.
+ShopTextStream::Encoding ShopTextStream::chooseEightBit(QByteArrayView head) const
+{
+    const qsizetype line1End = endOfLines(head, 1);
+    const bool taobao5 = head.first(line1End).toByteArray().contains("version");
+    const QByteArrayView header = head.first(endOfLines(head, taobao5 ? 3 : 1));
+    bool malformed = false;
+    AnsiText::wholeUtf8Length(header, &malformed);
+    return malformed ? Encoding::Gb18030 : Encoding::Utf8;
+}
+
+QString ShopTextStream::encodingName() const
+{
+    switch (m_encoding) {
+    case Encoding::Utf16LE: return QStringLiteral("UTF-16LE");
+    case Encoding::Utf16BE: return QStringLiteral("UTF-16BE");
+    case Encoding::Utf8WithMark: return QStringLiteral("UTF-8");
+    case Encoding::Utf8:
+    case Encoding::Gb18030:
+        if (m_unmarkedUtf16)
+            return QCoreApplication::translate("ShopTextStream", "没有字节顺序标记的UTF-16");
+        return m_encoding == Encoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("GB18030");
+    }
+    return QString();
 }
 
 bool ShopTextStream::readBlock(QString &text)
 {
     if (m_atEnd)
         return false;
-    const bool utf16 = m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE;
-    const qint64 got = utf16 ? readUtf16(text) : readUtf8(text);
+    const qint64 got = isEightBit() ? readEightBit(text) : readUtf16(text);
     if (got < 0)
         m_error = m_file.errorString();
-    m_atEnd = got <= 0 || m_file.atEnd();
+    m_atEnd = got <= 0 || m_file.atEnd() || m_malformed;
     return got > 0;
 }
 
@@ -77,13 +132,27 @@ qint64 ShopTextStream::readUtf16(QString &text)
     return got;
 }
 
-qint64 ShopTextStream::readUtf8(QString &text)
+// Decodes the whole characters read so far; a character cut by the block's end waits for the
+// next block. At the first malformed bytes (or a character cut by the file's end) the text stops.
+qint64 ShopTextStream::readEightBit(QString &text)
 {
-    m_bytes.resize(BlockBytes);
-    const qint64 got = m_file.read(m_bytes.data(), BlockBytes);
-    const QByteArrayView bytes(m_bytes.constData(), qMax<qint64>(got, 0));
-    text.resize(m_utf8.requiredSpace(bytes.size()));
-    const QChar *end = m_utf8.appendToBuffer(text.data(), bytes);
-    text.resize(end - text.constData());
-    return got;
+    qint64 got = m_headBytes;
+    m_headBytes = -1;
+    if (got < 0) {
+        const qsizetype kept = m_bytes.size();
+        m_bytes.resize(kept + BlockBytes);
+        got = m_file.read(m_bytes.data() + kept, BlockBytes);
+        m_bytes.resize(kept + qMax<qint64>(got, 0));
+    }
+    bool malformed = false;
+    const bool gb = m_encoding == Encoding::Gb18030;
+    const qsizetype whole = gb ? Gb18030::wholeCodesLength(m_bytes, &malformed)
+                               : AnsiText::wholeUtf8Length(m_bytes, &malformed);
+    m_malformed = malformed || (whole < m_bytes.size() && m_file.atEnd());
+    const QByteArrayView done(m_bytes.constData(), whole);
+    text = gb ? Gb18030::decode(done) : QString::fromUtf8(done);
+    m_bytes.remove(0, whole);
+    if (got < 0)
+        return got;
+    return text.isEmpty() ? got : qMax<qint64>(got, 1);
 }

@@ -86,7 +86,7 @@ bool ReadDescriptionFile(const QString &path, QString &text, QString &error)
     case FileRead::Read:
         break;
     }
-    QString content = AnsiText::decode(bytes);
+    QString content = AnsiText::decodeStored(bytes);
     content.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QLatin1Char('\t'));
     content.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     text = content;

@@ -1,7 +1,7 @@
 #include "description_store.h"
 
 #include "base/ansi_text.h"
-#include "base/file_copy.h"
+#include "base/whole_file.h"
 #include "settings/text_replace.h"
 
 #include <QDateTime>
@@ -31,10 +31,21 @@ QString stampedPath(const QString &storeDir, QString stem)
     return path;
 }
 
-// Creates a file that must not exist yet and writes it whole. Plain system calls: thousands
-// of descriptions per import make QFile's extra bookkeeping per file noticeable.
+// A description from outside is decoded once, on its way in, and stored in GB18030 like every
+// other file of the store.
+bool copyAsStored(const QString &sourcePath, const QString &target)
+{
+    QByteArray bytes;
+    QString error;
+    if (ReadWholeFile(sourcePath, bytes, error) != FileRead::Read)
+        return false;
+    return AnsiText::writeFile(target, AnsiText::decodeForeign(bytes));
+}
+
 } // namespace
 
+// Plain system calls: thousands of descriptions per import make QFile's extra bookkeeping per
+// file noticeable.
 NewFile createFile(const QString &path, const QByteArray &bytes, QString &error)
 {
 #ifdef Q_OS_UNIX
@@ -116,7 +127,7 @@ QString copyIn(const QString &storeDir, const QString &sourcePath)
     if (!source.isFile() || !QDir().mkpath(storeDir))
         return QString();
     const QString target = freePath(storeDir, source.fileName());
-    return CopyFileOver(sourcePath, target) ? target : QString();
+    return copyAsStored(sourcePath, target) ? target : QString();
 }
 
 } // namespace DescriptionStore

@@ -17,7 +17,8 @@ enum class NewFile { Written, Exists, Failed };
 // Creates a file that must not exist yet and writes it whole; never overwrites.
 NewFile createFile(const QString &path, const QByteArray &bytes, QString &error);
 
-// Copies an existing file into the store under its own name, made free (a.htm, a0.htm, a01.htm, ...).
+// Copies a description file from outside into the store under its own name, made free (a.htm,
+// a0.htm, a01.htm, ...), decoded (AnsiText::decodeForeign) and written in GB18030.
 // Returns the copy's path, or an empty string when the copy failed.
 QString copyIn(const QString &storeDir, const QString &sourcePath);
 

@@ -89,8 +89,9 @@ QVariant parse(const QString &text, int places)
         return QVariant();
     double value;
     if (s.hasExponent) {
+        // toDouble reads the sign itself: the magnitude is taken here, the sign applied below.
         bool ok = false;
-        value = text.trimmed().toDouble(&ok);
+        value = std::fabs(text.trimmed().toDouble(&ok));
         if (!ok || !std::isfinite(value))
             return QVariant();
         const double scale = std::pow(10.0, places);

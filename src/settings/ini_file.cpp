@@ -77,12 +77,13 @@ QString decodeGb18030(const QByteArray &bytes)
 
 } // namespace
 
+// We write settings.ini in GB18030 and read it so, never by guessing: a short GB18030 value
+// such as 女装.csv is valid UTF-8 too. A UTF-8 mark (a hand-edited file) is honoured.
 IniFile IniFile::fromBytes(const QByteArray &bytes)
 {
     IniFile file;
-    const bool marked = bytes.startsWith(kUtf8Mark);
-    const QByteArray body = marked ? bytes.mid(kUtf8Mark.size()) : bytes;
-    const bool utf8 = marked || AnsiText::isValidUtf8(body);
+    const bool utf8 = bytes.startsWith(kUtf8Mark);
+    const QByteArray body = utf8 ? bytes.mid(kUtf8Mark.size()) : bytes;
     QList<QByteArray> rows = body.split('\n');
     if (!rows.isEmpty() && rows.back().isEmpty())
         rows.removeLast(); // the line end after the last line

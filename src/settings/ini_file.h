@@ -10,7 +10,7 @@
 class IniFile
 {
 public:
-    // Reads UTF-8 when the bytes carry a UTF-8 mark or are valid UTF-8, else GB18030.
+    // Reads GB18030, as toBytes writes it; UTF-8 when the bytes carry a UTF-8 mark.
     static IniFile fromBytes(const QByteArray &bytes);
     // GB18030 text, every line ended by CR LF.
     QByteArray toBytes() const;

@@ -364,7 +364,7 @@ bool Settings::LoadListFile(const QString &path, QStringList &list)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return fail(QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString());
-    list = ListFiles::splitLines(AnsiText::decode(bytes));
+    list = ListFiles::splitLines(AnsiText::decodeForeign(bytes));
     return true;
 }
 

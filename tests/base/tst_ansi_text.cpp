@@ -158,6 +158,39 @@ private slots:
             QCOMPARE(AnsiText::isValidUtf8(bytes), qtFindsUtf8Valid(bytes));
         }
     }
+
+    // Short texts whose GB18030 bytes are valid UTF-8 as well: our own files are read as written,
+    // files from outside are told apart by what their bytes decode to.
+    void shortTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("gbIsValidUtf8");
+        QTest::newRow("女装") << QStringLiteral("女装") << true;
+        QTest::newRow("连衣裙") << QStringLiteral("连衣裙") << false;
+        QTest::newRow("<p>女装</p>") << QStringLiteral("<p>女装</p>") << true;
+        QTest::newRow("one character") << QStringLiteral("女") << true;
+        QTest::newRow("mixed with an accent") << QStringLiteral("<p>女装 café</p>\r\n") << false;
+        QTest::newRow("ascii") << QStringLiteral("<b>x</b>") << true;
+    }
+    void shortTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, gbIsValidUtf8);
+        const QByteArray gb = Gb18030::encode(text);
+        const QByteArray utf8 = text.toUtf8();
+        const QByteArray mark("\xEF\xBB\xBF");
+        QCOMPARE(AnsiText::isValidUtf8(gb), gbIsValidUtf8);
+
+        QCOMPARE(AnsiText::decodeStored(gb), text);
+        QCOMPARE(AnsiText::decodeStored(mark + utf8), text);
+
+        QCOMPARE(AnsiText::decodeForeign(gb), text);
+        QCOMPARE(AnsiText::decodeForeign(utf8), text);
+        QCOMPARE(AnsiText::decodeForeign(mark + utf8), text);
+        QByteArray utf16("\xFF\xFE");
+        utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        QCOMPARE(AnsiText::decodeForeign(utf16), text);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstAnsiText)

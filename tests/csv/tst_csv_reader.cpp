@@ -1,3 +1,4 @@
+#include "base/ansi_text.h"
 #include "csv/csv_reader.h"
 #include "csv/shop_formats.h"
 #include "recording_consumer.h"
@@ -87,6 +88,8 @@ private slots:
     void headers();
     void encodings_data();
     void encodings();
+    void otherWriters_data();
+    void otherWriters();
     void oddFinalByteIsIgnored();
     void refusals_data();
     void refusals();
@@ -237,9 +240,36 @@ void TestCsvReader::headers_data()
                                                << QStringList{expectRecord(range(0, 45), v)};
     }
 
+    {
+        // Writers of 4.3 to 4.6 name three columns differently.
+        QStringList older = t4;
+        older.replace(older.indexOf(u8("开始时间")), u8("发布时间"));
+        older.replace(older.indexOf(u8("商家编码")), u8("商户编码"));
+        older.replace(older.indexOf(u8("邮费模版ID")), u8("邮费模板ID"));
+        QTest::newRow("4.x names of older writers") << older.join(Tab) + "\r\n" + line(46) << 1 << 1
+                                                    << QStringList{expectRecord(range(0, 45), v)};
+        QTest::newRow("4.x header joined with commas, records with TABs")
+            << t4.join(QLatin1Char(',')) + "\r\n" + line(46) + "\r\n" + line(45) + "\t\r\n" << 1 << 1
+            << QStringList{expectRecord(range(0, 45), v), expectRecord(range(0, 45), v.mid(0, 45) + QStringList{""})};
+        QTest::newRow("4.x comma-separated") << t4.join(QLatin1Char(',')) + "\r\n" + v.mid(0, 46).join(QLatin1Char(','))
+                                             << 1 << 1 << QStringList{expectRecord(range(0, 45), v)};
+    }
+
     const ShopLayout &t5 = Taobao5Layout();
     const QString english = t5.englishNames.join(Tab);
     const QString chinese = headerNames(t5).join(Tab);
+    {
+        QStringList older = headerNames(t5);
+        older.replace(older.indexOf(u8("账户名称")), u8("用户名称"));
+        older.replace(older.indexOf(u8("邮费模版ID")), u8("邮费模板"));
+        QTest::newRow("5.x line 3 of older writers, line 2 damaged")
+            << "version 1.00\n" + numbered(QStringLiteral("x"), 41).join(Tab) + "\n" + older.join(Tab) + "\n" + line(41)
+            << 1 << 2 << QStringList{expectRecord(range(0, 40), v)};
+        QTest::newRow("5.x comma-separated")
+            << "version 1.00,,\n" + t5.englishNames.join(QLatin1Char(',')) + "\n" + headerNames(t5).join(QLatin1Char(','))
+                   + "\n" + v.mid(0, 41).join(QLatin1Char(','))
+            << 1 << 2 << QStringList{expectRecord(range(0, 40), v)};
+    }
     {
         // As the system writes it: header lines end in LF, records in CR LF.
         const QString file = "version 1.00\n" + english + "\n" + chinese + "\n" + line(41) + "\r\n" + line(41) + "\r\n";
@@ -297,6 +327,9 @@ void TestCsvReader::headers_data()
             << damaged + "\r\n" + line(44) + "\r\n" + line(42) << 3 << 3
             << QStringList{expectRecord(range(0, 41), v), expectRecord(range(0, 41), v)};
     }
+    QTest::newRow("Paipai comma-separated, quoted names")
+        << u8("\"") + pp.join(u8("\",\"")) + u8("\"\r\n") + v.mid(0, 42).join(QLatin1Char(',')) << 3 << 3
+        << QStringList{expectRecord(range(0, 41), v)};
     {
         QStringList youa = pp;
         youa.removeAll(u8("尺码对照表"));
@@ -351,6 +384,51 @@ void TestCsvReader::encodings()
     QCOMPARE(consumer.records(), QStringList{record});
 }
 
+// Files as spreadsheets and third-party writers save them: GBK without a mark, commas with
+// quotes only where needed, UTF-16LE "Unicode text".
+void TestCsvReader::otherWriters_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("formatOut");
+    QTest::addColumn<QStringList>("records");
+    const QString commaHeader = Tiny.split(Tab).join(QLatin1Char(','));
+
+    QTest::newRow("GBK, TAB") << AnsiText::encode(Tiny + u8("\r\n连衣裙\t1\t\"2\"\r\n")) << 1
+                              << QStringList{u8("0:连衣裙|1:1|2:\"2\"")};
+    // C5 AE D7 B0 is valid UTF-8 too: the header decides the encoding, not each field.
+    QTest::newRow("GBK, a field that is valid UTF-8") << AnsiText::encode(Tiny + u8("\n女装\t1\t2\n")) << 1
+                                                      << QStringList{u8("0:女装|1:1|2:2")};
+    QTest::newRow("GBK, comma, quoted comma, TAB, quote and line break")
+        << AnsiText::encode(commaHeader + u8("\r\n\"名,称\",\"a\"\"b\",\"x\ty\r\nz\"\r\n女,1,\r\n")) << 1
+        << QStringList{u8("0:\"名,称\"|1:\"a\"\"b\"|2:\"x\ty\r\nz\""), u8("0:女|1:1|2:")};
+    QTest::newRow("UTF-8, comma") << (commaHeader + u8("\r\n女装,\"1,5\",\r\n")).toUtf8() << 1
+                                  << QStringList{u8("0:女装|1:\"1,5\"|2:")};
+    {
+        const ShopLayout &t5 = Taobao5Layout();
+        QStringList values = numbered(QStringLiteral("v"), 41);
+        values[0] = u8("男鞋");
+        const QString text = "version 1.00\n" + t5.englishNames.join(Tab) + "\n" + headerNames(t5).join(Tab) + "\n"
+                             + values.join(Tab) + "\n";
+        QTest::newRow("GBK 5.x") << AnsiText::encode(text) << 2 << QStringList{expectRecord(range(0, 40), values)};
+    }
+    QTest::newRow("Unicode text: UTF-16LE, TAB, quotes only where needed")
+        << TestFiles::utf16le(Tiny + u8("\r\n宝\t\"a\"\"b\"\t\"x\r\ny\"\r\n\t\t3\r\n")) << 1
+        << QStringList{u8("0:宝|1:\"a\"\"b\"|2:\"x\r\ny\""), u8("0:|1:|2:3")};
+}
+
+void TestCsvReader::otherWriters()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, formatOut);
+    QFETCH(QStringList, records);
+    RecordingConsumer consumer;
+    QString error;
+    int format = 1;
+    QVERIFY2(read(bytes, format, consumer, error), qPrintable(error));
+    QCOMPARE(format, formatOut);
+    QCOMPARE(consumer.records(), records);
+}
+
 void TestCsvReader::oddFinalByteIsIgnored()
 {
     const QByteArray bytes = TestFiles::utf16le(Tiny + u8("\r\na\tb\t宝"));
@@ -361,33 +439,80 @@ void TestCsvReader::oddFinalByteIsIgnored()
     QCOMPARE(consumer.records(), QStringList{u8("0:a|1:b|2:宝")});
 }
 
+// Every refusal ends with what was found: the encoding, the separator, the first unknown column.
 void TestCsvReader::refusals_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("message"); // %1 stands for the path
+    QTest::addColumn<QString>("found");   // the start of the last line; empty: no such line
     const QString tb4 = u8("“4.X系列的淘宝助理”");
     const QString pp = u8("“最新版本的拍拍助理”");
     const QString notTaobao = u8("当前CSV文件【%1】\r\n不是淘宝助理格式，无法导入。\r\n\r\n请偿试使用拍拍助理格式导入！");
     const QString notPaipai = u8("当前CSV文件【%1】\r\n不是拍拍助理格式，无法导入。\r\n\r\n请偿试使用淘宝助理格式导入！");
+    const QString unrecognised = u8("当前CSV文件【%1】\r\n表头中的列名大多无法识别，列数也不是已知格式的列数，无法导入。");
     const QString taobao = Tiny + u8("\r\na\tb\tc\r\n");
     const QString paipai = u8("id\t商品名称\t版本\r\n1\tx\ty\r\n");
+    const QString utf16Tab = u8("文件编码：UTF-16LE，分隔符：TAB");
 
-    QTest::newRow("UTF-16 without mark") << TestFiles::utf16le(taobao, false) << 1 << notStandard("%1", tb4);
-    QTest::newRow("GBK") << QByteArray("\xCD\xF5\xB1\xA6\xC3\xFB\xB3\xC6\t\xB1\xA6\r\n") << 3 << notStandard("%1", pp);
-    QTest::newRow("empty file, asked as 5.x") << QByteArray() << 2 << notStandard("%1", u8("“5.X系列的淘宝助理”"));
-    QTest::newRow("empty file, Youa") << QByteArray() << 4 << notStandard("%1", QString());
-    QTest::newRow("UTF-8 without a shop header") << QByteArray("name\tprice\r\nx\t1\r\n") << 1 << notStandard("%1", tb4);
-    QTest::newRow("UTF-8 Paipai asked as Taobao") << paipai.toUtf8() << 1 << notStandard("%1", tb4);
-    QTest::newRow("UTF-16BE Taobao asked as Paipai") << utf16be(taobao) << 3 << notStandard("%1", pp);
-    QTest::newRow("only the mark") << QByteArray("\xFF\xFE") << 1 << notTaobao;
-    QTest::newRow("only the mark, Paipai") << QByteArray("\xFF\xFE") << 3 << notPaipai;
-    QTest::newRow("Paipai asked as Taobao") << TestFiles::utf16le(paipai) << 1 << notTaobao;
-    QTest::newRow("Taobao asked as Paipai") << TestFiles::utf16le(taobao) << 3 << notPaipai;
+    QTest::newRow("UTF-16 without mark") << TestFiles::utf16le(taobao, false) << 1 << notStandard("%1", tb4)
+                                         << u8("文件编码：没有字节顺序标记的UTF-16，");
+    QTest::newRow("GBK without a shop header")
+        << QByteArray("\xCD\xF5\xB1\xA6\xC3\xFB\xB3\xC6\t\xB1\xA6\r\n") << 3 << notStandard("%1", pp)
+        << u8("文件编码：GB18030，分隔符：TAB，第一个无法识别的列：王宝名称");
+    QTest::newRow("empty file, asked as 5.x") << QByteArray() << 2 << notStandard("%1", u8("“5.X系列的淘宝助理”"))
+                                              << u8("文件编码：UTF-8，分隔符：TAB");
+    QTest::newRow("empty file, Youa") << QByteArray() << 4 << notStandard("%1", QString()) << u8("文件编码：UTF-8");
+    QTest::newRow("UTF-8 without a shop header") << QByteArray("name\tprice\r\nx\t1\r\n") << 1 << notStandard("%1", tb4)
+                                                 << u8("文件编码：UTF-8，分隔符：TAB，第一个无法识别的列：name");
+    QTest::newRow("UTF-8 Paipai asked as Taobao") << paipai.toUtf8() << 1 << notStandard("%1", tb4)
+                                                  << u8("文件编码：UTF-8，分隔符：TAB，第一个无法识别的列：id");
+    QTest::newRow("GBK comma file without a shop header")
+        << QByteArray("\xC9\xCC\xC6\xB7,x\r\n") << 1 << notStandard("%1", tb4)
+        << u8("文件编码：GB18030，分隔符：逗号，第一个无法识别的列：商品");
+    QTest::newRow("UTF-16BE Taobao asked as Paipai") << utf16be(taobao) << 3 << notStandard("%1", pp)
+                                                     << u8("文件编码：UTF-16BE，分隔符：TAB，第一个无法识别的列：宝贝名称");
+    QTest::newRow("only the mark") << QByteArray("\xFF\xFE") << 1 << notTaobao << utf16Tab;
+    QTest::newRow("only the mark, Paipai") << QByteArray("\xFF\xFE") << 3 << notPaipai << utf16Tab;
+    QTest::newRow("Paipai asked as Taobao") << TestFiles::utf16le(paipai) << 1 << notTaobao
+                                            << utf16Tab + u8("，第一个无法识别的列：id");
+    QTest::newRow("Taobao asked as Paipai") << TestFiles::utf16le(taobao) << 3 << notPaipai
+                                            << utf16Tab + u8("，第一个无法识别的列：宝贝名称");
     QTest::newRow("5.x without title or 宝贝名称")
-        << TestFiles::utf16le(u8("version 1.00\nname\tcid\n名称\t类目\nx\t1\n")) << 1 << notTaobao;
+        << TestFiles::utf16le(u8("version 1.00\nname\tcid\n名称\t类目\nx\t1\n")) << 1 << notTaobao
+        << utf16Tab + u8("，第一个无法识别的列：name");
     QTest::newRow("header line beyond the first megabyte")
-        << TestFiles::utf16le(QString(1200000, QLatin1Char('x')) + Tiny + "\r\n") << 1 << notTaobao;
+        << TestFiles::utf16le(QString(1200000, QLatin1Char('x')) + Tiny + "\r\n") << 1 << notTaobao << utf16Tab;
+    // A header that names 宝贝名称 but little else, and has no known variant's number of columns.
+    QTest::newRow("damaged header of no known size")
+        << TestFiles::utf16le(u8("宝贝名称\t") + numbered(QStringLiteral("?"), 10).join(Tab) + "\r\nx\r\n") << 1
+        << unrecognised << utf16Tab + u8("，第一个无法识别的列：?0");
+    QTest::newRow("damaged Paipai header of no known size")
+        << TestFiles::utf16le(u8("商品名称,") + numbered(QStringLiteral("?"), 5).join(u8(",")) + "\r\nx\r\n") << 3
+        << unrecognised << u8("文件编码：UTF-16LE，分隔符：逗号，第一个无法识别的列：?0");
+    QTest::newRow("5.x with both header lines damaged, of no known size")
+        << TestFiles::utf16le("version 1.00\n" + numbered(QStringLiteral("x"), 30).join(Tab) + u8("\n宝贝名称\t")
+                              + numbered(QStringLiteral("?"), 29).join(Tab) + "\nx\n")
+        << 1 << unrecognised << utf16Tab + u8("，第一个无法识别的列：x0");
+    QTest::newRow("long unknown name is cut")
+        << TestFiles::utf16le(QString(50, QLatin1Char('n')) + "\r\n") << 1 << notTaobao
+        << utf16Tab + u8("，第一个无法识别的列：") + QString(40, QLatin1Char('n')) + u8("…");
+
+    // Failures of records: the row, and nothing handed on (the whole file is checked first).
+    const QString gbkHeader = u8("宝贝名称\t宝贝类目\t店铺类目\r\n");
+    QTest::newRow("GB18030 with malformed bytes")
+        << AnsiText::encode(gbkHeader + u8("宝\t1\t2\r\n")) + "d\t\x81\x20\tf\r\ng\th\ti\r\n" << 1
+        << rowFailure("%1", 2, u8("文件中有不是GB18030编码的字节，整个文件未导入。")) << QString();
+    QTest::newRow("GB18030 cut by the end")
+        << AnsiText::encode(gbkHeader + u8("宝\t1\t2\r\nd\te\t")) + "\xB1" << 1
+        << rowFailure("%1", 2, u8("文件中有不是GB18030编码的字节，整个文件未导入。")) << QString();
+    QTest::newRow("UTF-8 with malformed bytes")
+        << (gbkHeader + u8("宝\t1\t2\r\n")).toUtf8() + "\xFF\t1\t2\r\n" << 1
+        << rowFailure("%1", 2, u8("文件中有不是UTF-8编码的字节，整个文件未导入。")) << QString();
+    QTest::newRow("comma header, TAB records that do not fit")
+        << TestFiles::utf16le(headerNames(Taobao4Layout()).join(QLatin1Char(',')) + "\r\n"
+                              + numbered(QStringLiteral("v"), 10).join(Tab) + "\r\n")
+        << 1 << rowFailure("%1", 1, u8("表头以逗号分隔，记录以TAB分隔，但记录只有10个字段，表头有46列。")) << QString();
 }
 
 void TestCsvReader::refusals()
@@ -395,11 +520,15 @@ void TestCsvReader::refusals()
     QFETCH(QByteArray, bytes);
     QFETCH(int, format);
     QFETCH(QString, message);
+    QFETCH(QString, found);
     RecordingConsumer consumer;
     QString error;
     const int asked = format;
     QVERIFY(!read(bytes, format, consumer, error));
-    QCOMPARE(error, message.arg(m_path));
+    if (found.isEmpty())
+        QCOMPARE(error, message.arg(m_path));
+    else
+        QVERIFY2(error.startsWith(message.arg(m_path) + u8("\r\n\r\n") + found), qPrintable(error));
     QCOMPARE(format, asked);
     QVERIFY(consumer.trace.isEmpty());
 }
@@ -568,6 +697,18 @@ void TestCsvReader::blockEdges_data()
         QTest::newRow("a UTF-8 character across the edge")
             << bytes + u8("宝\r\nd\te\tf").toUtf8() << QStringList{"0:a|1:b|2:" + field, "0:d|1:e|2:f"};
     }
+    // GB18030 codes cut by the block's end: 宝 (two bytes) and U+0080 (four bytes), each at every cut.
+    for (const QString &character : {u8("宝"), QStringLiteral("\u0080")}) {
+        const QByteArray code = AnsiText::encode(character);
+        for (int before = 1; before < code.size(); ++before) {
+            QByteArray bytes = AnsiText::encode(H) + "a\tb\t";
+            const qsizetype fieldStart = bytes.size();
+            bytes += QByteArray(256 * 1024 - before - bytes.size(), 'x');
+            const QString field = QString::fromLatin1(bytes.mid(fieldStart)) + character;
+            QTest::addRow("a GB18030 code of %d bytes cut after %d", int(code.size()), before)
+                << bytes + code + "\r\nd\te\tf" << QStringList{"0:a|1:b|2:" + field, "0:d|1:e|2:f"};
+        }
+    }
 }
 
 void TestCsvReader::blockEdges()
@@ -601,6 +742,7 @@ void TestCsvReader::detectFormat_data()
     QTest::addColumn<int>("format");
     QTest::newRow("Paipai") << TestFiles::utf16le(u8("\"id\"\t\"商品名称\"\t\"版本\"\r\n1\t2\t3")) << 3;
     QTest::newRow("Paipai in UTF-16BE") << utf16be(u8("id\t商品名称\t版本\r\n")) << 3;
+    QTest::newRow("Paipai in GBK with commas") << AnsiText::encode(u8("id,商品名称,版本\r\n")) << 3;
     QTest::newRow("商品名称 without 版本") << TestFiles::utf16le(u8("商品名称\tx\r\n")) << 1;
     QTest::newRow("版本 on line 2") << TestFiles::utf16le(u8("商品名称\r\n版本")) << 1;
     QTest::newRow("Taobao 4.x") << TestFiles::utf16le(Tiny) << 1;

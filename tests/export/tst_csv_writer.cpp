@@ -94,6 +94,8 @@ private slots:
     void quotedText();
     void numberText_data();
     void numberText();
+    void storedDescriptionsReadAsWritten_data();
+    void storedDescriptionsReadAsWritten();
     void taobao4File();
     void manyRowsKeepTheirDescriptions();
     void taobao5FileAndStagingTable();
@@ -152,6 +154,30 @@ void TestCsvWriter::numberText()
     QFETCH(QVariant, value);
     QFETCH(QString, written);
     QCOMPARE(NumberFieldText(value), written);
+}
+
+// The store's files are GB18030 however short: "女装" is C5 AE D7 B0, valid UTF-8 too ("Ůװ").
+// Stores written by earlier versions may hold UTF-8 files with a mark.
+void TestCsvWriter::storedDescriptionsReadAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *text : {"女装", "连衣裙", "<p>女装</p>", "女"}) {
+        QTest::addRow("%s, GB18030", text) << u(text);
+        QTest::addRow("%s, UTF-8 with mark", text) << u(text);
+    }
+}
+
+void TestCsvWriter::storedDescriptionsReadAsWritten()
+{
+    QFETCH(QString, text);
+    ExportFixture f;
+    const QString desc = f.path(u("desc/d.htm"));
+    const bool marked = QByteArray(QTest::currentDataTag()).endsWith("mark");
+    QVERIFY(TestFiles::write(desc, marked ? "\xEF\xBB\xBF" + text.toUtf8() : AnsiText::encode(text)));
+    QString read;
+    QString error;
+    QVERIFY2(ReadDescriptionFile(desc, read, error), qPrintable(error));
+    QCOMPARE(read, text);
 }
 
 void TestCsvWriter::taobao4File()

@@ -129,7 +129,7 @@ void TestBigFiles::fileOf200MbWithA50MbField()
     const QString descriptionPath =
         store.value(QStringLiteral("select 宝贝描述 from BabyData where 宝贝名称='巨大的描述'")).toString();
     QString stored;
-    QVERIFY(AnsiText::readFile(descriptionPath, &stored));
+    QVERIFY(AnsiText::readStoredFile(descriptionPath, &stored));
     QString expected;
     expected.reserve(stored.size());
     for (int n = 0; n < pieces; ++n)

@@ -1,6 +1,7 @@
 #include "shop_file_builder.h"
 #include "testing/test_support.h"
 
+#include "base/ansi_text.h"
 #include "base/progress_sink.h"
 #include "import/directory_import.h"
 #include "import/single_import.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 namespace {
@@ -58,12 +60,17 @@ private slots:
     void examplesFillNativeGenericAndStores_data();
     void examplesFillNativeGenericAndStores();
     void taobaoColumnRulesAndNumbers();
+    void spreadsheetCopiesImportLikeTheOriginal_data();
+    void spreadsheetCopiesImportLikeTheOriginal();
+    void olderHeaderNamesFillTheirColumns();
     void taobao5RowsEndInBabyData();
     void failureKeepsEarlierRowsAndHidesNewCategory();
     void refusedFileStoresNothing();
     void taobaoMainPictures();
     void sixthMainPictureFailsTheRow();
     void paipaiPicturesAndDescriptions();
+    void foreignDescriptionsAreStoredInGb18030_data();
+    void foreignDescriptionsAreStoredInGb18030();
     void hostileNamesNeverLeaveTheStores();
     void reimportKeepsGenericRows();
     void existingTargetIsRenamedOnRequest();
@@ -156,6 +163,78 @@ void TestImport::taobaoColumnRulesAndNumbers()
     g.finish();
 }
 
+// The rows of a category's native Taobao rows, every column but the keys, the description by content.
+static QList<QVariantList> taobaoRows(Fixture &f, qint64 category)
+{
+    QList<QVariantList> rows;
+    QSqlQuery &q = f.dm.exec(QStringLiteral("select * from BabyData where cID=? order by ID"), {category});
+    while (q.next()) {
+        QVariantList row;
+        const QSqlRecord record = q.record();
+        for (int i = 0; i < record.count(); ++i) {
+            const QString name = record.fieldName(i);
+            if (name == QLatin1String("ID") || name == QLatin1String("bID") || name == QLatin1String("cID"))
+                continue;
+            if (name == QStringLiteral("宝贝描述")) {
+                const QString stored = q.value(i).toString();
+                const QString file = QFileInfo(stored).isAbsolute() ? stored : QDir(f.home.home().descDir()).filePath(stored);
+                row << TestFiles::read(file);
+            } else {
+                row << q.value(i);
+            }
+        }
+        rows << row;
+    }
+    q.finish();
+    return rows;
+}
+
+void TestImport::spreadsheetCopiesImportLikeTheOriginal_data()
+{
+    QTest::addColumn<QString>("copy");
+    QTest::newRow("GBK, commas") << "spreadsheet/女装_gbk.csv";
+    QTest::newRow("Unicode text") << "spreadsheet/女装_unicode.csv";
+}
+
+void TestImport::spreadsheetCopiesImportLikeTheOriginal()
+{
+    QFETCH(QString, copy);
+    Fixture f;
+    QString error;
+    qint64 original = 0;
+    qint64 copied = 0;
+    QVERIFY2(f.import(QStringLiteral(ROWSHIFT_EXAMPLES "/taobao4/女装.csv"), 1, error, &original), qPrintable(error));
+    QVERIFY2(f.import(QStringLiteral(ROWSHIFT_EXAMPLES "/") + copy, 1, error, &copied), qPrintable(error));
+    const QList<QVariantList> expected = taobaoRows(f, original);
+    QCOMPARE(expected.size(), 3);
+    QCOMPARE(taobaoRows(f, copied), expected);
+}
+
+// Writers of 4.3 to 4.6 name three columns differently; the values land in their columns.
+void TestImport::olderHeaderNamesFillTheirColumns()
+{
+    Fixture f;
+    QString text = ShopFileBuilder(ShopFileBuilder::Taobao4)
+                       .row({{QStringLiteral("宝贝名称"), q(QStringLiteral("x"))},
+                             {QStringLiteral("开始时间"), q(QStringLiteral("2010-3-1 10:00:00"))},
+                             {QStringLiteral("商家编码"), q(QStringLiteral("QZ-1"))},
+                             {QStringLiteral("邮费模版ID"), QStringLiteral("7")}})
+                       .text();
+    const qsizetype headerEnd = text.indexOf(QLatin1Char('\r'));
+    QString header = text.left(headerEnd);
+    header.replace(QStringLiteral("开始时间"), QStringLiteral("发布时间"))
+        .replace(QStringLiteral("商家编码"), QStringLiteral("商户编码"))
+        .replace(QStringLiteral("邮费模版ID"), QStringLiteral("邮费模板ID"));
+    text = header + text.mid(headerEnd);
+    const QString path = f.home.path(QStringLiteral("in/old.csv"));
+    QVERIFY(TestFiles::write(path, TestFiles::utf16le(text)));
+    QString error;
+    QVERIFY2(f.import(path, 1, error), qPrintable(error));
+    QCOMPARE(f.value(QStringLiteral("select 开始时间 from BabyData")).toString(), QStringLiteral("2010-3-1 10:00:00"));
+    QCOMPARE(f.value(QStringLiteral("select 商家编码 from BabyData")).toString(), QStringLiteral("QZ-1"));
+    QCOMPARE(f.value(QStringLiteral("select 邮费模版ID from BabyData")).toInt(), 7);
+}
+
 void TestImport::taobao5RowsEndInBabyData()
 {
     Fixture f;
@@ -209,7 +288,7 @@ void TestImport::refusedFileStoresNothing()
 {
     Fixture f;
     const QString path = f.home.path(QStringLiteral("in/ansi.csv"));
-    QVERIFY(TestFiles::write(path, QByteArray("\xB1\xA6\xB1\xB4\xC3\xFB\xB3\xC6\r\n")));
+    QVERIFY(TestFiles::write(path, QByteArray("\xC9\xCC\xC6\xB7\r\n"))); // 商品: no shop header
     QString error;
     qint64 target = 0;
     QVERIFY(!f.import(path, 1, error, &target));
@@ -291,6 +370,40 @@ void TestImport::paipaiPicturesAndDescriptions()
     QVERIFY(inline_.endsWith(QStringLiteral("}.htm")));
     QCOMPARE(TestFiles::read(inline_), QByteArray("<p>inline</p>\r\n"));
     QCOMPARE(TestFiles::read(f.home.home().imagesDir() + QStringLiteral("/x.jpg")), QByteArray("x"));
+}
+
+// A description file beside a Paipai file is decoded once, on entry, and stored in GB18030.
+void TestImport::foreignDescriptionsAreStoredInGb18030_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    for (const char *name : {"女装", "连衣裙", "<p>女装</p>", "女"}) {
+        const QString text = QString::fromUtf8(name);
+        QTest::addRow("%s, GB18030", name) << text << AnsiText::encode(text);
+        QTest::addRow("%s, UTF-8", name) << text << text.toUtf8();
+        QTest::addRow("%s, UTF-8 with mark", name) << text << "\xEF\xBB\xBF" + text.toUtf8();
+        QByteArray utf16("\xFF\xFE");
+        utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        QTest::addRow("%s, UTF-16LE", name) << text << utf16;
+    }
+}
+
+void TestImport::foreignDescriptionsAreStoredInGb18030()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    Fixture f;
+    QVERIFY(TestFiles::write(f.home.path(QStringLiteral("in/shop/d.htm")), bytes));
+    const QString path = f.home.path(QStringLiteral("in/shop.csv"));
+    ShopFileBuilder(ShopFileBuilder::Paipai)
+        .row({{QStringLiteral("商品名称"), q(QStringLiteral("x"))}, {QStringLiteral("商品详情"), q(QStringLiteral("d.htm"))}})
+        .write(path);
+    QString error;
+    QVERIFY2(f.import(path, 3, error), qPrintable(error));
+    const QString stored = f.value(QStringLiteral("select 商品详情 from PPData")).toString();
+    QVERIFY(!stored.isEmpty());
+    const QString file = QFileInfo(stored).isAbsolute() ? stored : QDir(f.home.home().descDir()).filePath(stored);
+    QCOMPARE(TestFiles::read(file), AnsiText::encode(text));
 }
 
 void TestImport::hostileNamesNeverLeaveTheStores()

@@ -1,3 +1,4 @@
+#include "base/ansi_text.h"
 #include "settings/list_file.h"
 #include "settings/settings.h"
 #include "../testing/test_support.h"
@@ -327,39 +328,48 @@ void TstSettings::saveKeepsEverythingElse()
     QCOMPARE(TestFiles::read(path), head + "ExFormat=2\r\n" + added + tail);
 }
 
+// settings.ini is read as it is written, GB18030, whatever else its bytes could be: a remembered
+// 女装.csv (C5 AE D7 B0) is valid UTF-8 as well. A UTF-8 mark is honoured.
 void TstSettings::encodings_data()
 {
-    QTest::addColumn<QByteArray>("fileName"); // the bytes of 商品.csv
-    QTest::newRow("GBK") << QByteArray("\xC9\xCC\xC6\xB7.csv");
-    QTest::newRow("UTF-8") << QByteArray("\xE5\x95\x86\xE5\x93\x81.csv");
-    QTest::newRow("UTF-8 with mark") << QByteArray("\xE5\x95\x86\xE5\x93\x81.csv");
+    QTest::addColumn<QByteArray>("bytes"); // the file, with a %1 for the value of ExFileName
+    QTest::addColumn<QByteArray>("fileName");
+    QTest::addColumn<QString>("expected");
+    const QByteArray gbk = crlf({"[TOPAPP]", "App_Key=\xD6\xD0", "[EXPORT]", "ExFileName=%1"});
+    const QByteArray utf8 = "\xEF\xBB\xBF" + crlf({"[TOPAPP]", "App_Key=\xE4\xB8\xAD", "[EXPORT]", "ExFileName=%1"});
+    QTest::newRow("GBK") << gbk << QByteArray("\xC9\xCC\xC6\xB7.csv") << QStringLiteral("商品.csv");
+    QTest::newRow("GB18030 that is valid UTF-8") << gbk << QByteArray("\xC5\xAE\xD7\xB0.csv")
+                                                 << QStringLiteral("女装.csv");
+    QTest::newRow("GB18030 one character") << gbk << QByteArray("\xC5\xAE") << QStringLiteral("女");
+    QTest::newRow("UTF-8 with mark") << utf8 << QByteArray("\xE5\x95\x86\xE5\x93\x81.csv")
+                                     << QStringLiteral("商品.csv");
+    QTest::newRow("UTF-8 with mark, short") << utf8 << QByteArray("\xE5\xA5\xB3\xE8\xA3\x85")
+                                            << QStringLiteral("女装");
 }
 
 void TstSettings::encodings()
 {
+    QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, fileName);
+    QFETCH(QString, expected);
     TempHome home;
     Settings settings(home.home().settingsDir());
     const QString path = settings.SettingsFilePath(false);
-    const QByteArray mark = QByteArray(QTest::currentDataTag()).endsWith("mark") ? "\xEF\xBB\xBF" : "";
-    const bool utf8 = !fileName.startsWith('\xC9');
-    const QByteArray appKey = utf8 ? "\xE4\xB8\xAD" : "\xD6\xD0"; // 中
-    QVERIFY(TestFiles::write(path, mark + crlf({"[TOPAPP]"}) + "App_Key=" + appKey + "\r\n[EXPORT]\r\nExFileName="
-                                       + fileName + "\r\n"));
+    QVERIFY(TestFiles::write(path, QByteArray(bytes).replace("%1", fileName)));
 
     QVERIFY(settings.LoadSettings(SettingsSection::All));
-    QCOMPARE(settings.record().ExFileName, QStringLiteral("商品.csv"));
+    QCOMPARE(settings.record().ExFileName, expected);
     QCOMPARE(settings.inactiveValue(QStringLiteral("TOPAPP"), QStringLiteral("App_Key")).toString(),
              QStringLiteral("中"));
 
-    // Saving writes the whole file in GB18030; the other section still reads the same.
+    // Saving writes the whole file in GB18030, which reads back the same.
     QVERIFY(settings.SaveSettings(SettingsSection::EXPORT));
     const QByteArray saved = TestFiles::read(path);
     QVERIFY(saved.startsWith("[TOPAPP]\r\nApp_Key=\xD6\xD0\r\n"));
-    QVERIFY(saved.contains("ExFileName=\xC9\xCC\xC6\xB7.csv\r\n"));
+    QVERIFY(saved.contains("ExFileName=" + AnsiText::encode(expected) + "\r\n"));
     Settings again(home.home().settingsDir());
     QVERIFY(again.LoadSettings(SettingsSection::All));
-    QCOMPARE(again.record().ExFileName, QStringLiteral("商品.csv"));
+    QCOMPARE(again.record().ExFileName, expected);
     QCOMPARE(again.inactiveValue(QStringLiteral("topapp"), QStringLiteral("app_key")).toString(),
              QStringLiteral("中"));
 }
@@ -448,6 +458,10 @@ void TstSettings::listFileLines_data()
     QTest::newRow("empty file") << QByteArray() << QStringList();
     QTest::newRow("GBK") << QByteArray("\xC9\xCC\xC6\xB7\r\n \t\r\n") << QStringList{QStringLiteral("商品"), " \t"};
     QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF\xE5\x95\x86") << QStringList{QStringLiteral("商")};
+    // Hand-made files: without a mark, short UTF-8 Chinese is told from GB18030 that is valid UTF-8.
+    QTest::newRow("UTF-8 without mark") << QByteArray("\xE5\xA5\xB3\xE8\xA3\x85\r\nx") << QStringList{QStringLiteral("女装"), "x"};
+    QTest::newRow("GB18030 that is valid UTF-8") << QByteArray("\xC5\xAE\xD7\xB0\r\nx") << QStringList{QStringLiteral("女装"), "x"};
+    QTest::newRow("UTF-16LE with mark") << QByteArray("\xFF\xFE\x73\x59\xC5\x88", 6) << QStringList{QStringLiteral("女装")};
 }
 
 void TstSettings::listFileLines()
