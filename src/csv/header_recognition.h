@@ -16,6 +16,8 @@ struct HeaderPlan
     int extraBase = 0;              // layout column of the first field past columnCount
     int cutColumn = -1;             // Paipai: the 版本 column, after which a record's text is ignored
     bool byName = false;
+    QStringList names;              // by name: the header name of each position, as read
+    QStringList labels;             // 5.x: line 3's name of each position, when line 3 is readable
 
     int layoutColumnOf(int position) const
     {
