@@ -57,7 +57,9 @@ void descriptionPathsToNames(TDm &dm)
         {
             QSqlQuery rows(dm.Adc());
             rows.setForwardOnly(true);
-            if (!rows.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 LIKE '%.htm%'").arg(key, column, table)))
+            rows.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 LIKE ?").arg(key, column, table));
+            rows.addBindValue(QStringLiteral("%.htm%"));
+            if (!rows.exec())
                 throw StoreError(rows.lastError().text());
             while (rows.next()) {
                 const QString value = rows.value(1).toString();
