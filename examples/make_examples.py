@@ -73,7 +73,7 @@ def make_picture(path, colour, label):
                              "-gravity", "center", "-annotate", "0", label, "jpg:" + path],
                             capture_output=True)
     if result.returncode != 0 and not os.path.exists(path):
-        raise SystemExit("convert failed: " + result.stderr.decode())
+        print("no picture made for %s: %s" % (path, result.stderr.decode().strip()))
 
 
 def taobao4():
@@ -130,6 +130,52 @@ def taobao5():
         make_picture(os.path.join(pictures, name + ".tbi"), colour, name[-2:])
 
 
+# Columns that assistants of 2016 add after syncStatus: (line-3 name, line-2 name, quoted).
+TB5_2016_COLUMNS = [("闪电发货", "is_lighting_consigment", False), ("新品", "is_xinpin", False),
+                    ("食品专项", "foodparame", True), ("尺码库", "features", True), ("采购地", "buyareatype", False),
+                    ("库存类型", "global_stock_type", False), ("地区国家", "global_stock_country", True),
+                    ("库存计数", "sub_stock_type", False), ("物流体积", "item_size", True),
+                    ("物流重量", "item_weight", False), ("退换货承诺", "sell_promise", False),
+                    ("定制工具", "custom_design_flag", False), ("无线详情", "wireless_desc", True),
+                    ("商品条形码", "barcode", True), ("sku 条形码", "sku_barcode", True), ("7天退货", "newprepay", False),
+                    ("宝贝卖点", "subtitle", True), ("属性值备注", "cpv_memo", True),
+                    ("自定义属性值", "input_custom_cpv", True), ("商品资质", "qualification", True),
+                    ("增加商品资质", "add_qualification", True), ("关联线下服务", "o2o_bind_service", True)]
+
+
+def taobao5_2016():
+    """A 63-column file as assistants of 2016 write it: 41 known columns, 22 more after syncStatus."""
+    folder = os.path.join(HERE, "taobao5_2016")
+    pictures = os.path.join(folder, "童鞋")
+    os.makedirs(pictures, exist_ok=True)
+    items = [
+        {"宝贝名称": "儿童学步鞋", "宝贝类目": 50012044, "店铺类目": "1184361989,", "新旧程度": 1, "省": "浙江",
+         "城市": "温州", "出售方式": 1, "宝贝价格": "89.00", "宝贝数量": 120, "有效期": 7, "运费承担": 2, "平邮": "0",
+         "EMS": "1.03344e-38", "快递": "0", "放入仓库": 1, "开始时间": "2016-03-02 09:15:00 ", "邮费模版ID": 5120331,
+         "宝贝描述": "<p>软底防滑</p>", "宝贝属性": "20000:3275069;", "修改时间": "2016-03-02 09:15:00 ",
+         "图片状态": "1;1;", "新图片": "tx001a:1:0:|;tx001b:1:1:|;", "商家编码": "TX-001", "数字ID": 527100000001,
+         "本地ID": 3, "宝贝分类": 1, "账户名称": "童鞋小铺", "宝贝状态": 1,
+         "is_xinpin": 1, "features": "mysize_tp:-1;", "item_weight": "0.35", "sell_promise": 1,
+         "wireless_desc": '<wapDesc><txt>软底"防滑"\n学步</txt></wapDesc>', "barcode": "6901234567892",
+         "sku_barcode": "6901234567892;6901234567893;", "subtitle": "宝宝第一双鞋", "newprepay": 1},
+        {"宝贝名称": "女童公主鞋", "宝贝类目": 50012044, "店铺类目": "", "新旧程度": 1, "省": "广东", "城市": "东莞",
+         "出售方式": 1, "宝贝价格": "129", "宝贝数量": 40, "有效期": 7, "运费承担": 1, "平邮": "8", "EMS": "20",
+         "快递": "12", "放入仓库": 2, "宝贝描述": "<p>亮片鞋面</p>", "新图片": "tx002a:1:0:|;",
+         "商家编码": "TX-002", "数字ID": 527100000002, "本地ID": 0, "宝贝分类": 0, "账户名称": "童鞋小铺",
+         "宝贝状态": 3, "item_size": "bulk:0.004", "global_stock_country": "中国", "o2o_bind_service": "0"},
+    ]
+    lines = ["version 1.00",
+             "\t".join([e for _, e in TB5_COLUMNS] + [e for _, e, _ in TB5_2016_COLUMNS]),
+             "\t".join([c for c, _ in TB5_COLUMNS] + [c for c, _, _ in TB5_2016_COLUMNS])]
+    for item in items:
+        known = [field(item.get(c, "" if c in TB5_TEXT else 0), c in TB5_TEXT) for c, _ in TB5_COLUMNS]
+        extra = [field(item.get(e, "" if quoted else 0), quoted) for _, e, quoted in TB5_2016_COLUMNS]
+        lines.append("\t".join(known + extra))
+    write_utf16(os.path.join(folder, "童鞋.csv"), "\n".join(lines) + "\n")
+    for name, colour in [("tx001a", "pink"), ("tx001b", "hotpink"), ("tx002a", "gold")]:
+        make_picture(os.path.join(pictures, name + ".tbi"), colour, name[-2:])
+
+
 def paipai():
     folder = os.path.join(HERE, "paipai")
     pictures = os.path.join(folder, "数码")
@@ -164,4 +210,5 @@ def paipai():
 if __name__ == "__main__":
     taobao4()
     taobao5()
+    taobao5_2016()
     paipai()

@@ -51,6 +51,7 @@ private slots:
     void convertEveryExampleToEveryLayoutAndBack_data();
     void convertEveryExampleToEveryLayoutAndBack();
     void exportNeverTouchesAnExistingFileUnasked();
+    void exportReportsMissingDescriptions();
     void importDirAndExportTree();
     void failuresExitOne_data();
     void failuresExitOne();
@@ -248,6 +249,19 @@ void TestCli::exportNeverTouchesAnExistingFileUnasked()
     QCOMPARE(r.exitCode, 0);
     QVERIFY(shopText(out).size() > before);
     QCOMPARE(shopText(out).count(QStringLiteral("宝贝名称")), 1); // merged rows come without a header
+}
+
+// Description files gone from the store: the export still succeeds and says how many on stderr.
+void TestCli::exportReportsMissingDescriptions()
+{
+    TempHome home;
+    QCOMPARE(run({QStringLiteral("--home"), home.path(), QStringLiteral("import"),
+                  example(QStringLiteral("taobao4/女装.csv"))}).exitCode, 0);
+    QVERIFY(QDir(home.path(QStringLiteral("desc"))).removeRecursively());
+    const Result r = run({QStringLiteral("--home"), home.path(), QStringLiteral("export"), QStringLiteral("1"),
+                          QStringLiteral("--to"), QStringLiteral("tb5"), QStringLiteral("-o"), home.path(QStringLiteral("out.csv"))});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err.trimmed(), QStringLiteral("3个宝贝的描述文件不存在，已导出为空描述"));
 }
 
 void TestCli::importDirAndExportTree()

@@ -25,6 +25,7 @@ private slots:
     void damagedFileGivesOpeningMessage();
     void unwritableFolderGivesCreationMessage();
     void itemTableColumnsFollowTheLayouts();
+    void olderStoreGetsTheNewColumns();
     void formatMappings_data();
     void formatMappings();
     void categoryStatements();
@@ -115,7 +116,7 @@ void TestStore::itemTableColumnsFollowTheLayouts()
     QString error;
     QVERIFY(BringUpStore(dm, home.home().databasePath(), error));
     const struct { const TableDef *def; int columns; const char *tenth; } cases[] = {
-        {&BaseDataTable(), 31, "新旧程度"}, {&BabyDataTable(), 56, "宝贝数量"}, {&BabyNewDataTable(), 50, "宝贝数量"},
+        {&BaseDataTable(), 32, "新旧程度"}, {&BabyDataTable(), 57, "宝贝数量"}, {&BabyNewDataTable(), 51, "宝贝数量"},
         {&PPDataTable(), 46, "新旧程度"},   {&YADataTable(), 45, "新旧程度"},
     };
     for (const auto &c : cases) {
@@ -126,6 +127,33 @@ void TestStore::itemTableColumnsFollowTheLayouts()
     }
     QCOMPARE(PPDataTable().columns.at(41).name, QStringLiteral("版本"));
     QCOMPARE(YADataTable().columns.at(40).name, QStringLiteral("版本"));
+}
+
+// A store of the first schema lacks 附加字段: opening it adds the column, keeps the rows and
+// records the version, once.
+void TestStore::olderStoreGetsTheNewColumns()
+{
+    TempHome home;
+    const QString path = home.home().databasePath();
+    {
+        TDm dm;
+        QString error;
+        QVERIFY2(BringUpStore(dm, path, error), qPrintable(error));
+        dm.exec(QStringLiteral("insert into BabyData(宝贝名称, 宝贝描述) values('旧', 'E:\\旧家\\desc\\{OLD}.htm')"));
+        for (const char *table : {"BaseData", "BabyData", "BabyNewData"})
+            dm.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN 附加字段").arg(QLatin1String(table)));
+        dm.exec(QStringLiteral("PRAGMA user_version = 1"));
+        dm.AdqExec().finish();
+    }
+    TDm dm;
+    QString error;
+    QVERIFY2(BringUpStore(dm, path, error), qPrintable(error));
+    for (const char *table : {"BaseData", "BabyData", "BabyNewData"})
+        QVERIFY(dm.Adc().record(QLatin1String(table)).indexOf(QStringLiteral("附加字段")) >= 0);
+    QCOMPARE(dm.scalar(QStringLiteral("select 宝贝描述 from BabyData")).toString(), QStringLiteral("{OLD}.htm"));
+    QCOMPARE(dm.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 3);
+    dm.AdqExec().finish();
+    QVERIFY2(BringUpStore(dm, path, error), qPrintable(error)); // nothing left to do
 }
 
 void TestStore::formatMappings_data()

@@ -542,7 +542,7 @@ void TExportDataFrm::ExportSingleCategory()
     progress.hide();
     setRunning(false);
     if (result.status == ExportResult::Succeeded)
-        offerToOpenFolderOf(result.csvPath);
+        offerToOpenFolderOf(result.csvPath, result.shortfall);
     else if (result.status == ExportResult::Failed)
         MessageBoxes::error(this, windowTitle(), ExportFailedText(result.error));
 }
@@ -567,7 +567,7 @@ void TExportDataFrm::ExportFileList()
     setRunning(false);
     switch (result.status) {
     case ExportRunResult::Succeeded:
-        offerToOpenFolderOf(result.firstPath);
+        offerToOpenFolderOf(result.firstPath, result.shortfall);
         break;
     case ExportRunResult::NothingToExport:
         MessageBoxes::inform(this, windowTitle(), result.error);
@@ -585,9 +585,9 @@ void TExportDataFrm::ExportFileList()
     }
 }
 
-void TExportDataFrm::offerToOpenFolderOf(const QString &csvPath)
+void TExportDataFrm::offerToOpenFolderOf(const QString &csvPath, const ExportShortfall &shortfall)
 {
-    if (MessageBoxes::ask(this, windowTitle(), ExportSucceededQuestion()))
+    if (MessageBoxes::ask(this, windowTitle(), ExportSucceededQuestion(shortfall)))
         OpenFolder(QFileInfo(QDir::fromNativeSeparators(csvPath)).absolutePath());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/category_export.h"
+
 #include <QDialog>
 
 class ButtonEdit;
@@ -100,7 +102,7 @@ private:
 
     void browseFile();
     void browseFolder(ButtonEdit *box);
-    void offerToOpenFolderOf(const QString &csvPath);
+    void offerToOpenFolderOf(const QString &csvPath, const ExportShortfall &shortfall);
     void setRunning(bool running);
 
     TMainFrm &m_owner;

@@ -1,6 +1,7 @@
 #include "description_browser.h"
 
 #include "base/ansi_text.h"
+#include "base/description_reference.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,9 +27,7 @@ DescriptionBrowser::DescriptionBrowser(QWidget *parent)
 
 void DescriptionBrowser::showFile(const QString &path)
 {
-    QString file = path.trimmed();
-    if (!file.isEmpty() && QFileInfo(file).isRelative() && !m_descDir.isEmpty())
-        file = QDir(m_descDir).filePath(file);
+    const QString file = ResolveDescriptionFile(m_descDir, path);
     QString html;
     const QFileInfo info(file);
     if (file.isEmpty() || !isReadableRegularFile(info) || !AnsiText::readStoredFile(file, &html)) {

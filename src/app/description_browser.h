@@ -13,9 +13,9 @@ public:
 
     explicit DescriptionBrowser(QWidget *parent = nullptr);
 
-    // Shows the file at the path (relative paths are taken from the description store);
-    // an empty path, or a file that cannot be read, empties the pane.
-    void showFile(const QString &path);
+    // Shows the file a description column names, resolved against the description store;
+    // an empty reference, or a file that cannot be read, empties the pane.
+    void showFile(const QString &reference);
     QString shownFile() const { return m_shownFile; }
     void setDescriptionStore(const QString &dir) { m_descDir = dir; }
 

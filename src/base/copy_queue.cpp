@@ -41,21 +41,31 @@ public:
         if (job.options & CopyQueue::MakeFolder) {
             const QString folder = QFileInfo(job.target).absolutePath();
             if (!m_madeFolders.contains(folder)) {
-                if (!QFileInfo(job.source).isFile() || !QDir().mkpath(folder))
+                if (!QFileInfo(job.source).isFile()) {
+                    ++m_missingSources;
+                    return;
+                }
+                if (!QDir().mkpath(folder))
                     return;
                 m_madeFolders.insert(folder);
             }
         }
         bool full = false;
-        if (!CopyFileOver(job.source, job.target, &full) && full)
+        if (CopyFileOver(job.source, job.target, &full))
+            return;
+        if (full)
             m_outOfSpace.store(true);
+        else if (!QFileInfo::exists(job.source))
+            ++m_missingSources;
     }
 
     bool outOfSpace() const { return m_outOfSpace.load(); }
+    int missingSources() const { return m_missingSources.load(); }
 
 private:
     QSet<QString> m_madeFolders;
     std::atomic<bool> m_outOfSpace{false};
+    std::atomic<int> m_missingSources{0};
 };
 
 class CopyQueue::Worker
@@ -83,6 +93,7 @@ public:
     }
 
     bool outOfSpace() const { return m_copier.outOfSpace(); }
+    int missingSources() const { return m_copier.missingSources(); }
 
     void waitIdle()
     {
@@ -153,6 +164,14 @@ bool CopyQueue::ranOutOfSpace() const
         if (worker->outOfSpace())
             return true;
     return false;
+}
+
+int CopyQueue::missingSources() const
+{
+    int missing = m_inline->missingSources();
+    for (const auto &worker : m_workers)
+        missing += worker->missingSources();
+    return missing;
 }
 
 void CopyQueue::finish()

@@ -27,6 +27,8 @@ public:
     void finish();
     // Whether a copy failed because its disk was full: unlike a missing picture, that is worth telling.
     bool ranOutOfSpace() const;
+    // How many copies found no source file (call after finish()).
+    int missingSources() const;
 
 private:
     class Copier;

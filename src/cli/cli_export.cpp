@@ -37,11 +37,20 @@ int formatOf(const QString &to, bool allowGeneric = true)
     return -1;
 }
 
+// What the export could not carry over goes to stderr; the run still succeeded.
+void reportShortfall(const CliContext &context, const ExportShortfall &shortfall)
+{
+    const QString text = ExportShortfallText(shortfall);
+    if (!text.isEmpty())
+        context.err << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl;
+}
+
 int reportExport(const CliContext &context, const ExportResult &result)
 {
     switch (result.status) {
     case ExportResult::Succeeded:
         context.out << QDir::toNativeSeparators(result.csvPath) << Qt::endl;
+        reportShortfall(context, result.shortfall);
         return ExitOk;
     case ExportResult::Cancelled:
         context.err << QCoreApplication::translate("Cli", "文件已存在：") << QDir::toNativeSeparators(result.csvPath)
@@ -175,6 +184,7 @@ int runExportTree(const CliContext &context, const QStringList &args)
     switch (result.status) {
     case ExportRunResult::Succeeded:
         context.out << QStringLiteral("%1\t%2").arg(result.written).arg(result.skipped) << Qt::endl;
+        reportShortfall(context, result.shortfall);
         return ExitOk;
     case ExportRunResult::NothingToExport:
         context.err << NothingToExportText() << Qt::endl;

@@ -264,6 +264,7 @@ bool ReadRun::recognize(int &formatCode, QString &text, QString &error)
     m_fieldSeparator = m_plan.separator;
     m_recordSeparatorOpen = m_fieldSeparator != u'\t';
     formatCode = m_plan.formatCode;
+    m_consumer.headerRead(m_plan);
     text.remove(0, consumed);
     return true;
 }
@@ -375,10 +376,14 @@ bool ReadRun::splitFields(QStringView text)
 
 bool ReadRun::deliverField(QStringView text)
 {
-    const int column = m_plan.layoutColumnOf(m_position++);
-    if (column < 0)
-        return true; // a column this system does not keep
+    const int position = m_position++;
+    const int column = m_plan.layoutColumnOf(position);
     QString reason;
+    if (column < 0) {
+        if (m_plan.byName && !m_consumer.putExtraField(position, text.toString(), reason))
+            return fail(reason);
+        return true;
+    }
     if (!m_consumer.putField(column, text.toString(), reason))
         return fail(reason);
     if (column == m_plan.cutColumn) { // the Paipai reader ignores fields after 版本

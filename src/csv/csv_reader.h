@@ -1,5 +1,7 @@
 #pragma once
 
+#include "header_recognition.h"
+
 #include <QString>
 
 class ProgressSink;
@@ -16,6 +18,11 @@ public:
     // indexes at and beyond its size are extra fields past the header's columns.
     // rawText still carries its quotes.
     virtual bool putField(int column, const QString &rawText, QString &error) = 0;
+    // Once, before the first record: the header as recognised.
+    virtual void headerRead(const HeaderPlan &) {}
+    // A field under a header name the layout has no column for (a name it does not know, or
+    // one named twice). position: the field's place in the header. rawText carries its quotes.
+    virtual bool putExtraField(int /*position*/, const QString & /*rawText*/, QString & /*error*/) { return true; }
     // After every line that was split, complete record or not.
     virtual bool afterLine(QString &error) = 0;
     // Once after the last line: close the open record.

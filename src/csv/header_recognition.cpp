@@ -70,9 +70,11 @@ QString firstUnknownName(const QStringList &headerNames, const QStringList &layo
     return at < 0 ? QString() : StoreColumnOfHeaderName(headerNames[at]);
 }
 
-bool mostlyMatched(int matched, int fieldCount)
+// Most of the header's names are the layout's, or most of the layout's names are in the header
+// (a file that adds many columns of its own).
+bool mostlyMatched(int matched, int fieldCount, int layoutSize)
 {
-    return matched * 2 >= fieldCount;
+    return matched * 2 >= qMin(fieldCount, layoutSize);
 }
 
 // Takes the header by name when most of its names are the layout's.
@@ -80,9 +82,12 @@ bool planByName(HeaderPlan &plan, const QStringList &names, const QStringList &l
 {
     int matched = 0;
     const QVector<int> columns = columnsByName(names, layoutNames, matched);
-    if (!mostlyMatched(matched, int(names.size())))
+    if (!mostlyMatched(matched, int(names.size()), int(layoutNames.size())))
         return false;
     plan.byName = true;
+    plan.names.clear();
+    for (const QString &name : names)
+        plan.names << name.trimmed();
     plan.columnCount = int(names.size());
     plan.columnOfPosition = columns;
     plan.extraBase = layoutSize;
@@ -161,9 +166,13 @@ HeaderRecognition recognizeTaobao5(const QString &line2, const QString &line3)
     }
     const int size = int(layout.columns.size());
     r.plan.formatCode = FormatTaobao5;
-    if (!planByName(r.plan, english, layout.englishNames, size)
-        && !planByName(r.plan, chinese, layout.columns, size))
+    if (planByName(r.plan, english, layout.englishNames, size)) {
+        if (chinese.size() == r.plan.names.size())
+            for (const QString &label : chinese)
+                r.plan.labels << label.trimmed();
+    } else if (!planByName(r.plan, chinese, layout.columns, size)) {
         planDamaged(r, english, layout.englishNames, int(chinese.size()), -1);
+    }
     return r;
 }
 

@@ -21,6 +21,8 @@ struct HeaderPlan
     int cutColumn = -1;             // Paipai: the 版本 column, after which a record's text is ignored
     bool byName = false;
     QChar separator = u'\t';       // between the header's names; records may still use TAB (see CsvReader)
+    QStringList names;              // by name: the header name of each position, as read
+    QStringList labels;             // 5.x: line 3's name of each position, when line 3 is readable
 
     int layoutColumnOf(int position) const
     {

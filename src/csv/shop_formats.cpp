@@ -192,6 +192,26 @@ QStringList PictureListNames(const QString &pictureList)
     return names;
 }
 
+QString RenamePictureListEntries(const QString &pictureList, const QHash<QString, QString> &renames)
+{
+    if (renames.isEmpty())
+        return pictureList;
+    QString result;
+    qsizetype done = 0;
+    auto it = pictureEntryPattern().globalMatch(pictureList);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const auto renamed = renames.constFind(m.captured(1));
+        if (renamed == renames.cend())
+            continue;
+        result += QStringView(pictureList).mid(done, m.capturedStart(1) - done);
+        result += *renamed;
+        done = m.capturedEnd(1);
+    }
+    result += QStringView(pictureList).mid(done);
+    return result;
+}
+
 QStringList PictureListNamesOfKind(const QString &pictureList, int kind)
 {
     QStringList names;

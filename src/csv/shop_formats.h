@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,8 @@ QString StoreColumnOfHeaderName(const QString &headerName);
 
 // Picture lists (新图片): entries "name:kind:position:...;".
 QStringList PictureListNames(const QString &pictureList);
+// The list with entries' names replaced (old name -> new name); other text unchanged.
+QString RenamePictureListEntries(const QString &pictureList, const QHash<QString, QString> &renames);
 // Names of the entries of one kind (0 for 4.x main pictures, 1 for 5.x), in order.
 QStringList PictureListNamesOfKind(const QString &pictureList, int kind);
 

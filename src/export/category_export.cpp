@@ -1,12 +1,14 @@
 #include "category_export.h"
 
 #include "export_layouts.h"
+#include "extra_columns.h"
 #include "native_rows.h"
 #include "picture_export.h"
 #include "row_writer.h"
 #include "utf16_file_writer.h"
 
 #include "base/home.h"
+#include "csv/extra_fields.h"
 #include "base/progress_sink.h"
 #include "store/data_module.h"
 #include "store/item_queries.h"
@@ -53,6 +55,7 @@ RowWriter::Settings rowSettings(const CategoryFileJob &job)
     s.exportPictures = job.exportPictures && !job.pictureDir.isEmpty();
     s.pictureDir = job.pictureDir;
     s.pictureSource = job.pictureSource;
+    s.descriptionStore = job.descriptionStore;
     // A Paipai description always travels with the file: beside the pictures, or in the
     // folder named like the CSV file, where the Paipai reader looks for bare names.
     const QFileInfo csv(job.csvPath);
@@ -83,7 +86,19 @@ public:
             error = QCoreApplication::translate("Export", "没有数据可以导出，请重新选择！");
             return WriteStatus::Failed;
         }
+        // A merged file keeps the header it has: extra columns would not line up with it.
+        const bool merge = m_job.fileExisted && isMerge(m_job.answer);
+        if (m_rows.keepsExtraFields() && !merge && !findExtraColumns(error))
+            return WriteStatus::Failed;
         return write(query, total, error);
+    }
+
+    ExportShortfall shortfall() const
+    {
+        ExportShortfall s;
+        s.missingDescriptions = m_rows.missingDescriptions();
+        s.missingPictures = m_rows.missingPictures();
+        return s;
     }
 
 private:
@@ -101,6 +116,25 @@ private:
                        QStringLiteral("select ") + m_rows.selectList() + QStringLiteral(" from ") + table.name + where
                            + QStringLiteral(" order by ") + table.key,
                        values, error);
+    }
+
+    bool findExtraColumns(QString &error)
+    {
+        QVariantList values;
+        const QString where = whereClause(m_job, values);
+        QSqlQuery query(m_dm.Adc());
+        query.setForwardOnly(true);
+        if (!execute(query,
+                     QStringLiteral("select ") + ExtraFieldsColumn() + QStringLiteral(" from ")
+                         + ItemTableOfFormat(m_job.format).name + where + QStringLiteral(" and ")
+                         + ExtraFieldsColumn() + QStringLiteral(" is not null"),
+                     values, error))
+            return false;
+        ExtraColumns columns(m_job.format);
+        while (query.next())
+            columns.addRow(query.value(0).toString());
+        m_rows.setExtraColumns(columns);
+        return true;
     }
 
     static bool execute(QSqlQuery &query, const QString &sql, const QVariantList &values, QString &error)
@@ -123,7 +157,7 @@ private:
             return WriteStatus::FileError;
         if (file.isEmpty()) {
             file.writeMark();
-            if (!file.write(ExportHeaderText(m_job.format, m_rows.fileColumns()), error))
+            if (!file.write(ExportHeaderText(m_job.format, m_rows.fileColumns(), &m_rows.extraColumns()), error))
                 return WriteStatus::FileError;
         }
         const WriteStatus rows = writeRows(query, file, total, error);
@@ -230,7 +264,8 @@ bool finishWork(TDm &dm, int format, QString &error)
 
 } // namespace
 
-WriteStatus WriteCategoryFile(TDm &dm, const CategoryFileJob &job, ProgressSink *progress, QString &error)
+WriteStatus WriteCategoryFile(TDm &dm, const CategoryFileJob &job, ProgressSink *progress, QString &error,
+                              ExportShortfall *shortfall)
 {
     if (job.format < FormatTaobao4 || job.format > FormatYoua) {
         error = QCoreApplication::translate("Export", "不支持的导出格式：%1").arg(job.format);
@@ -241,8 +276,12 @@ WriteStatus WriteCategoryFile(TDm &dm, const CategoryFileJob &job, ProgressSink 
         return WriteStatus::Failed;
     }
     WriteStatus status = WriteStatus::Failed;
-    if (PrepareNativeRows(dm, job.format, job.cID, error))
-        status = CategoryFileWriter(dm, job, progress).run(error);
+    if (PrepareNativeRows(dm, job.format, job.cID, error)) {
+        CategoryFileWriter writer(dm, job, progress);
+        status = writer.run(error);
+        if (shortfall && status == WriteStatus::Written)
+            *shortfall += writer.shortfall();
+    }
     QString finishError;
     if (!finishWork(dm, job.format, finishError) && status == WriteStatus::Written) {
         error = finishError;
@@ -326,11 +365,23 @@ ExportResult ExportSingleCategory(TDm &dm, const Home &home, const ExportOptions
     job.exportPictures = options.exportPictures;
     job.pictureDir = singlePictureDir(options, job.csvPath);
     job.pictureSource = home.imagesDir();
+    job.descriptionStore = home.descDir();
     if (options.exportPictures)
         QDir().mkpath(job.pictureSource);
-    const WriteStatus status = WriteCategoryFile(dm, job, progress, result.error);
+    const WriteStatus status = WriteCategoryFile(dm, job, progress, result.error, &result.shortfall);
     result.status = status == WriteStatus::Written ? ExportResult::Succeeded : ExportResult::Failed;
     return result;
+}
+
+QString ExportShortfallText(const ExportShortfall &shortfall)
+{
+    QStringList lines;
+    if (shortfall.missingDescriptions > 0)
+        lines << QCoreApplication::translate("Export", "%1个宝贝的描述文件不存在，已导出为空描述")
+                     .arg(shortfall.missingDescriptions);
+    if (shortfall.missingPictures > 0)
+        lines << QCoreApplication::translate("Export", "%1张图片不在图片库中，没有导出").arg(shortfall.missingPictures);
+    return lines.join(kCrLf);
 }
 
 QString SingleExportExistsText()
@@ -348,7 +399,10 @@ QString ExportFailedText(const QString &reason)
         + QCoreApplication::translate("Export", "请重试该功能，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock();
 }
 
-QString ExportSucceededQuestion()
+QString ExportSucceededQuestion(const ExportShortfall &shortfall)
 {
-    return QCoreApplication::translate("Export", "导出成功，是否打开查看导出文件？");
+    const QString missing = ExportShortfallText(shortfall);
+    if (missing.isEmpty())
+        return QCoreApplication::translate("Export", "导出成功，是否打开查看导出文件？");
+    return QCoreApplication::translate("Export", "导出成功！") + kCrLf + missing + kCrLf + kCrLf + QCoreApplication::translate("Export", "是否打开查看导出文件？");
 }

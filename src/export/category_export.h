@@ -27,14 +27,35 @@ struct CategoryFileJob
     bool exportPictures = false;
     QString pictureDir;          // where pictures (and Paipai descriptions) go
     QString pictureSource;       // the picture store
+    QString descriptionStore;    // the description store the rows name their files in
     bool fileExisted = false;
     OverwriteAnswer answer = OverwriteAnswer::Overwrite; // looked at only when the file existed
 };
 
+// What an export could not carry over: it still succeeds, and says so when it ends.
+struct ExportShortfall
+{
+    int missingDescriptions = 0; // rows naming a description file that does not exist
+    int missingPictures = 0;     // pictures named by rows but not in the picture store
+
+    ExportShortfall &operator+=(const ExportShortfall &other)
+    {
+        missingDescriptions += other.missingDescriptions;
+        missingPictures += other.missingPictures;
+        return *this;
+    }
+};
+
+// The closing lines for a shortfall ("N个宝贝的描述文件不存在，已导出为空描述", ...), one per
+// kind, joined by CR LF; empty when nothing was missing.
+QString ExportShortfallText(const ExportShortfall &shortfall);
+
 // Makes sure the native table holds the category's rows, then writes them: the mark and
 // header for a new file, one line per row, in the order of the table's key. Runs in one
 // transaction; the staging table of 5.x is empty afterwards, whatever the outcome.
-WriteStatus WriteCategoryFile(TDm &dm, const CategoryFileJob &job, ProgressSink *progress, QString &error);
+// shortfall (when given) receives what the written rows named but the stores lacked.
+WriteStatus WriteCategoryFile(TDm &dm, const CategoryFileJob &job, ProgressSink *progress, QString &error,
+                              ExportShortfall *shortfall = nullptr);
 
 // What to do with a file that exists before a single-category export.
 enum class ExistingFilePolicy { Fail, Overwrite, Merge, Ask };
@@ -58,6 +79,7 @@ struct ExportResult
     Status status = Failed;
     QString error;    // for Failed: the reason, to show with ExportFailedText
     QString csvPath;  // the file written (after ".csv" was appended)
+    ExportShortfall shortfall;
 };
 
 // Ask: the question goes through messages->askOverwrite with SingleExportExistsText();
@@ -71,4 +93,5 @@ QString ExportCsvPath(const QString &typedName);
 // Texts of the export's messages.
 QString SingleExportExistsText();
 QString ExportFailedText(const QString &reason);
-QString ExportSucceededQuestion();
+// "导出成功，是否打开查看导出文件？", with the shortfall's lines when something was missing.
+QString ExportSucceededQuestion(const ExportShortfall &shortfall = {});

@@ -183,9 +183,10 @@ private:
         job.exportPictures = row.pictures && !row.pictureDir.isEmpty();
         job.pictureDir = job.exportPictures ? row.pictureDir : QString();
         job.pictureSource = m_home.imagesDir();
+        job.descriptionStore = m_home.descDir();
         job.answer = m_answer;
         QString error;
-        const WriteStatus status = WriteCategoryFile(m_dm, job, m_progress.rows, error);
+        const WriteStatus status = WriteCategoryFile(m_dm, job, m_progress.rows, error, &m_result.shortfall);
         if (status == WriteStatus::FileError)
             return end(ExportRunResult::Failed, error);
         if (status == WriteStatus::Failed)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "category_export.h"
+
 #include <QList>
 #include <QString>
 
@@ -53,6 +55,7 @@ struct ExportRunResult
     QString firstPath; // the first row's file, whose folder the caller may open
     int written = 0;
     int skipped = 0;
+    ExportShortfall shortfall; // over every file written
 };
 
 // Writes every ExFile row with the given format, all rows of its category. An existing file

@@ -1,5 +1,7 @@
 #include "export_layouts.h"
 
+#include "extra_columns.h"
+
 #include "csv/shop_formats.h"
 #include "store/item_tables.h"
 
@@ -52,16 +54,23 @@ QStringList Taobao5EnglishNames()
     return names;
 }
 
-QString ExportHeaderText(int formatCode, const QStringList &columns)
+QString ExportHeaderText(int formatCode, const QStringList &columns, const ExtraColumns *extras)
 {
     QString text;
-    if (formatCode == FormatTaobao5) {
-        text += QStringLiteral("version 1.00\n");
-        text += Taobao5EnglishNames().join(QLatin1Char('\t')) + QLatin1Char('\n');
-    }
     QStringList names;
     names.reserve(columns.size());
     for (const QString &column : columns)
         names << HeaderFieldName(column);
+    if (formatCode == FormatTaobao5) {
+        QStringList english = Taobao5EnglishNames();
+        if (extras)
+            for (const ExtraColumns::Column &extra : extras->columns())
+                english << extra.name;
+        text += QStringLiteral("version 1.00\n");
+        text += english.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    if (extras)
+        for (const ExtraColumns::Column &extra : extras->columns())
+            names << (formatCode == FormatTaobao5 ? extra.label : extra.name);
     return text + names.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
 }

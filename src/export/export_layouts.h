@@ -18,4 +18,7 @@ QStringList Taobao5EnglishNames();
 
 // The header text that opens a new file, line ends included: for format 2
 // "version 1.00" LF, the English names LF; then the column names ended by CR LF.
-QString ExportHeaderText(int formatCode, const QStringList &columns);
+// Extra columns follow the layout's own: on line 2 of a 5.x file by their names, on the
+// column-name line by their labels (4.x: names).
+class ExtraColumns;
+QString ExportHeaderText(int formatCode, const QStringList &columns, const ExtraColumns *extras = nullptr);

@@ -72,14 +72,18 @@ QString QuotedFieldText(const QString &value)
     return text;
 }
 
-bool ReadDescriptionFile(const QString &path, QString &text, QString &error)
+bool ReadDescriptionFile(const QString &path, QString &text, QString &error, bool *missing)
 {
     text.clear();
+    if (missing)
+        *missing = path.isEmpty();
     if (path.isEmpty())
         return true;
     QByteArray bytes;
     switch (ReadWholeFile(path, bytes, error)) {
     case FileRead::Missing:
+        if (missing)
+            *missing = true;
         return true;
     case FileRead::Failed:
         return false;

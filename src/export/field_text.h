@@ -16,6 +16,6 @@ QString QuotedFieldText(const QString &value);
 
 // The Taobao description written in place of the description file's path: the file's
 // text (GB18030, or UTF-8 with its mark) with line breaks and TABs removed and every quote doubled.
-// A path that names no file gives an empty text; false with the system's message when
-// an existing file cannot be read.
-bool ReadDescriptionFile(const QString &path, QString &text, QString &error);
+// A path that names no file gives an empty text and sets *missing; false with the system's
+// message when an existing file cannot be read.
+bool ReadDescriptionFile(const QString &path, QString &text, QString &error, bool *missing = nullptr);

@@ -4,6 +4,8 @@
 #include "field_text.h"
 #include "picture_export.h"
 
+#include "base/description_reference.h"
+#include "csv/extra_fields.h"
 #include "csv/shop_formats.h"
 #include "store/item_tables.h"
 
@@ -18,7 +20,7 @@ bool isNumeric(const ColumnDef &column)
         || column.type == ColumnType::Bit || column.type == ColumnType::Counter;
 }
 
-// A stored description is a file path; a value that is not one (HTML typed in) is written as text.
+// A stored description names a file; a value that does not (HTML typed in) is written as text.
 bool namesDescriptionFile(const QString &value)
 {
     if (value.contains(QLatin1Char('<')) || value.contains(QLatin1Char('\n')))
@@ -40,6 +42,7 @@ QString versionField()
 RowWriter::RowWriter(const Settings &settings)
     : m_settings(settings)
     , m_fileColumns(FormatSelectList(settings.format))
+    , m_extraColumns(settings.format)
 {
     const TableDef &table = ItemTableOfFormat(settings.format);
     for (const QString &name : m_fileColumns) {
@@ -53,6 +56,11 @@ RowWriter::RowWriter(const Settings &settings)
             m_descriptionIndex = int(m_selected.size());
         m_columns.append({kind, int(m_selected.size())});
         m_selected << def->name;
+    }
+    const bool taobao = settings.format == FormatTaobao4 || settings.format == FormatTaobao5;
+    if (taobao && table.column(ExtraFieldsColumn())) {
+        m_extrasIndex = int(m_selected.size());
+        m_selected << ExtraFieldsColumn();
     }
 }
 
@@ -93,10 +101,13 @@ void RowWriter::fetch(const QSqlQuery &query, Row &row) const
 
 namespace {
 
-void readDescription(const QString &path, RowWriter::Row &row)
+void readDescription(const QString &storeDir, const QString &reference, RowWriter::Row &row)
 {
     QString error;
-    row.descriptionFailed = !ReadDescriptionFile(path, row.description, error);
+    const QString path = ResolveDescriptionFile(storeDir, reference);
+    bool missing = false;
+    row.descriptionFailed = !ReadDescriptionFile(path, row.description, error, &missing);
+    row.descriptionMissing = missing && !reference.trimmed().isEmpty();
     if (row.descriptionFailed)
         row.description = error;
     row.descriptionRead = true;
@@ -110,7 +121,7 @@ void RowWriter::readDescriptions(std::vector<Row> &rows, qint64 maxChars) const
     for (Row &row : rows) {
         if (held > maxChars)
             return;
-        readDescription(row.values.value(m_descriptionIndex).toString(), row);
+        readDescription(m_settings.descriptionStore, row.values.value(m_descriptionIndex).toString(), row);
         held += row.description.size();
     }
 }
@@ -118,9 +129,21 @@ void RowWriter::readDescriptions(std::vector<Row> &rows, qint64 maxChars) const
 bool RowWriter::line(Row &row, QString &text, QString &error)
 {
     text.clear();
+    const bool taobao5 = m_settings.format == FormatTaobao5;
+    QHash<QString, QString> ownColumns;
+    const QStringList extras = m_extrasIndex < 0
+        ? QStringList()
+        : m_extraColumns.rowFields(row.values.at(m_extrasIndex).toString(), taobao5 ? &ownColumns : nullptr);
     for (int i = 0; i < m_columns.size(); ++i) {
         const Column &column = m_columns[i];
         const QVariant value = column.queryIndex >= 0 ? row.values.at(column.queryIndex) : QVariant();
+        if (taobao5 && value.isNull() && !ownColumns.isEmpty()) {
+            const auto own = ownColumns.constFind(Taobao5EnglishNames().value(i));
+            if (own != ownColumns.cend()) {
+                text += *own + QLatin1Char('\t');
+                continue;
+            }
+        }
         switch (column.kind) {
         case Kind::Number:
             text += NumberFieldText(value);
@@ -131,11 +154,13 @@ bool RowWriter::line(Row &row, QString &text, QString &error)
             break;
         case Kind::TaobaoDescription:
             if (!row.descriptionRead)
-                readDescription(value.toString(), row);
+                readDescription(m_settings.descriptionStore, value.toString(), row);
             if (row.descriptionFailed) {
                 error = row.description;
                 return false;
             }
+            if (row.descriptionMissing)
+                ++m_missingDescriptions;
             text += QLatin1Char('"') + row.description + QLatin1Char('"');
             break;
         case Kind::TaobaoPictures:
@@ -151,8 +176,12 @@ bool RowWriter::line(Row &row, QString &text, QString &error)
             text += versionField();
             break;
         }
-        text += i + 1 < m_columns.size() ? QStringLiteral("\t") : QStringLiteral("\r\n");
+        text += QLatin1Char('\t');
     }
+    for (const QString &field : extras)
+        text += field + QLatin1Char('\t');
+    text.chop(1);
+    text += QStringLiteral("\r\n");
     return true;
 }
 
@@ -197,7 +226,12 @@ QString RowWriter::paipaiDescriptionField(const QString &value)
     const QString fileName = FileNamePart(value);
     if (!IsPlainFileName(fileName))
         return QuotedFieldText(QString());
+    const QString source = ResolveDescriptionFile(m_settings.descriptionStore, value);
+    if (source.isEmpty() || !QFileInfo(source).isFile()) {
+        ++m_missingDescriptions;
+        return QuotedFieldText(fileName);
+    }
     if (!m_settings.descriptionDir.isEmpty())
-        CopyOneFile(value, m_settings.descriptionDir + QLatin1Char('/') + fileName, copies());
+        CopyOneFile(source, m_settings.descriptionDir + QLatin1Char('/') + fileName, copies());
     return QuotedFieldText(fileName);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extra_columns.h"
+
 #include "base/copy_queue.h"
 
 #include <QSqlQuery>
@@ -24,6 +26,7 @@ public:
         QString pictureDir;
         QString pictureSource;
         QString descriptionDir;      // Paipai description files: the picture folder or the CSV's own folder
+        QString descriptionStore;    // the home's description store, which rows name their files in
     };
 
     explicit RowWriter(const Settings &settings);
@@ -38,9 +41,16 @@ public:
         QVector<QVariant> values;
         bool descriptionRead = false;
         bool descriptionFailed = false;
+        bool descriptionMissing = false; // the row names a description file that does not exist
         QString description; // or the reason it could not be read
     };
     void fetch(const QSqlQuery &query, Row &row) const;
+
+    // Whether rows keep extra fields (Taobao layouts), and the columns they make in this file,
+    // found in a first pass over the rows before the header is written.
+    bool keepsExtraFields() const { return m_extrasIndex >= 0; }
+    void setExtraColumns(const ExtraColumns &columns) { m_extraColumns = columns; }
+    const ExtraColumns &extraColumns() const { return m_extraColumns; }
 
     // Whether rows carry a Taobao description to read from its file.
     bool readsDescriptions() const { return m_descriptionIndex >= 0; }
@@ -51,6 +61,11 @@ public:
     // The line of a row; false with the read error's message when a Taobao description file
     // exists but cannot be read.
     bool line(Row &row, QString &text, QString &error);
+
+    // Rows written so far whose description file does not exist (their description is written empty).
+    int missingDescriptions() const { return m_missingDescriptions; }
+    // Pictures the rows named that were not in the picture store (after finishCopies()).
+    int missingPictures() const { return m_copies ? m_copies->missingSources() : 0; }
 
     // Whether any picture or description copy was asked for.
     bool copying() const { return m_copies != nullptr; }
@@ -78,5 +93,8 @@ private:
     QStringList m_selected;
     QVector<Column> m_columns;
     int m_descriptionIndex = -1; // of the Taobao description among the selected columns
+    int m_extrasIndex = -1;      // of 附加字段 among the selected columns
+    ExtraColumns m_extraColumns;
     std::unique_ptr<CopyQueue> m_copies; // made at the first copy
+    int m_missingDescriptions = 0;
 };

@@ -5,10 +5,12 @@
 #include "number_text.h"
 #include "picture_import.h"
 
+#include "base/description_reference.h"
 #include "base/file_names.h"
 #include "base/home.h"
 #include "base/progress_sink.h"
 #include "csv/csv_reader.h"
+#include "csv/extra_fields.h"
 #include "csv/shop_formats.h"
 #include "store/data_module.h"
 #include "store/item_tables.h"
@@ -24,6 +26,9 @@
 #include <memory>
 
 namespace {
+
+// Taobao 5.x columns that BabyData has too; those after them it lacks.
+constexpr int kTaobao5OwnColumns = 37;
 
 const QStringList kPictureColumns = {QStringLiteral("图片1"), QStringLiteral("图片2"), QStringLiteral("图片3"),
                                      QStringLiteral("图片4"), QStringLiteral("图片5")};
@@ -49,6 +54,7 @@ struct RowShape
     int pictureListIndex = -1;       // 新图片 (Taobao)
     int firstPictureIndex = -1;      // 图片1 (Taobao) or 图片 (Paipai)
     int descriptionIndex = -1;
+    int extrasIndex = -1;            // 附加字段 (Taobao)
 };
 
 bool buildShape(int formatCode, RowShape &shape, QString &error)
@@ -61,6 +67,8 @@ bool buildShape(int formatCode, RowShape &shape, QString &error)
     if (layout.hasPictureColumns)
         names += kPictureColumns;
     names << QStringLiteral("cID") << QStringLiteral("选择");
+    if (layout.hasPictureColumns)
+        names << ExtraFieldsColumn();
     for (const QString &name : names) {
         const ColumnDef *column = table.column(name);
         if (!column) {
@@ -80,6 +88,7 @@ bool buildShape(int formatCode, RowShape &shape, QString &error)
         shape.pictureListIndex = at(QStringLiteral("新图片"));
         shape.firstPictureIndex = at(QStringLiteral("图片1"));
         shape.descriptionIndex = at(QStringLiteral("宝贝描述"));
+        shape.extrasIndex = at(ExtraFieldsColumn());
     }
     return true;
 }
@@ -100,6 +109,7 @@ class FileStepConsumer final : public CsvConsumer
 public:
     FileStepConsumer(TDm &dm, const Home &home, const FileStepOptions &options, int &formatCode)
         : m_dm(dm), m_home(home), m_options(options), m_formatCode(formatCode), m_descriptions(home.descDir())
+        , m_pictureNames(home.imagesDir())
     {
     }
 
@@ -142,14 +152,33 @@ public:
             return false;
         }
         m_values[column] = convert(column, raw, error);
+        if (m_formatCode == FormatTaobao5 && column >= kTaobao5OwnColumns)
+            keepTaobao5Field(column, raw);
         return error.isEmpty();
     }
 
+    void headerRead(const HeaderPlan &plan) override
+    {
+        m_headerNames = plan.names;
+        m_headerLabels = plan.labels;
+    }
+
+    bool putExtraField(int position, const QString &raw, QString &) override
+    {
+        if (m_formatCode == FormatTaobao4 || m_formatCode == FormatTaobao5)
+            m_extras.add(m_formatCode, m_headerNames.value(position), m_headerLabels.value(position), withoutLineEnd(raw));
+        return true;
+    }
+
+    // Taobao rows take their main pictures' names from the picture list whether or not the
+    // pictures are copied; Paipai rows keep the file's names unless they are copied.
     bool afterLine(QString &error) override
     {
-        if (!m_rowOpen || !m_options.importPictures)
+        if (!m_rowOpen)
             return true;
-        return m_formatCode == FormatPaipai ? paipaiPictures() : taobaoPictures(error);
+        if (m_formatCode == FormatPaipai)
+            return !m_options.importPictures || paipaiPictures();
+        return m_shape.pictureListIndex < 0 || taobaoPictures(error);
     }
 
     bool endOfFile(QString &error) override
@@ -179,8 +208,24 @@ private:
         return true;
     }
 
+    // The last 5.x columns (local_cid, navigation_type, user_name, syncStatus) have no place in
+    // BabyData, which the rows pass through: they travel among the extra fields, and a 5.x
+    // export puts them back in their columns.
+    void keepTaobao5Field(int column, const QString &raw)
+    {
+        const ShopLayout &layout = Taobao5Layout();
+        m_extras.add(FormatTaobao5, layout.englishNames.value(column), layout.columns.value(column), withoutLineEnd(raw));
+    }
+
+    // With LF as the record separator the last field of a CR LF line keeps its CR.
+    static QString withoutLineEnd(const QString &raw)
+    {
+        return raw.endsWith(QLatin1Char('\r')) ? raw.left(raw.size() - 1) : raw;
+    }
+
     void openRow()
     {
+        m_extras.clear();
         m_values = QVector<QVariant>(m_shape.columns.size());
         m_values[m_shape.tickIndex] = 0;
         m_lastPictureList.clear();
@@ -192,6 +237,8 @@ private:
     bool commitRow(QString &error)
     {
         m_values[m_shape.cIdIndex] = m_options.targetId;
+        if (m_shape.extrasIndex >= 0)
+            m_values[m_shape.extrasIndex] = m_extras.text().isEmpty() ? QVariant() : QVariant(m_extras.text());
         if (m_values[m_shape.tickIndex].isNull())
             m_values[m_shape.tickIndex] = 0;
         for (int i = 0; i < m_values.size(); ++i)
@@ -255,13 +302,16 @@ private:
             switch (ClassifyPaipaiDescription(text)) {
             case PaipaiDescriptionForm::FullPath:
             case PaipaiDescriptionForm::BareFileName:
-                return DescriptionStore::copyIn(m_home.descDir(), paipaiDescriptionSource(text));
+            {
+                const QString copy = DescriptionStore::copyIn(m_home.descDir(), paipaiDescriptionSource(text));
+                return copy.isEmpty() ? QString() : DescriptionReferenceOf(copy);
+            }
             case PaipaiDescriptionForm::HtmlText:
                 break;
             }
         }
         const QString path = m_descriptions.submit(text, m_record, error);
-        return path.isEmpty() ? QVariant() : QVariant(path);
+        return path.isEmpty() ? QVariant() : QVariant(DescriptionReferenceOf(path));
     }
 
     // A bare name lies in the folder named like the CSV file; a Windows path from another
@@ -284,14 +334,22 @@ private:
         const QString list = m_values.value(m_shape.pictureListIndex).toString();
         if (list == m_lastPictureList)
             return true;
-        m_lastPictureList = list;
-        const QStringList main =
-            PictureImport::importTaobao(list, m_formatCode, m_options.pictureDir, m_home.imagesDir(), pictureCopies());
-        if (main.size() > kPictureColumns.size()) {
+        QStringList main;
+        if (m_options.importPictures) {
+            const PictureImport::TaobaoPictures stored = PictureImport::importTaobao(
+                list, m_formatCode, m_options.pictureDir, m_pictureNames, m_home.imagesDir(), pictureCopies());
+            m_values[m_shape.pictureListIndex] = stored.pictureList;
+            main = stored.mainNames;
+            m_lastPictureList = stored.pictureList;
+        } else {
+            main = PictureImport::taobaoMainNames(list, m_formatCode);
+            m_lastPictureList = list;
+        }
+        if (main.size() > kPictureColumns.size() && m_options.importPictures) {
             error = QCoreApplication::translate("Import", "宝贝主图超过5张：没有存放第6张主图“%1”的图片列").arg(main.at(5));
             return false;
         }
-        for (int i = 0; i < main.size(); ++i)
+        for (int i = 0; i < qMin(main.size(), kPictureColumns.size()); ++i)
             m_values[m_shape.firstPictureIndex + i] = main.at(i);
         return true;
     }
@@ -304,7 +362,7 @@ private:
             const QString value = cell.toString();
             if (value.isEmpty() || value == m_storedPictures[i])
                 continue;
-            m_storedPictures[i] = PictureImport::importPaipai(value, m_options.pictureDir, m_home.imagesDir(),
+            m_storedPictures[i] = PictureImport::importPaipai(value, m_options.pictureDir, m_pictureNames, m_home.imagesDir(),
                                                               pictureCopies());
             cell = m_storedPictures[i];
         }
@@ -327,9 +385,13 @@ private:
     bool m_prepared = false;
     bool m_rowOpen = false;
     QVector<QVariant> m_values;
+    QStringList m_headerNames;
+    QStringList m_headerLabels;
+    ExtraFieldsBuilder m_extras;
     QString m_lastPictureList;
     QString m_storedPictures[5];
     DescriptionWriter m_descriptions;
+    PictureStoreNames m_pictureNames;
     std::unique_ptr<CopyQueue> m_pictureCopies; // destroyed (all copies done) with the consumer
     qint64 m_record = 0;
     std::deque<std::pair<qint64, qint64>> m_committed; // (record, row key), while its file may fail

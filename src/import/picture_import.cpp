@@ -4,8 +4,7 @@
 #include "csv/shop_formats.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QHash>
 
 namespace PictureImport {
 
@@ -17,28 +16,50 @@ QString withoutExtension(const QString &name)
     return dot < 0 ? name : name.left(dot);
 }
 
+const QString kStoredExtension = QStringLiteral(".jpg");
+
 } // namespace
 
-QStringList importTaobao(const QString &pictureList, int formatCode, const QString &sourceDir,
-                         const QString &storeDir, CopyQueue &copies)
+QStringList taobaoMainNames(const QString &pictureList, int formatCode)
 {
+    return PictureListNamesOfKind(pictureList, formatCode == 2 ? 1 : 0);
+}
+
+TaobaoPictures importTaobao(const QString &pictureList, int formatCode, const QString &sourceDir,
+                            PictureStoreNames &names, const QString &storeDir, CopyQueue &copies)
+{
+    QHash<QString, QString> renames;
     if (QDir().mkpath(storeDir)) {
         for (const QString &name : PictureListNames(pictureList)) {
             if (!IsPlainFileName(name))
                 continue;
-            copies.copy(sourceDir + QLatin1Char('/') + name + QStringLiteral(".tbi"),
-                        storeDir + QLatin1Char('/') + name + QStringLiteral(".jpg"));
+            const PictureStoreNames::Placement place =
+                names.place(sourceDir + QLatin1Char('/') + name + QStringLiteral(".tbi"), name + kStoredExtension);
+            if (place.copy)
+                copies.copy(sourceDir + QLatin1Char('/') + name + QStringLiteral(".tbi"),
+                            storeDir + QLatin1Char('/') + place.fileName);
+            const QString stored = place.fileName.chopped(kStoredExtension.size());
+            if (stored != name)
+                renames.insert(name, stored);
         }
     }
-    return PictureListNamesOfKind(pictureList, formatCode == 2 ? 1 : 0);
+    TaobaoPictures result;
+    result.pictureList = RenamePictureListEntries(pictureList, renames);
+    result.mainNames = taobaoMainNames(result.pictureList, formatCode);
+    return result;
 }
 
-QString importPaipai(const QString &value, const QString &sourceDir, const QString &storeDir, CopyQueue &copies)
+QString importPaipai(const QString &value, const QString &sourceDir, PictureStoreNames &names,
+                     const QString &storeDir, CopyQueue &copies)
 {
     const QString name = FileNamePart(value);
-    if (IsPlainFileName(name) && QDir().mkpath(storeDir))
-        copies.copy(sourceDir + QLatin1Char('/') + name, storeDir + QLatin1Char('/') + name);
-    return withoutExtension(name);
+    if (!IsPlainFileName(name) || !QDir().mkpath(storeDir))
+        return withoutExtension(name);
+    const QString source = sourceDir + QLatin1Char('/') + name;
+    const PictureStoreNames::Placement place = names.place(source, name);
+    if (place.copy)
+        copies.copy(source, storeDir + QLatin1Char('/') + place.fileName);
+    return withoutExtension(place.fileName);
 }
 
 } // namespace PictureImport

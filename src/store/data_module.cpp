@@ -2,6 +2,7 @@
 
 #include "connection_string.h"
 #include "item_tables.h"
+#include "schema_upgrade.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -380,6 +381,11 @@ bool CreateMissingTables(TDm &dm, const QStringList &names, QString &error)
         dm.AdqExec().finish();
     } catch (const StoreError &e) {
         error = QuestionErrorText(title, e.message());
+        return false;
+    }
+    QString upgradeError;
+    if (!UpgradeSchema(dm, upgradeError)) {
+        error = QuestionErrorText(title, upgradeError);
         return false;
     }
     return true;

@@ -25,7 +25,7 @@ TableDef makeBaseData()
              text("运费承担", 10), decimal("平邮"), decimal("EMS"), decimal("快递"), integer("付款方式"),
              integer("发票"), integer("保修"), integer("自动重发"), integer("橱窗"), text("上架选项", 10),
              text("上架时间", 40), text("商家编码"), counter("bID"), integer("cID"), bit("选择"),
-             integer("TmpID")},
+             integer("TmpID"), memo("附加字段")},
             QStringLiteral("bID")};
 }
 
@@ -43,6 +43,7 @@ TableDef makeBabyData()
         text("用户输入名值对"), text("商家编码"), text("销售属性别名"), integer("代充类型"), text("宝贝编号"),
         integer("数字ID"), text("宝贝链接"), counter("ID"), integer("bID"), integer("cID"), bit("选择")};
     c += pictureColumns();
+    c += memo("附加字段");
     return {QStringLiteral("BabyData"), c, QStringLiteral("ID")};
 }
 
@@ -59,6 +60,7 @@ TableDef makeBabyNewData()
         integer("代充类型"), integer("数字ID"), integer("本地ID"), integer("宝贝分类"), text("账户名称"),
         integer("宝贝状态"), counter("ID"), integer("bID"), integer("cID"), bit("选择")};
     c += pictureColumns();
+    c += memo("附加字段");
     return {QStringLiteral("BabyNewData"), c, QStringLiteral("ID")};
 }
 
@@ -181,6 +183,12 @@ QStringList LinkedTables()
 {
     return {QStringLiteral("BaseData"), QStringLiteral("BabyData"), QStringLiteral("PPData"),
             QStringLiteral("YAData")};
+}
+
+QString AddItemColumnSql(const TableDef &table, const QString &column)
+{
+    const ColumnDef *def = table.column(column);
+    return def ? QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table.name, def->name, sqlType(*def)) : QString();
 }
 
 QString CreateItemTableSql(const TableDef &table)

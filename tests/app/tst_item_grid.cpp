@@ -387,6 +387,12 @@ void TestItemGrid::descriptionPaneShowsLocalFilesOnly()
 
     browser.showFile(QStringLiteral("{A}.htm")); // a bare file name is looked up in the description store
     QVERIFY(browser.toPlainText().contains(QStringLiteral("纯棉连衣裙")));
+    // older stores hold full paths of another home or machine: the file is found by its name
+    for (const QString &old : {QStringLiteral("D:\\店\\desc\\{A}.htm"), QStringLiteral("/gone/home/desc/{A}.htm")}) {
+        browser.clear();
+        browser.showFile(old);
+        QVERIFY2(browser.toPlainText().contains(QStringLiteral("纯棉连衣裙")), qPrintable(old));
+    }
     browser.showFile(QStringLiteral("/dev/zero")); // never a device
     QVERIFY(browser.toPlainText().isEmpty());
     browser.showFile(desc + QStringLiteral("/{A}.htm"));

@@ -1,3 +1,4 @@
+#include "csv/extra_fields.h"
 #include "csv/shop_formats.h"
 #include "store/item_tables.h"
 
@@ -9,6 +10,8 @@ class TestShopFormats : public QObject
     Q_OBJECT
 
 private slots:
+    void extraFieldsComeBackExactly_data();
+    void extraFieldsComeBackExactly();
     void layoutsMatchTheirTables_data();
     void layoutsMatchTheirTables();
     void taobao5EnglishNames();
@@ -163,6 +166,37 @@ void TestShopFormats::paipaiDescriptionOfLongTextIsQuick()
 void TestShopFormats::paipaiVersionText()
 {
     QCOMPARE(PaipaiVersionText(), QString::fromUtf8("拍拍助理2012 [100]"));
+}
+
+void TestShopFormats::extraFieldsComeBackExactly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("raw");
+    QTest::newRow("quoted with doubled quotes") << "subtitle" << "宝贝卖点" << "\"说\"\"明\"\"\"";
+    QTest::newRow("line breaks inside") << "wireless_desc" << "" << "\"a\nb\r\nc\"";
+    QTest::newRow("TABs and backslashes") << "x\\t" << "\t" << "C:\\t\\n\t\\";
+    QTest::newRow("empty") << "数字ID" << "" << "";
+}
+
+// The stored form gives back every name, label and field as it was, in order, with its format.
+void TestShopFormats::extraFieldsComeBackExactly()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    QFETCH(QString, raw);
+    ExtraFieldsBuilder builder;
+    builder.add(2, name, label, raw);
+    builder.add(2, QStringLiteral("after"), QString(), QStringLiteral("1"));
+    ExtraFields back;
+    QVERIFY(DecodeExtraFields(builder.text(), back));
+    QCOMPARE(back.formatCode, 2);
+    QCOMPARE(back.fields.size(), 2);
+    QCOMPARE(back.fields[0].name, name);
+    QCOMPARE(back.fields[0].label, label);
+    QCOMPARE(back.fields[0].raw, raw);
+    QCOMPARE(back.fields[1].raw, QStringLiteral("1"));
+    QVERIFY(!DecodeExtraFields(QStringLiteral("not stored fields"), back));
 }
 
 QTEST_GUILESS_MAIN(TestShopFormats)

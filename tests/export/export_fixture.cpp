@@ -55,9 +55,7 @@ QList<QStringList> recordsOf(const QString &text, bool withHeader)
     return records;
 }
 
-namespace {
-
-QList<QStringList> splitWithQuotes(const QString &text)
+QList<QStringList> shopLines(const QString &text)
 {
     QList<QStringList> lines;
     QStringList fields;
@@ -86,6 +84,8 @@ QList<QStringList> splitWithQuotes(const QString &text)
     return lines;
 }
 
+namespace {
+
 QString withoutQuotes(const QString &name)
 {
     return name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"'))
@@ -97,7 +97,7 @@ QString withoutQuotes(const QString &name)
 
 QList<QMap<QString, QString>> recordsByName(const QString &text, int headerLine)
 {
-    const QList<QStringList> lines = splitWithQuotes(text);
+    const QList<QStringList> lines = shopLines(text);
     QList<QMap<QString, QString>> records;
     if (lines.size() <= headerLine)
         return records;

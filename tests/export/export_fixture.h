@@ -37,6 +37,10 @@ QString readShopFile(const QString &path);
 // The records of a shop file split into fields, header lines left out.
 QList<QStringList> recordsOf(const QString &text, bool withHeader = true);
 
+// Every line of a shop file, header lines included, split into fields with quote parity
+// (quoted fields may hold TABs and line breaks); fields keep their quotes.
+QList<QStringList> shopLines(const QString &text);
+
 // A shop file's records keyed by the names of its column header (quotes around names removed),
 // split with quote parity, so quoted fields may hold TABs and line breaks. headerLine: 0-based.
 QList<QMap<QString, QString>> recordsByName(const QString &text, int headerLine);

@@ -1,7 +1,9 @@
 #include "export_fixture.h"
 
 #include "base/ansi_text.h"
+#include "csv/shop_formats.h"
 #include "export/category_export.h"
+#include "export/export_layouts.h"
 #include "export/picture_export.h"
 #include "import/single_import.h"
 #include "store/item_tables.h"
@@ -30,6 +32,16 @@ bool sameNumber(const QString &original, const QString &exported)
     return a && b && x == y && !exported.contains(QLatin1Char('"'));
 }
 
+// Decimal columns keep two places: a postage of 1.03344e-38 comes back 0.
+bool sameDecimal(const QString &original, const QString &exported)
+{
+    bool a = false;
+    bool b = false;
+    const double x = unquoted(original).toDouble(&a);
+    const double y = exported.toDouble(&b);
+    return a && b && qRound64(x * 100) == qRound64(y * 100) && !exported.contains(QLatin1Char('"'));
+}
+
 // The field as the import normalises it and the writer gives it back.
 QString expectedField(const QString &column, const QString &original)
 {
@@ -51,6 +63,56 @@ QString expectedField(const QString &column, const QString &original)
     return u("\"") + value + u("\"");
 }
 
+struct Imported
+{
+    qint64 cID = 0;
+    QString error;
+};
+
+Imported importFile(ExportFixture &f, const QString &path, int format, qint64 into = 0)
+{
+    SingleImportOptions import;
+    import.filePath = path;
+    import.formatCode = format == FormatPaipai ? FormatPaipai : FormatTaobao4;
+    import.target.useExisting = into != 0;
+    import.target.existingId = into;
+    Imported result;
+    ImportOneFile(f.dm(), f.home(), import, nullptr, result.cID, result.error);
+    return result;
+}
+
+QString exportFile(ExportFixture &f, qint64 cID, int format, const QString &name)
+{
+    ExportOptions options;
+    options.format = format;
+    options.cID = cID;
+    options.file = f.path(u("out/") + name);
+    const ExportResult result = ExportSingleCategory(f.dm(), f.home(), options, nullptr, nullptr);
+    return result.status == ExportResult::Succeeded ? readShopFile(result.csvPath) : QString();
+}
+
+// The example 4.x file with the column 数字ID of the 45-column variant added at its end.
+QByteArray taobao4WithNumericId()
+{
+    QString text = readShopFile(QStringLiteral(ROWSHIFT_EXAMPLES) + u("/taobao4/女装.csv"));
+    QStringList lines = text.split(u("\r\n"));
+    for (int i = 0; i < lines.size(); ++i)
+        if (!lines[i].isEmpty())
+            lines[i] += i == 0 ? u("\t数字ID") : u("\t52700000%1").arg(i);
+    return TestFiles::utf16le(lines.join(u("\r\n")));
+}
+
+// The store column of a header name, for the names the layout knows; empty for extra columns.
+QString storeColumnOf(int format, const QString &headerName)
+{
+    if (format == FormatTaobao5) {
+        const int at = int(Taobao5EnglishNames().indexOf(headerName));
+        return at < 0 ? QString() : FormatSelectList(FormatTaobao5).at(at);
+    }
+    const QString column = headerName == u("用户输入名-值对") ? u("用户输入名值对") : headerName;
+    return FormatSelectList(format).contains(column) ? column : QString();
+}
+
 } // namespace
 
 class TestExportRoundTrip : public QObject
@@ -60,6 +122,10 @@ class TestExportRoundTrip : public QObject
 private slots:
     void sameLayoutBack_data();
     void sameLayoutBack();
+    void everyColumnComesBack_data();
+    void everyColumnComesBack();
+    void extraColumnsStayInTheirFamily();
+    void pictureNamesWithoutPictures();
 };
 
 void TestExportRoundTrip::sameLayoutBack_data()
@@ -104,8 +170,6 @@ void TestExportRoundTrip::sameLayoutBack()
     const QList<QMap<QString, QString>> after = recordsByName(readShopFile(result.csvPath), headerLine);
     QCOMPARE(after.size(), before.size());
     const TableDef &table = ItemTableOfFormat(format);
-    // 5.x columns that the store does not keep once the rows are in BabyData
-    const QStringList notKept = {u("本地ID"), u("宝贝分类"), u("账户名称"), u("宝贝状态")};
     for (int r = 0; r < before.size(); ++r) {
         for (auto it = before[r].cbegin(); it != before[r].cend(); ++it) {
             const QString &column = it.key();
@@ -116,9 +180,7 @@ void TestExportRoundTrip::sameLayoutBack()
             const QString context = QStringLiteral("record %1, column %2: %3 became %4")
                                         .arg(r + 1).arg(column, it.value(), written);
             const bool numeric = def->type == ColumnType::Integer || def->type == ColumnType::Decimal;
-            if (format == FormatTaobao5 && notKept.contains(column))
-                QVERIFY2(written == (numeric ? QString() : u("\"\"")), qPrintable(context));
-            else if (format == FormatPaipai && column == u("商品详情"))
+            if (format == FormatPaipai && column == u("商品详情"))
                 continue; // compared by the file it names, below
             else if (numeric)
                 QVERIFY2(sameNumber(it.value(), written) || (unquoted(it.value()).isEmpty() && written.isEmpty()),
@@ -136,6 +198,147 @@ void TestExportRoundTrip::sameLayoutBack()
             continue;
         QCOMPARE(TestFiles::read(pictures + u("/") + file.fileName()), TestFiles::read(file.filePath()));
     }
+}
+
+void TestExportRoundTrip::everyColumnComesBack_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("namesLine"); // the header line that names the columns uniquely
+    QTest::newRow("5.x of 2016, 63 columns")
+        << TestFiles::read(QStringLiteral(ROWSHIFT_EXAMPLES) + u("/taobao5_2016/童鞋.csv")) << int(FormatTaobao5) << 1;
+    QTest::newRow("4.x with 数字ID") << taobao4WithNumericId() << int(FormatTaobao4) << 0;
+}
+
+// Every column of the file comes back in the same layout: the layout's own up to the usual
+// normalisations, every other one exactly as the file had it, under the same header names.
+void TestExportRoundTrip::everyColumnComesBack()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, format);
+    QFETCH(int, namesLine);
+    QVERIFY(!file.isEmpty());
+    ExportFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    const QString source = f.path(u("in/items.csv"));
+    QVERIFY(TestFiles::write(source, file));
+    const Imported imported = importFile(f, source, format);
+    QVERIFY2(imported.error.isEmpty(), qPrintable(imported.error));
+
+    const QList<QStringList> before = shopLines(readShopFile(source));
+    const QList<QStringList> after = shopLines(exportFile(f, imported.cID, format, u("back.csv")));
+    const int headerLines = format == FormatTaobao5 ? 3 : 1;
+    QCOMPARE(after.size(), before.size());
+    if (format == FormatTaobao5) {
+        QCOMPARE(after[1], before[1]);
+        QCOMPARE(after[2], before[2]);
+    } else {
+        QCOMPARE(after[0], QStringList(ExportHeaderText(format, FormatSelectList(format)).trimmed().split(u("\t")))
+                               << u("数字ID"));
+    }
+    const QStringList names = before[namesLine];
+    const QStringList written = after[namesLine];
+    for (int r = headerLines; r < before.size(); ++r) {
+        for (int c = 0; c < names.size(); ++c) {
+            const int at = int(written.indexOf(names[c]));
+            QVERIFY2(at >= 0, qPrintable(names[c]));
+            const QString original = before[r].value(c);
+            const QString back = after[r].value(at);
+            const QString context = u("record %1, %2: %3 became %4").arg(r).arg(names[c], original, back);
+            const QString column = storeColumnOf(format, names[c]);
+            const ColumnDef *def = ItemTableOfFormat(format).column(column);
+            if (!def)
+                QVERIFY2(back == original, qPrintable(context));
+            else if (def->type == ColumnType::Integer || def->type == ColumnType::Decimal)
+                QVERIFY2((def->type == ColumnType::Decimal ? sameDecimal(original, back) : sameNumber(original, back))
+                             || (unquoted(original).isEmpty() && back.isEmpty()),
+                         qPrintable(context));
+            else
+                QVERIFY2(back == expectedField(column, original), qPrintable(context));
+        }
+    }
+}
+
+// Extra columns: a name given twice, one named like a layout column, hundreds of them, and
+// items of the same category without them; they go back only into their own layout family.
+void TestExportRoundTrip::extraColumnsStayInTheirFamily()
+{
+    ExportFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QStringList header;
+    for (const QString &column : FormatSelectList(FormatTaobao4))
+        header << HeaderFieldName(column);
+    QStringList extraNames = {u("宝贝名称"), u("备注"), u("备注")};
+    for (int i = 1; i <= 500; ++i)
+        extraNames << u("附加%1").arg(i);
+    const auto record = [&](const QString &name, const QString &tag) {
+        QStringList fields;
+        for (const QString &column : FormatSelectList(FormatTaobao4))
+            fields << (column == u("宝贝名称") ? u("\"%1\"").arg(name) : QString());
+        fields << u("\"别名%1\"").arg(tag) << u("\"甲%1\"").arg(tag) << u("乙%1").arg(tag);
+        for (int i = 1; i <= 500; ++i)
+            fields << (i % 2 ? u("\"x%1\"").arg(i) : QString::number(i));
+        return fields.join(u("\t"));
+    };
+    const QString withExtras = f.path(u("in/extras.csv"));
+    QVERIFY(TestFiles::write(withExtras, TestFiles::utf16le((header + extraNames).join(u("\t")) + u("\r\n")
+                                                             + record(u("一"), u("1")) + u("\r\n")
+                                                             + record(u("二"), u("2")) + u("\r\n"))));
+    const Imported first = importFile(f, withExtras, FormatTaobao4);
+    QVERIFY2(first.error.isEmpty(), qPrintable(first.error));
+    const QString plain = f.path(u("in/plain.csv"));
+    QVERIFY(TestFiles::write(plain, TestFiles::read(QStringLiteral(ROWSHIFT_EXAMPLES) + u("/taobao4/女装.csv"))));
+    const Imported second = importFile(f, plain, FormatTaobao4, first.cID);
+    QVERIFY2(second.error.isEmpty(), qPrintable(second.error));
+
+    const QList<QStringList> back = shopLines(exportFile(f, first.cID, FormatTaobao4, u("tb4.csv")));
+    QCOMPARE(back.size(), 1 + 2 + 3);
+    QCOMPARE(back[0], header + extraNames);
+    const int layout = int(header.size());
+    for (int r = 1; r <= 2; ++r) {
+        QCOMPARE(back[r][0], r == 1 ? u("\"一\"") : u("\"二\""));
+        QCOMPARE(back[r].mid(layout), record(u("?"), QString::number(r)).split(u("\t")).mid(layout));
+    }
+    // an item that lacks the columns: quoted ones give "", the others nothing
+    const QStringList lacking = back[3].mid(layout);
+    QCOMPARE(lacking.size(), extraNames.size());
+    QCOMPARE(lacking.mid(0, 4), QStringList({u("\"\""), u("\"\""), QString(), u("\"\"")}));
+    QCOMPARE(lacking.last(), QString());
+
+    // other families leave them out
+    const QList<QStringList> tb5 = shopLines(exportFile(f, first.cID, FormatTaobao5, u("tb5.csv")));
+    QCOMPARE(tb5.value(1), Taobao5EnglishNames());
+    QCOMPARE(tb5.value(3).size(), Taobao5EnglishNames().size());
+    const QList<QStringList> pp = shopLines(exportFile(f, first.cID, FormatPaipai, u("pp.csv")));
+    QCOMPARE(pp.value(1).size(), FormatSelectList(FormatPaipai).size());
+}
+
+// A Taobao file imported without its pictures still names them in a Paipai export, which
+// counts them as missing from the picture store when it is asked to copy them.
+void TestExportRoundTrip::pictureNamesWithoutPictures()
+{
+    ExportFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    const Imported imported = importFile(f, QStringLiteral(ROWSHIFT_EXAMPLES) + u("/taobao4/女装.csv"), FormatTaobao4);
+    QVERIFY2(imported.error.isEmpty(), qPrintable(imported.error));
+    ExportOptions options;
+    options.format = FormatPaipai;
+    options.cID = imported.cID;
+    options.file = f.path(u("out/pp.csv"));
+    options.exportPictures = true;
+    const ExportResult result = ExportSingleCategory(f.dm(), f.home(), options, nullptr, nullptr);
+    QVERIFY2(result.status == ExportResult::Succeeded, qPrintable(result.error));
+    const QList<QMap<QString, QString>> records = recordsByName(readShopFile(result.csvPath), 0);
+    QCOMPARE(records.size(), 3);
+    // main pictures only (kind 0), in list order
+    const QList<QStringList> expected = {{u("qz001a"), u("qz001b")}, {u("qz002a")}, {u("qz003a"), u("qz003b")}};
+    const QStringList columns = {u("图片"), u("图片2"), u("图片3")};
+    for (int r = 0; r < records.size(); ++r)
+        for (int c = 0; c < columns.size(); ++c)
+            QCOMPARE(records[r].value(columns[c]),
+                     u("\"") + (c < expected[r].size() ? expected[r][c] + u(".jpg") : QString()) + u("\""));
+    QCOMPARE(result.shortfall.missingPictures, 5);
+    QVERIFY(ExportShortfallText(result.shortfall).contains(u("5张图片")));
 }
 
 QTEST_GUILESS_MAIN(TestExportRoundTrip)

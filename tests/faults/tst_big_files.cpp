@@ -8,6 +8,7 @@
 #include "testing/test_support.h"
 
 #include "base/ansi_text.h"
+#include "base/description_reference.h"
 #include "export/category_export.h"
 #include "import/single_import.h"
 #include "store/item_tables.h"
@@ -129,7 +130,7 @@ void TestBigFiles::fileOf200MbWithA50MbField()
     const QString descriptionPath =
         store.value(QStringLiteral("select 宝贝描述 from BabyData where 宝贝名称='巨大的描述'")).toString();
     QString stored;
-    QVERIFY(AnsiText::readStoredFile(descriptionPath, &stored));
+    QVERIFY(AnsiText::readStoredFile(ResolveDescriptionFile(store.home().descDir(), descriptionPath), &stored));
     QString expected;
     expected.reserve(stored.size());
     for (int n = 0; n < pieces; ++n)

@@ -8,6 +8,7 @@
 #include "csv/recording_consumer.h"
 #include "import/shop_file_builder.h"
 
+#include "base/description_reference.h"
 #include "base/message_sink.h"
 #include "csv/csv_reader.h"
 #include "export/category_export.h"
@@ -154,8 +155,9 @@ void TestHostileFiles::picturesAndDescriptionsStayInTheirFolders()
     qint64 taobaoId = 0, paipaiId = 0;
     QVERIFY2(importFile(store, taobao, FormatTaobao4, taobao.chopped(4), error, &taobaoId), qPrintable(error));
     QVERIFY2(importFile(store, paipai, FormatPaipai, paipai.chopped(4), error, &paipaiId), qPrintable(error));
-    QVERIFY(QFile::exists(store.home().imagesDir() + QStringLiteral("/ok.jpg")));
-    QCOMPARE(QDir(store.home().imagesDir()).entryList(QDir::Files).size(), 1);
+    // the Paipai ok.jpg is another picture than the Taobao ok: it is kept beside it under a new name
+    QCOMPARE(QDir(store.home().imagesDir()).entryList(QDir::Files),
+             QStringList({QStringLiteral("ok-1.jpg"), QStringLiteral("ok.jpg")}));
 
     for (int format : {FormatTaobao4, FormatTaobao5, FormatPaipai}) {
         for (qint64 id : {taobaoId, paipaiId}) {
@@ -173,7 +175,7 @@ void TestHostileFiles::picturesAndDescriptionsStayInTheirFolders()
     }
     QCOMPARE(writesOutsideTheirFolders(before, root, QStringLiteral("out")), QStringList());
     QVERIFY(QFile::exists(temp.path(QStringLiteral("out/images/ok.tbi"))));
-    QVERIFY(QFile::exists(temp.path(QStringLiteral("out/images/ok.jpg"))));
+    QVERIFY(QFile::exists(temp.path(QStringLiteral("out/images/ok-1.jpg"))));
 }
 
 // Categories named like paths (a user may rename a category to anything) give file and
@@ -248,7 +250,7 @@ void TestHostileFiles::bareDescriptionNameIsTakenBesideTheFile()
     QDir::setCurrent(workingFolder);
     QVERIFY2(ok, qPrintable(error));
     const QString stored = store.value(QStringLiteral("select 商品详情 from PPData")).toString();
-    QCOMPARE(TestFiles::read(stored), QByteArray("beside the file"));
+    QCOMPARE(TestFiles::read(ResolveDescriptionFile(store.home().descDir(), stored)), QByteArray("beside the file"));
 }
 
 // The folder walk of a directory import ends on symbolic-link loops and lists every file once,

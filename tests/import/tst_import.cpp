@@ -2,6 +2,7 @@
 #include "testing/test_support.h"
 
 #include "base/ansi_text.h"
+#include "base/description_reference.h"
 #include "base/progress_sink.h"
 #include "import/directory_import.h"
 #include "import/single_import.h"
@@ -72,6 +73,7 @@ private slots:
     void foreignDescriptionsAreStoredInGb18030_data();
     void foreignDescriptionsAreStoredInGb18030();
     void hostileNamesNeverLeaveTheStores();
+    void picturesOfTheSameNameAreKeptApart();
     void reimportKeepsGenericRows();
     void existingTargetIsRenamedOnRequest();
     void folderImportSharesCategoriesOfFileAndFolder();
@@ -151,10 +153,12 @@ void TestImport::taobaoColumnRulesAndNumbers()
     QVERIFY(r.next());
     QCOMPARE(r.value(0).toString(), QString());
     r.finish();
-    QVERIFY(QFileInfo(descPath).fileName().contains(QRegularExpression(
+    // the row names the file inside the description store, not by a path
+    QVERIFY(descPath.contains(QRegularExpression(
         QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}\\.htm$"))));
     // doubled quotes become single ones; the file is GB18030 and ends in CR LF
-    QCOMPARE(TestFiles::read(descPath), QByteArray("<a href=\"x\">\xCB\xB5\xC3\xF7</a>\r\n"));
+    QCOMPARE(TestFiles::read(ResolveDescriptionFile(f.home.home().descDir(), descPath)),
+             QByteArray("<a href=\"x\">\xCB\xB5\xC3\xF7</a>\r\n"));
     QSqlQuery &g = f.dm.exec(QStringLiteral("select 新旧程度,运费承担,上架选项 from BaseData order by bID"));
     QVERIFY(g.next());
     QCOMPARE(g.value(0).toString(), QStringLiteral("二手"));
@@ -312,10 +316,14 @@ void TestImport::taobaoMainPictures()
     QVERIFY(TestFiles::write(f.home.home().imagesDir() + QStringLiteral("/a1.jpg"), "old"));
     QString error;
     QVERIFY2(f.import(path, 1, error, nullptr, dir), qPrintable(error));
-    QCOMPARE(f.value(QStringLiteral("select 图片1 from BabyData")).toString(), QStringLiteral("a1"));
+    // the store's a1.jpg is another picture: this one is stored as a1-1, and the row says so
+    QCOMPARE(f.value(QStringLiteral("select 图片1 from BabyData")).toString(), QStringLiteral("a1-1"));
     QCOMPARE(f.value(QStringLiteral("select 图片2 from BabyData")).toString(), QStringLiteral("c3")); // c3.tbi is missing
     QVERIFY(f.value(QStringLiteral("select 图片3 from BabyData")).isNull());
-    QCOMPARE(TestFiles::read(f.home.home().imagesDir() + QStringLiteral("/a1.jpg")), QByteArray("a1")); // overwritten
+    QCOMPARE(f.value(QStringLiteral("select 新图片 from BabyData")).toString(),
+             QStringLiteral("a1-1:0:0:|;b2:1:1:|;c3:0:1:|;"));
+    QCOMPARE(TestFiles::read(f.home.home().imagesDir() + QStringLiteral("/a1.jpg")), QByteArray("old"));
+    QCOMPARE(TestFiles::read(f.home.home().imagesDir() + QStringLiteral("/a1-1.jpg")), QByteArray("a1"));
     QVERIFY(QFile::exists(f.home.home().imagesDir() + QStringLiteral("/b2.jpg")));
     QVERIFY(!QFile::exists(f.home.home().imagesDir() + QStringLiteral("/c3.jpg")));
     QCOMPARE(f.value(QStringLiteral("select 图片2 from BaseData")).toString(), QStringLiteral("c3"));
@@ -332,9 +340,10 @@ void TestImport::sixthMainPictureFailsTheRow()
     QString error;
     QVERIFY(!f.import(path, 1, error, nullptr, f.home.path(QStringLiteral("in"))));
     QVERIFY2(error.contains(QStringLiteral("出错行号：1")), qPrintable(error));
-    // without the picture option the picture columns stay empty and the row is stored
+    // without the picture option nothing is copied: the row is stored with its first five names
     QVERIFY2(f.import(path, 1, error), qPrintable(error));
     QCOMPARE(f.count(QStringLiteral("BabyData")), 1);
+    QCOMPARE(f.value(QStringLiteral("select 图片5 from BabyData")).toString(), QStringLiteral("e"));
 }
 
 void TestImport::paipaiPicturesAndDescriptions()
@@ -368,7 +377,7 @@ void TestImport::paipaiPicturesAndDescriptions()
     const QString inline_ = r.value(2).toString();
     r.finish();
     QVERIFY(inline_.endsWith(QStringLiteral("}.htm")));
-    QCOMPARE(TestFiles::read(inline_), QByteArray("<p>inline</p>\r\n"));
+    QCOMPARE(TestFiles::read(ResolveDescriptionFile(f.home.home().descDir(), inline_)), QByteArray("<p>inline</p>\r\n"));
     QCOMPARE(TestFiles::read(f.home.home().imagesDir() + QStringLiteral("/x.jpg")), QByteArray("x"));
 }
 
@@ -404,6 +413,32 @@ void TestImport::foreignDescriptionsAreStoredInGb18030()
     QVERIFY(!stored.isEmpty());
     const QString file = QFileInfo(stored).isAbsolute() ? stored : QDir(f.home.home().descDir()).filePath(stored);
     QCOMPARE(TestFiles::read(file), AnsiText::encode(text));
+}
+
+// Two Paipai files whose folders both hold a 1.jpg: the second import does not replace the
+// first one's picture; a third import of identical content reuses the stored file.
+void TestImport::picturesOfTheSameNameAreKeptApart()
+{
+    Fixture f;
+    const QStringList shops = {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("again")};
+    const QList<QByteArray> contents = {"picture of the first shop", "picture of the second shop",
+                                        "picture of the first shop"};
+    for (int i = 0; i < shops.size(); ++i) {
+        const QString dir = f.home.path(QStringLiteral("in/") + shops[i]);
+        QVERIFY(TestFiles::write(dir + QStringLiteral("/1.jpg"), contents[i]));
+        const QString path = dir + QStringLiteral(".csv");
+        ShopFileBuilder(ShopFileBuilder::Paipai)
+            .row({{QStringLiteral("商品名称"), q(shops[i])}, {QStringLiteral("图片"), q(QStringLiteral("1.jpg"))}})
+            .write(path);
+        QString error;
+        QVERIFY2(f.import(path, 3, error, nullptr, dir), qPrintable(error));
+    }
+    QCOMPARE(f.dm.column(QStringLiteral("select 图片 from PPData order by pID")),
+             QVariantList({QStringLiteral("1"), QStringLiteral("1-1"), QStringLiteral("1")}));
+    const QString store = f.home.home().imagesDir();
+    QCOMPARE(TestFiles::read(store + QStringLiteral("/1.jpg")), contents[0]);
+    QCOMPARE(TestFiles::read(store + QStringLiteral("/1-1.jpg")), contents[1]);
+    QCOMPARE(QDir(store).entryList(QDir::Files).size(), 2);
 }
 
 void TestImport::hostileNamesNeverLeaveTheStores()
