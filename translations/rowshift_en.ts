@@ -246,6 +246,30 @@ Commands:
         <source>出错行号：</source>
         <translation>Line with the error: </translation>
     </message>
+    <message>
+        <source>逗号</source>
+        <translation>comma</translation>
+    </message>
+    <message>
+        <source>文件编码：%1，分隔符：%2</source>
+        <translation>File encoding: %1, separator: %2</translation>
+    </message>
+    <message>
+        <source>，第一个无法识别的列：%1</source>
+        <translation>, first unrecognised column: %1</translation>
+    </message>
+    <message>
+        <source>表头中的列名大多无法识别，列数也不是已知格式的列数，无法导入。</source>
+        <translation>Most column names in the header are not recognised and the column count matches no known layout: the file cannot be imported.</translation>
+    </message>
+    <message>
+        <source>文件中有不是%1编码的字节，整个文件未导入。</source>
+        <translation>The file holds bytes that are not valid %1; nothing of it was imported.</translation>
+    </message>
+    <message>
+        <source>表头以逗号分隔，记录以TAB分隔，但记录只有%1个字段，表头有%2列。</source>
+        <translation>The header is comma-separated and the records TAB-separated, but a record has only %1 fields while the header has %2 columns.</translation>
+    </message>
 </context>
 <context>
     <name>Dialogs</name>
@@ -387,6 +411,22 @@ Commands:
     <message>
         <source>写入文件大小不符！</source>
         <translation>The written file has the wrong size.</translation>
+    </message>
+    <message>
+        <source>%1个宝贝的描述文件不存在，已导出为空描述</source>
+        <translation>%1 item(s) had no description file and were exported with an empty description</translation>
+    </message>
+    <message>
+        <source>%1张图片不在图片库中，没有导出</source>
+        <translation>%1 picture(s) were not in the picture store and were not exported</translation>
+    </message>
+    <message>
+        <source>导出成功！</source>
+        <translation>Export finished!</translation>
+    </message>
+    <message>
+        <source>是否打开查看导出文件？</source>
+        <translation>Open the exported file?</translation>
     </message>
 </context>
 <context>
@@ -714,6 +754,13 @@ Commands:
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ShopTextStream</name>
+    <message>
+        <source>没有字节顺序标记的UTF-16</source>
+        <translation>UTF-16 without a byte-order mark</translation>
     </message>
 </context>
 <context>
