@@ -16,7 +16,7 @@ QVector<CommandDef> makeCommands()
     constexpr bool nothing = false;
     return {
         command("actCatAdd", "添加(&A)", "Alt+A", true, "添加分类"),
-        command("ActCatEdit", "修改(&E)", "Alt+E", true, "修改分类"),
+        command("ActCatEdit", "修改(&E)", "F2", true, "修改分类"),
         command("ActCatCopy", "复制(&C)", "Alt+C", true, "复制分类"),
         command("ActCatDel", "删除(&D)", "Alt+D", true, "删除分类"),
         command("actCheckDelete", "删除勾选的数据(&K)", "Ctrl+K", nothing),
