@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTableView>
@@ -133,6 +134,7 @@ private slots:
     void commandsActOnTheShownTable();
     void browseConvertsOnce();
     void paneAndPicturesFollowTheGridOnScreen();
+    void layoutSurvivesARestart();
     void selectingInANativeViewConverts();
     void addCategories();
     void renameAndCopyCategories();
@@ -730,6 +732,34 @@ void TestMainWindow::paneAndPicturesFollowTheGridOnScreen()
         QCOMPARE(pictures->names(),
                  (QStringList{QStringLiteral("main%1").arg(row + 1), QStringLiteral("second%1").arg(row + 1)}));
     }
+}
+
+void TestMainWindow::layoutSurvivesARestart()
+{
+    StoreFixture store;
+    store.item(store.category(QStringLiteral("A")), QStringLiteral("a"));
+    QList<int> left;
+    QList<int> pictures;
+    {
+        Window w(store.home());
+        QVERIFY(w.start());
+        auto *leftSplitter = w.frm.findChild<QSplitter *>(QStringLiteral("SplitterLeft"));
+        QCOMPARE(leftSplitter->sizes().first(), TMainFrm::CategoryPaneWidth); // wide enough for import paths
+        w.frm.resize(940, 660);
+        leftSplitter->setSizes({310, 940 - 310 - 8});
+        left = leftSplitter->sizes();
+        auto *pictureSplitter = w.frm.findChild<QSplitter *>(QStringLiteral("SplitterPictures"));
+        pictureSplitter->setSizes({200, 400});
+        pictures = pictureSplitter->sizes();
+        w.level("cxgrdlvl_Base")->view()->horizontalHeader()->resizeSection(1, 123);
+        w.frm.close();
+    }
+    Window w(store.home());
+    QVERIFY(w.start());
+    QCOMPARE(w.frm.size(), QSize(940, 660));
+    QCOMPARE(w.frm.findChild<QSplitter *>(QStringLiteral("SplitterLeft"))->sizes(), left);
+    QCOMPARE(w.frm.findChild<QSplitter *>(QStringLiteral("SplitterPictures"))->sizes(), pictures);
+    QCOMPARE(w.level("cxgrdlvl_Base")->view()->horizontalHeader()->sectionSize(1), 123);
 }
 
 void TestMainWindow::selectingInANativeViewConverts()

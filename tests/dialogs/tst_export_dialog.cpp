@@ -133,6 +133,7 @@ private slots:
     void exportsCategoryTreesInEachLayout();
     void questionButtonsAnswer_data();
     void questionButtonsAnswer();
+    void enterDoesNotOverwrite();
     void existingFilesAreAskedAbout_data();
     void existingFilesAreAskedAbout();
     void pictureFolderFollowsTheFormat();
@@ -387,6 +388,16 @@ void TestExportDialog::questionButtonsAnswer()
     closed.show();
     closed.close();
     QCOMPARE(closed.answer(), OverwriteAnswer::Cancel);
+}
+
+void TestExportDialog::enterDoesNotOverwrite()
+{
+    TMyMessageDlgFrm question(nullptr, QStringLiteral("问题"));
+    question.show();
+    QVERIFY(question.button(OverwriteAnswer::Cancel)->isDefault());
+    QTest::keyClick(&question, Qt::Key_Return);
+    QCOMPARE(question.result(), int(QDialog::Accepted)); // a button answered, not the close box
+    QCOMPARE(question.answer(), OverwriteAnswer::Cancel);
 }
 
 void TestExportDialog::existingFilesAreAskedAbout_data()
