@@ -23,7 +23,7 @@ void showPictureDialog(QWidget *parent, const QString &name, const QByteArray &b
     label->setAlignment(Qt::AlignCenter);
     QPixmap picture;
     if (bytes.isEmpty() || !picture.loadFromData(bytes)) {
-        label->setText(QObject::tr("图片不存在：%1").arg(name));
+        label->setText(PictureStrip::tr("图片不存在：%1").arg(name));
     } else {
         const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
         const QSize room = screen ? screen->availableSize() * 0.85 : QSize(1024, 768);
