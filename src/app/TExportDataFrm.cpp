@@ -121,6 +121,7 @@ TExportDataFrm::TExportDataFrm(TMainFrm &owner)
     connectControls();
     fillCategories();
     loadSettings();
+    followCategory();
     reloadGrid();
 }
 
@@ -267,6 +268,8 @@ void TExportDataFrm::connectControls()
     for (QRadioButton *b : {rbExDir_ImageDirSame, rbExDir_ImageDirFix, rbExDir_ImageDirGiven})
         connect(b, &QRadioButton::toggled, this, &TExportDataFrm::updateGivenFolder);
     connect(btnExFile, &ButtonEdit::buttonClicked, this, &TExportDataFrm::browseFile);
+    connect(btnExFile, &QLineEdit::textEdited, this, [this] { m_fileNameEdited = true; });
+    connect(cbbExFile_DataCat, &QComboBox::currentIndexChanged, this, &TExportDataFrm::followCategory);
     for (ButtonEdit *box : {btnExDir, btnExDir_ImageDir})
         connect(box, &ButtonEdit::buttonClicked, this, [this, box] { browseFolder(box); });
     connect(btnAddCat, &QPushButton::clicked, this, &TExportDataFrm::ExportListCheck);
@@ -397,8 +400,21 @@ void TExportDataFrm::updateGivenFolder()
 void TExportDataFrm::browseFile()
 {
     const QString chosen = FileDialogs::saveFile(this, tr("保存"), btnExFile->text(), csvFilter());
-    if (!chosen.isEmpty())
-        btnExFile->setText(QDir::toNativeSeparators(WithCsvExtension(chosen)));
+    if (chosen.isEmpty())
+        return;
+    btnExFile->setText(QDir::toNativeSeparators(WithCsvExtension(chosen)));
+    m_fileNameEdited = true;
+}
+
+// The file is named after the chosen category, in the folder the field names, until the seller
+// types or picks a name of their own. 全部分类 keeps the name there is.
+void TExportDataFrm::followCategory()
+{
+    const TObjCat category = ComboCategory(cbbExFile_DataCat, cbbExFile_DataCat->currentIndex());
+    if (m_fileNameEdited || category.cID == 0)
+        return;
+    const QString file = btnExFile->text().trimmed();
+    btnExFile->setText(file.left(lastSeparator(file) + 1) + SafeFileName(category.cName) + QStringLiteral(".csv"));
 }
 
 void TExportDataFrm::browseFolder(ButtonEdit *box)

@@ -101,12 +101,14 @@ private:
     void reloadGrid();
 
     void browseFile();
+    void followCategory();
     void browseFolder(ButtonEdit *box);
     void offerToOpenFolderOf(const QString &csvPath, const ExportShortfall &shortfall);
     void setRunning(bool running);
 
     TMainFrm &m_owner;
     bool m_running = false;
+    bool m_fileNameEdited = false; // typed or picked by the seller
     bool m_treeReady = true;
     QWidget *m_body = nullptr;
     StagingFileModel *m_files = nullptr;

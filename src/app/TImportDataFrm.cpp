@@ -13,7 +13,9 @@
 #include "import/single_import.h"
 #include "store/data_module.h"
 #include "store/item_queries.h"
+#include "store/item_tables.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -22,6 +24,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -204,14 +207,21 @@ QWidget *TImportDataFrm::buildFolderPage()
 
     cxButton3 = named(new QPushButton(tr("&Q查询导入文件"), page), "cxButton3");
     cxButton4 = named(new QPushButton(tr("&C清空"), page), "cxButton4");
+    btnRemoveFiles = named(new QPushButton(tr("移除选中"), page), "btnRemoveFiles");
     auto *step3 = new QHBoxLayout;
     step3->addWidget(new QLabel(tr("第三步："), page));
     step3->addWidget(cxButton3);
     auto *note = new QLabel(tr("结过上面设置后，导入将根据下面表格的设置，可以修改导入信息"), page);
     note->setWordWrap(true);
     step3->addWidget(note, 1);
+    step3->addWidget(btnRemoveFiles);
     step3->addWidget(cxButton4);
     grdImfile = NewStagingGrid(page, m_files);
+    auto *removeKey = new QAction(grdImfile);
+    removeKey->setShortcut(QKeySequence::Delete);
+    removeKey->setShortcutContext(Qt::WidgetShortcut);
+    grdImfile->addAction(removeKey);
+    connect(removeKey, &QAction::triggered, this, &TImportDataFrm::RemoveSelectedFiles);
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(tr("第一步：选择导入目录"), page));
@@ -226,6 +236,12 @@ QWidget *TImportDataFrm::buildFolderPage()
 void TImportDataFrm::connectControls()
 {
     connect(btnImFile, &ButtonEdit::buttonClicked, this, &TImportDataFrm::browseFile);
+    // The picture folder follows a typed file name until the seller edits the folder.
+    connect(btnImFile, &QLineEdit::textEdited, this, [this](const QString &file) {
+        if (!m_pictureFolderEdited && !file.trimmed().isEmpty())
+            fillPictureFolderFor(file.trimmed());
+    });
+    connect(btnImFile_ImageDir, &QLineEdit::textEdited, this, [this] { m_pictureFolderEdited = true; });
     for (ButtonEdit *box : {btnImFile_ImageDir, btnImDir, btnImDir_ImageDir})
         connect(box, &ButtonEdit::buttonClicked, this, [this, box] { browseFolder(box); });
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
@@ -236,6 +252,7 @@ void TImportDataFrm::connectControls()
     connect(cxButton2, &QPushButton::clicked, this, &QDialog::reject);
     connect(cxButton3, &QPushButton::clicked, this, &TImportDataFrm::QueryFiles);
     connect(cxButton4, &QPushButton::clicked, this, &TImportDataFrm::ClearFiles);
+    connect(btnRemoveFiles, &QPushButton::clicked, this, &TImportDataFrm::RemoveSelectedFiles);
     connect(m_files, &StagingFileModel::writeFailed, this,
             [this](const QString &message) { MessageBoxes::error(this, windowTitle(), message); });
 }
@@ -354,6 +371,7 @@ void TImportDataFrm::browseFile()
 
 void TImportDataFrm::fillPictureFolderFor(const QString &file)
 {
+    m_pictureFolderEdited = false;
     const QString sameName = PathWithoutFileExtension(file);
     const QString folder = QFileInfo(sameName).isDir() ? sameName
                                                       : QFileInfo(file).absolutePath() + QStringLiteral("/images");
@@ -363,8 +381,11 @@ void TImportDataFrm::fillPictureFolderFor(const QString &file)
 void TImportDataFrm::browseFolder(ButtonEdit *box)
 {
     const QString chosen = FileDialogs::existingFolder(this, tr("浏览文件夹"), box->text());
-    if (!chosen.isEmpty())
-        box->setText(native(chosen));
+    if (chosen.isEmpty())
+        return;
+    box->setText(native(chosen));
+    if (box == btnImFile_ImageDir)
+        m_pictureFolderEdited = true;
 }
 
 void TImportDataFrm::takeDroppedPath(const QString &path)
@@ -480,14 +501,33 @@ void TImportDataFrm::importFolder()
     progress.start();
     progress.files().setProgress(0, count);
     QString error;
+    QStringList skipped;
     const bool ok = ImportFileList(m_owner.dm(), m_owner.home(), m_folderTarget, m_formatCode, &progress.files(),
-                                   &progress.records(), error);
+                                   &progress.records(), error, &skipped);
     progress.hide();
     setRunning(false);
-    if (ok)
-        finishSucceeded(m_folderTarget > 0 ? m_folderTarget : m_files->cIDOfRow(0));
-    else
+    if (!ok) {
         showFailure(error);
+        return;
+    }
+    reportSkippedFiles(skipped);
+    finishSucceeded(m_folderTarget > 0 ? m_folderTarget : m_files->cIDOfRow(0));
+}
+
+// Files of the other marketplace's layout were left out of a folder import; the seller reads which.
+void TImportDataFrm::reportSkippedFiles(const QStringList &skipped)
+{
+    if (skipped.isEmpty())
+        return;
+    const QString layout = m_formatCode == FormatPaipai ? tr("拍拍助理") : tr("淘宝助理");
+    QStringList lines;
+    for (const QString &file : skipped)
+        lines << QDir::toNativeSeparators(file);
+    MessageBoxes::inform(this, windowTitle(),
+                         tr("以下%1个文件不是%2格式，没有导入（请用另一种格式的导入再导入它们）：")
+                                 .arg(skipped.size())
+                                 .arg(layout)
+                             + QStringLiteral("\n") + lines.join(QLatin1Char('\n')));
 }
 
 void TImportDataFrm::finishSucceeded(qint64 target)
@@ -542,6 +582,30 @@ void TImportDataFrm::QueryFiles()
     }
     if (!ok)
         MessageBoxes::inform(this, windowTitle(), tr("查询导入文件失败，原因：") + error);
+    else if (m_files->rowCount() == 0)
+        MessageBoxes::inform(this, windowTitle(),
+                             tr("所选目录中没有可导入的CSV文件：%1").arg(QDir::toNativeSeparators(options.folder.trimmed())));
+}
+
+void TImportDataFrm::RemoveSelectedFiles()
+{
+    if (m_running)
+        return;
+    QVector<qint64> ids;
+    for (const QModelIndex &index : grdImfile->selectionModel()->selectedRows())
+        ids << m_files->idOfRow(index.row());
+    if (ids.isEmpty() && grdImfile->currentIndex().isValid())
+        ids << m_files->idOfRow(grdImfile->currentIndex().row());
+    if (ids.isEmpty())
+        return;
+    QString error;
+    if (!RemoveImportFiles(m_owner.dm(), ids, error))
+        MessageBoxes::error(this, windowTitle(), error);
+    try {
+        reloadGrid();
+    } catch (const StoreError &e) {
+        MessageBoxes::error(this, windowTitle(), e.message());
+    }
 }
 
 void TImportDataFrm::ClearFiles()

@@ -38,6 +38,8 @@ public:
     // The folder page's query (cxButton3) and clear (cxButton4) buttons.
     void QueryFiles();
     void ClearFiles();
+    // Takes the selected rows off the list (btnRemoveFiles, or the Delete key in the list).
+    void RemoveSelectedFiles();
 
     QTabWidget *pgcImport = nullptr;
     // single file
@@ -67,6 +69,7 @@ public:
     QCheckBox *chkImDir_CatRep = nullptr;
     QPushButton *cxButton3 = nullptr;
     QPushButton *cxButton4 = nullptr;
+    QPushButton *btnRemoveFiles = nullptr;
     QTableView *grdImfile = nullptr;
     // bottom panel
     QPushButton *cxButton1 = nullptr;
@@ -98,6 +101,7 @@ private:
     bool checkExistingChoice(QRadioButton *existing, QComboBox *list);
     void importFile();
     void importFolder();
+    void reportSkippedFiles(const QStringList &skipped);
     void finishSucceeded(qint64 target);
     void showFailure(const QString &reason);
 
@@ -109,6 +113,7 @@ private:
     qint64 m_targetId = 0;
     qint64 m_folderTarget = 0; // settled by a folder query of this dialog, never by a file import
     bool m_running = false;
+    bool m_pictureFolderEdited = false; // by hand or by the folder button
     QWidget *m_body = nullptr;
     StagingFileModel *m_files = nullptr;
 };

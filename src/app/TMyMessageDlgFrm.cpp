@@ -42,6 +42,10 @@ TMyMessageDlgFrm::TMyMessageDlgFrm(QWidget *parent, const QString &question)
         });
         buttons->addWidget(b);
         m_buttons.append({code, b});
+        if (code == OverwriteAnswer::Cancel) {
+            b->setDefault(true); // Enter never overwrites
+            b->setFocus();
+        }
     }
 
     auto *top = new QHBoxLayout;

@@ -7,6 +7,8 @@
 #include "group_by_box.h"
 #include "item_grid_level.h"
 #include "item_grid_model.h"
+#include "picture_strip.h"
+#include "picture_strip_model.h"
 #include "store/conversions.h"
 #include "store/data_module.h"
 #include "store/item_queries.h"
@@ -43,7 +45,19 @@ void TMainFrm::OnCategorySelected()
         OpenSelectedItems();
     } catch (const StoreError &e) {
         ShowError(e.message());
+        return;
     }
+    ShowInActiveView();
+}
+
+// In a native view the category is converted as the view command does, so it never looks empty.
+void TMainFrm::ShowInActiveView()
+{
+    ItemGridLevel *level = ActiveLevel();
+    if (level && level != m_base)
+        BrowseAs(level->def().formatCode, level->def().viewType, level);
+    else if (level)
+        ShowDescription(level);
 }
 
 void TMainFrm::OpenSelectedItems()
@@ -97,12 +111,22 @@ void TMainFrm::BrowseAs(int formatCode, int viewType, ItemGridLevel *level)
     ShowDescription(level);
 }
 
+// The description pane and the picture strip follow the current row of the grid on screen only.
 void TMainFrm::ShowDescription(ItemGridLevel *level)
 {
-    const TCategory *category = SelectedCategory();
-    if (!category || category->tID != level->def().viewType)
-        return; // the pane keeps what it shows
-    m_browser->showFile(level->currentValue(level->def().descriptionColumn).toString());
+    if (level != ActiveLevel())
+        return;
+    const GridViewDef &def = level->def();
+    m_browser->showFile(level->currentValue(def.descriptionColumn).toString());
+    QStringList mainNames;
+    if (level->currentRow() >= 0) {
+        for (const QString &column : def.mainPictureColumns)
+            mainNames.append(level->currentValue(column).toString());
+    }
+    const QString pictureList = def.pictureListColumn.isEmpty() || level->currentRow() < 0
+        ? QString()
+        : level->currentValue(def.pictureListColumn).toString();
+    m_pictures->showPictures(PictureStripModel::ItemPictureNames(mainNames, pictureList));
 }
 
 void TMainFrm::ShowGrouping()

@@ -201,12 +201,38 @@ void DisposeChildNodes(QTreeWidgetItem *node)
     }
 }
 
+// The names above a category, top first, each followed by " > ": two categories of one name
+// are told apart by their place in the tree. Parents are read once per fill.
+static QString placeInTree(TDm &dm, qint64 cID, QHash<qint64, CategoryRow> &rows)
+{
+    QStringList names;
+    qint64 at = cID;
+    for (int depth = 0; depth < 64; ++depth) { // a damaged store may hold a parent loop
+        auto it = rows.find(at);
+        if (it == rows.end()) {
+            CategoryRow row;
+            if (!ReadCategory(dm, at, row))
+                break;
+            it = rows.insert(at, row);
+        }
+        if (at != cID)
+            names.prepend(it->cName);
+        if (it->pID == 0 || it->pID == at)
+            break;
+        at = it->pID;
+    }
+    return names.isEmpty() ? QString() : names.join(QStringLiteral(" > ")) + QStringLiteral(" > ");
+}
+
 void FillCategoryCombo(TDm &dm, QComboBox *combo, bool addAll, bool rootsOnly)
 {
     const QList<TObjCat> categories = VisibleCategoriesForCombo(dm, rootsOnly);
+    QHash<qint64, CategoryRow> rows;
     UpdatesSuspended suspended(combo);
-    for (const TObjCat &category : categories)
-        combo->addItem(CategoryDisplayText(category.cName, category.cImPath), QVariant::fromValue(category));
+    for (const TObjCat &category : categories) {
+        const QString place = rootsOnly ? QString() : placeInTree(dm, category.cID, rows);
+        combo->addItem(place + CategoryDisplayText(category.cName, category.cImPath), QVariant::fromValue(category));
+    }
     if (addAll)
         combo->addItem(QCoreApplication::translate("CategoryTree", "全部分类"), QVariant::fromValue(TObjCat{0, QStringLiteral("全部分类"), QString()}));
 }

@@ -33,6 +33,7 @@ GridViewDef makeBase()
     v.nameColumn = QStringLiteral("商品名称");
     v.descriptionColumn = QStringLiteral("商品描述");
     v.pictureColumns = QString::fromUtf8("图片1 图片2 图片3 图片4 图片5").split(QLatin1Char(' '));
+    v.mainPictureColumns = v.pictureColumns;
     return v;
 }
 
@@ -58,6 +59,8 @@ GridViewDef makeBaby()
     v.nameColumn = QStringLiteral("宝贝名称");
     v.descriptionColumn = QStringLiteral("宝贝描述");
     v.editableColumns = QStringList{QStringLiteral("宝贝描述")};
+    v.mainPictureColumns = QString::fromUtf8("图片1 图片2 图片3 图片4 图片5").split(QLatin1Char(' '));
+    v.pictureListColumn = QStringLiteral("新图片");
     return v;
 }
 
@@ -81,6 +84,7 @@ GridViewDef makePP()
     v.nameColumn = QStringLiteral("商品名称");
     v.descriptionColumn = QStringLiteral("商品详情");
     v.pictureColumns = QString::fromUtf8("图片 图片2 图片3 图片4 图片5").split(QLatin1Char(' '));
+    v.mainPictureColumns = v.pictureColumns;
     return v;
 }
 

@@ -25,7 +25,9 @@ struct GridViewDef
     QString nameColumn;         // the footer shows the row count under it
     QString descriptionColumn;  // holds the path of the item's description file
     QStringList editableColumns;
-    QStringList pictureColumns; // picture names in the picture store
+    QStringList pictureColumns; // shown columns with picture names in the picture store
+    QStringList mainPictureColumns; // the item's main pictures, shown or not, in order
+    QString pictureListColumn;      // a Taobao picture list with the other pictures
 
     int indexOf(const QString &column) const; // case-insensitive, -1 when absent
 };

@@ -1,5 +1,8 @@
 #include "help_links.h"
 
+#include "message_boxes.h"
+
+#include <QCoreApplication>
 #include <QDesktopServices>
 
 QString HelpBaseAddress()
@@ -12,8 +15,14 @@ QUrl WebPageUrl(const QString &path)
     return QUrl(HelpBaseAddress() + path);
 }
 
-void OpenWebPage(const QString &path)
+bool OpenWebPage(const QString &path, QWidget *parent)
 {
     // The desktop's URL handler, never a shell: the address is not interpreted by anything else.
-    QDesktopServices::openUrl(WebPageUrl(path));
+    const QUrl url = WebPageUrl(path);
+    if (QDesktopServices::openUrl(url))
+        return true;
+    MessageBoxes::inform(parent, QCoreApplication::translate("HelpLinks", "岚石通"),
+                         QCoreApplication::translate("HelpLinks", "无法启动网页浏览器。请在浏览器中打开：\n%1")
+                             .arg(url.toString()));
+    return false;
 }

@@ -8,8 +8,11 @@
 QString HelpBaseAddress();              // ends with "/"
 QUrl WebPageUrl(const QString &path);   // base address + path; the base address alone for an empty path
 
-// Opens a page in the desktop's default browser; nothing waits for it or checks the result.
-void OpenWebPage(const QString &path);
+class QWidget;
+
+// Opens a page in the desktop's default browser; nothing waits for it. When no browser can be
+// started the seller is told so, with the address to open by hand; false then.
+bool OpenWebPage(const QString &path, QWidget *parent = nullptr);
 
 namespace HelpPages {
 inline constexpr QLatin1String Help("Rowshift/help/Rowshift_help.asp");

@@ -1,5 +1,6 @@
 #include "item_grid_model.h"
 
+#include "base/picture_source.h"
 #include "store/data_module.h"
 
 #include <QColor>
@@ -46,24 +47,6 @@ QSqlQuery runSelect(TDm &dm, const QString &sql, const QVariantList &values = {}
     if (!q.exec())
         throw StoreError(q.lastError().text());
     return q;
-}
-
-// The picture file of a name in the picture store: name.jpg, or the name itself when it
-// already carries an extension. Only the last path segment counts (Paipai files may hold
-// Windows paths).
-QString picturePath(const QString &imagesDir, const QString &value)
-{
-    QString name = value.trimmed();
-    const int cut = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-    name = name.mid(cut + 1);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return QString();
-    for (const QString &candidate : {name + QStringLiteral(".jpg"), name}) {
-        const QFileInfo file(imagesDir + QLatin1Char('/') + candidate);
-        if (file.isFile())
-            return file.absoluteFilePath();
-    }
-    return QString();
 }
 
 } // namespace
@@ -451,7 +434,7 @@ QVariant ItemGridModel::pictureToolTip(const QVariant &name) const
 {
     if (name.isNull())
         return QVariant();
-    const QString path = picturePath(m_imagesDir, name.toString());
+    const QString path = FolderPictureSource::pathIn(m_imagesDir, name.toString());
     if (path.isEmpty())
         return QVariant();
     QSize size = QImageReader(path).size();

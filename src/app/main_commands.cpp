@@ -17,7 +17,7 @@ QVector<CommandDef> makeCommands()
     constexpr bool nothing = false;
     return {
         command("actCatAdd", QT_TRANSLATE_NOOP("MainCommands", "添加(&A)"), "Alt+A", true, QT_TRANSLATE_NOOP("MainCommands", "添加分类")),
-        command("ActCatEdit", QT_TRANSLATE_NOOP("MainCommands", "修改(&E)"), "Alt+E", true, QT_TRANSLATE_NOOP("MainCommands", "修改分类")),
+        command("ActCatEdit", QT_TRANSLATE_NOOP("MainCommands", "修改(&E)"), "F2", true, QT_TRANSLATE_NOOP("MainCommands", "修改分类")),
         command("ActCatCopy", QT_TRANSLATE_NOOP("MainCommands", "复制(&C)"), "Alt+C", true, QT_TRANSLATE_NOOP("MainCommands", "复制分类")),
         command("ActCatDel", QT_TRANSLATE_NOOP("MainCommands", "删除(&D)"), "Alt+D", true, QT_TRANSLATE_NOOP("MainCommands", "删除分类")),
         command("actCheckDelete", QT_TRANSLATE_NOOP("MainCommands", "删除勾选的数据(&K)"), "Ctrl+K", nothing),

@@ -11,6 +11,9 @@
 #include "language_menu.h"
 #include "main_commands.h"
 #include "message_boxes.h"
+#include "picture_strip.h"
+#include "window_layout.h"
+#include "base/picture_source.h"
 #include "settings/settings.h"
 #include "store/data_module.h"
 #include "store/item_queries.h"
@@ -24,6 +27,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -49,24 +56,21 @@ QFont songTypeface(int pixels)
     return f;
 }
 
+// The program's own icon, drawn from its SVG (the one the menu entry shows); the theme's copy
+// when the SVG plugin is missing.
 QIcon programIcon()
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(QColor(0, 96, 160));
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::white);
-    painter.setFont(songTypeface(24));
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("岚"));
-    return QIcon(pixmap);
+    const QIcon icon(QStringLiteral(":/icons/org.rowshift.Rowshift.svg"));
+    if (!icon.pixmap(QSize(32, 32)).isNull())
+        return icon;
+    return QIcon::fromTheme(QStringLiteral("org.rowshift.Rowshift"));
 }
 
-// The key sequence of a menu title's mnemonic ("编辑(&E)" gives Alt+E).
-QKeySequence titleMnemonic(const QString &title)
+// A widget where Ctrl+X cuts text rather than quitting the program.
+bool isTextField(const QWidget *widget)
 {
-    const int amp = title.indexOf(QLatin1Char('&'));
-    if (amp < 0 || amp + 1 >= title.size())
-        return QKeySequence();
-    return QKeySequence(QStringLiteral("Alt+") + title.at(amp + 1).toUpper());
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)
+        || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
 }
 
 } // namespace
@@ -96,7 +100,7 @@ TMainFrm::TMainFrm(TDm &dm, const Home &home, std::unique_ptr<Settings> settings
     splitter->addWidget(buildCategoryPanel());
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({146, 1000 - 146 - 8});
+    splitter->setSizes({CategoryPaneWidth, 1000 - CategoryPaneWidth - 8});
     setCentralWidget(splitter);
 
     buildStatusBar();
@@ -250,7 +254,7 @@ QWidget *TMainFrm::buildCategoryPanel()
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_tree, 1);
-    panel->resize(146, panel->height());
+    panel->resize(CategoryPaneWidth, panel->height());
     return panel;
 }
 
@@ -316,13 +320,30 @@ QWidget *TMainFrm::buildItemPanel()
     boxLayout->setContentsMargins(2, 2, 2, 2);
     boxLayout->addWidget(m_browser);
 
+    // The item's pictures beside its description: together they take about a third of the height.
+    auto *picturesBox = new QGroupBox(tr("宝贝图片"));
+    picturesBox->setObjectName(QStringLiteral("PicturesBox"));
+    m_pictures = new PictureStrip(std::make_shared<FolderPictureSource>(m_home.imagesDir()), picturesBox);
+    auto *picturesLayout = new QVBoxLayout(picturesBox);
+    picturesLayout->setContentsMargins(2, 2, 2, 2);
+    picturesLayout->addWidget(m_pictures);
+    auto *itemSplitter = new QSplitter(Qt::Horizontal);
+    itemSplitter->setObjectName(QStringLiteral("SplitterPictures"));
+    itemSplitter->setHandleWidth(8);
+    itemSplitter->addWidget(descriptionBox);
+    itemSplitter->addWidget(picturesBox);
+    itemSplitter->setStretchFactor(0, 3);
+    itemSplitter->setStretchFactor(1, 2);
+    itemSplitter->setSizes({500, 330});
+
     auto *splitter = new QSplitter(Qt::Vertical);
     splitter->setObjectName(QStringLiteral("SplitterDescription"));
     splitter->setHandleWidth(8);
     splitter->addWidget(gridArea);
-    splitter->addWidget(descriptionBox);
-    splitter->setStretchFactor(0, 1);
-    splitter->setSizes({700 - 63 - 27 - 161 - 8, 161});
+    splitter->addWidget(itemSplitter);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({380, 220});
     return splitter;
 }
 
@@ -400,10 +421,10 @@ void TMainFrm::connectCommands()
     on("actBrowseBase", [this] { BrowseAs(FormatGeneric, 1, m_base); });
     on("actBrowseTB", [this] { BrowseAs(FormatTaobao4, 2, m_baby); });
     on("actBrowsePP", [this] { BrowseAs(FormatPaipai, 3, m_pp); });
-    on("ActHelp", [] { OpenWebPage(HelpPages::Help); });
-    on("ActUpdate", [] { OpenWebPage(HelpPages::Update); });
-    on("ActAbout", [] { OpenWebPage(HelpPages::About); });
-    on("ActWebsite", [] { OpenWebPage(QString()); });
+    on("ActHelp", [this] { OpenWebPage(HelpPages::Help, this); });
+    on("ActUpdate", [this] { OpenWebPage(HelpPages::Update, this); });
+    on("ActAbout", [this] { OpenWebPage(HelpPages::About, this); });
+    on("ActWebsite", [this] { OpenWebPage(QString(), this); });
     connect(m_deleteRows, &QAction::triggered, this, &TMainFrm::DeleteSelectedRows);
 }
 
@@ -419,6 +440,7 @@ bool TMainFrm::Initialize()
                                 + ContactBlock());
         return false;
     }
+    RestoreWindowLayout(*this, *m_settings);
     LoadCategoryView();
     return true;
 }
@@ -449,7 +471,7 @@ void TMainFrm::ReportStartupError()
     if (m_lastError.isEmpty())
         m_lastError = QuestionErrorText(tr("打开数据库失败，错误信息："), tr("未知错误"));
     if (MessageBoxes::ask(this, Caption(), m_lastError))
-        OpenWebPage(HelpPages::DatabaseError);
+        OpenWebPage(HelpPages::DatabaseError, this);
 }
 
 bool TMainFrm::LoadStartupSettings()
@@ -468,6 +490,7 @@ void TMainFrm::LoadCategoryView()
         }
         SelectCategoryById(firstRoot, m_tree, m_treeReady);
         OpenSelectedItems();
+        ShowInActiveView();
     } catch (const StoreError &e) {
         MessageBoxes::inform(this, Caption(), tr("打开界面数据失败，原因：") + e.message());
     }
@@ -488,6 +511,7 @@ void TMainFrm::showEvent(QShowEvent *event)
 void TMainFrm::closeEvent(QCloseEvent *event)
 {
     // Closing always ends the program: there is no minimising on close.
+    SaveWindowLayout(*this, *m_settings); // a read-only settings folder only loses the layout
     m_dm.Adc().close();
     event->accept();
     m_tray->hide();
@@ -515,27 +539,18 @@ void TMainFrm::RestoreFromTray()
 
 bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
 {
-    // A command's key wins over a menu title's mnemonic (ActCatEdit's Alt+E over 编辑(&E)).
-    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+    // The exit key (Ctrl+X) belongs to the text field that has focus: it quits only elsewhere.
+    if (event->type() != QEvent::ShortcutOverride)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this)
+    if (!widget || widget->window() != this || !isTextField(widget))
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
-    const QKeySequence pressed(key->keyCombination());
-    for (QAction *title : menuBar()->actions()) {
-        if (titleMnemonic(title->text()) != pressed)
-            continue;
-        for (QAction *action : actions()) {
-            if (action->shortcut() != pressed || !action->isEnabled())
-                continue;
-            event->accept();
-            if (event->type() == QEvent::KeyPress)
-                action->trigger();
-            return true;
-        }
-    }
-    return false;
+    const QAction *exit = m_actions.value(QStringLiteral("ActSysExit"));
+    if (!exit || QKeySequence(key->keyCombination()) != exit->shortcut())
+        return false;
+    event->accept(); // overrides the shortcut; the key press then reaches the field
+    return true;
 }
 
 void TMainFrm::ShowError(const QString &message)

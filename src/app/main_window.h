@@ -12,6 +12,7 @@
 class DescriptionBrowser;
 class GroupByBox;
 class ItemGridLevel;
+class PictureStrip;
 class QAction;
 class QLabel;
 class QMenu;
@@ -37,6 +38,9 @@ public:
     bool Initialize();
 
     static QString Caption();
+    static constexpr int CategoryPaneWidth = 230; // wide enough for an import path in the tree
+
+    PictureStrip *pictureStrip() const { return m_pictures; }
 
     TDm &dm() const { return m_dm; }
     const Home &home() const { return m_home; }
@@ -96,6 +100,7 @@ private:
 
     void OnCategorySelected();
     void OpenSelectedItems(); // store errors rise
+    void ShowInActiveView();
     void ShowDescription(ItemGridLevel *level);
     void ShowGrouping();
     void OpenImportDialog(int formatCode);
@@ -127,6 +132,7 @@ private:
     ItemGridLevel *m_pp = nullptr;
     QWidget *m_ya = nullptr;
     DescriptionBrowser *m_browser = nullptr;
+    PictureStrip *m_pictures = nullptr;
     GroupByBox *m_groupBy = nullptr;
     QLabel *m_loginPanel = nullptr;
     QSystemTrayIcon *m_tray = nullptr;

@@ -20,6 +20,14 @@ Button escapeAnswer(QMessageBox::StandardButtons buttons)
 
 } // namespace
 
+Button defaultAnswer(QMessageBox::StandardButtons buttons)
+{
+    for (Button b : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok})
+        if (buttons.testFlag(b))
+            return b;
+    return QMessageBox::NoButton;
+}
+
 Script::Script()
 {
     Q_ASSERT(!g_script);
@@ -53,12 +61,13 @@ Button show(QWidget *parent, QMessageBox::Icon icon, const QString &caption, con
             QMessageBox::StandardButtons buttons)
 {
     if (g_script) {
-        g_script->m_shown.append({icon, caption, text, buttons});
+        g_script->m_shown.append({icon, caption, text, buttons, defaultAnswer(buttons)});
         if (!g_script->m_answers.isEmpty())
             return g_script->m_answers.takeFirst();
         return escapeAnswer(buttons);
     }
     QMessageBox box(icon, caption, text, buttons, parent);
+    box.setDefaultButton(defaultAnswer(buttons));
     return Button(box.exec());
 }
 

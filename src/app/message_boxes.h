@@ -19,6 +19,9 @@ using Button = QMessageBox::StandardButton;
 Button show(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text,
             QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
+// The button Enter presses: Cancel, else No, so that no key press alone destroys anything.
+Button defaultAnswer(QMessageBox::StandardButtons buttons);
+
 // A notice with the information icon and an OK button.
 void inform(QWidget *parent, const QString &caption, const QString &text);
 // An error notice with the error icon.
@@ -36,6 +39,7 @@ struct Shown
     QString caption;
     QString text;
     QMessageBox::StandardButtons buttons;
+    Button defaultButton;
 };
 
 // While a Script lives, nothing is shown on screen: message boxes take the queued

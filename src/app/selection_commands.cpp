@@ -108,17 +108,35 @@ void TMainFrm::UntickAll()
     m_dm.rollbackWork();
 }
 
+// Deleting acts on the highlighted rows, not on the ticked ones: the question says what goes.
+static QString DeleteRowsQuestion(int count, const QString &firstTitle)
+{
+    constexpr int shownLength = 20;
+    QString title = firstTitle.simplified();
+    const bool cut = title.size() > shownLength;
+    if (cut)
+        title = title.left(shownLength);
+    if (cut || count > 1)
+        title += QStringLiteral("…");
+    return TMainFrm::tr("您确定要删除选中的%1个宝贝（%2）吗？").arg(count).arg(title);
+}
+
 void TMainFrm::DeleteSelectedRows()
 {
-    if (MessageBoxes::show(this, QMessageBox::Information, Caption(), tr("您确定要删除选中的数据吗？"),
-                           QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
-        return;
     ItemGridLevel *level = ActiveLevel();
     if (!level)
         return;
-    const QVector<qint64> keys = level->model()->keysOf(level->selectedRows());
+    QVector<int> rows = level->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    const QVector<qint64> keys = level->model()->keysOf(rows);
     if (keys.isEmpty())
+        return;
+    const auto first = std::find_if(rows.cbegin(), rows.cend(),
+                                    [level](int row) { return !level->model()->keysOf({row}).isEmpty(); });
+    const QString firstTitle = level->model()->value(*first, level->def().nameColumn).toString();
+    if (MessageBoxes::show(this, QMessageBox::Information, Caption(), DeleteRowsQuestion(keys.size(), firstTitle),
+                           QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
         return;
     const int shownFormat = level->def().formatCode;
     ChangeShownAndLinked(

@@ -54,6 +54,11 @@ qint64 StagingFileModel::cIDOfRow(int row) const
     return row >= 0 && row < m_rows.size() ? m_rows[row][CategoryId].toLongLong() : 0;
 }
 
+qint64 StagingFileModel::idOfRow(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows[row][Id].toLongLong() : 0;
+}
+
 int StagingFileModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

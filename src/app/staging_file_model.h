@@ -20,6 +20,7 @@ public:
     // Forgets the rows.
     void close();
     qint64 cIDOfRow(int row) const;
+    qint64 idOfRow(int row) const; // the list row's own id
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -20,13 +20,22 @@ static bool folderIsWritable(const QString &dir)
     return probe.open();
 }
 
+bool Home::isInstalledProgramDir(const QString &programDir)
+{
+    return QFileInfo::exists(programDir + QStringLiteral("/../share/applications/org.rowshift.Rowshift.desktop"));
+}
+
 Home Home::resolve(const QString &explicitRoot)
+{
+    return resolveFor(QCoreApplication::applicationDirPath(), explicitRoot);
+}
+
+Home Home::resolveFor(const QString &programDir, const QString &explicitRoot)
 {
     if (!explicitRoot.isEmpty())
         return Home(explicitRoot);
-    const QString beside = QCoreApplication::applicationDirPath();
-    if (!beside.isEmpty() && folderIsWritable(beside))
-        return Home(beside);
+    if (!programDir.isEmpty() && !isInstalledProgramDir(programDir) && folderIsWritable(programDir))
+        return Home(programDir);
     QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     if (perUser.isEmpty())
         perUser = QDir::homePath() + QStringLiteral("/.local/share/rowshift");

@@ -448,17 +448,46 @@ bool CsvReader::read(const QString &path, int &formatCode, CsvConsumer &consumer
     return ok;
 }
 
-int DetectFormatOfFile(const QString &path)
+namespace {
+
+// The first line of a shop file; false when the file cannot be read.
+bool readFirstLine(const QString &path, QString &line1)
 {
     ShopTextStream stream(path);
     QString error;
     if (!stream.open(error))
-        return 0;
+        return false;
     QString text;
     if (!stream.readBlock(text) && !stream.error().isEmpty())
-        return 0;
+        return false;
     const qsizetype end = firstBreak(text);
-    const QString line1 = end < 0 ? text : text.left(end);
-    const bool paipai = line1.contains(QString::fromUtf8("商品名称")) && line1.contains(QString::fromUtf8("版本"));
-    return paipai ? FormatPaipai : FormatTaobao4;
+    line1 = end < 0 ? text : text.left(end);
+    return true;
+}
+
+bool namesPaipai(const QString &line1)
+{
+    return line1.contains(QString::fromUtf8("商品名称")) && line1.contains(QString::fromUtf8("版本"));
+}
+
+} // namespace
+
+int DetectFormatOfFile(const QString &path)
+{
+    QString line1;
+    if (!readFirstLine(path, line1))
+        return 0;
+    return namesPaipai(line1) ? FormatPaipai : FormatTaobao4;
+}
+
+int MarketplaceOfFile(const QString &path)
+{
+    QString line1;
+    if (!readFirstLine(path, line1))
+        return 0;
+    if (namesPaipai(line1))
+        return FormatPaipai;
+    if (line1.contains(QString::fromUtf8("宝贝名称")) || line1.trimmed().startsWith(QLatin1String("version")))
+        return FormatTaobao4;
+    return 0;
 }

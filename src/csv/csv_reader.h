@@ -50,3 +50,6 @@ QString CsvRowFailureMessage(const QString &path, qint64 row, const QString &rea
 // Which layout a file's first line shows: 3 when it names 商品名称 and 版本, else 1.
 // 0 when the file cannot be read.
 int DetectFormatOfFile(const QString &path);
+// The marketplace a file's first line names: 3 for Paipai (商品名称 and 版本), 1 for Taobao
+// (宝贝名称, or the "version" line of 5.x), 0 when it names neither or cannot be read.
+int MarketplaceOfFile(const QString &path);

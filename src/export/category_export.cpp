@@ -104,7 +104,7 @@ public:
 private:
     bool select(QSqlQuery &query, qint64 &total, QString &error)
     {
-        const TableDef &table = ItemTableOfFormat(m_job.format);
+        const TableDef &table = ExportSourceTable(m_job.format);
         QVariantList values;
         const QString where = whereClause(m_job, values);
         QSqlQuery count(m_dm.Adc());
@@ -151,7 +151,8 @@ private:
 
     WriteStatus write(QSqlQuery &query, qint64 total, QString &error)
     {
-        Utf16FileWriter file;
+        Utf16FileWriter file(IsSpreadsheetFormat(m_job.format) ? Utf16FileWriter::Encoding::Utf8
+                                                               : Utf16FileWriter::Encoding::Utf16LE);
         const bool merge = m_job.fileExisted && isMerge(m_job.answer);
         if (!file.open(m_job.csvPath, merge, error))
             return WriteStatus::FileError;
@@ -339,6 +340,41 @@ QString singlePictureDir(const ExportOptions &options, const QString &csvPath)
     return dir;
 }
 
+// The top-most folder of a path that does not exist yet: what creating the path would make.
+QString firstMissingFolder(const QString &folder)
+{
+    if (folder.trimmed().isEmpty())
+        return QString();
+    QString missing;
+    QString at = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo::exists(at)) {
+        missing = at;
+        const QString parent = QFileInfo(at).absolutePath();
+        if (parent == at)
+            break;
+        at = parent;
+    }
+    return missing;
+}
+
+// The folders an export would create: the CSV file's, the picture folder and the folder of
+// the description files. A failed export removes those it made, with whatever it put there.
+QStringList foldersToBeCreated(const ExportOptions &options, const QString &csvPath)
+{
+    const QFileInfo csv(csvPath);
+    QStringList folders{csv.absolutePath(), csv.absolutePath() + QLatin1Char('/') + csv.completeBaseName()};
+    if (options.exportPictures)
+        folders << (options.pictureMode == PictureFolderImages ? csv.absolutePath() + QStringLiteral("/images")
+                                                               : options.givenPictureDir);
+    QStringList missing;
+    for (const QString &folder : folders) {
+        const QString root = firstMissingFolder(folder);
+        if (!root.isEmpty() && !missing.contains(root))
+            missing << root;
+    }
+    return missing;
+}
+
 } // namespace
 
 ExportResult ExportSingleCategory(TDm &dm, const Home &home, const ExportOptions &options, MessageSink *messages,
@@ -362,6 +398,7 @@ ExportResult ExportSingleCategory(TDm &dm, const Home &home, const ExportOptions
             return result;
         }
     }
+    const QStringList created = foldersToBeCreated(options, job.csvPath);
     job.exportPictures = options.exportPictures;
     job.pictureDir = singlePictureDir(options, job.csvPath);
     job.pictureSource = home.imagesDir();
@@ -370,6 +407,10 @@ ExportResult ExportSingleCategory(TDm &dm, const Home &home, const ExportOptions
         QDir().mkpath(job.pictureSource);
     const WriteStatus status = WriteCategoryFile(dm, job, progress, result.error, &result.shortfall);
     result.status = status == WriteStatus::Written ? ExportResult::Succeeded : ExportResult::Failed;
+    if (result.status == ExportResult::Failed) {
+        for (const QString &folder : created)
+            QDir(folder).removeRecursively();
+    }
     return result;
 }
 

@@ -1,9 +1,9 @@
 #include "export_layouts.h"
 
 #include "extra_columns.h"
+#include "field_text.h"
 
 #include "csv/shop_formats.h"
-#include "store/item_tables.h"
 
 namespace {
 
@@ -17,6 +17,16 @@ QStringList split(const char *names)
 int FormatFromIndex(int index)
 {
     return index >= 0 && index <= 3 ? index + 1 : FormatGeneric;
+}
+
+bool IsSpreadsheetFormat(int formatCode)
+{
+    return formatCode == FormatSpreadsheet;
+}
+
+const TableDef &ExportSourceTable(int formatCode)
+{
+    return ItemTableOfFormat(IsSpreadsheetFormat(formatCode) ? FormatGeneric : formatCode);
 }
 
 QStringList FormatSelectList(int formatCode)
@@ -35,10 +45,14 @@ QStringList FormatSelectList(int formatCode)
         "id,商品名称,出售方式,商品类目,店铺类目,商品数量,商品重量,有效期,定时上架,新旧程度,价格,加价幅度,省,市,"
         "运费承担,平邮,快递,EMS,购买限制,付款方式,有发票,有保修,支持财付通,自动重发,错误原因,图片,图片2,图片3,"
         "图片4,图片5,商品详情,上架选项,皮肤风格,属性,诚保,假一陪三,橱窗,库存属性,产品ID,商家编码,尺码对照表,版本");
+    static const QStringList generic = split(
+        "商品名称,商品数量,商品价格,图片1,图片2,图片3,图片4,图片5,商品描述,新旧程度,出售方式,加价幅度,省,市,有效期,"
+        "运费承担,平邮,EMS,快递,付款方式,发票,保修,自动重发,橱窗,上架选项,上架时间,商家编码");
     switch (formatCode) {
     case FormatGeneric: return {};
     case FormatTaobao4: return taobao4;
     case FormatTaobao5: return taobao5;
+    case FormatSpreadsheet: return generic;
     default: return paipai;
     }
 }
@@ -56,6 +70,12 @@ QStringList Taobao5EnglishNames()
 
 QString ExportHeaderText(int formatCode, const QStringList &columns, const ExtraColumns *extras)
 {
+    if (IsSpreadsheetFormat(formatCode)) {
+        QStringList fields;
+        for (const QString &column : columns)
+            fields << SpreadsheetField(column);
+        return fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
     QString text;
     QStringList names;
     names.reserve(columns.size());

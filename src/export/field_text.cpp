@@ -47,6 +47,17 @@ QString NumberFieldText(const QVariant &value)
     }
 }
 
+QString SpreadsheetField(const QString &value)
+{
+    const bool needsQuotes = value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"'))
+        || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')) || value != value.trimmed();
+    if (!needsQuotes)
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 QString QuotedFieldText(const QString &value)
 {
     const QChar quote = QLatin1Char('"');

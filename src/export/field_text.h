@@ -14,6 +14,10 @@ QString NumberFieldText(const QVariant &value);
 // read back is what we wrote, and a lone quote never unbalances the field.
 QString QuotedFieldText(const QString &value);
 
+// A field of a comma-separated spreadsheet file: as it stands, or between double quotes with
+// every quote doubled when it holds a comma, a quote, a line break or blanks at either end.
+QString SpreadsheetField(const QString &value);
+
 // The Taobao description written in place of the description file's path: the file's
 // text (GB18030, or UTF-8 with its mark) with line breaks and TABs removed and every quote doubled.
 // A path that names no file gives an empty text and sets *missing; false with the system's

@@ -44,7 +44,7 @@ RowWriter::RowWriter(const Settings &settings)
     , m_fileColumns(FormatSelectList(settings.format))
     , m_extraColumns(settings.format)
 {
-    const TableDef &table = ItemTableOfFormat(settings.format);
+    const TableDef &table = ExportSourceTable(settings.format);
     for (const QString &name : m_fileColumns) {
         const ColumnDef *def = table.column(name);
         if (!def) {
@@ -73,6 +73,12 @@ RowWriter::Kind RowWriter::kindOf(const QString &name, bool numeric) const
             return Kind::TaobaoDescription;
         if (is("新图片"))
             return Kind::TaobaoPictures;
+    } else if (IsSpreadsheetFormat(format)) {
+        // Pictures and descriptions travel as for Paipai: files beside the spreadsheet, named in it.
+        if (is("图片1") || is("图片2") || is("图片3") || is("图片4") || is("图片5"))
+            return Kind::PaipaiPicture;
+        if (is("商品描述"))
+            return Kind::PaipaiDescription;
     } else if (format == FormatPaipai) {
         if (is("图片") || is("图片2") || is("图片3") || is("图片4") || is("图片5"))
             return Kind::PaipaiPicture;
@@ -128,6 +134,11 @@ void RowWriter::readDescriptions(std::vector<Row> &rows, qint64 maxChars) const
 
 bool RowWriter::line(Row &row, QString &text, QString &error)
 {
+    const bool spreadsheet = IsSpreadsheetFormat(m_settings.format);
+    const auto quoted = [spreadsheet](const QString &value) {
+        return spreadsheet ? SpreadsheetField(value) : QuotedFieldText(value);
+    };
+    const QChar separator = spreadsheet ? QLatin1Char(',') : QLatin1Char('\t');
     text.clear();
     const bool taobao5 = m_settings.format == FormatTaobao5;
     QHash<QString, QString> ownColumns;
@@ -150,7 +161,7 @@ bool RowWriter::line(Row &row, QString &text, QString &error)
             break;
         case Kind::Text:
         case Kind::Missing:
-            text += QuotedFieldText(value.toString());
+            text += quoted(value.toString());
             break;
         case Kind::TaobaoDescription:
             if (!row.descriptionRead)
@@ -164,22 +175,22 @@ bool RowWriter::line(Row &row, QString &text, QString &error)
             text += QLatin1Char('"') + row.description + QLatin1Char('"');
             break;
         case Kind::TaobaoPictures:
-            text += taobaoPicturesField(value.toString());
+            text += quoted(taobaoPicturesField(value.toString()));
             break;
         case Kind::PaipaiPicture:
-            text += pictureField(value.toString());
+            text += quoted(pictureField(value.toString()));
             break;
         case Kind::PaipaiDescription:
-            text += paipaiDescriptionField(value.toString());
+            text += quoted(paipaiDescriptionField(value.toString()));
             break;
         case Kind::PaipaiVersion:
             text += versionField();
             break;
         }
-        text += QLatin1Char('\t');
+        text += separator;
     }
     for (const QString &field : extras)
-        text += field + QLatin1Char('\t');
+        text += field + separator;
     text.chop(1);
     text += QStringLiteral("\r\n");
     return true;
@@ -205,33 +216,33 @@ QString RowWriter::taobaoPicturesField(const QString &value)
     if (m_settings.exportPictures && !value.isEmpty())
         CopyPictureList(PictureListNames(value), m_settings.pictureSource, m_settings.pictureDir,
                         PictureDirection::Export, copies());
-    return QuotedFieldText(value);
+    return value;
 }
 
 QString RowWriter::pictureField(const QString &value)
 {
     if (!m_settings.exportPictures || value.isEmpty())
-        return QuotedFieldText(value);
+        return value;
     const QString fileName = value + QStringLiteral(".jpg");
     if (IsPlainFileName(fileName))
         CopyOneFile(m_settings.pictureSource + QLatin1Char('/') + fileName,
                     m_settings.pictureDir + QLatin1Char('/') + fileName, copies());
-    return QuotedFieldText(fileName);
+    return fileName;
 }
 
 QString RowWriter::paipaiDescriptionField(const QString &value)
 {
     if (value.isEmpty() || !namesDescriptionFile(value))
-        return QuotedFieldText(value);
+        return value;
     const QString fileName = FileNamePart(value);
     if (!IsPlainFileName(fileName))
-        return QuotedFieldText(QString());
+        return QString();
     const QString source = ResolveDescriptionFile(m_settings.descriptionStore, value);
     if (source.isEmpty() || !QFileInfo(source).isFile()) {
         ++m_missingDescriptions;
-        return QuotedFieldText(fileName);
+        return fileName;
     }
     if (!m_settings.descriptionDir.isEmpty())
         CopyOneFile(source, m_settings.descriptionDir + QLatin1Char('/') + fileName, copies());
-    return QuotedFieldText(fileName);
+    return fileName;
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 // Builds the line of one exported row: every column's field in file order, TAB-separated
-// and ended by CR LF, copying the pictures and description files the row names. The copies
+// (comma-separated in the spreadsheet) and ended by CR LF, copying the pictures and description files the row names. The copies
 // run in the background while later rows are written; finishCopies() waits for them.
 class RowWriter
 {
@@ -83,6 +83,7 @@ private:
     };
 
     Kind kindOf(const QString &name, bool numeric) const;
+    // The unquoted texts of the special fields, after asking for their copies.
     QString pictureField(const QString &value);
     QString taobaoPicturesField(const QString &value);
     QString paipaiDescriptionField(const QString &value);

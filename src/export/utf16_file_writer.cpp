@@ -1,6 +1,7 @@
 #include "utf16_file_writer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSysInfo>
 #include <QtEndian>
 
@@ -22,11 +23,19 @@ void appendUtf16le(QByteArray &bytes, const QString &text)
 
 // Whether an existing file's last character is a line feed; a record appended after a
 // last line without its break would otherwise be glued to it.
-bool endsWithLineFeed(QFile &file)
+bool endsWithLineFeed(QFile &file, const QByteArray &lineFeed)
 {
-    if (file.size() < 2 || !file.seek(file.size() - 2))
+    if (file.size() < lineFeed.size() || !file.seek(file.size() - lineFeed.size()))
         return false;
-    return file.read(2) == QByteArray("\n\0", 2);
+    return file.read(lineFeed.size()) == lineFeed;
+}
+
+// The seller learns which file and why, e.g. a read-only export folder.
+QString openFailure(const QFile &file)
+{
+    return QCoreApplication::translate("Export", "打开写入文件失败！") + QLatin1Char('\n')
+        + QCoreApplication::translate("Utf16FileWriter", "文件：%1").arg(QDir::toNativeSeparators(file.fileName()))
+        + QLatin1Char('\n') + QCoreApplication::translate("Utf16FileWriter", "原因：%1").arg(file.errorString());
 }
 
 } // namespace
@@ -48,31 +57,43 @@ bool Utf16FileWriter::open(const QString &path, bool append, QString &error)
     const QIODevice::OpenMode mode = QIODevice::Unbuffered
         | (append ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate);
     if (!m_file.open(mode)) {
-        error = QCoreApplication::translate("Export", "打开写入文件失败！");
+        error = openFailure(m_file);
         return false;
     }
     m_empty = m_file.size() == 0;
     if (append && !m_empty) {
-        const bool terminated = endsWithLineFeed(m_file);
+        const bool terminated =
+            endsWithLineFeed(m_file, m_encoding == Encoding::Utf8 ? QByteArray("\n") : QByteArray("\n\0", 2));
         if (!m_file.seek(m_file.size())) {
+            error = openFailure(m_file);
             m_file.close();
-            error = QCoreApplication::translate("Export", "打开写入文件失败！");
             return false;
         }
         if (!terminated)
-            appendUtf16le(m_buffer, QStringLiteral("\r\n"));
+            appendText(QStringLiteral("\r\n"));
     }
     return true;
 }
 
 void Utf16FileWriter::writeMark()
 {
-    m_buffer.append("\xFF\xFE", 2);
+    if (m_encoding == Encoding::Utf8)
+        m_buffer.append("\xEF\xBB\xBF", 3);
+    else
+        m_buffer.append("\xFF\xFE", 2);
+}
+
+void Utf16FileWriter::appendText(const QString &text)
+{
+    if (m_encoding == Encoding::Utf8)
+        m_buffer.append(text.toUtf8());
+    else
+        appendUtf16le(m_buffer, text);
 }
 
 bool Utf16FileWriter::write(const QString &text, QString &error)
 {
-    appendUtf16le(m_buffer, text);
+    appendText(text);
     return m_buffer.size() < kBufferSize || flush(error);
 }
 

@@ -3,6 +3,7 @@
 #include "file_step.h"
 
 #include "base/progress_sink.h"
+#include "csv/csv_reader.h"
 #include "store/category_store.h"
 #include "store/data_module.h"
 #include "store/item_queries.h"
@@ -153,7 +154,7 @@ QList<ImportRow> readImportRows(TDm &dm)
 } // namespace
 
 bool ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode, ProgressSink *files,
-                    ProgressSink *records, QString &error)
+                    ProgressSink *records, QString &error, QStringList *skipped)
 {
     QList<ImportRow> rows;
     try {
@@ -175,17 +176,23 @@ bool ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode
             error = QCoreApplication::translate("Import", "用户取消了导入。");
             return false;
         }
-        FileStepOptions step;
-        step.filePath = row.filePath;
-        step.targetId = row.cID;
-        step.importPictures = row.pictures;
-        step.pictureDir = row.pictureDir;
-        int fileFormat = startFormat;
-        if (!RunFileStep(dm, home, step, fileFormat, records, error))
-            return false;
-        anyTaobao5 = anyTaobao5 || fileFormat == FormatTaobao5;
-        formatCode = fileFormat;
-        categories << row.cID;
+        const int marketplace = MarketplaceOfFile(row.filePath);
+        if (marketplace != 0 && (marketplace == FormatPaipai) != (startFormat == FormatPaipai)) {
+            if (skipped)
+                skipped->append(row.filePath);
+        } else {
+            FileStepOptions step;
+            step.filePath = row.filePath;
+            step.targetId = row.cID;
+            step.importPictures = row.pictures;
+            step.pictureDir = row.pictureDir;
+            int fileFormat = startFormat;
+            if (!RunFileStep(dm, home, step, fileFormat, records, error))
+                return false;
+            anyTaobao5 = anyTaobao5 || fileFormat == FormatTaobao5;
+            formatCode = fileFormat;
+            categories << row.cID;
+        }
         if (files) {
             files->setProgress(i + 1, rows.size());
             files->setLabel(QCoreApplication::translate("Import", "正在导入文件(当前/总数：%1/%2):%3")
@@ -197,7 +204,10 @@ bool ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode
     // A run that mixes 4.x and 5.x files runs the 5.x conversion when any file was 5.x.
     if (anyTaobao5)
         formatCode = FormatTaobao5;
-    if (topTarget > 0)
+    // With a file skipped, only the imported files' categories and their places in the tree are
+    // shown and converted: the skipped file's category keeps whatever it held.
+    const bool anySkipped = categories.size() < rows.size();
+    if (topTarget > 0 && !anySkipped)
         return FinishImportRun(dm, topTarget, formatCode, error);
     return FinishImportCategories(dm, categories, formatCode, error);
 }

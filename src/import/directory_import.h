@@ -3,6 +3,7 @@
 #include "single_import.h"
 
 #include <QString>
+#include <QStringList>
 
 class Home;
 class ProgressSink;
@@ -32,5 +33,7 @@ bool QueryImportFiles(TDm &dm, const FolderQueryOptions &options, qint64 &topTar
 // Imports every ImFile row, then finishes the run: for topTarget and its descendants, or,
 // when topTarget is 0 (rows left from an earlier query), for the rows' categories and their
 // ancestors. files reports the file level, records the record level of each file.
+// A file whose header names the other marketplace is skipped, not failed: the other files
+// import, and skipped (when given) lists it.
 bool ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode, ProgressSink *files,
-                    ProgressSink *records, QString &error);
+                    ProgressSink *records, QString &error, QStringList *skipped = nullptr);

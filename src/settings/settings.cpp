@@ -439,6 +439,28 @@ bool Settings::SaveSettings(SettingsSection section)
 {
     if (section == SettingsSection::All)
         return fail(QStringLiteral("SaveSettings writes one section at a time"));
+    return rewrite([this, section](IniFile &ini) {
+        for (const LiveKey &key : liveKeys(section))
+            ini.setValue(QLatin1String(key.section), QLatin1String(key.name), fieldText(m_record, key.field));
+    });
+}
+
+QString Settings::value(const QString &section, const QString &key)
+{
+    IniFile ini;
+    return readSettingsFile(ini) ? ini.value(section, key) : QString();
+}
+
+bool Settings::SaveValues(const QString &section, const QVector<QPair<QString, QString>> &values)
+{
+    return rewrite([&](IniFile &ini) {
+        for (const auto &[key, text] : values)
+            ini.setValue(section, key, text);
+    });
+}
+
+bool Settings::rewrite(const std::function<void(IniFile &)> &change)
+{
     const QString folder = SettingsFolder(true);
     const QFileInfo folderInfo(folder);
     if (!folderInfo.isDir())
@@ -456,8 +478,7 @@ bool Settings::SaveSettings(SettingsSection section)
     if (!readSettingsFile(ini))
         return false; // never replace a file whose other sections could not be read
 
-    for (const LiveKey &key : liveKeys(section))
-        ini.setValue(QLatin1String(key.section), QLatin1String(key.name), fieldText(m_record, key.field));
+    change(ini);
 
     QSaveFile file(path);
     const QByteArray bytes = ini.toBytes();

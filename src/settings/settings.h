@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
+
+#include <functional>
 
 class QFile;
 class IniFile;
@@ -34,6 +37,12 @@ public:
     // write fails, or `section` is All.
     bool SaveSettings(SettingsSection section);
 
+    // A key of a section no record field holds (the window layout), read from the file afresh;
+    // a null string when the key, the section or the file is missing.
+    QString value(const QString &section, const QString &key);
+    // Writes such keys, leaving the rest of the file as it was; fails as SaveSettings does.
+    bool SaveValues(const QString &section, const QVector<QPair<QString, QString>> &values);
+
     QString SettingsFolder(bool create) const;
     QString SettingsFilePath(bool create) const;
     QString ListFilePath(const QString &fileName) const;
@@ -61,6 +70,7 @@ private:
     bool loadAll();
     bool loadListStep(const QString &fileName);
     bool fail(const QString &message);
+    bool rewrite(const std::function<void(IniFile &)> &change);
 
     QString m_folder;
     SettingsRecord m_record;

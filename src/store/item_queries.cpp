@@ -165,6 +165,23 @@ bool ClearImportFiles(TDm &dm, QString &error)
     return catching(error, [&] { dm.exec(QStringLiteral("Delete From Imfile")); });
 }
 
+bool RemoveImportFiles(TDm &dm, const QVector<qint64> &ids, QString &error)
+{
+    if (!dm.beginWork(&error)) {
+        dm.rollbackWork();
+        return false;
+    }
+    const bool removed = catching(error, [&] {
+        for (qint64 id : ids)
+            dm.exec(QStringLiteral("Delete From Imfile where id=?"), {id});
+    });
+    if (!removed) {
+        dm.rollbackWork();
+        return false;
+    }
+    return dm.commitWork(&error);
+}
+
 bool ClearExportFiles(TDm &dm, QString &error)
 {
     return catching(error, [&] { dm.exec(QStringLiteral("Delete From Exfile")); });

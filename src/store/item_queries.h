@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 #include <QVariant>
 
 class TDm;
@@ -23,5 +24,7 @@ bool AddImportFile(TDm &dm, const QString &filePath, const QString &pictureDir, 
 bool AddExportFile(TDm &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
                    const QString &parentName, const QString &cID, bool exportPictures, QString &error);
 bool ClearImportFiles(TDm &dm, QString &error);
+// Takes rows off the folder import's list before it runs (by their ImFile id), in one unit of work.
+bool RemoveImportFiles(TDm &dm, const QVector<qint64> &ids, QString &error);
 bool ClearExportFiles(TDm &dm, QString &error);
 bool ClearBabyNewData(TDm &dm, QString &error);

@@ -5,3 +5,4 @@ rowshift_test(tst_item_grid SOURCES app/tst_item_grid.cpp ${APP_FIXTURE} LIBS ro
 rowshift_test(tst_main_window SOURCES app/tst_main_window.cpp ${APP_FIXTURE} LIBS rowshift_app Qt6::Widgets Qt6::Sql)
 rowshift_test(tst_examples_window SOURCES app/tst_examples_window.cpp ${APP_FIXTURE}
               LIBS rowshift_app rowshift_import Qt6::Widgets Qt6::Sql)
+rowshift_test(tst_picture_strip SOURCES app/tst_picture_strip.cpp LIBS rowshift_app Qt6::Widgets)

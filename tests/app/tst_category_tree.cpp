@@ -162,8 +162,9 @@ void TestCategoryTree::comboListsVisibleCategories()
     const qint64 underHidden = store.category(QStringLiteral("V"), hidden);
     combo.clear();
     FillCategoryCombo(store.dm, &combo, false, false);
-    QCOMPARE(combo.count(), 2); // a visible category below a hidden one is listed: the list is no tree
+    QCOMPARE(combo.count(), 2); // a visible category below a hidden one is listed
     QCOMPARE(combo.itemText(0), QStringLiteral("R | /a/R.csv"));
+    QCOMPARE(combo.itemText(1), QStringLiteral("H > V")); // its place in the tree tells it apart
     const TObjCat first = ComboCategory(&combo, 0);
     QCOMPARE(first.cID, root);
     QCOMPARE(first.cImPath, QStringLiteral("/a/R.csv"));
@@ -174,6 +175,19 @@ void TestCategoryTree::comboListsVisibleCategories()
     QCOMPARE(ComboCategory(&combo, 2).cID, root);
     QCOMPARE(combo.itemText(3), QStringLiteral("全部分类"));
     QCOMPARE(ComboCategory(&combo, 9).cID, 0);
+
+    // two categories of one name under different parents
+    const qint64 a = store.category(QStringLiteral("女装"));
+    const qint64 b = store.category(QStringLiteral("男装"));
+    store.category(QStringLiteral("春季"), store.category(QStringLiteral("上衣"), a));
+    store.category(QStringLiteral("春季"), b);
+    combo.clear();
+    FillCategoryCombo(store.dm, &combo, false, false);
+    QStringList texts;
+    for (int i = 0; i < combo.count(); ++i)
+        texts << combo.itemText(i);
+    QVERIFY2(texts.contains(QStringLiteral("女装 > 上衣 > 春季")), qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.contains(QStringLiteral("男装 > 春季")), qPrintable(texts.join(u'|')));
 }
 
 void TestCategoryTree::thousandCategoriesBuildAtOnce()

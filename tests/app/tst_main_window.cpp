@@ -1,6 +1,8 @@
 #include "app/TEditCatFrm.h"
 #include "app/category_tree.h"
 #include "app/description_browser.h"
+#include "app/picture_strip.h"
+#include "app/picture_strip_model.h"
 #include "app/group_by_box.h"
 #include "app/help_links.h"
 #include "app/item_grid_level.h"
@@ -23,6 +25,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTableView>
@@ -121,7 +124,8 @@ private slots:
     void frameHoldsMenusBarsAndPanes();
     void sharedKeysGoToTheActingCommand_data();
     void sharedKeysGoToTheActingCommand();
-    void commandKeyWinsOverMenuMnemonic();
+    void menuMnemonicWinsOverCommandKey();
+    void exitKeyCutsInTextFields();
     void showsTreeAndFirstRootCategory();
     void tickCommandsReachEveryForm();
     void failedLinkChangesNoForm();
@@ -129,11 +133,15 @@ private slots:
     void deleteRemovesEveryForm();
     void commandsActOnTheShownTable();
     void browseConvertsOnce();
+    void paneAndPicturesFollowTheGridOnScreen();
+    void layoutSurvivesARestart();
+    void selectingInANativeViewConverts();
     void addCategories();
     void renameAndCopyCategories();
     void deleteAndClearCategories();
     void droppedHeaderGroupsTheActiveView();
     void helpCommandsOpenPages();
+    void helpWithoutBrowserSaysSo();
     void minimiseRestoreAndClose();
 };
 
@@ -345,7 +353,7 @@ void TestMainWindow::sharedKeysGoToTheActingCommand_data()
     row("actBrowseBase", "浏览通用数据格式(&U)", "");
     row("actRevCheck", "反向勾选(&U)", "Space");
     row("actCheckDelete", "删除勾选的数据(&K)", "Ctrl+K");
-    row("ActCatEdit", "修改(&E)", "Alt+E");
+    row("ActCatEdit", "修改(&E)", "F2");
     row("actImportES", "导入EcShop数据文件(&E)", "Ctrl+E");
     row("actExportDIM", "导出信息(&E)", "");
 }
@@ -364,7 +372,7 @@ void TestMainWindow::sharedKeysGoToTheActingCommand()
     QCOMPARE(action->shortcut(), QKeySequence(key));
 }
 
-void TestMainWindow::commandKeyWinsOverMenuMnemonic()
+void TestMainWindow::menuMnemonicWinsOverCommandKey()
 {
     StoreFixture store;
     store.category(QStringLiteral("A"));
@@ -376,8 +384,30 @@ void TestMainWindow::commandKeyWinsOverMenuMnemonic()
     w.frm.activateWindow();
     w.tree()->setFocus();
     QTest::keyClick(w.tree(), Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(w.action("actRedact")->menu()->isVisible());
+    QCOMPARE(caption, QString());
+    w.action("actRedact")->menu()->close();
+    w.tree()->setFocus();
+    QTest::keyClick(w.tree(), Qt::Key_F2);
     QCOMPARE(caption, QStringLiteral("修改数据分类"));
-    QVERIFY(!w.action("actRedact")->menu()->isVisible());
+}
+
+void TestMainWindow::exitKeyCutsInTextFields()
+{
+    StoreFixture store;
+    store.category(QStringLiteral("A"));
+    Window w(store.home());
+    QVERIFY(w.start());
+    w.frm.activateWindow();
+    QSignalSpy exits(w.action("ActSysExit"), &QAction::triggered);
+    auto *pane = w.frm.findChild<DescriptionBrowser *>(QStringLiteral("WebBrowser"));
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(exits.count(), 0);
+    QVERIFY(w.frm.isVisible());
+    w.tree()->setFocus();
+    QTest::keyClick(w.tree(), Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(exits.count(), 1);
 }
 
 void TestMainWindow::showsTreeAndFirstRootCategory()
@@ -556,11 +586,26 @@ void TestMainWindow::deleteRemovesEveryForm()
     auto *deleteRows = w.frm.findChild<QAction *>(QStringLiteral("btnDelete"));
 
     MessageBoxes::Script script;
+    // the question names what goes: the highlighted rows, not the ticked ones
+    w.selectRows({2, 1});
+    deleteRows->trigger();
+    QCOMPARE(script.shown().last().text, QStringLiteral("您确定要删除选中的2个宝贝（item 1…）吗？"));
+    QCOMPARE(script.shown().last().defaultButton, QMessageBox::No);
+    store.dm.exec(QStringLiteral("update BabyData set 宝贝名称=? where 宝贝名称=?"),
+                  {QStringLiteral("春季新款韩版修身长袖连衣裙女装加厚打底裙秋冬"), QStringLiteral("item 0")});
+    w.trigger("actRefreshData");
+    w.selectRows({0});
+    deleteRows->trigger();
+    QCOMPARE(script.shown().last().text, QStringLiteral("您确定要删除选中的1个宝贝（春季新款韩版修身长袖连衣裙女装加厚打底裙…）吗？"));
+    store.dm.exec(QStringLiteral("update BabyData set 宝贝名称=? where bID=?"), {QStringLiteral("item 0"), ids[0]});
+    w.trigger("actRefreshData");
+    script.clear();
+
     w.selectRows({1});
     script.answer(QMessageBox::No);
     deleteRows->trigger();
     QCOMPARE(script.shown().size(), 1);
-    QCOMPARE(script.shown().first().text, QStringLiteral("您确定要删除选中的数据吗？"));
+    QCOMPARE(script.shown().first().text, QStringLiteral("您确定要删除选中的1个宝贝（item 1）吗？"));
     QCOMPARE(script.shown().first().icon, QMessageBox::Information);
     QCOMPARE(store.count(QStringLiteral("BabyData"), c), 3);
 
@@ -573,11 +618,11 @@ void TestMainWindow::deleteRemovesEveryForm()
     w.trigger("actBrowseBase");
     QCOMPARE(w.shownNames(), (QStringList{QStringLiteral("item 0"), QStringLiteral("item 2")}));
 
-    // without a selected row the question is still asked, and nothing is deleted
+    // without a selected row nothing is asked and nothing is deleted
     w.active()->view()->clearSelection();
     script.answer(QMessageBox::Yes);
     deleteRows->trigger();
-    QCOMPARE(script.shown().size(), 3);
+    QCOMPARE(script.shown().size(), 2);
     QCOMPARE(store.count(QStringLiteral("BaseData"), c), 2);
 }
 
@@ -594,7 +639,7 @@ void TestMainWindow::commandsActOnTheShownTable()
     QVERIFY(w.start());
     w.trigger("actBrowseTB");
     w.selectCategory(b);
-    QCOMPARE(w.frm.SelectedCategory()->tID, 1);
+    QCOMPARE(w.frm.SelectedCategory()->tID, 2); // shown in the active view
     QCOMPARE(w.shownNames(), QStringList{QStringLiteral("b item")});
     MessageBoxes::Script script;
     script.answer(QMessageBox::Yes);
@@ -652,6 +697,93 @@ void TestMainWindow::browseConvertsOnce()
     store.item(empty, QStringLiteral("late"));
     w.trigger("actBrowseTB");
     QCOMPARE(w.shownNames(), QStringList{QStringLiteral("late")});
+}
+
+void TestMainWindow::paneAndPicturesFollowTheGridOnScreen()
+{
+    StoreFixture store;
+    const qint64 dress = store.category(QStringLiteral("女装"));
+    const qint64 digital = store.category(QStringLiteral("数码"));
+    QVERIFY(QDir().mkpath(store.home().descDir()));
+    for (int i = 1; i <= 3; ++i) {
+        const qint64 bID = store.item(dress, QStringLiteral("裙%1").arg(i), true, true);
+        const QString desc = store.home().descDir() + QStringLiteral("/d%1.htm").arg(i);
+        QVERIFY(AnsiText::writeFile(desc, QStringLiteral("<p>描述%1</p>").arg(i)));
+        store.dm.exec(QStringLiteral("update BaseData set 商品描述=?, 图片1=?, 图片2=? where bID=?"),
+                      {desc, QStringLiteral("main%1").arg(i), QStringLiteral("second%1").arg(i), bID});
+    }
+    store.item(digital, QStringLiteral("相机"), true, true);
+
+    Window w(store.home());
+    QVERIFY(w.start());
+    auto *pane = w.frm.findChild<DescriptionBrowser *>(QStringLiteral("WebBrowser"));
+    PictureStripModel *pictures = w.frm.pictureStrip()->pictures();
+    QVERIFY(pane->toPlainText().contains(QStringLiteral("描述1")));
+    QCOMPARE(pictures->names(), (QStringList{QStringLiteral("main1"), QStringLiteral("second1")}));
+
+    // the session that showed the wrong item: 女装, Paipai view, 数码, generic view, 女装 again
+    w.trigger("actBrowsePP");
+    w.selectCategory(digital);
+    w.trigger("actBrowseBase");
+    w.selectCategory(dress);
+    for (int row : {1, 2}) {
+        w.active()->setCurrentRow(row);
+        QVERIFY2(pane->toPlainText().contains(QStringLiteral("描述%1").arg(row + 1)), qPrintable(pane->toPlainText()));
+        QCOMPARE(pictures->names(),
+                 (QStringList{QStringLiteral("main%1").arg(row + 1), QStringLiteral("second%1").arg(row + 1)}));
+    }
+}
+
+void TestMainWindow::layoutSurvivesARestart()
+{
+    StoreFixture store;
+    store.item(store.category(QStringLiteral("A")), QStringLiteral("a"));
+    QList<int> left;
+    QList<int> pictures;
+    {
+        Window w(store.home());
+        QVERIFY(w.start());
+        auto *leftSplitter = w.frm.findChild<QSplitter *>(QStringLiteral("SplitterLeft"));
+        QCOMPARE(leftSplitter->sizes().first(), TMainFrm::CategoryPaneWidth); // wide enough for import paths
+        w.frm.resize(940, 660);
+        leftSplitter->setSizes({310, 940 - 310 - 8});
+        left = leftSplitter->sizes();
+        auto *pictureSplitter = w.frm.findChild<QSplitter *>(QStringLiteral("SplitterPictures"));
+        pictureSplitter->setSizes({200, 400});
+        pictures = pictureSplitter->sizes();
+        w.level("cxgrdlvl_Base")->view()->horizontalHeader()->resizeSection(1, 123);
+        w.frm.close();
+    }
+    Window w(store.home());
+    QVERIFY(w.start());
+    QCOMPARE(w.frm.size(), QSize(940, 660));
+    QCOMPARE(w.frm.findChild<QSplitter *>(QStringLiteral("SplitterLeft"))->sizes(), left);
+    QCOMPARE(w.frm.findChild<QSplitter *>(QStringLiteral("SplitterPictures"))->sizes(), pictures);
+    QCOMPARE(w.level("cxgrdlvl_Base")->view()->horizontalHeader()->sectionSize(1), 123);
+}
+
+void TestMainWindow::selectingInANativeViewConverts()
+{
+    StoreFixture store;
+    const qint64 taobao = store.category(QStringLiteral("淘宝"));
+    const qint64 paipai = store.category(QStringLiteral("拍拍"));
+    store.item(taobao, QStringLiteral("t"), true, false);
+    store.item(paipai, QStringLiteral("p1"), false, true);
+    store.item(paipai, QStringLiteral("p2"), false, true);
+    Window w(store.home());
+    QVERIFY(w.start());
+    w.trigger("actBrowseTB");
+    QCOMPARE(w.shownNames(), QStringList{QStringLiteral("t")});
+    w.selectCategory(paipai);
+    QCOMPARE(w.active(), w.level("cxgrdlvl_Baby"));
+    QCOMPARE(store.count(QStringLiteral("BabyData"), paipai), 2);
+    QCOMPARE(w.shownNames(), (QStringList{QStringLiteral("p1"), QStringLiteral("p2")}));
+
+    // after switching databases too: the view stays, the first category is converted
+    store.dm.exec(QStringLiteral("delete from BabyData where cID=?"), {taobao});
+    w.frm.LoadCategoryView();
+    QCOMPARE(w.active(), w.level("cxgrdlvl_Baby"));
+    QCOMPARE(w.shownNames(), QStringList{QStringLiteral("t")});
 }
 
 void TestMainWindow::addCategories()
@@ -804,6 +936,7 @@ void TestMainWindow::deleteAndClearCategories()
     QCOMPARE(script.shown().first().caption, QStringLiteral("提示"));
     QCOMPARE(script.shown().first().text, QStringLiteral("是否清中选中的分类的所有数据？"));
     QCOMPARE(script.shown().first().icon, QMessageBox::Question);
+    QCOMPARE(script.shown().first().defaultButton, QMessageBox::No);
     for (const char *table : {"BaseData", "BabyData", "PPData"}) {
         QCOMPARE(store.count(QString::fromLatin1(table), top), 0);
         QCOMPARE(store.count(QString::fromLatin1(table), child), 1);
@@ -817,6 +950,7 @@ void TestMainWindow::deleteAndClearCategories()
     script.answer(QMessageBox::No);
     w.trigger("ActCatDel");
     QCOMPARE(script.texts(), QStringList{QStringLiteral("是否删除选中的数据分类？")});
+    QCOMPARE(script.shown().first().defaultButton, QMessageBox::No); // Enter alone deletes nothing
     QCOMPARE(w.tree()->topLevelItemCount(), 2);
 
     // deleting takes the whole subtree, hidden categories and every item form included
@@ -893,6 +1027,18 @@ void TestMainWindow::helpCommandsOpenPages()
                           QUrl(QStringLiteral("https://rowshift.example.org/help/")),
                           QUrl(QStringLiteral("https://rowshift.example.org/help/Rowshift/help/Rowshift_about.asp"))}));
     QVERIFY(HelpBaseAddress().endsWith(QLatin1Char('/')));
+}
+
+void TestMainWindow::helpWithoutBrowserSaysSo()
+{
+    TempHome home;
+    TDm dm;
+    TMainFrm frm(dm, home.home());
+    MessageBoxes::Script script;
+    frm.findChild<QAction *>(QStringLiteral("ActHelp"))->trigger(); // offscreen there is no browser
+    QCOMPARE(script.shown().size(), 1);
+    QVERIFY2(script.shown().first().text.contains(QStringLiteral("无法启动网页浏览器")), qPrintable(script.texts().join(u'|')));
+    QVERIFY(script.shown().first().text.contains(QStringLiteral("https://rowshift.example.org/help/Rowshift/help/Rowshift_help.asp")));
 }
 
 void TestMainWindow::minimiseRestoreAndClose()

@@ -94,10 +94,13 @@ FolderRecorder::~FolderRecorder()
 QStringList shopFileLines(const QString &path)
 {
     const QByteArray bytes = TestFiles::read(path);
-    if (!bytes.startsWith("\xFF\xFE"))
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) // a spreadsheet file
+        text = QString::fromUtf8(bytes.mid(3));
+    else if (bytes.startsWith("\xFF\xFE"))
+        text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    else
         return {};
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
-                                            (bytes.size() - 2) / 2);
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();

@@ -58,5 +58,6 @@ public slots:
     void open(const QUrl &url) { folders.append(url.toLocalFile()); }
 };
 
-// Lines of a UTF-16LE shop file, without the mark; empty when the file does not start with it.
+// Lines of a UTF-16LE shop file or a UTF-8 spreadsheet file, without the mark; empty when the
+// file does not start with one.
 QStringList shopFileLines(const QString &path);

@@ -33,7 +33,7 @@ QString native(const QString &path)
 }
 
 // A store with the tree 店铺 > 女装 (3 Taobao items) > 数码 (2 Paipai items) and the root 男鞋
-// (2 Taobao 5.x items); 女装 also holds two items of the 通用格式 table.
+// (2 Taobao 5.x items); 女装 also holds two rows of the Youa table, which 通用格式 does not write.
 class ExportDesk : public Desk
 {
 public:
@@ -133,6 +133,7 @@ private slots:
     void exportsCategoryTreesInEachLayout();
     void questionButtonsAnswer_data();
     void questionButtonsAnswer();
+    void enterDoesNotOverwrite();
     void existingFilesAreAskedAbout_data();
     void existingFilesAreAskedAbout();
     void pictureFolderFollowsTheFormat();
@@ -150,7 +151,7 @@ void TestExportDialog::exportsOneCategoryInEachLayout_data()
     QTest::newRow("淘宝助理4.X格式") << 0 << 1 << 3 << "*.tbi";
     QTest::newRow("淘宝助理5.X格式") << 1 << 3 << 3 << "*.tbi";
     QTest::newRow("拍拍助理格式") << 2 << 1 << 3 << "*.jpg";
-    QTest::newRow("通用格式") << 3 << 1 << 2 << "";
+    QTest::newRow("通用格式") << 3 << 1 << 3 << "*.jpg"; // the generic rows, not the table's own
 }
 
 void TestExportDialog::exportsOneCategoryInEachLayout()
@@ -184,6 +185,7 @@ void TestExportDialog::exportsOneCategoryInEachLayout()
     const QStringList lines = shopFileLines(file + QStringLiteral(".csv"));
     QCOMPARE(lines.size(), headerLines + items);
     QCOMPARE(lines.first() == QStringLiteral("version 1.00"), typeIndex == 1);
+    QCOMPARE(lines.first().startsWith(QStringLiteral("商品名称,商品数量,商品价格,")), typeIndex == 3);
     if (!pictures.isEmpty())
         QVERIFY2(!filesIn(file, pictures).isEmpty(), "the pictures lie in the folder named like the file");
     if (typeIndex == 2)
@@ -388,6 +390,16 @@ void TestExportDialog::questionButtonsAnswer()
     QCOMPARE(closed.answer(), OverwriteAnswer::Cancel);
 }
 
+void TestExportDialog::enterDoesNotOverwrite()
+{
+    TMyMessageDlgFrm question(nullptr, QStringLiteral("问题"));
+    question.show();
+    QVERIFY(question.button(OverwriteAnswer::Cancel)->isDefault());
+    QTest::keyClick(&question, Qt::Key_Return);
+    QCOMPARE(question.result(), int(QDialog::Accepted)); // a button answered, not the close box
+    QCOMPARE(question.answer(), OverwriteAnswer::Cancel);
+}
+
 void TestExportDialog::existingFilesAreAskedAbout_data()
 {
     QTest::addColumn<QList<int>>("answers"); // -1: the question's close box
@@ -545,9 +557,16 @@ void TestExportDialog::settingsSurviveARestart()
         QCOMPARE(dlg.cbbExDir_Type->currentIndex(), 1);
         QCOMPARE(dlg.cbbExFile_ImageDir->currentIndex(), 1);
         QCOMPARE(dlg.edtExDir_SubSufDef->text(), QString());
-        const QRegularExpression download(QRegularExpression::escape(native(QDir::currentPath() + QLatin1Char('/')))
-                                          + QStringLiteral("download\\d{12}\\.csv"));
-        QVERIFY2(download.match(dlg.btnExFile->text()).hasMatch(), qPrintable(dlg.btnExFile->text()));
+        // the file is named after the category selected in the main window, then follows the combo
+        QCOMPARE(dlg.btnExFile->text(), native(QDir::currentPath() + QStringLiteral("/店铺.csv")));
+        chooseCategory(dlg.cbbExFile_DataCat, desk.digital);
+        QCOMPARE(dlg.btnExFile->text(), native(QDir::currentPath() + QStringLiteral("/数码.csv")));
+        chooseCategory(dlg.cbbExFile_DataCat, 0); // 全部分类 keeps the name
+        QCOMPARE(dlg.btnExFile->text(), native(QDir::currentPath() + QStringLiteral("/数码.csv")));
+        dlg.btnExFile->setText(native(desk.out(QStringLiteral("手写.cs"))));
+        QTest::keyClick(dlg.btnExFile, 'v'); // typed by the seller
+        chooseCategory(dlg.cbbExFile_DataCat, desk.dress); // a typed name stays
+        QCOMPARE(dlg.btnExFile->text(), native(desk.out(QStringLiteral("手写.csv"))));
 
         setUpTreePage(dlg, desk, 2);
         dlg.edtExDir_SubPreDef->setText(QStringLiteral("前"));
@@ -569,7 +588,8 @@ void TestExportDialog::settingsSurviveARestart()
         QCOMPARE(dlg.pgcExportDir->currentIndex(), 2);
         QCOMPARE(dlg.cbbExFile_Type->currentIndex(), 1);
         QCOMPARE(dlg.cbbExFile_Range->currentIndex(), 1);
-        QCOMPARE(dlg.btnExFile->text(), native(file));
+        // the folder is kept; the name follows the selected category again
+        QCOMPARE(dlg.btnExFile->text(), native(desk.out(QStringLiteral("店铺.csv"))));
         QVERIFY(!dlg.chkExFile_ImageCheck->isChecked());
         QCOMPARE(dlg.cbbExFile_ImageDir->currentIndex(), 0);
         QCOMPARE(dlg.cbbExDir_Type->currentIndex(), 2);

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -81,7 +82,9 @@ private slots:
     void refusesBeforeImporting_data();
     void refusesBeforeImporting();
     void enablingFollowsTheChoices();
+    void pictureFolderFollowsATypedFile();
     void importsAFolderThroughTheGrid();
+    void mixedFolderSkipsTheOtherLayout();
     void failedImportReportsAndStaysOpen();
     void cancelStopsTheImport();
     void settingsSurviveARestart();
@@ -283,6 +286,36 @@ void TestImportDialog::enablingFollowsTheChoices()
     QCOMPARE(boxes.pendingDialogs(), 0);
 }
 
+void TestImportDialog::pictureFolderFollowsATypedFile()
+{
+    Desk desk;
+    QVERIFY(desk.start());
+    QTemporaryDir shop;
+    QVERIFY(QDir(shop.path()).mkpath(QStringLiteral("女装")));
+    const QString typed = shop.path() + QStringLiteral("/女装.csv");
+    const QString other = shop.path() + QStringLiteral("/男鞋.csv");
+
+    MessageBoxes::Script boxes;
+    // Typing the last letter of a name, as a seller's last key press (key clicks are ASCII only).
+    const auto type = [](QLineEdit *box, const QString &text) {
+        box->setText(text.chopped(1));
+        QTest::keyClick(box, text.back().toLatin1());
+    };
+    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+        type(dlg.btnImFile, native(typed));
+        QCOMPARE(dlg.btnImFile_ImageDir->text(), native(shop.path() + QStringLiteral("/女装")));
+        type(dlg.btnImFile, native(other));
+        QCOMPARE(dlg.btnImFile_ImageDir->text(), native(shop.path() + QStringLiteral("/images")));
+        // once the seller edits the folder, it stays
+        QTest::keyClick(dlg.btnImFile_ImageDir, '2');
+        type(dlg.btnImFile, native(typed));
+        QCOMPARE(dlg.btnImFile_ImageDir->text(), native(shop.path() + QStringLiteral("/images2")));
+        dlg.cxButton2->click();
+    });
+    desk.trigger("actImportTB");
+    QCOMPARE(boxes.pendingDialogs(), 0);
+}
+
 void TestImportDialog::importsAFolderThroughTheGrid()
 {
     Desk desk;
@@ -334,6 +367,64 @@ void TestImportDialog::importsAFolderThroughTheGrid()
     QCOMPARE(desk.store.count(QStringLiteral("BaseData"), shoes), 2);
     QVERIFY(QFileInfo::exists(desk.home(QStringLiteral("images/qz001a.jpg"))));
     QVERIFY2(!QFileInfo::exists(desk.home(QStringLiteral("images/nx001a.jpg"))), "the unticked row brings no pictures");
+}
+
+// A Taobao folder import of a folder that also holds a Paipai file: the Taobao files import, the
+// Paipai file is listed as skipped; a row taken off the list is not imported; a folder without
+// CSV files says so.
+void TestImportDialog::mixedFolderSkipsTheOtherLayout()
+{
+    Desk desk;
+    const QString shop = desk.home(QStringLiteral("混合"));
+    QVERIFY(copyTree(example(QStringLiteral("taobao4")), shop));
+    QVERIFY(copyTree(example(QStringLiteral("taobao5")), shop));
+    QVERIFY(copyTree(example(QStringLiteral("paipai")), shop));
+    const QString empty = desk.home(QStringLiteral("空目录"));
+    QVERIFY(QDir().mkpath(empty + QStringLiteral("/sub")));
+    QVERIFY(desk.start());
+
+    MessageBoxes::Script boxes;
+    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+        dlg.pgcImport->setCurrentIndex(1);
+        dlg.chkImDir_ImageCheck->setChecked(false);
+        dlg.rbImDir_CatNew->setChecked(true);
+        dlg.btnImDir->setText(empty);
+        dlg.cxButton3->click();
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().first().contains(QStringLiteral("没有可导入的CSV文件")), qPrintable(boxes.texts().first()));
+        boxes.clear();
+
+        dlg.btnImDir->setText(shop);
+        dlg.cxButton3->click();
+        QAbstractItemModel *grid = dlg.grdImfile->model();
+        QCOMPARE(grid->rowCount(), 3);
+        int shoes = -1;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->index(r, 1).data().toString().endsWith(QStringLiteral("男鞋.csv")))
+                shoes = r;
+        QVERIFY(shoes >= 0);
+        dlg.grdImfile->selectRow(shoes);
+        dlg.btnRemoveFiles->click();
+        QCOMPARE(grid->rowCount(), 2);
+        dlg.cxButton1->click();
+    });
+    desk.trigger("actImportTB");
+
+    QCOMPARE(boxes.texts().size(), 2);
+    QVERIFY2(boxes.texts().first().contains(native(shop + QStringLiteral("/数码.csv"))), qPrintable(boxes.texts().first()));
+    QVERIFY(boxes.texts().first().contains(QStringLiteral("不是淘宝助理格式")));
+    QCOMPARE(boxes.texts().last(), kSuccess);
+    const qint64 dress = categoryNamed(desk.store, QStringLiteral("女装"));
+    QVERIFY(dress > 0 && isVisible(desk.store, dress));
+    QCOMPARE(desk.store.count(QStringLiteral("BaseData"), dress), 3);
+    QVERIFY(isVisible(desk.store, categoryNamed(desk.store, QStringLiteral("混合"))));
+    const qint64 digital = categoryNamed(desk.store, QStringLiteral("数码"));
+    QVERIFY(digital == 0 || !isVisible(desk.store, digital));
+    QCOMPARE(desk.store.dm.scalar(QStringLiteral("select count(*) from PPData")).toInt(), 0);
+    QCOMPARE(categoryNamed(desk.store, QStringLiteral("男鞋")) > 0
+                 ? desk.store.count(QStringLiteral("BaseData"), categoryNamed(desk.store, QStringLiteral("男鞋")))
+                 : 0,
+             0); // taken off the list
 }
 
 void TestImportDialog::failedImportReportsAndStaysOpen()

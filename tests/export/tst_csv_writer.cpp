@@ -5,6 +5,7 @@
 #include "export/category_export.h"
 #include "export/export_layouts.h"
 #include "export/field_text.h"
+#include "export/picture_export.h"
 #include "store/item_tables.h"
 
 #include <QDir>
@@ -102,6 +103,10 @@ private slots:
     void taobao5StagingEmptiedAfterFailure();
     void paipaiFromGenericRows();
     void paipaiVersionIsConstant();
+    void spreadsheetField_data();
+    void spreadsheetField();
+    void spreadsheetFromGenericRows();
+    void failedExportRemovesTheFoldersItMade();
     void mergeAppendsRecordsOnly();
     void rangeAndCategory_data();
     void rangeAndCategory();
@@ -291,7 +296,11 @@ void TestCsvWriter::taobao5StagingEmptiedAfterFailure()
     QVERIFY(QDir().mkpath(path)); // a folder stands where the file should go
     QString error;
     QCOMPARE(WriteCategoryFile(f.dm(), job(path, FormatTaobao5, cat), nullptr, error), WriteStatus::FileError);
-    QCOMPARE(error, u("打开写入文件失败！"));
+    const QStringList lines = error.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], u("打开写入文件失败！"));
+    QCOMPARE(lines[1], u("文件：") + QDir::toNativeSeparators(path));
+    QVERIFY2(lines[2].startsWith(u("原因：")) && lines[2].size() > 3, qPrintable(error));
     QCOMPARE(f.count(u("select count(*) from BabyNewData")), 0);
     // the native rows the conversion made stay, and the generic row is untouched
     QCOMPARE(f.count(u("select count(*) from BabyData")), 1);
@@ -347,6 +356,91 @@ void TestCsvWriter::paipaiVersionIsConstant()
     QCOMPARE(records[0].last(), u("\"拍拍助理2012 [100]\""));
     QCOMPARE(field(records[0], 3, "id"), u("5"));
     QCOMPARE(field(records[0], 3, "商品详情"), u("\"<p>inline</p>\"")); // text, not a file: kept
+}
+
+void TestCsvWriter::spreadsheetField_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("plain") << u("连衣裙") << u("连衣裙");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("comma") << u("红,蓝") << u("\"红,蓝\"");
+    QTest::newRow("quote") << u("6\"屏") << u("\"6\"\"屏\"");
+    QTest::newRow("line break") << u("a\r\nb") << u("\"a\r\nb\"");
+    QTest::newRow("blank at an end") << u(" a") << u("\" a\"");
+    QTest::newRow("tab stays bare") << u("a\tb") << u("a\tb");
+}
+
+void TestCsvWriter::spreadsheetField()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, field);
+    QCOMPARE(SpreadsheetField(value), field);
+}
+
+void TestCsvWriter::spreadsheetFromGenericRows()
+{
+    ExportFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    const qint64 cat = f.addCategory(u("G"));
+    QVERIFY(QDir().mkpath(f.home().descDir()));
+    const QString desc = f.home().descDir() + u("/{G1}.htm");
+    QVERIFY(AnsiText::writeFile(desc, u("<p>描述</p>")));
+    QVERIFY(TestFiles::write(f.home().imagesDir() + u("/img1.jpg"), "jpeg bytes"));
+    f.insert(u("BaseData"), {{u("商品名称"), u("春装, \"新款\"")}, {u("商品数量"), 3}, {u("商品价格"), 12.5},
+                             {u("图片1"), u("img1")}, {u("商品描述"), desc}, {u("商家编码"), u("A-1")}, {u("cID"), cat}});
+    f.insert(u("BaseData"), {{u("商品名称"), u("第二件")}, {u("cID"), cat}});
+    f.insert(u("YAData"), {{u("商品名称"), u("not generic")}, {u("cID"), cat}});
+
+    CategoryFileJob j = job(f.path(u("out/g.csv")), FormatSpreadsheet, cat);
+    j.exportPictures = true;
+    j.pictureDir = f.path(u("out/g"));
+    j.pictureSource = f.home().imagesDir();
+    QString error;
+    QCOMPARE(WriteCategoryFile(f.dm(), j, nullptr, error), WriteStatus::Written);
+    QCOMPARE(f.count(u("select count(*) from PPData")), 0); // nothing converted
+
+    const QByteArray bytes = TestFiles::read(j.csvPath);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(u("\r\n"));
+    QCOMPARE(lines.size(), 4); // header, two rows, the empty rest after the last CR LF
+    QCOMPARE(lines[0], FormatSelectList(FormatSpreadsheet).join(QLatin1Char(',')));
+    QVERIFY(lines[0].startsWith(u("商品名称,商品数量,商品价格,图片1,图片2,图片3,图片4,图片5,商品描述,")));
+    QVERIFY(lines[0].endsWith(u(",商家编码")));
+    QVERIFY2(lines[1].startsWith(u("\"春装, \"\"新款\"\"\",3,12.5,img1.jpg,,,,,{G1}.htm,")), qPrintable(lines[1]));
+    QVERIFY2(lines[1].endsWith(u(",A-1")), qPrintable(lines[1]));
+    QVERIFY(lines[2].startsWith(u("第二件,,,")));
+    QCOMPARE(lines[3], QString());
+    // pictures and descriptions travel as for Paipai
+    QCOMPARE(TestFiles::read(f.path(u("out/g/img1.jpg"))), QByteArray("jpeg bytes"));
+    QCOMPARE(TestFiles::read(f.path(u("out/g/{G1}.htm"))), TestFiles::read(desc));
+}
+
+void TestCsvWriter::failedExportRemovesTheFoldersItMade()
+{
+    ExportFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    const qint64 empty = f.addCategory(u("空"));
+    QVERIFY(QDir().mkpath(f.path(u("out"))));
+    ExportOptions options;
+    options.format = FormatSpreadsheet;
+    options.cID = empty;
+    options.file = f.path(u("out/new/deep/x.csv"));
+    options.exportPictures = true;
+    options.pictureMode = PictureFolderImages;
+    const ExportResult result = ExportSingleCategory(f.dm(), f.home(), options, nullptr, nullptr);
+    QCOMPARE(result.status, ExportResult::Failed);
+    QCOMPARE(result.error, u("没有数据可以导出，请重新选择！"));
+    QVERIFY(!QFileInfo::exists(f.path(u("out/new"))));
+    QVERIFY(QFileInfo(f.path(u("out"))).isDir()); // it was there before
+
+    // folders that were there before stay, and so does what they hold
+    QVERIFY(QDir().mkpath(f.path(u("out/x"))));
+    QVERIFY(TestFiles::write(f.path(u("out/x/keep.jpg")), "mine"));
+    options.file = f.path(u("out/x.csv"));
+    options.pictureMode = PictureFolderSameName;
+    QCOMPARE(ExportSingleCategory(f.dm(), f.home(), options, nullptr, nullptr).status, ExportResult::Failed);
+    QCOMPARE(TestFiles::read(f.path(u("out/x/keep.jpg"))), QByteArray("mine"));
 }
 
 void TestCsvWriter::mergeAppendsRecordsOnly()

@@ -232,7 +232,10 @@ void TestFaultStorage::unwritableExportFolder()
     for (int format : {FormatTaobao4, FormatTaobao5, FormatPaipai}) {
         const ExportResult result = exportCategory(store, target, format, folder + QStringLiteral("/x.csv"), true);
         QCOMPARE(result.status, ExportResult::Failed);
-        QCOMPARE(result.error, reason);
+        QVERIFY2(result.error.startsWith(reason), qPrintable(result.error));
+        if (readOnlyMount) // the file and the reason follow
+            QVERIFY2(result.error.contains(QStringLiteral("x.csv")) && result.error.contains(QStringLiteral("Read-only")),
+                     qPrintable(result.error));
     }
     if (readOnlyMount)
         QCOMPARE(FilesUnder(folder), QStringList());

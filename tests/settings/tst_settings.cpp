@@ -138,6 +138,7 @@ private slots:
     void roundTripOfOneSection_data();
     void roundTripOfOneSection();
     void saveKeepsEverythingElse();
+    void freeValuesRoundTripAndKeepTheRest();
     void encodings_data();
     void encodings();
     void malformedFile();
@@ -326,6 +327,22 @@ void TstSettings::saveKeepsEverythingElse()
         "ExDir_ImageDir=", "ExDir_Type=1", "ExDir_Range=0", "ExDir_ImageDirSame=1", "ExDir_ImageDirFix=0",
         "ExDir_ImageDirGiven=0", "ExDir_ImageCheck=1"});
     QCOMPARE(TestFiles::read(path), head + "ExFormat=2\r\n" + added + tail);
+}
+
+void TstSettings::freeValuesRoundTripAndKeepTheRest()
+{
+    TempHome home;
+    Settings settings(home.home().settingsDir());
+    QVERIFY(settings.value(QStringLiteral("Window"), QStringLiteral("Geometry")).isNull()); // no file yet
+    const QString path = settings.SettingsFilePath(false);
+    QVERIFY(TestFiles::write(path, crlf({"[Export]", "ExFormat=3", "[window]", "geometry=old"})));
+
+    QVERIFY(settings.SaveValues(QStringLiteral("Window"),
+                                {{QStringLiteral("Geometry"), QStringLiteral("AdnQ0AAD")}, {QStringLiteral("Tree"), QStringLiteral("230")}}));
+    QCOMPARE(TestFiles::read(path), crlf({"[Export]", "ExFormat=3", "[window]", "Geometry=AdnQ0AAD", "Tree=230"}));
+    QCOMPARE(settings.value(QStringLiteral("WINDOW"), QStringLiteral("tree")), QStringLiteral("230"));
+    QVERIFY(settings.LoadSettings(SettingsSection::EXPORT));
+    QCOMPARE(settings.record().ExFormat, 3);
 }
 
 // settings.ini is read as it is written, GB18030, whatever else its bytes could be: a remembered
