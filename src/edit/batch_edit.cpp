@@ -93,6 +93,14 @@ public:
         : m_dm(dm), m_home(home), m_edit(edit), m_dryRun(dryRun), m_progress(progress ? progress : &m_noProgress)
     {
         m_report.changedByOperation.fill(0, edit.operations.size());
+        for (const EditTableColumns &columns : EditTables()) {
+            const TableDef &definition = ItemTable(columns.table);
+            m_columnNames << columns.selected();
+            QVector<ColumnDef> defs;
+            for (const QString &name : m_columnNames.last())
+                defs << *definition.column(name);
+            m_columnDefs << defs;
+        }
     }
 
     EditReport run();
@@ -121,6 +129,8 @@ private:
     QHash<QString, QVector<bool>> m_descriptionsDone; // file -> which operations changed it
     QHash<QString, QString> m_renames;                // picture name -> new name
     QStringList m_refused;
+    QVector<QStringList> m_columnNames;        // per table, as EditTableColumns::selected()
+    QVector<QVector<ColumnDef>> m_columnDefs;  // the same columns' definitions
     qint64 m_emptyTitles = 0;
     qint64 m_titles = 0;
     qint64 m_done = 0;
@@ -171,8 +181,7 @@ QVariant EditRun::numberResult(const EditOperation &op, const ColumnDef &column,
 void EditRun::editRow(int table, EditRow &row, QVector<bool> &changed, const QString &item)
 {
     const EditTableColumns &columns = EditTables()[table];
-    const TableDef &definition = ItemTable(columns.table);
-    const QStringList names = columns.selected();
+    const QStringList &names = m_columnNames[table];
     const QVariantList original = row.values;
     bool refused = false;
     for (int k = 0; k < m_edit.operations.size(); ++k) {
@@ -189,7 +198,7 @@ void EditRun::editRow(int table, EditRow &row, QVector<bool> &changed, const QSt
             QVariant after = before;
             if (op.field == EditField::Price || op.field == EditField::Quantity) {
                 bool refusedHere = false;
-                after = numberResult(op, *definition.column(names[i]), before, refusedHere);
+                after = numberResult(op, m_columnDefs[table][i], before, refusedHere);
                 refused = refused || refusedHere;
             } else if (before.isNull() && op.kind != EditOperation::Prefix && op.kind != EditOperation::Suffix) {
                 continue;

@@ -41,10 +41,13 @@ bool write(const Home &home, const QString &reference, const QString &text, QStr
 bool writeBytes(const QString &path, const QByteArray &bytes, QString &error)
 {
     // In place: the edit keeps the old bytes in its journal before it writes, and puts them back
-    // when the edit does not complete.
+    // when the edit does not complete. Overwritten and then cut to length rather than truncated
+    // first: ext4 flushes a file truncated to nothing when it is closed, which made an edit of
+    // 20,000 descriptions wait on the disk for over a minute.
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
-        || !file.flush()) {
+    const QIODevice::OpenMode mode = file.exists() ? QIODevice::ReadWrite : QIODevice::WriteOnly;
+    if (!file.open(mode) || file.write(bytes) != bytes.size()
+        || !file.resize(bytes.size()) || !file.flush()) {
         error = file.errorString();
         return false;
     }
