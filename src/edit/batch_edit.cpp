@@ -160,7 +160,8 @@ QVariant EditRun::numberResult(const EditOperation &op, const ColumnDef &column,
 {
     bool readable = false;
     const double current = value.isNull() ? 0 : value.toString().trimmed().toDouble(&readable);
-    if (value.isNull() ? op.kind != EditOperation::Set : (!readable || !NumberInRange(op, current)))
+    // An empty value has no current amount: only "set to" fills it, and only without a range.
+    if (value.isNull() ? (op.kind != EditOperation::Set || op.limited) : (!readable || !NumberInRange(op, current)))
         return value;
     const double result = ApplyNumberOperation(op, current);
     switch (column.type) {
