@@ -106,6 +106,13 @@ public:
     EditReport run();
 
 private:
+    bool edits(EditField field) const
+    {
+        for (const EditOperation &op : m_edit.operations)
+            if (op.field == field)
+                return true;
+        return false;
+    }
     QString categoryList() const;
     void editItems(const QVector<qint64> &items);
     void editBlock(const QVector<qint64> &items, int from, int to);
@@ -226,15 +233,10 @@ void EditRun::editRow(int table, EditRow &row, QVector<bool> &changed, const QSt
     if (refused && (m_refused.isEmpty() || m_refused.last() != item))
         m_refused << item;
 
-    if (table == 0 && columnOf(EditField::Title) >= 0) {
-        bool titleEdited = false;
-        for (const EditOperation &op : m_edit.operations)
-            titleEdited = titleEdited || op.field == EditField::Title;
-        if (titleEdited) {
-            ++m_titles;
-            if (row.values[kTitle].toString().isEmpty())
-                ++m_emptyTitles;
-        }
+    if (table == 0 && edits(EditField::Title)) {
+        ++m_titles;
+        if (row.values[kTitle].toString().isEmpty())
+            ++m_emptyTitles;
     }
 
     // Picture renames, gathered from every table and done once at the end.
@@ -325,10 +327,7 @@ void EditRun::editItem(qint64 bID, const QVector<QPair<int, EditRow *>> &rows)
     for (const auto &entry : rows)
         editRow(entry.first, *entry.second, changed, item);
 
-    bool descriptions = false;
-    for (const EditOperation &op : m_edit.operations)
-        descriptions = descriptions || op.field == EditField::Description;
-    if (descriptions) {
+    if (edits(EditField::Description)) {
         QStringList references;
         for (const auto &entry : rows) {
             const QString reference = entry.second->values[kDescription].toString();
@@ -451,8 +450,11 @@ EditReport EditRun::run()
         editItems(items);
         finishReport();
         renamePictures();
-        if (m_dryRun) {
+        if (m_dryRun || m_report.changedItems == 0) {
+            // An edit that changed nothing leaves the last edit's undo as it was.
+            m_statements.reset();
             m_dm.rollbackWork();
+            m_journal.rollBack();
             m_report.status = EditReport::Done;
             return m_report;
         }

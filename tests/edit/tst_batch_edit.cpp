@@ -307,6 +307,9 @@ void TestBatchEdit::failuresChangeNothing_data()
         op.mode = MatchMode::Regex;
         return op;
     }()} << 0 << int(EditReport::Failed) << u("标题");
+    QTest::newRow("nothing to change keeps the last undo")
+        << QList<EditOperation>{replace(EditField::Title, u("不存在"), u("x"))} << 0 << int(EditReport::Done)
+        << QString();
     QTest::newRow("cancelled after an item") << QList<EditOperation>{description} << 2 << int(EditReport::Cancelled)
                                              << QString();
 }

@@ -5,6 +5,7 @@
 #include "testing/test_support.h"
 
 #include "base/progress_sink.h"
+#include "edit/batch_edit.h"
 #include "export/category_export.h"
 #include "import/file_step.h"
 #include "import/single_import.h"
@@ -160,6 +161,7 @@ void TestFaultProcesses::waitsForAnotherCopy_data()
     QTest::newRow("conversion after the file step") << "convert" << true;
     QTest::newRow("export to 5.x") << "export5" << true;
     QTest::newRow("export to paipai") << "exportPaipai" << true;
+    QTest::newRow("batch edit") << "edit" << true;
 }
 
 void TestFaultProcesses::waitsForAnotherCopy()
@@ -178,7 +180,7 @@ void TestFaultProcesses::waitsForAnotherCopy()
         step.targetId = target;
         int format = FormatTaobao4;
         QVERIFY2(RunFileStep(store.dm(), store.home(), step, format, nullptr, error), qPrintable(error));
-    } else if (operation.startsWith(QLatin1String("export"))) {
+    } else if (operation.startsWith(QLatin1String("export")) || operation == QLatin1String("edit")) {
         QVERIFY2(importExample(store, error, &target), qPrintable(error));
     }
 
@@ -192,6 +194,16 @@ void TestFaultProcesses::waitsForAnotherCopy()
     } else if (operation == QLatin1String("convert")) {
         int format = FormatTaobao4;
         ok = FinishImportRun(store.dm(), target, format, error);
+    } else if (operation == QLatin1String("edit")) {
+        BatchEdit edit;
+        edit.scope.categories = {target};
+        EditOperation price;
+        price.kind = EditOperation::Add;
+        price.value = 1;
+        edit.operations = {price};
+        const EditReport report = ApplyBatchEdit(store.dm(), store.home(), edit, nullptr);
+        ok = report.status == EditReport::Done && report.changedItems == kExampleRows;
+        error = report.error;
     } else {
         ExportOptions options;
         options.format = operation == QLatin1String("export5") ? FormatTaobao5 : FormatPaipai;
