@@ -12,10 +12,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -148,10 +146,12 @@ TBatchEditFrm::TBatchEditFrm(TMainFrm &main, qint64 cID, const QString &category
     layout->addWidget(new QLabel(tr("预览（前 %1 处修改）：").arg(kEditSamples)));
     layout->addWidget(tblPreview, 2);
     layout->addWidget(lblSummary);
-    layout->addWidget(row({btnUndo}));
-    layout->itemAt(layout->count() - 1)->widget()->layout()->addWidget(btnPreview);
-    layout->itemAt(layout->count() - 1)->widget()->layout()->addWidget(btnApply);
-    layout->itemAt(layout->count() - 1)->widget()->layout()->addWidget(btnClose);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnUndo);
+    buttons->addStretch();
+    for (QPushButton *button : {btnPreview, btnApply, btnClose})
+        buttons->addWidget(button);
+    layout->addLayout(buttons);
 
     EditChoices saved;
     QString error;

@@ -12,10 +12,10 @@ namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("BatchEdit", text); }
 
-// Compiled patterns live as long as the program: an edit runs the same few over every item.
+// Compiled patterns live as long as their thread: an edit runs the same few over every item.
 const QRegularExpression &compiled(const QString &pattern, QRegularExpression::PatternOptions options = {})
 {
-    static QHash<QString, QRegularExpression> cache;
+    static thread_local QHash<QString, QRegularExpression> cache;
     const QString key = QString::number(int(options)) + QLatin1Char(':') + pattern;
     auto it = cache.find(key);
     if (it == cache.end()) {
