@@ -55,6 +55,9 @@ private slots:
     void importDirAndExportTree();
     void failuresExitOne_data();
     void failuresExitOne();
+    void editDryRunEditAndUndo();
+    void editUsageErrors_data();
+    void editUsageErrors();
 };
 
 void TestCli::categoriesOnNewHomeCreatesStore()
@@ -315,6 +318,78 @@ void TestCli::failuresExitOne()
     TempHome home;
     const Result r = run(QStringList{QStringLiteral("--home"), home.path()} + args);
     QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+}
+
+void TestCli::editDryRunEditAndUndo()
+{
+    TempHome home;
+    const QString h = home.path();
+    QCOMPARE(run({QStringLiteral("--home"), h, QStringLiteral("import"), example(QStringLiteral("taobao4/女装.csv")),
+                  QStringLiteral("--pictures"), example(QStringLiteral("taobao4/女装"))})
+                 .exitCode,
+             0);
+    const auto exported = [&](const QString &name) {
+        const QString file = home.path(name);
+        const Result r = run({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("1"),
+                              QStringLiteral("--to"), QStringLiteral("tb4"), QStringLiteral("-o"), file,
+                              QStringLiteral("--pictures"), QStringLiteral("none")});
+        return r.exitCode == 0 ? shopText(file) : QString();
+    };
+    const QString original = exported(QStringLiteral("before.csv"));
+    QVERIFY(!original.isEmpty());
+    const QStringList edit{QStringLiteral("--home"), h, QStringLiteral("edit"), QStringLiteral("1"),
+                           QStringLiteral("--price"), QStringLiteral("*2"), QStringLiteral("--ending"),
+                           QStringLiteral(".9"), QStringLiteral("--title-prefix"), QStringLiteral("【新】"),
+                           QStringLiteral("--desc-remove-scripts")};
+
+    const Result dry = run(edit + QStringList{QStringLiteral("--dry-run")});
+    QCOMPARE(dry.exitCode, 0);
+    QVERIFY2(dry.out.contains(QStringLiteral("标题 前缀 “【新】”\t3\n")), qPrintable(dry.out));
+    QVERIFY(dry.out.contains(QStringLiteral(" → 【新】")));
+    QCOMPARE(exported(QStringLiteral("dry.csv")), original);
+
+    const Result done = run(edit);
+    QCOMPARE(done.exitCode, 0);
+    QVERIFY2(done.out.contains(QStringLiteral("改动的商品\t3/3")), qPrintable(done.out));
+    const QString edited = exported(QStringLiteral("edited.csv"));
+    QCOMPARE(edited.count(QStringLiteral("\"【新】")), 3);
+
+    const Result undo = run({QStringLiteral("--home"), h, QStringLiteral("undo-edit")});
+    QCOMPARE(undo.exitCode, 0);
+    QVERIFY(undo.out.contains(QStringLiteral("【新】")));
+    QCOMPARE(exported(QStringLiteral("undone.csv")), original);
+    QCOMPARE(run({QStringLiteral("--home"), h, QStringLiteral("undo-edit")}).exitCode, 1);
+}
+
+void TestCli::editUsageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    const QString e = QStringLiteral("edit");
+    QTest::newRow("no category") << QStringList{e, QStringLiteral("--price"), QStringLiteral("+1")}
+                                 << QStringLiteral("分类编号");
+    QTest::newRow("no operation") << QStringList{e, QStringLiteral("1")} << QStringLiteral("没有编辑操作");
+    QTest::newRow("bad expression") << QStringList{e, QStringLiteral("1"), QStringLiteral("--price"),
+                                                   QStringLiteral("%2")}
+                                    << QStringLiteral("--price %2");
+    QTest::newRow("missing second value") << QStringList{e, QStringLiteral("1"), QStringLiteral("--title-replace"),
+                                                         QStringLiteral("a")}
+                                          << QStringLiteral("缺少参数");
+    QTest::newRow("malformed list") << QStringList{e, QStringLiteral("1"), QStringLiteral("--desc-replace-list"),
+                                                   QStringLiteral("LIST")}
+                                    << QStringLiteral("第 2 行");
+}
+
+void TestCli::editUsageErrors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    TempHome home;
+    QVERIFY(TestFiles::write(home.path(QStringLiteral("list.txt")), "a\tb\r\nno tab\r\n"));
+    args.replaceInStrings(QStringLiteral("LIST"), home.path(QStringLiteral("list.txt")));
+    const Result r = run(QStringList{QStringLiteral("--home"), home.path()} + args);
+    QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
 }
 

@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "TBatchEditFrm.h"
+
 #include "category_tree.h"
 #include "description_browser.h"
 #include "dialog_entry.h"
@@ -159,6 +161,7 @@ void TMainFrm::buildMenus()
     menu("actTool", {"ActOption"});
     menu("actMenuHelp", {"ActHelp", "ActUpdate", "", "ActWebsite", "", "ActAbout"});
     m_actions.value(QStringLiteral("actTool"))->setVisible(false);
+    InstallBatchEditCommand(*this);
 }
 
 QAction *TMainFrm::toolBarEntry(const QString &name, const QString &caption, QAction *command)

@@ -143,13 +143,15 @@ QByteArray encode(const QString &text)
     return Gb18030::encode(text);
 }
 
-bool readStoredFile(const QString &path, QString *text, QString *error)
+namespace {
+
+bool readWholeText(const QString &path, QString *text, QString *error, QString (*decode)(const QByteArray &))
 {
     QByteArray bytes;
     QString reason;
     switch (ReadWholeFile(path, bytes, reason)) {
     case FileRead::Read:
-        *text = decodeStored(bytes);
+        *text = decode(bytes);
         return true;
     case FileRead::Missing:
         reason = QCoreApplication::translate("Files", "文件不存在：") + path;
@@ -160,6 +162,18 @@ bool readStoredFile(const QString &path, QString *text, QString *error)
     if (error)
         *error = reason;
     return false;
+}
+
+} // namespace
+
+bool readStoredFile(const QString &path, QString *text, QString *error)
+{
+    return readWholeText(path, text, error, decodeStored);
+}
+
+bool readForeignFile(const QString &path, QString *text, QString *error)
+{
+    return readWholeText(path, text, error, decodeForeign);
 }
 
 bool writeFile(const QString &path, const QString &text, QString *error)

@@ -31,6 +31,8 @@ bool looksLikeUtf8(QByteArrayView bytes);
 
 // Reads a whole file that this system wrote; false (and the system's message) when it cannot be read.
 bool readStoredFile(const QString &path, QString *text, QString *error = nullptr);
+// Reads a whole file from outside (a hand-made list file, an HTML snippet), decoded once as decodeForeign does.
+bool readForeignFile(const QString &path, QString *text, QString *error = nullptr);
 // Writes a whole file through a temporary file renamed over the target.
 bool writeFile(const QString &path, const QString &text, QString *error = nullptr);
 

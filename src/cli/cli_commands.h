@@ -22,3 +22,6 @@ int runExport(const CliContext &context, const QStringList &args);
 int runExportTree(const CliContext &context, const QStringList &args);
 // homeGiven: --home was given, so the import stays in that home instead of a temporary one.
 int runConvert(const CliContext &context, const QStringList &args, bool homeGiven);
+// Batch edits of the items of categories, and undoing the last one.
+int runEdit(const CliContext &context, const QStringList &args);
+int runUndoEdit(const CliContext &context, const QStringList &args);

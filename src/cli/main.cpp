@@ -31,7 +31,10 @@ QString usage()
         "             [--existing overwrite|merge|ignore|fail]\n"
         "                             导出多个分类（含子分类）到目录\n"
         "  convert FILE --to tb4|tb5|paipai -o OUT [--from taobao|paipai] [--pictures DIR]\n"
-        "                             把一个文件转换为另一种格式\n");
+        "                             把一个文件转换为另一种格式\n"
+        "  edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]\n"
+        "                             批量编辑商品（rowshift-cli edit --help 列出操作）\n"
+        "  undo-edit                  撤销上次批量编辑\n");
 }
 
 } // namespace
@@ -85,6 +88,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("import-dir"), runImportDir},
         {QStringLiteral("export"), runExport},
         {QStringLiteral("export-tree"), runExportTree},
+        {QStringLiteral("edit"), runEdit},
+        {QStringLiteral("undo-edit"), runUndoEdit},
         {QStringLiteral("convert"),
          [&](const CliContext &c, const QStringList &a) { return runConvert(c, a, !homeDir.isEmpty()); }},
     };

@@ -279,7 +279,8 @@ void TestMainWindow::frameHoldsMenusBarsAndPanes()
                                   QStringLiteral("视图(&V)"), QStringLiteral("帮助(&H)")}));
     QCOMPARE(entries(w.action("actRedact")->menu()->actions()),
              (QStringList{QStringLiteral("全选(&A)"), QStringLiteral("-"), QStringLiteral("勾选(&O)"),
-                          QStringLiteral("取消勾选(&U)"), QStringLiteral("反向勾选(&U)"), QStringLiteral("取消所有勾选(&I)")}));
+                          QStringLiteral("取消勾选(&U)"), QStringLiteral("反向勾选(&U)"), QStringLiteral("取消所有勾选(&I)"),
+                          QStringLiteral("-"), QStringLiteral("批量编辑(&P)…")}));
     QCOMPARE(entries(w.action("actMenuHelp")->menu()->actions()),
              (QStringList{QStringLiteral("使用帮助(&H)"), QStringLiteral("软件升级(&C)"), QStringLiteral("-"),
                           QStringLiteral("访问岚石网站"), QStringLiteral("-"), QStringLiteral("关于(&A)...")}));

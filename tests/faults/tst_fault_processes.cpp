@@ -5,6 +5,7 @@
 #include "testing/test_support.h"
 
 #include "base/progress_sink.h"
+#include "edit/batch_edit.h"
 #include "export/category_export.h"
 #include "import/file_step.h"
 #include "import/single_import.h"
@@ -12,6 +13,8 @@
 
 #include "bench/shop_file_generator.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -136,6 +139,7 @@ private slots:
     void killedImport();
     void killedExport_data();
     void killedExport();
+    void killedEditChangesNothing();
 
 private:
     QTemporaryDir m_work;
@@ -160,6 +164,7 @@ void TestFaultProcesses::waitsForAnotherCopy_data()
     QTest::newRow("conversion after the file step") << "convert" << true;
     QTest::newRow("export to 5.x") << "export5" << true;
     QTest::newRow("export to paipai") << "exportPaipai" << true;
+    QTest::newRow("batch edit") << "edit" << true;
 }
 
 void TestFaultProcesses::waitsForAnotherCopy()
@@ -178,7 +183,7 @@ void TestFaultProcesses::waitsForAnotherCopy()
         step.targetId = target;
         int format = FormatTaobao4;
         QVERIFY2(RunFileStep(store.dm(), store.home(), step, format, nullptr, error), qPrintable(error));
-    } else if (operation.startsWith(QLatin1String("export"))) {
+    } else if (operation.startsWith(QLatin1String("export")) || operation == QLatin1String("edit")) {
         QVERIFY2(importExample(store, error, &target), qPrintable(error));
     }
 
@@ -192,6 +197,16 @@ void TestFaultProcesses::waitsForAnotherCopy()
     } else if (operation == QLatin1String("convert")) {
         int format = FormatTaobao4;
         ok = FinishImportRun(store.dm(), target, format, error);
+    } else if (operation == QLatin1String("edit")) {
+        BatchEdit edit;
+        edit.scope.categories = {target};
+        EditOperation price;
+        price.kind = EditOperation::Add;
+        price.value = 1;
+        edit.operations = {price};
+        const EditReport report = ApplyBatchEdit(store.dm(), store.home(), edit, nullptr);
+        ok = report.status == EditReport::Done && report.changedItems == kExampleRows;
+        error = report.error;
     } else {
         ExportOptions options;
         options.format = operation == QLatin1String("export5") ? FormatTaobao5 : FormatPaipai;
@@ -365,6 +380,68 @@ void TestFaultProcesses::killedExport()
     QVERIFY2(again.exitCode == 0, qPrintable(again.err));
     QCOMPARE(crLfLines(out), m_bigRecords + 1); // the records and the (last) header line
     QCOMPARE(StoreCheck::conversionProblems(database), QString());
+}
+
+namespace {
+
+// The description files of a home with their bytes, and the sum of the generic prices.
+QByteArray editedState(const QString &home)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QStringList files;
+    QDirIterator it(home + QStringLiteral("/desc"), QDir::Files);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    for (const QString &file : files) {
+        hash.addData(file.toUtf8());
+        hash.addData(TestFiles::read(file));
+    }
+    StoreAt store(home);
+    const QVariant prices = store.dm().scalar(QStringLiteral("select sum(商品价格) from BaseData"));
+    return hash.result().toHex() + ' ' + prices.toString().toUtf8();
+}
+
+} // namespace
+
+// rowshift-cli is killed while a batch edit rewrites description files; the next run that needs
+// the write lock puts every file back, and the rows were never committed.
+void TestFaultProcesses::killedEditChangesNothing()
+{
+    TempHome temp;
+    const QString home = temp.path(QStringLiteral("home"));
+    const CliResult imported = RunCli({QStringLiteral("--home"), home, QStringLiteral("import"), m_bigFile}, 300000);
+    QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
+    const QByteArray before = editedState(home);
+
+    QProcess cli;
+    cli.start(CliPath(), {QStringLiteral("--home"), home, QStringLiteral("edit"), imported.out.trimmed(),
+                          QStringLiteral("--price"), QStringLiteral("*2"), QStringLiteral("--desc-replace"),
+                          QStringLiteral("纯棉面料"), QStringLiteral("亚麻面料")});
+    QVERIFY(cli.waitForStarted());
+    QString pack;
+    QElapsedTimer timer;
+    timer.start();
+    while (pack.isEmpty() && timer.elapsed() < 120000) {
+        QDirIterator it(home + QStringLiteral("/edit-undo"), {QStringLiteral("descriptions.pack")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        if (it.hasNext() && QFileInfo(it.next()).size() > 0)
+            pack = it.filePath();
+        else
+            QThread::msleep(5);
+    }
+    QThread::msleep(50);
+    cli.kill();
+    cli.waitForFinished();
+    QVERIFY2(!pack.isEmpty(), "the edit began to rewrite descriptions before it was killed");
+    QCOMPARE(cli.exitStatus(), QProcess::CrashExit);
+    QVERIFY(editedState(home) != before);
+
+    const CliResult undo = RunCli({QStringLiteral("--home"), home, QStringLiteral("undo-edit")});
+    QCOMPARE(undo.exitCode, 1); // there is no completed edit to undo
+    QCOMPARE(editedState(home), before);
+    QCOMPARE(QDir(home + QStringLiteral("/edit-undo")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(StoreCheck::integrity(home + QStringLiteral("/Data.db")), QStringLiteral("ok"));
 }
 
 QTEST_GUILESS_MAIN(TestFaultProcesses)

@@ -1,0 +1,100 @@
+// Imports a generated Taobao 4.x file (20,000 records with 4 KB descriptions by default), then
+// times a batch edit of all of them: a price markup ending in .9 and three description
+// operations (a replacement, removing links, appending a footer); then its preview and undo.
+// Prints seconds, items per second and peak memory.
+//   bench_edit [RECORDS]
+#include "shop_file_generator.h"
+
+#include "base/home.h"
+#include "base/progress_sink.h"
+#include "edit/batch_edit.h"
+#include "import/single_import.h"
+#include "store/data_module.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <ctime>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+void fail(const QString &error)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(error));
+    std::exit(1);
+}
+
+EditOperation operation(EditField field, EditOperation::Kind kind)
+{
+    EditOperation op;
+    op.field = field;
+    op.kind = kind;
+    return op;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    qint64 records = 20000;
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]).toLongLong() > 0)
+        records = QString::fromLocal8Bit(argv[1]).toLongLong();
+    QTemporaryDir work;
+    const QString csv = work.path() + QStringLiteral("/bench.csv");
+    GenerateTaobao4File(csv, records, 4096, 1, QString());
+
+    const Home home(work.path() + QStringLiteral("/home"));
+    home.ensureRoot();
+    TDm dm;
+    QString error;
+    if (!BringUpStore(dm, home.databasePath(), error))
+        fail(error);
+    SingleImportOptions options;
+    options.filePath = csv;
+    options.formatCode = 1;
+    NullProgress progress;
+    qint64 category = 0;
+    if (!ImportOneFile(dm, home, options, &progress, category, error))
+        fail(error);
+
+    BatchEdit edit;
+    edit.scope.categories = {category};
+    EditOperation price = operation(EditField::Price, EditOperation::Multiply);
+    price.value = 1.15;
+    price.endInNine = true;
+    EditOperation replace = operation(EditField::Description, EditOperation::Replace);
+    replace.pairs = {{QStringLiteral("纯棉面料"), QStringLiteral("精梳棉面料")}, {QStringLiteral("手洗"), QStringLiteral("机洗")}};
+    EditOperation footer = operation(EditField::Description, EditOperation::Append);
+    footer.text = QStringLiteral("<p>新店开张，全场包邮。</p>");
+    edit.operations = {price, replace, operation(EditField::Description, EditOperation::RemoveLinks), footer};
+
+#ifdef Q_OS_UNIX
+    ::sync();
+#endif
+    const auto timed = [&](const char *what, const std::function<EditReport()> &work) {
+        QElapsedTimer timer;
+        timer.start();
+        const std::clock_t cpuStart = std::clock();
+        const EditReport report = work();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        if (report.status != EditReport::Done)
+            fail(report.error);
+        // The processor time tells what the edit costs when the machine is shared and the wall
+        // clock mostly measures waiting for a turn.
+        std::printf("%-8s %6.2f s (processor %5.2f s)  %8.0f items/s  changed %lld  peak memory %.1f MB\n", what,
+                    seconds, cpu, records / seconds, static_cast<long long>(report.changedItems), PeakMemoryMb());
+    };
+    std::printf("%lld items, 4 KB descriptions\n", static_cast<long long>(records));
+    timed("preview", [&] { return PreviewBatchEdit(dm, home, edit, nullptr); });
+    timed("edit", [&] { return ApplyBatchEdit(dm, home, edit, nullptr); });
+    timed("undo", [&] { return UndoLastBatchEdit(dm, home, nullptr); });
+    return 0;
+}

@@ -1,0 +1,574 @@
+#include "batch_edit.h"
+
+#include "description_file.h"
+#include "edit_journal.h"
+
+#include "base/file_names.h"
+#include "base/home.h"
+#include "base/progress_sink.h"
+#include "store/category_store.h"
+#include "store/data_module.h"
+#include "store/item_edit_store.h"
+#include "store/item_tables.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <cmath>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("BatchEdit", text); }
+
+constexpr int kItemsPerBlock = 500;
+// Indexes into EditTableColumns::selected().
+constexpr int kTitle = 2, kPrice = 3, kQuantity = 4, kDescription = 5, kCode = 6, kFirstPicture = 7;
+constexpr int kPictureColumns = 5;
+
+struct EditFailure
+{
+    QString message;
+};
+struct EditCancelled
+{
+};
+
+int columnOf(EditField field)
+{
+    switch (field) {
+    case EditField::Price: return kPrice;
+    case EditField::Quantity: return kQuantity;
+    case EditField::Title: return kTitle;
+    case EditField::Code: return kCode;
+    default: return -1;
+    }
+}
+
+QString valueText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+
+// A few characters around the first difference, so a long description's change can be seen.
+QPair<QString, QString> excerpts(const QString &before, const QString &after)
+{
+    constexpr qsizetype kSpan = 40;
+    if (before.size() <= 2 * kSpan && after.size() <= 2 * kSpan)
+        return {before, after};
+    qsizetype first = 0;
+    while (first < before.size() && first < after.size() && before[first] == after[first])
+        ++first;
+    const qsizetype from = qMax<qsizetype>(0, first - 10);
+    const auto cut = [&](const QString &text) {
+        return (from > 0 ? QStringLiteral("…") : QString()) + text.mid(from, 2 * kSpan)
+            + (text.size() > from + 2 * kSpan ? QStringLiteral("…") : QString());
+    };
+    return {cut(before), cut(after)};
+}
+
+// The picture file a stored name stands for: Taobao pictures are name.jpg, Paipai ones keep
+// their own extension.
+QString pictureFile(const QString &imagesDir, const QString &name)
+{
+    const QDir dir(imagesDir);
+    if (QFileInfo::exists(dir.filePath(name + QStringLiteral(".jpg"))))
+        return dir.filePath(name + QStringLiteral(".jpg"));
+    const QStringList others = dir.entryList({name + QStringLiteral(".*")}, QDir::Files);
+    for (const QString &other : others)
+        if (QFileInfo(other).completeBaseName() == name)
+            return dir.filePath(other);
+    return QString();
+}
+
+class EditRun
+{
+public:
+    EditRun(TDm &dm, const Home &home, const BatchEdit &edit, bool dryRun, ProgressSink *progress)
+        : m_dm(dm), m_home(home), m_edit(edit), m_dryRun(dryRun), m_progress(progress ? progress : &m_noProgress)
+    {
+        m_report.changedByOperation.fill(0, edit.operations.size());
+        for (const EditTableColumns &columns : EditTables()) {
+            const TableDef &definition = ItemTable(columns.table);
+            m_columnNames << columns.selected();
+            QVector<ColumnDef> defs;
+            for (const QString &name : m_columnNames.last())
+                defs << *definition.column(name);
+            m_columnDefs << defs;
+        }
+    }
+
+    EditReport run();
+
+private:
+    bool edits(EditField field) const
+    {
+        for (const EditOperation &op : m_edit.operations)
+            if (op.field == field)
+                return true;
+        return false;
+    }
+    QString categoryList() const;
+    void editItems(const QVector<qint64> &items);
+    void editBlock(const QVector<qint64> &items, int from, int to);
+    void editItem(qint64 bID, const QVector<QPair<int, EditRow *>> &rows);
+    void editRow(int table, EditRow &row, QVector<bool> &changed, const QString &item);
+    QVariant numberResult(const EditOperation &op, const ColumnDef &column, const QVariant &value, bool &refused);
+    void editDescription(const QString &reference, QVector<bool> &changed, const QString &item);
+    void renamePictures();
+    void sample(qint64 bID, const QString &item, int operation, const QString &before, const QString &after);
+    void finishReport();
+
+    TDm &m_dm;
+    const Home &m_home;
+    const BatchEdit &m_edit;
+    const bool m_dryRun;
+    NullProgress m_noProgress;
+    ProgressSink *m_progress;
+    EditReport m_report;
+    std::unique_ptr<EditStatements> m_statements;
+    EditJournal m_journal;
+    QHash<QString, QVector<bool>> m_descriptionsDone; // file -> which operations changed it
+    QHash<QString, QString> m_renames;                // picture name -> new name
+    QStringList m_refused;
+    QVector<QStringList> m_columnNames;        // per table, as EditTableColumns::selected()
+    QVector<QVector<ColumnDef>> m_columnDefs;  // the same columns' definitions
+    qint64 m_emptyTitles = 0;
+    qint64 m_titles = 0;
+    qint64 m_done = 0;
+};
+
+QString EditRun::categoryList() const
+{
+    QStringList ids;
+    for (const qint64 cID : m_edit.scope.categories) {
+        const QString one = m_edit.scope.withSubcategories ? CategoryAndDescendants(m_dm, cID) : QString::number(cID);
+        for (const QString &id : one.split(QLatin1Char(',')))
+            if (!ids.contains(id))
+                ids << id;
+    }
+    return ids.join(QLatin1Char(','));
+}
+
+void EditRun::sample(qint64 bID, const QString &item, int operation, const QString &before, const QString &after)
+{
+    if (m_report.samples.size() >= kEditSamples)
+        return;
+    const auto shown = excerpts(before, after);
+    m_report.samples.append({bID, item, m_edit.operations[operation].label(), shown.first, shown.second});
+}
+
+QVariant EditRun::numberResult(const EditOperation &op, const ColumnDef &column, const QVariant &value, bool &refused)
+{
+    bool readable = false;
+    const double current = value.isNull() ? 0 : value.toString().trimmed().toDouble(&readable);
+    // An empty value has no current amount: only "set to" fills it, and only without a range.
+    if (value.isNull() ? (op.kind != EditOperation::Set || op.limited) : (!readable || !NumberInRange(op, current)))
+        return value;
+    const double result = ApplyNumberOperation(op, current);
+    switch (column.type) {
+    case ColumnType::Decimal:
+        refused = result < 0 || result > 999999999999.99;
+        return result;
+    case ColumnType::Integer:
+        refused = result < 0 || result > 2147483647.0;
+        return qint64(result);
+    default: {
+        const QString text = QString::number(result, 'f', op.field == EditField::Price ? 2 : 0);
+        refused = result < 0 || (column.size > 0 && text.size() > column.size);
+        return text;
+    }
+    }
+}
+
+void EditRun::editRow(int table, EditRow &row, QVector<bool> &changed, const QString &item)
+{
+    const EditTableColumns &columns = EditTables()[table];
+    const QStringList &names = m_columnNames[table];
+    const QVariantList original = row.values;
+    bool refused = false;
+    for (int k = 0; k < m_edit.operations.size(); ++k) {
+        const EditOperation &op = m_edit.operations[k];
+        QVector<int> targets;
+        if (op.field == EditField::Pictures) {
+            for (int i = kFirstPicture; i < names.size(); ++i)
+                targets << i;
+        } else if (columnOf(op.field) >= 0) {
+            targets << columnOf(op.field);
+        }
+        for (const int i : targets) {
+            const QVariant before = row.values[i];
+            QVariant after = before;
+            if (op.field == EditField::Price || op.field == EditField::Quantity) {
+                bool refusedHere = false;
+                after = numberResult(op, m_columnDefs[table][i], before, refusedHere);
+                refused = refused || refusedHere;
+            } else if (before.isNull() && op.kind != EditOperation::Prefix && op.kind != EditOperation::Suffix) {
+                continue;
+            } else if (op.field == EditField::Pictures && i >= kFirstPicture + kPictureColumns) {
+                after = RenameInPictureList(before.toString(), op);
+            } else if (op.field == EditField::Pictures) {
+                if (before.toString().isEmpty())
+                    continue;
+                after = ApplyTextOperation(op, before.toString());
+            } else {
+                bool cut = false;
+                after = ApplyTextOperation(op, before.toString(), &cut);
+                if (cut && table == 0)
+                    m_report.cutTitles << item;
+            }
+            if (valueText(after) == valueText(before) && after.isNull() == before.isNull())
+                continue;
+            row.values[i] = after;
+            changed[k] = true;
+            if (table == 0)
+                sample(row.bID, item, k, valueText(before), valueText(after));
+        }
+    }
+    if (refused && (m_refused.isEmpty() || m_refused.last() != item))
+        m_refused << item;
+
+    if (table == 0 && edits(EditField::Title)) {
+        ++m_titles;
+        if (row.values[kTitle].toString().isEmpty())
+            ++m_emptyTitles;
+    }
+
+    // Picture renames, gathered from every table and done once at the end.
+    for (int i = kFirstPicture; i < names.size(); ++i) {
+        if (valueText(row.values[i]) == valueText(original[i]))
+            continue;
+        if (i < kFirstPicture + kPictureColumns) {
+            m_renames.insert(original[i].toString(), row.values[i].toString());
+            continue;
+        }
+        const QStringList before = original[i].toString().split(QLatin1Char(';'));
+        const QStringList after = row.values[i].toString().split(QLatin1Char(';'));
+        for (int e = 0; e < before.size() && e < after.size(); ++e) {
+            const QString from = before[e].section(QLatin1Char(':'), 0, 0);
+            const QString to = after[e].section(QLatin1Char(':'), 0, 0);
+            if (!from.isEmpty() && from != to)
+                m_renames.insert(from, to);
+        }
+    }
+
+    if (m_dryRun)
+        return;
+    QStringList changedColumns;
+    QVariantList changedValues;
+    for (int i = kTitle; i < names.size(); ++i) {
+        if (valueText(row.values[i]) == valueText(original[i]) && row.values[i].isNull() == original[i].isNull())
+            continue;
+        m_statements->keepOldValue(columns.table, row.key, names[i], original[i]);
+        changedColumns << names[i];
+        changedValues << row.values[i];
+    }
+    if (!changedColumns.isEmpty())
+        m_statements->updateRow(columns.table, columns.key, row.key, changedColumns, changedValues);
+}
+
+void EditRun::editDescription(const QString &reference, QVector<bool> &changed, const QString &item)
+{
+    const QString path = DescriptionFile::path(m_home, reference);
+    auto done = m_descriptionsDone.constFind(path);
+    if (done == m_descriptionsDone.constEnd()) {
+        QString text;
+        QByteArray bytes;
+        QString error;
+        QVector<bool> changedHere(m_edit.operations.size(), false);
+        switch (DescriptionFile::read(m_home, reference, text, bytes, error)) {
+        case DescriptionFile::Read::Missing:
+            m_report.problems << tr("%1：描述文件不存在 %2").arg(item, QDir::toNativeSeparators(path));
+            break;
+        case DescriptionFile::Read::Failed:
+            m_report.problems << tr("%1：描述文件无法读取 %2（%3）").arg(item, QDir::toNativeSeparators(path), error);
+            break;
+        case DescriptionFile::Read::Done: {
+            const QString original = text;
+            for (int k = 0; k < m_edit.operations.size(); ++k) {
+                const EditOperation &op = m_edit.operations[k];
+                if (op.field != EditField::Description)
+                    continue;
+                const QString after = ApplyTextOperation(op, text);
+                if (after == text)
+                    continue;
+                changedHere[k] = true;
+                sample(0, item, k, text, after);
+                text = after;
+            }
+            if (text != original && !m_dryRun) {
+                if (!m_journal.keepDescription(path, bytes, error) || !DescriptionFile::write(m_home, reference, text, error))
+                    throw EditFailure{tr("写入描述文件失败：%1（%2）").arg(QDir::toNativeSeparators(path), error)};
+            }
+            break;
+        }
+        }
+        done = m_descriptionsDone.insert(path, changedHere);
+    }
+    for (int k = 0; k < changed.size(); ++k)
+        changed[k] = changed[k] || done.value()[k];
+}
+
+void EditRun::editItem(qint64 bID, const QVector<QPair<int, EditRow *>> &rows)
+{
+    QString item;
+    for (const auto &entry : rows)
+        if (entry.first == 0)
+            item = entry.second->values[kTitle].toString();
+    if (item.isEmpty())
+        item = QStringLiteral("#") + QString::number(bID);
+
+    QVector<bool> changed(m_edit.operations.size(), false);
+    for (const auto &entry : rows)
+        editRow(entry.first, *entry.second, changed, item);
+
+    if (edits(EditField::Description)) {
+        QStringList references;
+        for (const auto &entry : rows) {
+            const QString reference = entry.second->values[kDescription].toString();
+            if (!reference.isEmpty() && !references.contains(reference))
+                references << reference;
+        }
+        for (const QString &reference : references)
+            editDescription(reference, changed, item);
+    }
+
+    bool any = false;
+    for (int k = 0; k < changed.size(); ++k) {
+        m_report.changedByOperation[k] += changed[k] ? 1 : 0;
+        any = any || changed[k];
+    }
+    m_report.changedItems += any ? 1 : 0;
+}
+
+void EditRun::editBlock(const QVector<qint64> &items, int from, int to)
+{
+    const QSet<qint64> inScope(items.begin() + from, items.begin() + to);
+    QVector<QVector<EditRow>> tables;
+    QHash<qint64, QVector<QPair<int, EditRow *>>> byItem;
+    for (const EditTableColumns &columns : EditTables())
+        tables << ReadEditRows(m_dm, columns, items[from], items[to - 1]);
+    for (int t = 0; t < tables.size(); ++t)
+        for (EditRow &row : tables[t])
+            if (inScope.contains(row.bID))
+                byItem[row.bID].append({t, &row});
+    for (int i = from; i < to; ++i) {
+        if (m_progress->isCancelled())
+            throw EditCancelled{};
+        editItem(items[i], byItem.value(items[i]));
+        if (++m_done % 100 == 0)
+            m_progress->setProgress(m_done, items.size());
+    }
+}
+
+void EditRun::editItems(const QVector<qint64> &items)
+{
+    m_report.items = items.size();
+    m_progress->setLabel(m_dryRun ? tr("正在预览批量编辑…") : tr("正在批量编辑…"));
+    m_progress->setProgress(0, items.size());
+    for (int from = 0; from < items.size(); from += kItemsPerBlock)
+        editBlock(items, from, qMin<int>(items.size(), from + kItemsPerBlock));
+    m_progress->setProgress(items.size(), items.size());
+}
+
+void EditRun::renamePictures()
+{
+    const QString imagesDir = m_home.imagesDir();
+    QHash<QString, QString> targets; // new name -> old name
+    QList<QPair<QString, QString>> files;
+    for (auto it = m_renames.cbegin(); it != m_renames.cend(); ++it) {
+        const QString &from = it.key();
+        const QString &to = it.value();
+        if (to.isEmpty() || !IsPlainFileName(to))
+            throw EditFailure{tr("图片名称“%1”改为“%2”后不能作为文件名").arg(from, to)};
+        if (targets.contains(to) && targets.value(to) != from)
+            throw EditFailure{tr("图片“%1”和“%2”将得到同一个名称“%3”").arg(targets.value(to), from, to)};
+        targets.insert(to, from);
+        const QString source = pictureFile(imagesDir, from);
+        if (source.isEmpty())
+            continue;
+        const QString suffix = QFileInfo(source).fileName().mid(from.size());
+        const QString target = QDir(imagesDir).filePath(to + suffix);
+        if (QFileInfo::exists(target))
+            throw EditFailure{tr("图片“%1”已存在，不能把“%2”改为这个名称").arg(to + suffix, from)};
+        files.append({source, target});
+    }
+    if (m_dryRun)
+        return;
+    for (const auto &file : files) {
+        QString error;
+        if (!m_journal.keepRename(file.first, file.second, error))
+            throw EditFailure{error};
+        if (!QFile::rename(file.first, file.second))
+            throw EditFailure{tr("图片改名失败：%1").arg(QDir::toNativeSeparators(file.first))};
+    }
+}
+
+void EditRun::finishReport()
+{
+    if (m_titles > 0 && m_emptyTitles == m_titles)
+        m_report.warnings << tr("所有商品的标题都将变为空");
+    else if (m_emptyTitles > 0)
+        m_report.warnings << tr("%1 个商品的标题将变为空").arg(m_emptyTitles);
+    if (!m_refused.isEmpty()) {
+        QStringList shown = m_refused.mid(0, 10);
+        throw EditFailure{tr("价格或数量将小于零或超出范围，整个编辑未执行：%1%2")
+                              .arg(shown.join(QStringLiteral("、")),
+                                   m_refused.size() > 10 ? tr(" 等 %1 个商品").arg(m_refused.size()) : QString())};
+    }
+}
+
+EditReport EditRun::run()
+{
+    for (const EditOperation &op : m_edit.operations) {
+        if (!ValidateOperation(op, m_report.error))
+            return m_report;
+    }
+    if (m_edit.operations.isEmpty()) {
+        m_report.error = tr("没有选择任何编辑操作");
+        return m_report;
+    }
+    if (!m_dm.beginWork(&m_report.error)) {
+        m_dm.rollbackWork();
+        return m_report;
+    }
+    try {
+        const QVector<qint64> items = EditScopeItems(m_dm, categoryList(), m_edit.scope.tickedOnly);
+        if (!m_dryRun) {
+            EnsureEditUndoTables(m_dm);
+            EditFiles::recoverInterrupted(m_home, ReadLastEdit(m_dm).folder);
+            ClearEditUndo(m_dm);
+            if (!m_journal.begin(m_home, m_report.error))
+                throw EditFailure{tr("无法建立撤销目录：%1").arg(m_report.error)};
+            m_statements = std::make_unique<EditStatements>(m_dm);
+        }
+        editItems(items);
+        finishReport();
+        renamePictures();
+        if (m_dryRun || m_report.changedItems == 0) {
+            // An edit that changed nothing leaves the last edit's undo as it was.
+            m_statements.reset();
+            m_dm.rollbackWork();
+            m_journal.rollBack();
+            m_report.status = EditReport::Done;
+            return m_report;
+        }
+        QStringList labels;
+        for (const EditOperation &op : m_edit.operations)
+            labels << op.label();
+        RecordLastEdit(m_dm, m_journal.folder(),
+                       labels.join(QStringLiteral("；")) + tr("（%1 个商品）").arg(m_report.changedItems),
+                       QDateTime::currentDateTime().toString(Qt::ISODate));
+        m_statements.reset();
+        if (!m_dm.commitWork(&m_report.error)) {
+            m_journal.rollBack();
+            return m_report;
+        }
+        m_journal.committed();
+        m_report.status = EditReport::Done;
+        return m_report;
+    } catch (const StoreError &e) {
+        m_report.error = e.message();
+    } catch (const EditFailure &e) {
+        m_report.error = e.message;
+    } catch (const EditCancelled &) {
+        m_report.status = EditReport::Cancelled;
+        m_report.error = tr("批量编辑已取消，没有任何改动");
+    }
+    m_statements.reset();
+    m_dm.rollbackWork();
+    m_journal.rollBack();
+    return m_report;
+}
+
+const EditTableColumns *tableNamed(const QString &name)
+{
+    for (const EditTableColumns &columns : EditTables())
+        if (columns.table == name)
+            return &columns;
+    return nullptr;
+}
+
+} // namespace
+
+EditReport PreviewBatchEdit(TDm &dm, const Home &home, const BatchEdit &edit, ProgressSink *progress)
+{
+    return EditRun(dm, home, edit, true, progress).run();
+}
+
+EditReport ApplyBatchEdit(TDm &dm, const Home &home, const BatchEdit &edit, ProgressSink *progress)
+{
+    return EditRun(dm, home, edit, false, progress).run();
+}
+
+EditReport RunBatchEdit(TDm &dm, const Home &home, const BatchEdit &edit, bool dryRun, ProgressSink *progress)
+{
+    return EditRun(dm, home, edit, dryRun, progress).run();
+}
+
+QString LastBatchEditSummary(TDm &dm)
+{
+    try {
+        EnsureEditUndoTables(dm);
+        return ReadLastEdit(dm).summary;
+    } catch (const StoreError &) {
+        return QString();
+    }
+}
+
+EditReport UndoLastBatchEdit(TDm &dm, const Home &home, ProgressSink *progress)
+{
+    EditReport report;
+    NullProgress none;
+    if (!progress)
+        progress = &none;
+    if (!dm.beginWork(&report.error)) {
+        dm.rollbackWork();
+        return report;
+    }
+    try {
+        EnsureEditUndoTables(dm);
+        const LastEditRecord last = ReadLastEdit(dm);
+        EditFiles::recoverInterrupted(home, last.folder);
+        if (!last.exists)
+            throw EditFailure{tr("没有可以撤销的批量编辑")};
+        progress->setLabel(tr("正在撤销上次批量编辑…"));
+        {
+            EditStatements statements(dm);
+            qint64 after = 0;
+            for (;;) {
+                const QVector<KeptValue> values = ReadKeptValues(dm, after, 1000);
+                if (values.isEmpty())
+                    break;
+                for (const KeptValue &kept : values) {
+                    const EditTableColumns *columns = tableNamed(kept.table);
+                    if (!columns || !columns->selected().contains(kept.column))
+                        throw EditFailure{tr("撤销记录无效：%1.%2").arg(kept.table, kept.column)};
+                    statements.updateRow(columns->table, columns->key, kept.rowKey, {kept.column}, {kept.value});
+                    ++report.changedItems;
+                }
+            }
+        }
+        QString error;
+        const QString folder = home.root() + QLatin1Char('/') + last.folder;
+        if (!EditFiles::restore(folder, error))
+            throw EditFailure{tr("恢复描述文件失败：%1").arg(error)};
+        ClearEditUndo(dm);
+        if (!dm.commitWork(&report.error))
+            return report;
+        QDir(folder).removeRecursively();
+        report.status = EditReport::Done;
+        return report;
+    } catch (const StoreError &e) {
+        report.error = e.message();
+    } catch (const EditFailure &e) {
+        report.error = e.message;
+    }
+    dm.rollbackWork();
+    return report;
+}

@@ -1,0 +1,145 @@
+// 编辑 → 批量编辑… driven as a seller drives it: rules typed in, a preview, the edit, undo,
+// the choices kept in settings.ini and the replacement lists loaded from files.
+#include "app/TBatchEditFrm.h"
+#include "app/file_dialogs.h"
+#include "base/ansi_text.h"
+#include "dialog_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+QString u(const char *text) { return QString::fromUtf8(text); }
+
+void typePair(QTableWidget *table, const QString &from, const QString &to)
+{
+    const int row = table->rowCount() - 1;
+    table->setItem(row, 1, new QTableWidgetItem(to));
+    table->setItem(row, 0, new QTableWidgetItem(from));
+}
+
+QStringList titles(TDm &dm, const QString &table, const QString &column)
+{
+    QStringList list;
+    for (const QVariant &v : dm.column(QStringLiteral("select %1 from %2 order by bID").arg(column, table)))
+        list << v.toString();
+    return list;
+}
+
+QStringList prices(TDm &dm)
+{
+    QStringList list;
+    for (const QVariant &v : dm.column(u("select 宝贝价格 from BabyData order by bID")))
+        list << v.toString();
+    return list;
+}
+
+void openDialog(Desk &desk, MessageBoxes::Script &boxes, std::function<void(TBatchEditFrm &)> handler)
+{
+    onDialog<TBatchEditFrm>(boxes, handler);
+    QAction *action = desk.frm->findChild<QAction *>(u("actBatchEdit"));
+    QVERIFY(action);
+    action->trigger();
+    QCOMPARE(boxes.pendingDialogs(), 0);
+}
+
+} // namespace
+
+class TestBatchEditDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void previewEditAndUndo();
+    void malformedListNamesTheLine();
+};
+
+void TestBatchEditDialog::previewEditAndUndo()
+{
+    Desk desk;
+    const qint64 dress = importExample(desk.store, u("taobao4/女装.csv"), 1);
+    QVERIFY(dress > 0);
+    QVERIFY(TestFiles::write(desk.home(u("settings/settings.ini")),
+                             AnsiText::encode(u("[Other]\r\nKeep=1\r\n[PRICE]\r\nExtra=7\r\n"))));
+    QVERIFY(desk.start());
+    const QStringList titlesBefore = titles(desk.store.dm, u("BaseData"), u("商品名称"));
+    const QStringList pricesBefore = prices(desk.store.dm);
+
+    MessageBoxes::Script boxes;
+    openDialog(desk, boxes, [&](TBatchEditFrm &dlg) {
+        QCOMPARE(dlg.windowTitle(), u("批量编辑"));
+        QVERIFY(!dlg.btnUndo->isEnabled());
+        dlg.cbbPriceOperate->setCurrentIndex(4); // 乘以
+        dlg.edtPrice->setValue(2);
+        dlg.chkEndInNine->setChecked(true);
+        typePair(dlg.tblTitlePairs, u("春季"), u("夏季"));
+        QCOMPARE(dlg.tblTitlePairs->rowCount(), 2); // a fresh row to type the next pair into
+
+        dlg.btnPreview->click();
+        QVERIFY(dlg.tblPreview->rowCount() > 0);
+        QCOMPARE(dlg.tblPreview->item(0, 2)->text(), pricesBefore.first());
+        QVERIFY2(dlg.lblSummary->text().contains(u("将修改 3 个")), qPrintable(dlg.lblSummary->text()));
+        QCOMPARE(prices(desk.store.dm), pricesBefore);
+
+        dlg.btnApply->click();
+        QVERIFY2(boxes.texts().last().contains(u("共修改 3 个商品")), qPrintable(boxes.texts().join(u("|"))));
+        QVERIFY(dlg.btnUndo->isEnabled());
+        dlg.btnClose->click();
+    });
+    const QStringList edited = titles(desk.store.dm, u("BabyData"), u("宝贝名称"));
+    QVERIFY(edited.first().startsWith(u("夏季")));
+    for (const QString &price : prices(desk.store.dm))
+        QVERIFY2(price.endsWith(u(".9")), qPrintable(price));
+
+    const QString ini = AnsiText::decodeStored(TestFiles::read(desk.home(u("settings/settings.ini"))));
+    for (const char *line : {"Keep=1", "Extra=7", "PriceOperate=4", "NormalPrice=2", "EndInNine=1"})
+        QVERIFY2(ini.contains(u(line)), line);
+    QVERIFY(AnsiText::decodeStored(TestFiles::read(desk.home(u("settings/TZ1ReplaceList.txt")))).startsWith(u("春季\t夏季")));
+
+    // Reopened after a restart: the choices are back, and undo restores the items.
+    QVERIFY(desk.restart());
+    boxes.answer(QMessageBox::Yes);
+    openDialog(desk, boxes, [&](TBatchEditFrm &dlg) {
+        QCOMPARE(dlg.cbbPriceOperate->currentIndex(), 4);
+        QVERIFY(dlg.chkEndInNine->isChecked());
+        QCOMPARE(dlg.tblTitlePairs->item(0, 1)->text(), u("夏季"));
+        QVERIFY(dlg.btnUndo->isEnabled());
+        dlg.btnUndo->click();
+        QVERIFY(!dlg.btnUndo->isEnabled());
+        dlg.btnClose->click();
+    });
+    QCOMPARE(titles(desk.store.dm, u("BaseData"), u("商品名称")), titlesBefore);
+    QCOMPARE(prices(desk.store.dm), pricesBefore);
+}
+
+void TestBatchEditDialog::malformedListNamesTheLine()
+{
+    Desk desk;
+    importExample(desk.store, u("taobao4/女装.csv"), 1);
+    QVERIFY(desk.start());
+    const QString list = desk.home(u("list.txt"));
+    QVERIFY(TestFiles::write(list, AnsiText::encode(u("旧店\t新店\r\n没有制表符\r\n"))));
+    MessageBoxes::Script boxes;
+    FileDialogs::Script files;
+    files.answer(list);
+    openDialog(desk, boxes, [&](TBatchEditFrm &dlg) {
+        dlg.btnLoadList->click();
+        QVERIFY2(boxes.texts().last().contains(u("第 2 行")), qPrintable(boxes.texts().join(u("|"))));
+        QCOMPARE(dlg.tblDescPairs->rowCount(), 1);
+
+        QVERIFY(TestFiles::write(list, AnsiText::encode(u("旧店\t新店\r\n"))));
+        files.answer(list);
+        dlg.btnLoadList->click();
+        QCOMPARE(dlg.tblDescPairs->item(0, 1)->text(), u("新店"));
+        dlg.btnClose->click();
+    });
+}
+
+QTEST_MAIN(TestBatchEditDialog)
+#include "tst_batch_edit_dialog.moc"

@@ -1,0 +1,427 @@
+#include "export/export_fixture.h"
+
+#include "base/ansi_text.h"
+#include "base/progress_sink.h"
+#include "edit/batch_edit.h"
+#include "edit/description_file.h"
+#include "edit/edit_journal.h"
+#include "export/category_export.h"
+#include "store/item_tables.h"
+
+#include <QDirIterator>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(EditOperation)
+
+namespace {
+
+QString u(const char *text) { return QString::fromUtf8(text); }
+
+// A small shop: a category with a sub-category, items held in BaseData, BabyData and PPData
+// with a description file and a picture each.
+class Shop
+{
+public:
+    Shop()
+    {
+        top = f.addCategory(u("上衣"));
+        child = f.addCategory(u("衬衫"), top);
+        QDir().mkpath(f.home().descDir());
+        QDir().mkpath(f.home().imagesDir());
+    }
+
+    qint64 item(qint64 cID, const QString &title, double price, int quantity, const QByteArray &description,
+                const QString &picture, bool ticked = false)
+    {
+        const QString desc = f.home().descDir() + QStringLiteral("/%1.htm").arg(++m_count);
+        TestFiles::write(desc, description);
+        TestFiles::write(f.home().imagesDir() + QLatin1Char('/') + picture + QStringLiteral(".jpg"),
+                         "JPEG " + picture.toUtf8());
+        f.insert(u("BaseData"), {{u("商品名称"), title}, {u("商品价格"), price}, {u("商品数量"), quantity},
+                                 {u("商品描述"), desc}, {u("商家编码"), u("C%1").arg(m_count)},
+                                 {u("图片1"), picture}, {u("cID"), cID}, {u("选择"), ticked ? -1 : 0}});
+        const qint64 bID = f.count(u("select max(bID) from BaseData"));
+        f.insert(u("BabyData"), {{u("宝贝名称"), title}, {u("宝贝价格"), price}, {u("宝贝数量"), quantity},
+                                 {u("宝贝描述"), desc}, {u("商家编码"), u("C%1").arg(m_count)},
+                                 {u("图片1"), picture}, {u("新图片"), picture + u(":1:0:|;")},
+                                 {u("出售方式"), u("b")}, {u("bID"), bID}, {u("cID"), cID}});
+        f.insert(u("PPData"), {{u("商品名称"), title}, {u("价格"), price}, {u("商品数量"), quantity},
+                               {u("商品详情"), desc}, {u("商家编码"), u("C%1").arg(m_count)}, {u("图片"), picture},
+                               {u("bID"), bID}, {u("cID"), cID}});
+        return bID;
+    }
+
+    QVariant value(const QString &table, const QString &column, qint64 bID)
+    {
+        return f.dm().scalar(QStringLiteral("select %1 from %2 where bID=?").arg(column, table), {bID});
+    }
+
+    QString descriptionOf(qint64 bID)
+    {
+        return value(u("BaseData"), u("商品描述"), bID).toString();
+    }
+
+    // Every item row with its value types, and every file of the description and picture stores.
+    QMap<QString, QByteArray> snapshot()
+    {
+        QMap<QString, QByteArray> state;
+        for (const QString &table : {u("BaseData"), u("BabyData"), u("PPData"), u("YAData")}) {
+            QSqlQuery &q = f.dm().exec(QStringLiteral("select * from %1 order by bID").arg(table));
+            int n = 0;
+            while (q.next()) {
+                QByteArray row;
+                for (int i = 0; i < q.record().count(); ++i)
+                    row += QByteArray(q.value(i).metaType().name()) + ':' + q.value(i).toString().toUtf8() + '|';
+                state.insert(table + QString::number(n++), row);
+            }
+            q.finish();
+        }
+        for (const QString &dir : {f.home().descDir(), f.home().imagesDir()}) {
+            QDirIterator it(dir, QDir::Files);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                state.insert(path, TestFiles::read(path));
+            }
+        }
+        return state;
+    }
+
+    BatchEdit edit(QList<EditOperation> operations, bool withSub = true)
+    {
+        BatchEdit e;
+        e.scope.categories = {top};
+        e.scope.withSubcategories = withSub;
+        e.operations = operations;
+        return e;
+    }
+
+    ExportFixture f;
+    qint64 top = 0;
+    qint64 child = 0;
+
+private:
+    int m_count = 0;
+};
+
+EditOperation number(EditField field, EditOperation::Kind kind, double value)
+{
+    EditOperation op;
+    op.field = field;
+    op.kind = kind;
+    op.value = value;
+    return op;
+}
+
+EditOperation replace(EditField field, const QString &from, const QString &to)
+{
+    EditOperation op;
+    op.field = field;
+    op.kind = EditOperation::Replace;
+    op.pairs = {{from, to}};
+    return op;
+}
+
+EditOperation text(EditField field, EditOperation::Kind kind, const QString &value)
+{
+    EditOperation op;
+    op.field = field;
+    op.kind = kind;
+    op.text = value;
+    return op;
+}
+
+QByteArray gb(const char *text) { return AnsiText::encode(QString::fromUtf8(text)); }
+
+// Cancels at its n-th poll.
+class CancelAt final : public ProgressSink
+{
+public:
+    explicit CancelAt(int poll) : m_poll(poll) {}
+    void setProgress(qint64, qint64) override {}
+    void setLabel(const QString &) override {}
+    bool isCancelled() const override { return ++m_polls >= m_poll; }
+
+private:
+    int m_poll;
+    mutable int m_polls = 0;
+};
+
+} // namespace
+
+class TestBatchEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void editReachesEveryTableAndFile();
+    void scope_data();
+    void scope();
+    void previewChangesNothing();
+    void undoAfterRestartRestoresEverything();
+    void failuresChangeNothing_data();
+    void failuresChangeNothing();
+    void missingDescriptionIsReportedPerItem();
+    void killedEditIsRolledBackByTheNextRun();
+    void exportsCarryTheEdit_data();
+    void exportsCarryTheEdit();
+};
+
+void TestBatchEdit::editReachesEveryTableAndFile()
+{
+    Shop shop;
+    QVERIFY(shop.f.ok());
+    const qint64 a = shop.item(shop.top, u("旧店 连衣裙"), 12.34, 3, gb("<p>旧店 欢迎</p>\r\n"), u("p1"));
+    const qint64 b = shop.item(shop.child, u("衬衫"), 100, 1, gb("<p>衬衫</p>\r\n"), u("p2"));
+
+    EditOperation price = number(EditField::Price, EditOperation::Multiply, 1.15);
+    price.endInNine = true;
+    const EditReport report = ApplyBatchEdit(
+        shop.f.dm(), shop.f.home(),
+        shop.edit({price, number(EditField::Quantity, EditOperation::Add, 5), replace(EditField::Title, u("旧店"), u("新店")),
+                   replace(EditField::Description, u("旧店"), u("新店")),
+                   text(EditField::Code, EditOperation::Prefix, u("X-"))}),
+        nullptr);
+    QVERIFY2(report.status == EditReport::Done, qPrintable(report.error));
+    QCOMPARE(report.items, 2);
+    QCOMPARE(report.changedItems, 2);
+    QCOMPARE(report.changedByOperation, (QVector<qint64>{2, 2, 1, 1, 2}));
+
+    for (const auto &[table, title, priceColumn, quantity] :
+         {std::tuple{u("BaseData"), u("商品名称"), u("商品价格"), u("商品数量")},
+          std::tuple{u("BabyData"), u("宝贝名称"), u("宝贝价格"), u("宝贝数量")},
+          std::tuple{u("PPData"), u("商品名称"), u("价格"), u("商品数量")}}) {
+        QCOMPARE(shop.value(table, title, a).toString(), u("新店 连衣裙"));
+        QCOMPARE(shop.value(table, priceColumn, a).toDouble(), 14.9);
+        QCOMPARE(shop.value(table, priceColumn, b).toDouble(), 115.9);
+        QCOMPARE(shop.value(table, quantity, b).toLongLong(), 6);
+        QCOMPARE(shop.value(table, u("商家编码"), b).toString(), u("X-C2"));
+    }
+    QCOMPARE(TestFiles::read(shop.descriptionOf(a)), gb("<p>新店 欢迎</p>\r\n"));
+    QCOMPARE(TestFiles::read(shop.descriptionOf(b)), gb("<p>衬衫</p>\r\n"));
+}
+
+void TestBatchEdit::scope_data()
+{
+    QTest::addColumn<bool>("withSub");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<qint64>("items");
+    QTest::newRow("category only") << false << false << qint64(2);
+    QTest::newRow("with sub-categories") << true << false << qint64(3);
+    QTest::newRow("ticked, with sub-categories") << true << true << qint64(2);
+}
+
+void TestBatchEdit::scope()
+{
+    QFETCH(bool, withSub);
+    QFETCH(bool, ticked);
+    QFETCH(qint64, items);
+    Shop shop;
+    shop.item(shop.top, u("a"), 1, 1, gb("a"), u("a"), true);
+    shop.item(shop.top, u("b"), 1, 1, gb("b"), u("b"));
+    shop.item(shop.child, u("c"), 1, 1, gb("c"), u("c"), true);
+    const qint64 outside = shop.item(shop.f.addCategory(u("其他")), u("d"), 1, 1, gb("d"), u("d"), true);
+    BatchEdit edit = shop.edit({number(EditField::Price, EditOperation::Set, 2)}, withSub);
+    edit.scope.tickedOnly = ticked;
+    const EditReport report = ApplyBatchEdit(shop.f.dm(), shop.f.home(), edit, nullptr);
+    QVERIFY2(report.status == EditReport::Done, qPrintable(report.error));
+    QCOMPARE(report.changedItems, items);
+    QCOMPARE(shop.f.count(u("select count(*) from BaseData where 商品价格=2")), items);
+    QCOMPARE(shop.f.count(u("select count(*) from PPData where 价格=2")), items);
+    QCOMPARE(shop.value(u("BabyData"), u("宝贝价格"), outside).toDouble(), 1.0);
+}
+
+void TestBatchEdit::previewChangesNothing()
+{
+    Shop shop;
+    for (int i = 0; i < 25; ++i)
+        shop.item(shop.top, u("旧店%1").arg(i), 10 + i, i, gb("<p>旧店</p>"), u("p%1").arg(i));
+    const QMap<QString, QByteArray> before = shop.snapshot();
+    EditOperation emptying = replace(EditField::Title, u(".*"), QString());
+    emptying.mode = MatchMode::Regex;
+    const BatchEdit edit = shop.edit({number(EditField::Price, EditOperation::Add, 1), emptying,
+                                      replace(EditField::Description, u("旧店"), u("新店"))});
+    const EditReport preview = PreviewBatchEdit(shop.f.dm(), shop.f.home(), edit, nullptr);
+    QVERIFY2(preview.status == EditReport::Done, qPrintable(preview.error));
+    QCOMPARE(shop.snapshot(), before);
+    QCOMPARE(preview.samples.size(), kEditSamples);
+    QCOMPARE(preview.samples.first().operation, edit.operations.first().label());
+    QCOMPARE(preview.samples.first().before, u("10"));
+    QCOMPARE(preview.samples.first().after, u("11"));
+    QCOMPARE(preview.warnings, QStringList{u("所有商品的标题都将变为空")});
+    QCOMPARE(preview.changedByOperation, (QVector<qint64>{25, 25, 25}));
+
+    const EditReport applied = ApplyBatchEdit(shop.f.dm(), shop.f.home(), edit, nullptr);
+    QCOMPARE(applied.changedByOperation, preview.changedByOperation);
+    QCOMPARE(applied.changedItems, 25);
+}
+
+void TestBatchEdit::undoAfterRestartRestoresEverything()
+{
+    Shop shop;
+    const qint64 a = shop.item(shop.top, u("旧店 裙"), 9.99, 2, "<p>old \xe6\x97\xa7\xe5\xba\x97</p>", u("old1"));
+    shop.item(shop.child, u("旧店 衫"), 5, 0, gb("<p>旧店</p>\r\n"), u("old2"));
+    const QMap<QString, QByteArray> original = shop.snapshot();
+
+    const EditReport report = ApplyBatchEdit(
+        shop.f.dm(), shop.f.home(),
+        shop.edit({number(EditField::Price, EditOperation::Multiply, 2), replace(EditField::Title, u("旧店"), u("新店")),
+                   replace(EditField::Description, u("旧店"), u("新店")), replace(EditField::Pictures, u("old"), u("new"))}),
+        nullptr);
+    QVERIFY2(report.status == EditReport::Done, qPrintable(report.error));
+    QVERIFY(QFile::exists(shop.f.home().imagesDir() + u("/new1.jpg")));
+    QCOMPARE(shop.value(u("BabyData"), u("新图片"), a).toString(), u("new1:1:0:|;"));
+    // The UTF-8 description is written back in GB18030; undo must bring back its own bytes.
+    QCOMPARE(TestFiles::read(shop.descriptionOf(a)), gb("<p>old 新店</p>"));
+    QVERIFY(!LastBatchEditSummary(shop.f.dm()).isEmpty());
+
+    TDm restarted;
+    QString error;
+    QVERIFY(BringUpStore(restarted, shop.f.home().databasePath(), error));
+    const EditReport undo = UndoLastBatchEdit(restarted, shop.f.home(), nullptr);
+    QVERIFY2(undo.status == EditReport::Done, qPrintable(undo.error));
+    QCOMPARE(shop.snapshot(), original);
+    QVERIFY(LastBatchEditSummary(restarted).isEmpty());
+    QCOMPARE(UndoLastBatchEdit(restarted, shop.f.home(), nullptr).status, EditReport::Failed);
+}
+
+void TestBatchEdit::failuresChangeNothing_data()
+{
+    QTest::addColumn<QList<EditOperation>>("operations");
+    QTest::addColumn<int>("cancelAt");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const EditOperation description = replace(EditField::Description, u("店"), u("铺"));
+    QTest::newRow("price below zero") << QList<EditOperation>{description,
+                                                              number(EditField::Price, EditOperation::Subtract, 6)}
+                                      << 0 << int(EditReport::Failed) << u("衫");
+    QTest::newRow("quantity past its column")
+        << QList<EditOperation>{number(EditField::Quantity, EditOperation::Set, 3e9)} << 0 << int(EditReport::Failed)
+        << u("裙");
+    QTest::newRow("picture name taken after descriptions were written")
+        << QList<EditOperation>{description, replace(EditField::Pictures, u("pa"), u("taken"))} << 0
+        << int(EditReport::Failed) << u("taken.jpg");
+    QTest::newRow("invalid pattern") << QList<EditOperation>{[] {
+        EditOperation op = replace(EditField::Title, u("(["), u("x"));
+        op.mode = MatchMode::Regex;
+        return op;
+    }()} << 0 << int(EditReport::Failed) << u("标题");
+    QTest::newRow("nothing to change keeps the last undo")
+        << QList<EditOperation>{replace(EditField::Title, u("不存在"), u("x"))} << 0 << int(EditReport::Done)
+        << QString();
+    QTest::newRow("cancelled after an item") << QList<EditOperation>{description} << 2 << int(EditReport::Cancelled)
+                                             << QString();
+}
+
+void TestBatchEdit::failuresChangeNothing()
+{
+    QFETCH(QList<EditOperation>, operations);
+    QFETCH(int, cancelAt);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    Shop shop;
+    shop.item(shop.top, u("裙"), 9, 1, gb("<p>本店</p>"), u("pa"));
+    shop.item(shop.top, u("衫"), 5, 1, gb("<p>店</p>"), u("pb"));
+    TestFiles::write(shop.f.home().imagesDir() + u("/taken.jpg"), "other picture");
+    // An earlier edit whose undo must survive the failed one.
+    const QMap<QString, QByteArray> original = shop.snapshot();
+    QCOMPARE(ApplyBatchEdit(shop.f.dm(), shop.f.home(), shop.edit({number(EditField::Quantity, EditOperation::Add, 1)}),
+                            nullptr)
+                 .status,
+             EditReport::Done);
+    const QMap<QString, QByteArray> edited = shop.snapshot();
+
+    CancelAt cancel(cancelAt);
+    const EditReport report = ApplyBatchEdit(shop.f.dm(), shop.f.home(), shop.edit(operations),
+                                             cancelAt > 0 ? &cancel : nullptr);
+    QCOMPARE(int(report.status), status);
+    QVERIFY2(report.error.contains(message), qPrintable(report.error));
+    QCOMPARE(shop.snapshot(), edited);
+
+    QCOMPARE(UndoLastBatchEdit(shop.f.dm(), shop.f.home(), nullptr).status, EditReport::Done);
+    QCOMPARE(shop.snapshot(), original);
+}
+
+void TestBatchEdit::missingDescriptionIsReportedPerItem()
+{
+    Shop shop;
+    const qint64 lost = shop.item(shop.top, u("丢失"), 1, 1, gb("旧"), u("a"));
+    const qint64 kept = shop.item(shop.top, u("保留"), 1, 1, gb("旧"), u("b"));
+    QVERIFY(QFile::remove(shop.descriptionOf(lost)));
+    const EditReport report = ApplyBatchEdit(shop.f.dm(), shop.f.home(),
+                                             shop.edit({replace(EditField::Description, u("旧"), u("新"))}), nullptr);
+    QVERIFY2(report.status == EditReport::Done, qPrintable(report.error));
+    QCOMPARE(report.problems.size(), 1);
+    QVERIFY(report.problems.first().startsWith(u("丢失")));
+    QCOMPARE(TestFiles::read(shop.descriptionOf(kept)), gb("新"));
+    QVERIFY(!QFile::exists(shop.descriptionOf(lost)));
+}
+
+void TestBatchEdit::killedEditIsRolledBackByTheNextRun()
+{
+    Shop shop;
+    const qint64 a = shop.item(shop.top, u("裙"), 1, 1, gb("<p>原文</p>"), u("a"));
+    const QMap<QString, QByteArray> original = shop.snapshot();
+    {
+        // What a killed edit leaves: a journal still marked pending and a rewritten file.
+        EditJournal journal;
+        QString error;
+        QVERIFY(journal.begin(shop.f.home(), error));
+        const QString path = shop.descriptionOf(a);
+        QVERIFY(journal.keepDescription(path, TestFiles::read(path), error));
+        QVERIFY(DescriptionFile::write(shop.f.home(), path, u("半途"), error));
+    }
+    QVERIFY(shop.snapshot() != original);
+    QCOMPARE(UndoLastBatchEdit(shop.f.dm(), shop.f.home(), nullptr).status, EditReport::Failed); // none to undo
+    QCOMPARE(shop.snapshot(), original);
+    QCOMPARE(QDir(EditFiles::journalsDir(shop.f.home())).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestBatchEdit::exportsCarryTheEdit_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("headerLine");
+    QTest::addColumn<QString>("titleColumn");
+    QTest::addColumn<QString>("priceColumn");
+    QTest::addColumn<QString>("descriptionColumn");
+    QTest::newRow("taobao 4.x") << int(FormatTaobao4) << 0 << u("宝贝名称") << u("宝贝价格") << u("宝贝描述");
+    QTest::newRow("taobao 5.x") << int(FormatTaobao5) << 2 << u("宝贝名称") << u("宝贝价格") << u("宝贝描述");
+    QTest::newRow("paipai") << int(FormatPaipai) << 0 << u("商品名称") << u("价格") << QString();
+}
+
+void TestBatchEdit::exportsCarryTheEdit()
+{
+    QFETCH(int, format);
+    QFETCH(int, headerLine);
+    QFETCH(QString, titleColumn);
+    QFETCH(QString, priceColumn);
+    QFETCH(QString, descriptionColumn);
+    Shop shop;
+    shop.item(shop.top, u("旧店 裙"), 10, 1, gb("<p>旧店</p>\r\n"), u("a"));
+    QCOMPARE(ApplyBatchEdit(shop.f.dm(), shop.f.home(),
+                            shop.edit({number(EditField::Price, EditOperation::Multiply, 1.5),
+                                       replace(EditField::Title, u("旧店"), u("新店")),
+                                       replace(EditField::Description, u("旧店"), u("新店"))}),
+                            nullptr)
+                 .status,
+             EditReport::Done);
+
+    ExportOptions options;
+    options.format = format;
+    options.cID = shop.top;
+    options.file = shop.f.path(u("out/items.csv"));
+    QDir().mkpath(shop.f.path(u("out")));
+    const ExportResult result = ExportSingleCategory(shop.f.dm(), shop.f.home(), options, nullptr, nullptr);
+    QVERIFY2(result.status == ExportResult::Succeeded, qPrintable(result.error));
+    const QList<QMap<QString, QString>> records = recordsByName(readShopFile(result.csvPath), headerLine);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].value(titleColumn), u("\"新店 裙\""));
+    QCOMPARE(records[0].value(priceColumn), u("15"));
+    if (!descriptionColumn.isEmpty())
+        QVERIFY2(records[0].value(descriptionColumn).contains(u("<p>新店</p>")),
+                 qPrintable(records[0].value(descriptionColumn)));
+}
+
+QTEST_GUILESS_MAIN(TestBatchEdit)
+#include "tst_batch_edit.moc"
