@@ -260,7 +260,7 @@ void TestBatchEdit::previewChangesNothing()
 void TestBatchEdit::undoAfterRestartRestoresEverything()
 {
     Shop shop;
-    const qint64 a = shop.item(shop.top, u("旧店 裙"), 9.99, 2, "<p>old \xe6\x97\xa7\xe5\xba\x97</p>", u("old1"));
+    const qint64 a = shop.item(shop.top, u("旧店 裙"), 9.99, 2, "\xEF\xBB\xBF<p>old \xe6\x97\xa7\xe5\xba\x97</p>", u("old1"));
     shop.item(shop.child, u("旧店 衫"), 5, 0, gb("<p>旧店</p>\r\n"), u("old2"));
     const QMap<QString, QByteArray> original = shop.snapshot();
 
@@ -272,7 +272,7 @@ void TestBatchEdit::undoAfterRestartRestoresEverything()
     QVERIFY2(report.status == EditReport::Done, qPrintable(report.error));
     QVERIFY(QFile::exists(shop.f.home().imagesDir() + u("/new1.jpg")));
     QCOMPARE(shop.value(u("BabyData"), u("新图片"), a).toString(), u("new1:1:0:|;"));
-    // The UTF-8 description is written back in GB18030; undo must bring back its own bytes.
+    // The UTF-8 description (with the mark older stores wrote) is written back in GB18030; undo must bring back its own bytes.
     QCOMPARE(TestFiles::read(shop.descriptionOf(a)), gb("<p>old 新店</p>"));
     QVERIFY(!LastBatchEditSummary(shop.f.dm()).isEmpty());
 
