@@ -9,6 +9,7 @@
 #include "main_window.h"
 #include "message_boxes.h"
 #include "staging_file_model.h"
+#include "jobs/job_window.h"
 
 #include "export/category_export.h"
 #include "export/export_file_list.h"
@@ -355,8 +356,6 @@ void TExportDataFrm::readBackSettings(SettingsRecord &r) const
 
 void TExportDataFrm::done(int result)
 {
-    if (m_running)
-        return; // the run ends first; its progress window has the cancel button
     Settings &settings = m_owner.settings();
     readBackSettings(settings.record());
     if (!settings.SaveSettings(SettingsSection::EXPORT))
@@ -444,8 +443,6 @@ void TExportDataFrm::reloadGrid()
 
 void TExportDataFrm::QueryFiles()
 {
-    if (m_running)
-        return;
     ExportTreeOptions options;
     options.exportFolder = btnExDir->text().trimmed();
     if (options.exportFolder.isEmpty()) {
@@ -476,8 +473,6 @@ void TExportDataFrm::QueryFiles()
 
 void TExportDataFrm::ClearFiles()
 {
-    if (m_running)
-        return;
     QString ignored;
     ClearExportFiles(m_owner.dm(), ignored);
     try {
@@ -490,15 +485,12 @@ void TExportDataFrm::ClearFiles()
 
 void TExportDataFrm::Export()
 {
-    if (m_running)
-        return;
     try {
         if (pgcExport->currentIndex() == 1)
             ExportFileList();
         else
             ExportSingleCategory();
-    } catch (const StoreError &e) {
-        setRunning(false);
+    } catch (const StoreError &e) { // the export list, read on this thread
         MessageBoxes::error(this, windowTitle(), ExportFailedText(e.message()));
     }
 }
@@ -535,15 +527,23 @@ void TExportDataFrm::ExportSingleCategory()
     }
 
     TProgressFrm progress(this, QStringLiteral("正在导出数据..."));
-    setRunning(true);
-    progress.start();
-    const ExportResult result = ::ExportSingleCategory(m_owner.dm(), m_owner.home(), options, nullptr, &progress);
-    progress.hide();
-    setRunning(false);
+    const Home &home = m_owner.home();
+    ExportResult result;
+    const Outcome<> outcome = RunJobInWindow(
+        progress, m_owner.dm(),
+        [&](JobContext &job) {
+            result = ::ExportSingleCategory(job.dm, home, options, nullptr, &job.records);
+            return Outcome<>::done();
+        },
+        {nullptr, &progress, nullptr});
+    if (!outcome.isDone())
+        result = {outcome.isCancelled() ? ExportResult::Cancelled : ExportResult::Failed, outcome.error(), {}};
     if (result.status == ExportResult::Succeeded)
         offerToOpenFolderOf(result.csvPath);
     else if (result.status == ExportResult::Failed)
         MessageBoxes::error(this, windowTitle(), ExportFailedText(result.error));
+    else if (progress.cancelled())
+        MessageBoxes::inform(this, windowTitle(), CancelledText());
 }
 
 void TExportDataFrm::ExportFileList()
@@ -555,15 +555,22 @@ void TExportDataFrm::ExportFileList()
         return;
     }
     TMulProgressFrm progress(this, QStringLiteral("正在导出数据..."));
-    setRunning(true);
-    progress.start();
     progress.files().setProgress(0, count);
     DialogMessages messages(this, windowTitle(), &progress.records());
-    const ExportRunResult result = ::ExportFileList(m_owner.dm(), m_owner.home(),
-                                                    FormatFromIndex(cbbExDir_Type->currentIndex()), messages,
-                                                    {&progress.files(), &progress.records()});
-    progress.hide();
-    setRunning(false);
+    const Home &home = m_owner.home();
+    const int format = FormatFromIndex(cbbExDir_Type->currentIndex());
+    ExportRunResult result;
+    const Outcome<> outcome = RunJobInWindow(
+        progress, m_owner.dm(),
+        [&](JobContext &job) {
+            result = ::ExportFileList(job.dm, home, format, job.messages, {&job.files, &job.records});
+            return Outcome<>::done();
+        },
+        {&progress.files(), &progress.records(), &messages});
+    if (outcome.isFailed()) {
+        result.status = ExportRunResult::Failed;
+        result.error = outcome.error();
+    }
     switch (result.status) {
     case ExportRunResult::Succeeded:
         offerToOpenFolderOf(result.firstPath);
@@ -575,11 +582,10 @@ void TExportDataFrm::ExportFileList()
         MessageBoxes::error(this, windowTitle(), ExportFailedText(result.error));
         break;
     case ExportRunResult::Stopped:
-        // The user saw why the last file failed, unless the run stopped at the cancel button.
-        if (progress.cancelled())
-            MessageBoxes::error(this, windowTitle(), ExportFailedText(result.error));
-        break;
+        break; // the user saw why the last file failed and chose to stop
     case ExportRunResult::Cancelled:
+        if (progress.cancelled())
+            MessageBoxes::inform(this, windowTitle(), CancelledText());
         break;
     }
 }
@@ -588,10 +594,4 @@ void TExportDataFrm::offerToOpenFolderOf(const QString &csvPath)
 {
     if (MessageBoxes::ask(this, windowTitle(), ExportSucceededQuestion()))
         OpenFolder(QFileInfo(QDir::fromNativeSeparators(csvPath)).absolutePath());
-}
-
-void TExportDataFrm::setRunning(bool running)
-{
-    m_running = running;
-    m_body->setEnabled(!running);
 }

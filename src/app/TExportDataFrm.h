@@ -29,7 +29,6 @@ class TExportDataFrm final : public QDialog
 public:
     explicit TExportDataFrm(TMainFrm &owner);
 
-    bool isRunning() const { return m_running; }
 
     // The export button (cxButton1): the page that shows decides.
     void Export();
@@ -101,10 +100,8 @@ private:
     void browseFile();
     void browseFolder(ButtonEdit *box);
     void offerToOpenFolderOf(const QString &csvPath);
-    void setRunning(bool running);
 
     TMainFrm &m_owner;
-    bool m_running = false;
     bool m_treeReady = true;
     QWidget *m_body = nullptr;
     StagingFileModel *m_files = nullptr;

@@ -8,7 +8,9 @@
 #include "main_window.h"
 #include "message_boxes.h"
 #include "staging_file_model.h"
+#include "jobs/job_window.h"
 
+#include "base/progress_sink.h"
 #include "import/directory_import.h"
 #include "import/single_import.h"
 #include "store/data_module.h"
@@ -296,8 +298,6 @@ void TImportDataFrm::readBackSettings(SettingsRecord &r) const
 
 void TImportDataFrm::done(int result)
 {
-    if (m_running)
-        return; // the run ends first; its progress window has the cancel button
     Settings &settings = m_owner.settings();
     readBackSettings(settings.record());
     if (!settings.SaveSettings(SettingsSection::IMPORT))
@@ -417,18 +417,26 @@ bool TImportDataFrm::checkFilePage()
 
 void TImportDataFrm::Import()
 {
-    if (m_running)
-        return;
     try {
         if (pgcImport->currentIndex() == 1)
             importFolder();
         else if (checkFilePage())
             importFile();
-    } catch (const StoreError &e) {
-        setRunning(false);
+    } catch (const StoreError &e) { // the staging list, read on this thread
         showFailure(e.message());
     }
 }
+
+namespace {
+
+Outcome<> importOutcome(bool ok, const ProgressSink &progress, const QString &error)
+{
+    if (ok)
+        return Outcome<>::done();
+    return progress.isCancelled() ? Outcome<>::cancelled() : Outcome<>::failed(error);
+}
+
+} // namespace
 
 void TImportDataFrm::importFile()
 {
@@ -446,20 +454,20 @@ void TImportDataFrm::importFile()
     options.pictureDir = btnImFile_ImageDir->text().trimmed();
 
     TProgressFrm progress(this, QStringLiteral("正在导入数据..."));
-    setRunning(true);
-    progress.start();
+    const Home &home = m_owner.home();
     qint64 target = 0;
-    QString error;
-    const bool ok = ImportOneFile(m_owner.dm(), m_owner.home(), options, &progress, target, error);
-    progress.hide();
-    setRunning(false);
+    const Outcome<> outcome = RunJobInWindow(
+        progress, m_owner.dm(),
+        [&](JobContext &job) {
+            QString error;
+            const bool ok = ImportOneFile(job.dm, home, options, &job.records, target, error);
+            return importOutcome(ok, job.records, error);
+        },
+        {nullptr, &progress, nullptr});
     m_formatCode = options.formatCode;
     if (target > 0)
         m_targetId = target;
-    if (ok)
-        finishSucceeded(target);
-    else
-        showFailure(error);
+    finishRun(outcome, target);
 }
 
 void TImportDataFrm::importFolder()
@@ -475,18 +483,30 @@ void TImportDataFrm::importFolder()
         return;
     }
     TMulProgressFrm progress(this, QStringLiteral("正在导入数据..."));
-    setRunning(true);
-    progress.start();
     progress.files().setProgress(0, count);
-    QString error;
-    const bool ok = ImportFileList(m_owner.dm(), m_owner.home(), m_folderTarget, m_formatCode, &progress.files(),
-                                   &progress.records(), error);
-    progress.hide();
-    setRunning(false);
-    if (ok)
-        finishSucceeded(m_folderTarget > 0 ? m_folderTarget : m_files->cIDOfRow(0));
+    const Home &home = m_owner.home();
+    const qint64 top = m_folderTarget;
+    int format = m_formatCode;
+    const Outcome<> outcome = RunJobInWindow(
+        progress, m_owner.dm(),
+        [&](JobContext &job) {
+            QString error;
+            const bool ok = ImportFileList(job.dm, home, top, format, &job.files, &job.records, error);
+            return importOutcome(ok, job.files, error);
+        },
+        {&progress.files(), &progress.records(), nullptr});
+    m_formatCode = format;
+    finishRun(outcome, top > 0 ? top : m_files->cIDOfRow(0));
+}
+
+void TImportDataFrm::finishRun(const Outcome<> &outcome, qint64 target)
+{
+    if (outcome.isDone())
+        finishSucceeded(target);
+    else if (outcome.isCancelled())
+        MessageBoxes::inform(this, windowTitle(), CancelledText());
     else
-        showFailure(error);
+        showFailure(outcome.error());
 }
 
 void TImportDataFrm::finishSucceeded(qint64 target)
@@ -509,7 +529,7 @@ void TImportDataFrm::showFailure(const QString &reason)
 
 void TImportDataFrm::QueryFiles()
 {
-    if (m_running || !checkExistingChoice(rbImDir_CatExi, cbbImDir_CatExi))
+    if (!checkExistingChoice(rbImDir_CatExi, cbbImDir_CatExi))
         return;
     FolderQueryOptions options;
     options.folder = btnImDir->text();
@@ -545,8 +565,6 @@ void TImportDataFrm::QueryFiles()
 
 void TImportDataFrm::ClearFiles()
 {
-    if (m_running)
-        return;
     QString error;
     if (!ClearImportFiles(m_owner.dm(), error))
         MessageBoxes::error(this, windowTitle(), error);
@@ -555,10 +573,4 @@ void TImportDataFrm::ClearFiles()
     } catch (const StoreError &e) {
         MessageBoxes::error(this, windowTitle(), e.message());
     }
-}
-
-void TImportDataFrm::setRunning(bool running)
-{
-    m_running = running;
-    m_body->setEnabled(!running);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/outcome.h"
+
 #include <QDialog>
 
 class ButtonEdit;
@@ -28,7 +30,6 @@ public:
 
     int formatCode() const { return m_formatCode; }
     qint64 targetId() const { return m_targetId; }
-    bool isRunning() const { return m_running; }
 
     // Fills in a file or folder dropped onto the main window and shows its page.
     void takeDroppedPath(const QString &path);
@@ -98,17 +99,14 @@ private:
     bool checkExistingChoice(QRadioButton *existing, QComboBox *list);
     void importFile();
     void importFolder();
+    void finishRun(const Outcome<> &outcome, qint64 target);
     void finishSucceeded(qint64 target);
     void showFailure(const QString &reason);
-
-    // Disables the dialog's controls while an import runs.
-    void setRunning(bool running);
 
     TMainFrm &m_owner;
     int m_formatCode;
     qint64 m_targetId = 0;
     qint64 m_folderTarget = 0; // settled by a folder query of this dialog, never by a file import
-    bool m_running = false;
     QWidget *m_body = nullptr;
     StagingFileModel *m_files = nullptr;
 };

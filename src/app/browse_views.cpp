@@ -7,6 +7,7 @@
 #include "group_by_box.h"
 #include "item_grid_level.h"
 #include "item_grid_model.h"
+#include "base/progress_sink.h"
 #include "store/conversions.h"
 #include "store/data_module.h"
 #include "store/item_queries.h"
@@ -83,10 +84,11 @@ void TMainFrm::BrowseAs(int formatCode, int viewType, ItemGridLevel *level)
     try {
         if (!NativeRowsExist(m_dm, formatCode, category->cID)) {
             // The first time a category is shown in a native form, its generic rows are turned into it.
-            QString error;
-            if (formatCode != FormatGeneric
-                && !ConvertBaseToNative(m_dm, formatCode, QString::number(category->cID), error))
-                m_lastError = error;
+            if (formatCode != FormatGeneric) {
+                const Outcome<> outcome = ConvertForBrowsing(formatCode, category->cID);
+                if (outcome.isFailed())
+                    m_lastError = outcome.error();
+            }
             RereadItems();
         }
     } catch (const StoreError &e) {
@@ -95,6 +97,30 @@ void TMainFrm::BrowseAs(int formatCode, int viewType, ItemGridLevel *level)
     category->tID = viewType;
     m_grid->setCurrentWidget(level);
     ShowDescription(level);
+}
+
+Outcome<> TMainFrm::ConvertForBrowsing(int formatCode, qint64 cID)
+{
+    const QString list = QString::number(cID);
+    return RunJob(tr("正在转换数据..."), [&](JobContext &job) {
+        // Inside a unit of work of its own, so that a cancel takes the converted rows back.
+        QString error;
+        if (!job.dm.beginWork(&error)) {
+            job.dm.rollbackWork();
+            return Outcome<>::failed(error);
+        }
+        if (!ConvertBaseToNative(job.dm, formatCode, list, error)) {
+            job.dm.rollbackWork();
+            return Outcome<>::failed(error);
+        }
+        if (job.records.isCancelled()) {
+            job.dm.rollbackWork();
+            return Outcome<>::cancelled();
+        }
+        if (!job.dm.commitWork(&error))
+            return Outcome<>::failed(error);
+        return Outcome<>::done();
+    });
 }
 
 void TMainFrm::ShowDescription(ItemGridLevel *level)

@@ -328,7 +328,12 @@ ExportResult ExportSingleCategory(TDm &dm, const Home &home, const ExportOptions
     if (options.exportPictures)
         QDir().mkpath(job.pictureSource);
     const WriteStatus status = WriteCategoryFile(dm, job, progress, result.error);
-    result.status = status == WriteStatus::Written ? ExportResult::Succeeded : ExportResult::Failed;
+    if (status == WriteStatus::Written)
+        result.status = ExportResult::Succeeded;
+    else if (progress && progress->isCancelled())
+        result.status = ExportResult::Cancelled;
+    else
+        result.status = ExportResult::Failed;
     return result;
 }
 

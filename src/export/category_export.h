@@ -54,7 +54,7 @@ struct ExportOptions
 
 struct ExportResult
 {
-    enum Status { Succeeded, Failed, Cancelled };
+    enum Status { Succeeded, Failed, Cancelled }; // Cancelled: at the overwrite question or by progress
     Status status = Failed;
     QString error;    // for Failed: the reason, to show with ExportFailedText
     QString csvPath;  // the file written (after ".csv" was appended)

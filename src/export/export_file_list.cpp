@@ -140,6 +140,8 @@ public:
         QDir().mkpath(m_home.imagesDir());
         bool lastOk = true;
         for (int i = 0; i < rows.size(); ++i) {
+            if (cancelled())
+                return ended(ExportRunResult::Cancelled, QString());
             const Step step = exportRow(rows[i], lastOk);
             if (step == Step::End)
                 return m_result;
@@ -185,6 +187,8 @@ private:
         job.answer = m_answer;
         QString error;
         const WriteStatus status = WriteCategoryFile(m_dm, job, m_progress.rows, error);
+        if (status != WriteStatus::Written && cancelled())
+            return end(ExportRunResult::Cancelled, QString());
         if (status == WriteStatus::FileError)
             return end(ExportRunResult::Failed, error);
         if (status == WriteStatus::Failed)
@@ -192,6 +196,12 @@ private:
         lastOk = true;
         ++m_result.written;
         return Step::Next;
+    }
+
+    bool cancelled() const
+    {
+        return (m_progress.files && m_progress.files->isCancelled())
+            || (m_progress.rows && m_progress.rows->isCancelled());
     }
 
     Step failed(const QString &reason, bool &lastOk)

@@ -46,7 +46,7 @@ struct ExportRunResult
         NothingToExport, // ExFile is empty: show error
         Failed,          // a file error ended the run: show ExportFailedText(error)
         Stopped,         // the last file failed and the user saw why (or chose to stop)
-        Cancelled,       // the overwrite question was cancelled or closed
+        Cancelled,       // the overwrite question was cancelled or closed, or the user cancelled the run
     };
     Status status = Succeeded;
     QString error;
