@@ -6,9 +6,11 @@
 #include "dialog_messages.h"
 #include "dialog_widgets.h"
 #include "file_dialogs.h"
+#include "folder_option_pages.h"
 #include "main_window.h"
 #include "message_boxes.h"
 #include "staging_file_model.h"
+#include "jobs/core_jobs.h"
 #include "jobs/job_window.h"
 
 #include "export/category_export.h"
@@ -39,7 +41,6 @@
 namespace {
 
 const QString kCsvFilter = QStringLiteral("逗号分隔符文件 (*.csv);;All Files (*.*)");
-constexpr int PaipaiItem = 2; // "拍拍助理格式" in the format lists
 
 template <class T>
 T *named(T *widget, const char *name)
@@ -175,53 +176,28 @@ QWidget *TExportDataFrm::buildCategorySheet()
 
 QWidget *TExportDataFrm::buildSubFolderSheet()
 {
-    auto *sheet = new QWidget;
-    auto *note = new QLabel(QStringLiteral("说明：程序会将子分类导出到子目录，请指定子目录格式，避免与图片目录重复！"), sheet);
-    note->setStyleSheet(QStringLiteral("color: purple;"));
-    edtExDir_SubPreDef = named(new QLineEdit(sheet), "edtExDir_SubPreDef");
-    edtExDir_SubSufDef = named(new QLineEdit(QStringLiteral("_子目录"), sheet), "edtExDir_SubSufDef");
-    auto *pattern = new QHBoxLayout;
-    pattern->addWidget(new QLabel(QStringLiteral("子目录名称格式:"), sheet));
-    pattern->addWidget(edtExDir_SubPreDef);
-    pattern->addWidget(new QLabel(QStringLiteral("+"), sheet));
-    pattern->addWidget(new QLabel(QStringLiteral("子分类名称"), sheet));
-    pattern->addWidget(new QLabel(QStringLiteral("+"), sheet));
-    pattern->addWidget(edtExDir_SubSufDef);
-    RgExDir_Range = new RadioGroup(QStringLiteral("RgExDir_Range"), QStringLiteral("选择导出范围"),
-                                   {QStringLiteral("导出全部分类的数据（包含子分类）"), QStringLiteral("只导出主分类的数据"),
-                                    QStringLiteral("只导出子分类的数据")},
-                                   1, sheet);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->addWidget(note);
-    layout->addLayout(pattern);
-    layout->addWidget(RgExDir_Range);
-    layout->addStretch(1);
+    auto *sheet = new SubFolderOptionsPage(
+        QStringLiteral("ExDir"), QStringLiteral("说明：程序会将子分类导出到子目录，请指定子目录格式，避免与图片目录重复！"),
+        QStringLiteral("选择导出范围"),
+        {QStringLiteral("导出全部分类的数据（包含子分类）"), QStringLiteral("只导出主分类的数据"),
+         QStringLiteral("只导出子分类的数据")},
+        1);
+    edtExDir_SubPreDef = sheet->prefix;
+    edtExDir_SubSufDef = sheet->suffix;
+    RgExDir_Range = sheet->range;
     return sheet;
 }
 
 QWidget *TExportDataFrm::buildPictureSheet()
 {
-    auto *sheet = new QWidget;
-    chkExDir_ImageCheck = named(new QCheckBox(QStringLiteral("是否导出图片"), sheet), "chkExDir_ImageCheck");
-    chkExDir_ImageCheck->setChecked(true);
-    GbExDir_ImageDir = named(new QGroupBox(QStringLiteral("图片路径设置"), sheet), "GbExDir_ImageDir");
-    rbExDir_ImageDirSame = named(new QRadioButton(QStringLiteral("与CSV文件同目录同名"), GbExDir_ImageDir), "rbExDir_ImageDirSame");
-    rbExDir_ImageDirFix = named(new QRadioButton(QStringLiteral("与CSV文件同目录，名字为images"), GbExDir_ImageDir),
-                                "rbExDir_ImageDirFix");
-    rbExDir_ImageDirGiven = named(new QRadioButton(QStringLiteral("指定目录"), GbExDir_ImageDir), "rbExDir_ImageDirGiven");
-    btnExDir_ImageDir = new ButtonEdit(QStringLiteral("btnExDir_ImageDir"), GbExDir_ImageDir);
-    rbExDir_ImageDirSame->setChecked(true);
-    auto *group = new QGridLayout(GbExDir_ImageDir);
-    group->addWidget(rbExDir_ImageDirSame, 0, 0, 1, 2);
-    group->addWidget(rbExDir_ImageDirFix, 1, 0, 1, 2);
-    group->addWidget(rbExDir_ImageDirGiven, 2, 0);
-    group->addWidget(btnExDir_ImageDir, 2, 1);
-    group->setColumnStretch(1, 1);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->addWidget(chkExDir_ImageCheck);
-    layout->addWidget(GbExDir_ImageDir);
-    layout->addStretch(1);
-    return sheet;
+    m_pictures = new PictureOptionsPage(QStringLiteral("ExDir"), QStringLiteral("是否导出图片"));
+    chkExDir_ImageCheck = m_pictures->check;
+    GbExDir_ImageDir = m_pictures->folders;
+    rbExDir_ImageDirSame = m_pictures->sameName;
+    rbExDir_ImageDirFix = m_pictures->images;
+    rbExDir_ImageDirGiven = m_pictures->given;
+    btnExDir_ImageDir = m_pictures->givenFolder;
+    return m_pictures;
 }
 
 QWidget *TExportDataFrm::buildTreePage()
@@ -369,7 +345,7 @@ void TExportDataFrm::done(int result)
 // A Paipai file names its pictures beside itself: the folder named like the file.
 void TExportDataFrm::updateFilePagePictures()
 {
-    if (cbbExFile_Type->currentIndex() == PaipaiItem) {
+    if (PictureFolderIsFixed(FormatFromIndex(cbbExFile_Type->currentIndex()))) {
         cbbExFile_ImageDir->setCurrentIndex(0);
         cbbExFile_ImageDir->setEnabled(false);
     } else {
@@ -379,11 +355,11 @@ void TExportDataFrm::updateFilePagePictures()
 
 void TExportDataFrm::updateTreePagePictures()
 {
-    const bool paipai = cbbExDir_Type->currentIndex() == PaipaiItem;
-    if (paipai)
+    const bool fixed = PictureFolderIsFixed(FormatFromIndex(cbbExDir_Type->currentIndex()));
+    if (fixed)
         rbExDir_ImageDirSame->setChecked(true);
     for (QRadioButton *b : {rbExDir_ImageDirSame, rbExDir_ImageDirFix, rbExDir_ImageDirGiven})
-        b->setEnabled(!paipai && chkExDir_ImageCheck->isChecked());
+        b->setEnabled(!fixed && chkExDir_ImageCheck->isChecked());
     updateGivenFolder();
 }
 
@@ -451,10 +427,11 @@ void TExportDataFrm::QueryFiles()
         btnExDir->setFocus();
         return;
     }
-    options.pictureMode = rbExDir_ImageDirSame->isChecked() ? 0 : rbExDir_ImageDirFix->isChecked() ? 1 : 2;
+    options.pictureMode = m_pictures->mode();
     options.givenPictureDir = btnExDir_ImageDir->text().trimmed();
     options.exportPictures = chkExDir_ImageCheck->isChecked();
     options.range = RgExDir_Range->itemIndex();
+    options.format = FormatFromIndex(cbbExDir_Type->currentIndex());
     options.prefix = edtExDir_SubPreDef->text().trimmed();
     options.suffix = edtExDir_SubSufDef->text().trimmed();
     QList<qint64> chosen;
@@ -529,13 +506,8 @@ void TExportDataFrm::ExportSingleCategory()
     TProgressFrm progress(this, QStringLiteral("正在导出数据..."));
     const Home &home = m_owner.home();
     ExportResult result;
-    const Outcome<> outcome = RunJobInWindow(
-        progress, m_owner.dm(),
-        [&](JobContext &job) {
-            result = ::ExportSingleCategory(job.dm, home, options, nullptr, &job.records);
-            return Outcome<>::done();
-        },
-        {nullptr, &progress, nullptr});
+    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ExportCategoryJob(home, options, result),
+                                             {nullptr, &progress, nullptr});
     if (!outcome.isDone())
         result = {outcome.isCancelled() ? ExportResult::Cancelled : ExportResult::Failed, outcome.error(), {}};
     if (result.status == ExportResult::Succeeded)
@@ -560,13 +532,8 @@ void TExportDataFrm::ExportFileList()
     const Home &home = m_owner.home();
     const int format = FormatFromIndex(cbbExDir_Type->currentIndex());
     ExportRunResult result;
-    const Outcome<> outcome = RunJobInWindow(
-        progress, m_owner.dm(),
-        [&](JobContext &job) {
-            result = ::ExportFileList(job.dm, home, format, job.messages, {&job.files, &job.records});
-            return Outcome<>::done();
-        },
-        {&progress.files(), &progress.records(), &messages});
+    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ExportListJob(home, format, result),
+                                             {&progress.files(), &progress.records(), &messages});
     if (outcome.isFailed()) {
         result.status = ExportRunResult::Failed;
         result.error = outcome.error();

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class ButtonEdit;
+class PictureOptionsPage;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -104,5 +105,6 @@ private:
     TMainFrm &m_owner;
     bool m_treeReady = true;
     QWidget *m_body = nullptr;
+    PictureOptionsPage *m_pictures = nullptr;
     StagingFileModel *m_files = nullptr;
 };

@@ -5,12 +5,13 @@
 #include "category_tree.h"
 #include "dialog_widgets.h"
 #include "file_dialogs.h"
+#include "folder_option_pages.h"
 #include "main_window.h"
 #include "message_boxes.h"
 #include "staging_file_model.h"
+#include "jobs/core_jobs.h"
 #include "jobs/job_window.h"
 
-#include "base/progress_sink.h"
 #include "import/directory_import.h"
 #include "import/single_import.h"
 #include "store/data_module.h"
@@ -127,53 +128,26 @@ QWidget *TImportDataFrm::buildFilePage()
 
 QWidget *TImportDataFrm::buildSubFolderSheet()
 {
-    auto *sheet = new QWidget;
-    auto *note = new QLabel(QStringLiteral("说明：程序会将子目录导入到子分类，请指定子目录名称格式！"), sheet);
-    note->setStyleSheet(QStringLiteral("color: purple;"));
-    edtImDir_SubPreDef = named(new QLineEdit(sheet), "edtImDir_SubPreDef");
-    edtImDir_SubSufDef = named(new QLineEdit(QStringLiteral("_子目录"), sheet), "edtImDir_SubSufDef");
-    auto *pattern = new QHBoxLayout;
-    pattern->addWidget(new QLabel(QStringLiteral("子目录名称格式:"), sheet));
-    pattern->addWidget(edtImDir_SubPreDef);
-    pattern->addWidget(new QLabel(QStringLiteral("+"), sheet));
-    pattern->addWidget(new QLabel(QStringLiteral("子分类名称"), sheet));
-    pattern->addWidget(new QLabel(QStringLiteral("+"), sheet));
-    pattern->addWidget(edtImDir_SubSufDef);
-    RgImDir_Range = new RadioGroup(QStringLiteral("RgImDir_Range"), QStringLiteral("选择导入范围"),
-                                   {QStringLiteral("导入所有目录的文件"), QStringLiteral("只导入主目录的文件"),
-                                    QStringLiteral("只导入子目录的文件")},
-                                   3, sheet);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->addWidget(note);
-    layout->addLayout(pattern);
-    layout->addWidget(RgImDir_Range);
-    layout->addStretch(1);
+    auto *sheet = new SubFolderOptionsPage(
+        QStringLiteral("ImDir"), QStringLiteral("说明：程序会将子目录导入到子分类，请指定子目录名称格式！"),
+        QStringLiteral("选择导入范围"),
+        {QStringLiteral("导入所有目录的文件"), QStringLiteral("只导入主目录的文件"), QStringLiteral("只导入子目录的文件")}, 3);
+    edtImDir_SubPreDef = sheet->prefix;
+    edtImDir_SubSufDef = sheet->suffix;
+    RgImDir_Range = sheet->range;
     return sheet;
 }
 
 QWidget *TImportDataFrm::buildPictureSheet()
 {
-    auto *sheet = new QWidget;
-    chkImDir_ImageCheck = named(new QCheckBox(QStringLiteral("是否导入图片"), sheet), "chkImDir_ImageCheck");
-    chkImDir_ImageCheck->setChecked(true);
-    GbImDir_ImageDir = named(new QGroupBox(QStringLiteral("图片路径设置"), sheet), "GbImDir_ImageDir");
-    rbImDir_ImageDirSame = named(new QRadioButton(QStringLiteral("与CSV文件同目录同名"), GbImDir_ImageDir), "rbImDir_ImageDirSame");
-    rbImDir_ImageDirFix = named(new QRadioButton(QStringLiteral("与CSV文件同目录，名字为images"), GbImDir_ImageDir),
-                                "rbImDir_ImageDirFix");
-    rbImDir_ImageDirGiven = named(new QRadioButton(QStringLiteral("指定目录"), GbImDir_ImageDir), "rbImDir_ImageDirGiven");
-    btnImDir_ImageDir = new ButtonEdit(QStringLiteral("btnImDir_ImageDir"), GbImDir_ImageDir);
-    rbImDir_ImageDirSame->setChecked(true);
-    auto *group = new QGridLayout(GbImDir_ImageDir);
-    group->addWidget(rbImDir_ImageDirSame, 0, 0, 1, 2);
-    group->addWidget(rbImDir_ImageDirFix, 1, 0, 1, 2);
-    group->addWidget(rbImDir_ImageDirGiven, 2, 0);
-    group->addWidget(btnImDir_ImageDir, 2, 1);
-    group->setColumnStretch(1, 1);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->addWidget(chkImDir_ImageCheck);
-    layout->addWidget(GbImDir_ImageDir);
-    layout->addStretch(1);
-    return sheet;
+    m_pictures = new PictureOptionsPage(QStringLiteral("ImDir"), QStringLiteral("是否导入图片"));
+    chkImDir_ImageCheck = m_pictures->check;
+    GbImDir_ImageDir = m_pictures->folders;
+    rbImDir_ImageDirSame = m_pictures->sameName;
+    rbImDir_ImageDirFix = m_pictures->images;
+    rbImDir_ImageDirGiven = m_pictures->given;
+    btnImDir_ImageDir = m_pictures->givenFolder;
+    return m_pictures;
 }
 
 QGroupBox *TImportDataFrm::buildFolderTargetGroup()
@@ -427,17 +401,6 @@ void TImportDataFrm::Import()
     }
 }
 
-namespace {
-
-Outcome<> importOutcome(bool ok, const ProgressSink &progress, const QString &error)
-{
-    if (ok)
-        return Outcome<>::done();
-    return progress.isCancelled() ? Outcome<>::cancelled() : Outcome<>::failed(error);
-}
-
-} // namespace
-
 void TImportDataFrm::importFile()
 {
     SingleImportOptions options;
@@ -456,14 +419,8 @@ void TImportDataFrm::importFile()
     TProgressFrm progress(this, QStringLiteral("正在导入数据..."));
     const Home &home = m_owner.home();
     qint64 target = 0;
-    const Outcome<> outcome = RunJobInWindow(
-        progress, m_owner.dm(),
-        [&](JobContext &job) {
-            QString error;
-            const bool ok = ImportOneFile(job.dm, home, options, &job.records, target, error);
-            return importOutcome(ok, job.records, error);
-        },
-        {nullptr, &progress, nullptr});
+    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ImportFileJob(home, options, target),
+                                             {nullptr, &progress, nullptr});
     m_formatCode = options.formatCode;
     if (target > 0)
         m_targetId = target;
@@ -487,14 +444,8 @@ void TImportDataFrm::importFolder()
     const Home &home = m_owner.home();
     const qint64 top = m_folderTarget;
     int format = m_formatCode;
-    const Outcome<> outcome = RunJobInWindow(
-        progress, m_owner.dm(),
-        [&](JobContext &job) {
-            QString error;
-            const bool ok = ImportFileList(job.dm, home, top, format, &job.files, &job.records, error);
-            return importOutcome(ok, job.files, error);
-        },
-        {&progress.files(), &progress.records(), nullptr});
+    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ImportFolderJob(home, top, format),
+                                             {&progress.files(), &progress.records(), nullptr});
     m_formatCode = format;
     finishRun(outcome, top > 0 ? top : m_files->cIDOfRow(0));
 }
@@ -537,9 +488,7 @@ void TImportDataFrm::QueryFiles()
     options.suffix = edtImDir_SubSufDef->text();
     options.range = FolderRange(RgImDir_Range->itemIndex());
     options.importPictures = chkImDir_ImageCheck->isChecked();
-    options.pictureMode = rbImDir_ImageDirSame->isChecked()  ? PictureFolderMode::SameName
-                          : rbImDir_ImageDirFix->isChecked() ? PictureFolderMode::Images
-                                                             : PictureFolderMode::Given;
+    options.pictureMode = m_pictures->mode();
     options.givenPictureDir = btnImDir_ImageDir->text();
     options.target.useExisting = rbImDir_CatExi->isChecked();
     if (options.target.useExisting) {

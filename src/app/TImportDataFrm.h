@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class ButtonEdit;
+class PictureOptionsPage;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -109,4 +110,5 @@ private:
     qint64 m_folderTarget = 0; // settled by a folder query of this dialog, never by a file import
     QWidget *m_body = nullptr;
     StagingFileModel *m_files = nullptr;
+    PictureOptionsPage *m_pictures = nullptr;
 };

@@ -7,7 +7,7 @@
 #include "group_by_box.h"
 #include "item_grid_level.h"
 #include "item_grid_model.h"
-#include "base/progress_sink.h"
+#include "jobs/core_jobs.h"
 #include "store/conversions.h"
 #include "store/data_module.h"
 #include "store/item_queries.h"
@@ -101,26 +101,7 @@ void TMainFrm::BrowseAs(int formatCode, int viewType, ItemGridLevel *level)
 
 Outcome<> TMainFrm::ConvertForBrowsing(int formatCode, qint64 cID)
 {
-    const QString list = QString::number(cID);
-    return RunJob(tr("正在转换数据..."), [&](JobContext &job) {
-        // Inside a unit of work of its own, so that a cancel takes the converted rows back.
-        QString error;
-        if (!job.dm.beginWork(&error)) {
-            job.dm.rollbackWork();
-            return Outcome<>::failed(error);
-        }
-        if (!ConvertBaseToNative(job.dm, formatCode, list, error)) {
-            job.dm.rollbackWork();
-            return Outcome<>::failed(error);
-        }
-        if (job.records.isCancelled()) {
-            job.dm.rollbackWork();
-            return Outcome<>::cancelled();
-        }
-        if (!job.dm.commitWork(&error))
-            return Outcome<>::failed(error);
-        return Outcome<>::done();
-    });
+    return RunJob(tr("正在转换数据..."), ConvertForBrowsingJob(formatCode, cID));
 }
 
 void TMainFrm::ShowDescription(ItemGridLevel *level)

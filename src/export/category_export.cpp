@@ -289,9 +289,10 @@ QString singlePictureDir(const ExportOptions &options, const QString &csvPath)
 {
     if (!options.exportPictures)
         return QString();
-    if (options.pictureMode == PictureFolderSameName)
+    const PictureFolderMode mode = EffectivePictureFolderMode(options.format, options.pictureMode);
+    if (mode == PictureFolderSameName)
         return PathWithoutExtension(csvPath);
-    const QString dir = options.pictureMode == PictureFolderImages
+    const QString dir = mode == PictureFolderImages
         ? QFileInfo(csvPath).absolutePath() + QStringLiteral("/images")
         : options.givenPictureDir.trimmed();
     if (!dir.isEmpty())

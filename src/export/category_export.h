@@ -47,7 +47,7 @@ struct ExportOptions
     int range = 0;
     QString file;                    // ".csv" is appended unless it ends in exactly ".csv"
     bool exportPictures = false;
-    int pictureMode = 0;             // PictureFolderMode: 0 named like the CSV, 1 images, 2 given
+    int pictureMode = 0;             // PictureFolderMode; a Paipai export always uses the one named like the CSV
     QString givenPictureDir;
     ExistingFilePolicy existing = ExistingFilePolicy::Fail;
 };

@@ -40,7 +40,7 @@ bool walk(TDm &dm, const ExportTreeOptions &options, const QString &folder, cons
     try {
         if (getsFile(options.range, level) && NativeRowsExist(dm, 0, cID)) {
             QString pictureDir;
-            PictureFolderFor(options.pictureMode, folder, options.givenPictureDir, name, true, pictureDir);
+            PictureFolderFor(EffectivePictureFolderMode(options.format, options.pictureMode), folder, options.givenPictureDir, name, true, pictureDir);
             const QString csv = joined(folder, name + options.extension);
             if (!AddExportFile(dm, QDir::toNativeSeparators(csv), QDir::toNativeSeparators(pictureDir), categoryName,
                                parentName, QString::number(cID), options.exportPictures, error))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/shop_options.h"
+
 #include <QList>
 #include <QString>
 
@@ -14,6 +16,7 @@ class TDm;
 struct ExportTreeOptions
 {
     QString exportFolder;
+    int format = FormatTaobao4;     // the layout the files will have: Paipai fixes the picture folder
     int pictureMode = 0;            // PictureFolderMode
     QString givenPictureDir;        // for mode 2
     bool exportPictures = true;

@@ -72,14 +72,14 @@ struct Walker
         const QString stem = entry.completeBaseName();
         QString pictures;
         switch (options.pictureMode) {
-        case PictureFolderMode::SameName:
+        case PictureFolderSameName:
             pictures = folder + QLatin1Char('/') + stem;
             QDir().mkpath(pictures);
             break;
-        case PictureFolderMode::Images:
+        case PictureFolderImages:
             pictures = folder + QStringLiteral("/images");
             break;
-        case PictureFolderMode::Given:
+        case PictureFolderGiven:
             pictures = options.givenPictureDir;
             break;
         }

@@ -132,8 +132,11 @@ bool ImportOneFile(TDm &dm, const Home &home, SingleImportOptions &options, Prog
     }
     // An import into an existing category keeps the rows stored before its failure.
     QString commitError;
-    if (!dm.commitWork(&commitError) && ok) {
-        error = commitError;
+    if (!dm.commitWork(&commitError)) {
+        if (!options.target.useExisting)
+            targetId = 0; // the commit failed, so the new category is gone too
+        if (ok)
+            error = commitError;
         return false;
     }
     return ok;

@@ -2,6 +2,7 @@
 
 #include "connection_string.h"
 #include "item_tables.h"
+#include "store_faults.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -141,6 +142,12 @@ bool TDm::commitWork(QString *error)
     if (m_exec)
         m_exec->finish();
     QSqlDatabase db = Adc();
+    if (QString planted; StoreFaults::commitFails(planted)) {
+        if (error)
+            *error = planted;
+        db.rollback();
+        return false;
+    }
     if (db.commit())
         return true;
     if (error)
