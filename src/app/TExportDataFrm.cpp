@@ -191,12 +191,8 @@ QWidget *TExportDataFrm::buildSubFolderSheet()
 QWidget *TExportDataFrm::buildPictureSheet()
 {
     m_pictures = new PictureOptionsPage(QStringLiteral("ExDir"), QStringLiteral("是否导出图片"));
-    chkExDir_ImageCheck = m_pictures->check;
-    GbExDir_ImageDir = m_pictures->folders;
-    rbExDir_ImageDirSame = m_pictures->sameName;
-    rbExDir_ImageDirFix = m_pictures->images;
-    rbExDir_ImageDirGiven = m_pictures->given;
-    btnExDir_ImageDir = m_pictures->givenFolder;
+    std::tie(chkExDir_ImageCheck, GbExDir_ImageDir, rbExDir_ImageDirSame, rbExDir_ImageDirFix, rbExDir_ImageDirGiven,
+             btnExDir_ImageDir) = m_pictures->controls();
     return m_pictures;
 }
 

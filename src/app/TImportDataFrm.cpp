@@ -141,12 +141,8 @@ QWidget *TImportDataFrm::buildSubFolderSheet()
 QWidget *TImportDataFrm::buildPictureSheet()
 {
     m_pictures = new PictureOptionsPage(QStringLiteral("ImDir"), QStringLiteral("是否导入图片"));
-    chkImDir_ImageCheck = m_pictures->check;
-    GbImDir_ImageDir = m_pictures->folders;
-    rbImDir_ImageDirSame = m_pictures->sameName;
-    rbImDir_ImageDirFix = m_pictures->images;
-    rbImDir_ImageDirGiven = m_pictures->given;
-    btnImDir_ImageDir = m_pictures->givenFolder;
+    std::tie(chkImDir_ImageCheck, GbImDir_ImageDir, rbImDir_ImageDirSame, rbImDir_ImageDirFix, rbImDir_ImageDirGiven,
+             btnImDir_ImageDir) = m_pictures->controls();
     return m_pictures;
 }
 

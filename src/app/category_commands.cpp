@@ -4,6 +4,7 @@
 #include "TEditCatFrm.h"
 #include "category_tree.h"
 #include "item_grid_level.h"
+#include "jobs/core_jobs.h"
 #include "message_boxes.h"
 #include "store/category_store.h"
 #include "store/data_module.h"
@@ -100,24 +101,10 @@ void TMainFrm::CopyCategory()
 Outcome<> TMainFrm::RunCategoryWork(const QString &caption, const std::function<void(TDm &)> &work)
 {
     return RunJob(caption, [&](JobContext &job) {
-        QString error;
-        if (!job.dm.beginWork(&error)) {
-            job.dm.rollbackWork();
-            return Outcome<>::failed(error);
-        }
-        try {
-            work(job.dm);
-        } catch (const StoreError &e) {
-            job.dm.rollbackWork();
-            return Outcome<>::failed(e.message());
-        }
-        if (job.records.isCancelled()) {
-            job.dm.rollbackWork();
-            return Outcome<>::cancelled();
-        }
-        if (!job.dm.commitWork(&error))
-            return Outcome<>::failed(error);
-        return Outcome<>::done();
+        return RunUnitOfWork(job, [&](TDm &dm) {
+            work(dm);
+            return Outcome<>::done();
+        });
     });
 }
 

@@ -3,6 +3,7 @@
 #include "base/shop_options.h"
 
 #include <QStringList>
+#include <tuple>
 #include <QWidget>
 
 class ButtonEdit;
@@ -34,6 +35,10 @@ class PictureOptionsPage final : public QWidget
     Q_OBJECT
 public:
     PictureOptionsPage(const QString &part, const QString &checkText, QWidget *parent = nullptr);
+
+    // The page's controls in the order check, folders, sameName, images, given, givenFolder,
+    // for a dialog that keeps its own names for them (std::tie).
+    auto controls() const { return std::make_tuple(check, folders, sameName, images, given, givenFolder); }
 
     PictureFolderMode mode() const;
     // Checks the button of a mode; a mode out of range checks the first.

@@ -7,9 +7,8 @@
 #include "category_tree.h"
 #include "item_grid_level.h"
 #include "item_grid_model.h"
+#include "jobs/core_jobs.h"
 #include "message_boxes.h"
-#include "jobs/job.h"
-#include "base/progress_sink.h"
 #include "store/data_module.h"
 #include "store/item_queries.h"
 
@@ -118,17 +117,15 @@ void TMainFrm::UntickAll()
     if (!category)
         return;
     const QString list = QString::number(category->cID);
-    QString error;
     const Outcome<> outcome = RunJob(tr("正在处理数据..."), [&](JobContext &job) {
-        job.dm.beginWork();
-        if (UntickCategory(job.dm, list, error) && !job.records.isCancelled() && job.dm.commitWork(&error))
-            return Outcome<>::done();
-        job.dm.rollbackWork();
-        return job.records.isCancelled() ? Outcome<>::cancelled() : Outcome<>::done();
+        return RunUnitOfWork(job, [&](TDm &dm) {
+            QString error;
+            return UntickCategory(dm, list, error) ? Outcome<>::done() : Outcome<>::failed(error);
+        });
     });
-    if (!error.isEmpty())
-        m_lastError = error;
-    if (outcome.isDone() && error.isEmpty())
+    if (outcome.isFailed())
+        m_lastError = outcome.error(); // kept, not shown
+    else if (outcome.isDone())
         RereadItems();
 }
 

@@ -9,6 +9,7 @@
 #include "store/data_module.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QThread>
 #include <QtTest>

@@ -49,24 +49,38 @@ Job ExportListJob(const Home &home, int format, ExportRunResult &result)
     };
 }
 
+Outcome<> RunUnitOfWork(JobContext &job, const std::function<Outcome<>(TDm &)> &work)
+{
+    QString error;
+    if (!job.dm.beginWork(&error)) {
+        job.dm.rollbackWork();
+        return Outcome<>::failed(error);
+    }
+    Outcome<> outcome = Outcome<>::cancelled();
+    try {
+        outcome = work(job.dm);
+    } catch (const StoreError &e) {
+        outcome = Outcome<>::failed(e.message());
+    }
+    if (outcome.isDone() && job.records.isCancelled())
+        outcome = Outcome<>::cancelled();
+    if (!outcome.isDone()) {
+        job.dm.rollbackWork();
+        return outcome;
+    }
+    if (!job.dm.commitWork(&error))
+        return Outcome<>::failed(error);
+    return outcome;
+}
+
 Job ConvertForBrowsingJob(int formatCode, qint64 cID)
 {
     return [formatCode, cID](JobContext &job) {
-        QString error;
-        if (!job.dm.beginWork(&error)) {
-            job.dm.rollbackWork();
-            return Outcome<>::failed(error);
-        }
-        if (!ConvertBaseToNative(job.dm, formatCode, QString::number(cID), error)) {
-            job.dm.rollbackWork();
-            return Outcome<>::failed(error);
-        }
-        if (job.records.isCancelled()) {
-            job.dm.rollbackWork();
-            return Outcome<>::cancelled();
-        }
-        if (!job.dm.commitWork(&error))
-            return Outcome<>::failed(error);
-        return Outcome<>::done();
+        return RunUnitOfWork(job, [&](TDm &dm) {
+            QString error;
+            if (!ConvertBaseToNative(dm, formatCode, QString::number(cID), error))
+                return Outcome<>::failed(error);
+            return Outcome<>::done();
+        });
     };
 }
