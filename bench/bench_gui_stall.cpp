@@ -39,9 +39,14 @@ public:
     void start()
     {
         m_longestMs = 0;
+        m_longestAtMs = 0;
+        m_sinceStart.start();
         m_sinceTick.start();
         m_timer.start();
     }
+
+    // When the longest stall ended, in milliseconds after start().
+    qint64 longestAtMs() const { return m_longestAtMs; }
 
     // The longest lateness since start(), in milliseconds.
     qint64 stop()
@@ -54,13 +59,19 @@ public:
 private:
     void tick()
     {
-        m_longestMs = std::max(m_longestMs, m_sinceTick.elapsed() - ProbeMs);
+        const qint64 late = m_sinceTick.elapsed() - ProbeMs;
+        if (late > m_longestMs) {
+            m_longestMs = late;
+            m_longestAtMs = m_sinceStart.elapsed();
+        }
         m_sinceTick.restart();
     }
 
     QTimer m_timer;
+    QElapsedTimer m_sinceStart;
     QElapsedTimer m_sinceTick;
     qint64 m_longestMs = 0;
+    qint64 m_longestAtMs = 0;
 };
 
 void fail(const QString &what, const QString &error)
@@ -81,8 +92,8 @@ qint64 runProbed(const QString &name, const TDm &dm, Job job)
     const qint64 stall = probe.stop();
     if (!outcome.isDone())
         fail(name, outcome.isCancelled() ? CancelledText() : outcome.error());
-    std::printf("%-22s %6.2f s, longest stall %lld ms\n", qPrintable(name), timer.nsecsElapsed() / 1e9,
-                static_cast<long long>(stall));
+    std::printf("%-22s %6.2f s, longest stall %lld ms (ending %.2f s in)\n", qPrintable(name),
+                timer.nsecsElapsed() / 1e9, static_cast<long long>(stall), probe.longestAtMs() / 1e3);
     std::fflush(stdout);
     return stall;
 }

@@ -6,7 +6,22 @@
 
 #include <QThread>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+// The worker yields to the GUI thread when both want the processor: the window must keep
+// painting while the job runs. The helper threads the job starts inherit this.
+void lowerWorkerPriority()
+{
+#ifdef Q_OS_LINUX
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+#endif
+}
 
 Outcome<> runGuarded(const Job &job, JobContext &context)
 {
@@ -47,6 +62,7 @@ bool JobRunner::start(Job job, const JobSinks &sinks, Finished finished)
     m_finished = std::move(finished);
     m_running = true;
     m_thread = QThread::create([this, job = std::move(job)] {
+        lowerWorkerPriority();
         Outcome<> outcome = Outcome<>::cancelled();
         {
             TDm dm;
