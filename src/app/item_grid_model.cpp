@@ -316,10 +316,10 @@ QVariantList ItemGridModel::columnOf(const QVector<qint64> &keys, const QString 
     return values;
 }
 
-void ItemGridModel::writeTicks(TDm &dm, const QVector<qint64> &keys, int mode) const
+void ItemGridModel::writeTicks(TDm &dm, const QVector<qint64> &keys, TickMode mode) const
 {
-    const QString value = mode == 0 ? QStringLiteral("-1")
-        : mode == 1                 ? QStringLiteral("iif(%1,0,-1)").arg(quoted(m_view.tickColumn))
+    const QString value = mode == TickMode::Tick ? QStringLiteral("-1")
+        : mode == TickMode::Reverse              ? QStringLiteral("iif(%1,0,-1)").arg(quoted(m_view.tickColumn))
                                     : QStringLiteral("0");
     for (int from = 0; from < keys.size(); from += ChunkSize)
         dm.exec(QStringLiteral("UPDATE %1 SET %2=%3 WHERE %4 IN (%5)")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/home.h"
+#include "base/shop_options.h"
 #include "jobs/job.h"
 #include "settings/settings.h"
 
@@ -62,8 +63,8 @@ public:
     void BrowseAs(int formatCode, int viewType, ItemGridLevel *level);
     // Turns a category's generic rows into a native form, as a job.
     Outcome<> ConvertForBrowsing(int formatCode, qint64 cID);
-    // Commands on the rows of the active view; tick modes: 0 tick, 1 reverse, 2 untick.
-    void SetTickOfSelection(int mode);
+    // Commands on the rows of the active view.
+    void SetTickOfSelection(TickMode mode);
     void UntickAll();
     void DeleteSelectedRows();
     // Category commands.

@@ -96,7 +96,7 @@ void TMainFrm::ChangeShownAndLinked(ItemGridLevel *level, const QVector<qint64> 
     RereadItems(); // the rows as the database holds them, also after a failure
 }
 
-void TMainFrm::SetTickOfSelection(int mode)
+void TMainFrm::SetTickOfSelection(TickMode mode)
 {
     ItemGridLevel *level = ActiveLevel();
     if (!level)
@@ -108,7 +108,7 @@ void TMainFrm::SetTickOfSelection(int mode)
     const int shownFormat = level->def().formatCode;
     ChangeShownAndLinked(
         level, keys, [&](TDm &dm) { level->model()->writeTicks(dm, keys, mode); },
-        [&](TDm &dm, const QString &list, QString &error) { return SetTickByLink(dm, shownFormat, list, mode, error); });
+        [&](TDm &dm, const QString &list, QString &error) { return SetTickByLink(dm, shownFormat, list, int(mode), error); });
 }
 
 void TMainFrm::UntickAll()

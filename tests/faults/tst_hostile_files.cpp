@@ -173,7 +173,10 @@ void TestHostileFiles::picturesAndDescriptionsStayInTheirFolders()
     }
     QCOMPARE(writesOutsideTheirFolders(before, root, QStringLiteral("out")), QStringList());
     QVERIFY(QFile::exists(temp.path(QStringLiteral("out/images/ok.tbi"))));
-    QVERIFY(QFile::exists(temp.path(QStringLiteral("out/images/ok.jpg"))));
+    // a Paipai file keeps its pictures beside itself, whatever folder was chosen
+    QVERIFY(!QFile::exists(temp.path(QStringLiteral("out/images/ok.jpg"))));
+    QVERIFY(QFile::exists(temp.path(QStringLiteral("out/3-%1-1/ok.jpg").arg(taobaoId)))
+            || QFile::exists(temp.path(QStringLiteral("out/3-%1-1/ok.jpg").arg(paipaiId))));
 }
 
 // Categories named like paths (a user may rename a category to anything) give file and
