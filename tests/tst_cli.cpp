@@ -1,9 +1,13 @@
 #include "testing/test_support.h"
 
+#include "store/data_module.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
 #include <QtTest>
+
+#include <csignal>
 
 class TestCli : public QObject
 {
@@ -48,6 +52,7 @@ private slots:
     void languageOfTheTexts_data();
     void languageOfTheTexts();
     void importPrintsTheTargetCategory();
+    void interruptCancelsTheImport();
     void convertEveryExampleToEveryLayoutAndBack_data();
     void convertEveryExampleToEveryLayoutAndBack();
     void exportNeverTouchesAnExistingFileUnasked();
@@ -191,6 +196,43 @@ void TestCli::importPrintsTheTargetCategory()
     QCOMPARE(again.out.trimmed(), QStringLiteral("1"));
     const Result after = run({QStringLiteral("--home"), home.path(), QStringLiteral("categories")});
     QCOMPARE(after.out.section(QLatin1Char('\t'), 3, 4), QStringLiteral("5\t数码"));
+}
+
+// True once the process has the file open (it then has passed its start-up).
+static bool hasOpen(qint64 pid, const QString &file)
+{
+    QDirIterator fds(QStringLiteral("/proc/%1/fd").arg(pid), QDir::Files | QDir::System);
+    while (fds.hasNext())
+        if (QFileInfo(fds.next()).symLinkTarget() == file)
+            return true;
+    return false;
+}
+
+void TestCli::interruptCancelsTheImport()
+{
+    TempHome home;
+    QCOMPARE(run({QStringLiteral("--home"), home.path(), QStringLiteral("categories")}).exitCode, 0);
+    const QString store = QFileInfo(home.path(QStringLiteral("Data.db"))).canonicalFilePath();
+    // Holding the write lock keeps the import waiting at its start until Ctrl+C has come.
+    TDm holder;
+    QString error;
+    QVERIFY2(OpenDatabase(holder, store, error), qPrintable(error));
+    QVERIFY(holder.beginWork());
+    QProcess p;
+    p.start(QStringLiteral(ROWSHIFT_CLI), {QStringLiteral("--home"), home.path(), QStringLiteral("import"),
+                                           example(QStringLiteral("taobao4/女装.csv"))});
+    QVERIFY(p.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(hasOpen(p.processId(), store), 20000);
+    ::kill(pid_t(p.processId()), SIGINT);
+    QTest::qWait(100);
+    QVERIFY(holder.commitWork());
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 130);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()).trimmed(), QStringLiteral("已取消"));
+    // nothing was done: no category, no rows
+    QCOMPARE(holder.scalar(QStringLiteral("select count(*) from Category")).toInt(), 0);
+    QCOMPARE(holder.scalar(QStringLiteral("select count(*) from BabyData")).toInt(), 0);
 }
 
 void TestCli::convertEveryExampleToEveryLayoutAndBack_data()

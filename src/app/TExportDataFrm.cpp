@@ -6,9 +6,12 @@
 #include "dialog_messages.h"
 #include "dialog_widgets.h"
 #include "file_dialogs.h"
+#include "folder_option_pages.h"
 #include "main_window.h"
 #include "message_boxes.h"
 #include "staging_file_model.h"
+#include "jobs/core_jobs.h"
+#include "jobs/job_window.h"
 
 #include "export/category_export.h"
 #include "export/export_file_list.h"
@@ -39,7 +42,6 @@
 namespace {
 
 QString csvFilter() { return QCoreApplication::translate("FileDialogs", "逗号分隔符文件 (*.csv);;All Files (*.*)"); }
-constexpr int PaipaiItem = 2; // "拍拍助理格式" in the format lists
 
 template <class T>
 T *named(T *widget, const char *name)
@@ -176,53 +178,24 @@ QWidget *TExportDataFrm::buildCategorySheet()
 
 QWidget *TExportDataFrm::buildSubFolderSheet()
 {
-    auto *sheet = new QWidget;
-    auto *note = new QLabel(tr("说明：程序会将子分类导出到子目录，请指定子目录格式，避免与图片目录重复！"), sheet);
-    note->setStyleSheet(QStringLiteral("color: purple;"));
-    edtExDir_SubPreDef = named(new QLineEdit(sheet), "edtExDir_SubPreDef");
-    edtExDir_SubSufDef = named(new QLineEdit(QStringLiteral("_子目录"), sheet), "edtExDir_SubSufDef");
-    auto *pattern = new QHBoxLayout;
-    pattern->addWidget(new QLabel(tr("子目录名称格式:"), sheet));
-    pattern->addWidget(edtExDir_SubPreDef);
-    pattern->addWidget(new QLabel(QStringLiteral("+"), sheet));
-    pattern->addWidget(new QLabel(tr("子分类名称"), sheet));
-    pattern->addWidget(new QLabel(QStringLiteral("+"), sheet));
-    pattern->addWidget(edtExDir_SubSufDef);
-    RgExDir_Range = new RadioGroup(QStringLiteral("RgExDir_Range"), tr("选择导出范围"),
-                                   {tr("导出全部分类的数据（包含子分类）"), tr("只导出主分类的数据"),
-                                    tr("只导出子分类的数据")},
-                                   1, sheet);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->addWidget(note);
-    layout->addLayout(pattern);
-    layout->addWidget(RgExDir_Range);
-    layout->addStretch(1);
+    auto *sheet = new SubFolderOptionsPage(
+        QStringLiteral("ExDir"), tr("说明：程序会将子分类导出到子目录，请指定子目录格式，避免与图片目录重复！"),
+        tr("选择导出范围"),
+        {tr("导出全部分类的数据（包含子分类）"), tr("只导出主分类的数据"),
+         tr("只导出子分类的数据")},
+        1);
+    edtExDir_SubPreDef = sheet->prefix;
+    edtExDir_SubSufDef = sheet->suffix;
+    RgExDir_Range = sheet->range;
     return sheet;
 }
 
 QWidget *TExportDataFrm::buildPictureSheet()
 {
-    auto *sheet = new QWidget;
-    chkExDir_ImageCheck = named(new QCheckBox(tr("是否导出图片"), sheet), "chkExDir_ImageCheck");
-    chkExDir_ImageCheck->setChecked(true);
-    GbExDir_ImageDir = named(new QGroupBox(tr("图片路径设置"), sheet), "GbExDir_ImageDir");
-    rbExDir_ImageDirSame = named(new QRadioButton(tr("与CSV文件同目录同名"), GbExDir_ImageDir), "rbExDir_ImageDirSame");
-    rbExDir_ImageDirFix = named(new QRadioButton(tr("与CSV文件同目录，名字为images"), GbExDir_ImageDir),
-                                "rbExDir_ImageDirFix");
-    rbExDir_ImageDirGiven = named(new QRadioButton(tr("指定目录"), GbExDir_ImageDir), "rbExDir_ImageDirGiven");
-    btnExDir_ImageDir = new ButtonEdit(QStringLiteral("btnExDir_ImageDir"), GbExDir_ImageDir);
-    rbExDir_ImageDirSame->setChecked(true);
-    auto *group = new QGridLayout(GbExDir_ImageDir);
-    group->addWidget(rbExDir_ImageDirSame, 0, 0, 1, 2);
-    group->addWidget(rbExDir_ImageDirFix, 1, 0, 1, 2);
-    group->addWidget(rbExDir_ImageDirGiven, 2, 0);
-    group->addWidget(btnExDir_ImageDir, 2, 1);
-    group->setColumnStretch(1, 1);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->addWidget(chkExDir_ImageCheck);
-    layout->addWidget(GbExDir_ImageDir);
-    layout->addStretch(1);
-    return sheet;
+    m_pictures = new PictureOptionsPage(QStringLiteral("ExDir"), tr("是否导出图片"));
+    std::tie(chkExDir_ImageCheck, GbExDir_ImageDir, rbExDir_ImageDirSame, rbExDir_ImageDirFix, rbExDir_ImageDirGiven,
+             btnExDir_ImageDir) = m_pictures->controls();
+    return m_pictures;
 }
 
 QWidget *TExportDataFrm::buildTreePage()
@@ -359,8 +332,6 @@ void TExportDataFrm::readBackSettings(SettingsRecord &r) const
 
 void TExportDataFrm::done(int result)
 {
-    if (m_running)
-        return; // the run ends first; its progress window has the cancel button
     Settings &settings = m_owner.settings();
     readBackSettings(settings.record());
     if (!settings.SaveSettings(SettingsSection::EXPORT))
@@ -374,7 +345,7 @@ void TExportDataFrm::done(int result)
 // A Paipai file names its pictures beside itself: the folder named like the file.
 void TExportDataFrm::updateFilePagePictures()
 {
-    if (cbbExFile_Type->currentIndex() == PaipaiItem) {
+    if (PictureFolderIsFixed(FormatFromIndex(cbbExFile_Type->currentIndex()))) {
         cbbExFile_ImageDir->setCurrentIndex(0);
         cbbExFile_ImageDir->setEnabled(false);
     } else {
@@ -384,11 +355,11 @@ void TExportDataFrm::updateFilePagePictures()
 
 void TExportDataFrm::updateTreePagePictures()
 {
-    const bool paipai = cbbExDir_Type->currentIndex() == PaipaiItem;
-    if (paipai)
+    const bool fixed = PictureFolderIsFixed(FormatFromIndex(cbbExDir_Type->currentIndex()));
+    if (fixed)
         rbExDir_ImageDirSame->setChecked(true);
     for (QRadioButton *b : {rbExDir_ImageDirSame, rbExDir_ImageDirFix, rbExDir_ImageDirGiven})
-        b->setEnabled(!paipai && chkExDir_ImageCheck->isChecked());
+        b->setEnabled(!fixed && chkExDir_ImageCheck->isChecked());
     updateGivenFolder();
 }
 
@@ -461,8 +432,6 @@ void TExportDataFrm::reloadGrid()
 
 void TExportDataFrm::QueryFiles()
 {
-    if (m_running)
-        return;
     ExportTreeOptions options;
     options.exportFolder = btnExDir->text().trimmed();
     if (options.exportFolder.isEmpty()) {
@@ -471,10 +440,11 @@ void TExportDataFrm::QueryFiles()
         btnExDir->setFocus();
         return;
     }
-    options.pictureMode = rbExDir_ImageDirSame->isChecked() ? 0 : rbExDir_ImageDirFix->isChecked() ? 1 : 2;
+    options.pictureMode = m_pictures->mode();
     options.givenPictureDir = btnExDir_ImageDir->text().trimmed();
     options.exportPictures = chkExDir_ImageCheck->isChecked();
     options.range = RgExDir_Range->itemIndex();
+    options.format = FormatFromIndex(cbbExDir_Type->currentIndex());
     options.prefix = edtExDir_SubPreDef->text().trimmed();
     options.suffix = edtExDir_SubSufDef->text().trimmed();
     QList<qint64> chosen;
@@ -493,8 +463,6 @@ void TExportDataFrm::QueryFiles()
 
 void TExportDataFrm::ClearFiles()
 {
-    if (m_running)
-        return;
     QString ignored;
     ClearExportFiles(m_owner.dm(), ignored);
     try {
@@ -507,15 +475,12 @@ void TExportDataFrm::ClearFiles()
 
 void TExportDataFrm::Export()
 {
-    if (m_running)
-        return;
     try {
         if (pgcExport->currentIndex() == 1)
             ExportFileList();
         else
             ExportSingleCategory();
-    } catch (const StoreError &e) {
-        setRunning(false);
+    } catch (const StoreError &e) { // the export list, read on this thread
         MessageBoxes::error(this, windowTitle(), ExportFailedText(e.message()));
     }
 }
@@ -552,15 +517,18 @@ void TExportDataFrm::ExportSingleCategory()
     }
 
     TProgressFrm progress(this, tr("正在导出数据..."));
-    setRunning(true);
-    progress.start();
-    const ExportResult result = ::ExportSingleCategory(m_owner.dm(), m_owner.home(), options, nullptr, &progress);
-    progress.hide();
-    setRunning(false);
+    const Home &home = m_owner.home();
+    ExportResult result;
+    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ExportCategoryJob(home, options, result),
+                                             {nullptr, &progress, nullptr});
+    if (!outcome.isDone())
+        result = {outcome.isCancelled() ? ExportResult::Cancelled : ExportResult::Failed, outcome.error(), {}};
     if (result.status == ExportResult::Succeeded)
         offerToOpenFolderOf(result.csvPath, result.shortfall);
     else if (result.status == ExportResult::Failed)
         MessageBoxes::error(this, windowTitle(), ExportFailedText(result.error));
+    else if (progress.cancelled())
+        MessageBoxes::inform(this, windowTitle(), CancelledText());
 }
 
 void TExportDataFrm::ExportFileList()
@@ -572,15 +540,17 @@ void TExportDataFrm::ExportFileList()
         return;
     }
     TMulProgressFrm progress(this, tr("正在导出数据..."));
-    setRunning(true);
-    progress.start();
     progress.files().setProgress(0, count);
     DialogMessages messages(this, windowTitle(), &progress.records());
-    const ExportRunResult result = ::ExportFileList(m_owner.dm(), m_owner.home(),
-                                                    FormatFromIndex(cbbExDir_Type->currentIndex()), messages,
-                                                    {&progress.files(), &progress.records()});
-    progress.hide();
-    setRunning(false);
+    const Home &home = m_owner.home();
+    const int format = FormatFromIndex(cbbExDir_Type->currentIndex());
+    ExportRunResult result;
+    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ExportListJob(home, format, result),
+                                             {&progress.files(), &progress.records(), &messages});
+    if (outcome.isFailed()) {
+        result.status = ExportRunResult::Failed;
+        result.error = outcome.error();
+    }
     switch (result.status) {
     case ExportRunResult::Succeeded:
         offerToOpenFolderOf(result.firstPath, result.shortfall);
@@ -592,11 +562,10 @@ void TExportDataFrm::ExportFileList()
         MessageBoxes::error(this, windowTitle(), ExportFailedText(result.error));
         break;
     case ExportRunResult::Stopped:
-        // The user saw why the last file failed, unless the run stopped at the cancel button.
-        if (progress.cancelled())
-            MessageBoxes::error(this, windowTitle(), ExportFailedText(result.error));
-        break;
+        break; // the user saw why the last file failed and chose to stop
     case ExportRunResult::Cancelled:
+        if (progress.cancelled())
+            MessageBoxes::inform(this, windowTitle(), CancelledText());
         break;
     }
 }
@@ -605,10 +574,4 @@ void TExportDataFrm::offerToOpenFolderOf(const QString &csvPath, const ExportSho
 {
     if (MessageBoxes::ask(this, windowTitle(), ExportSucceededQuestion(shortfall)))
         OpenFolder(QFileInfo(QDir::fromNativeSeparators(csvPath)).absolutePath());
-}
-
-void TExportDataFrm::setRunning(bool running)
-{
-    m_running = running;
-    m_body->setEnabled(!running);
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class ButtonEdit;
+class PictureOptionsPage;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -31,7 +32,6 @@ class TExportDataFrm final : public QDialog
 public:
     explicit TExportDataFrm(TMainFrm &owner);
 
-    bool isRunning() const { return m_running; }
 
     // The export button (cxButton1): the page that shows decides.
     void Export();
@@ -104,12 +104,11 @@ private:
     void followCategory();
     void browseFolder(ButtonEdit *box);
     void offerToOpenFolderOf(const QString &csvPath, const ExportShortfall &shortfall);
-    void setRunning(bool running);
 
     TMainFrm &m_owner;
-    bool m_running = false;
     bool m_fileNameEdited = false; // typed or picked by the seller
     bool m_treeReady = true;
     QWidget *m_body = nullptr;
+    PictureOptionsPage *m_pictures = nullptr;
     StagingFileModel *m_files = nullptr;
 };

@@ -5,9 +5,12 @@
 #include "category_tree.h"
 #include "dialog_widgets.h"
 #include "file_dialogs.h"
+#include "folder_option_pages.h"
 #include "main_window.h"
 #include "message_boxes.h"
 #include "staging_file_model.h"
+#include "jobs/core_jobs.h"
+#include "jobs/job_window.h"
 
 #include "import/directory_import.h"
 #include "import/single_import.h"
@@ -129,53 +132,22 @@ QWidget *TImportDataFrm::buildFilePage()
 
 QWidget *TImportDataFrm::buildSubFolderSheet()
 {
-    auto *sheet = new QWidget;
-    auto *note = new QLabel(tr("说明：程序会将子目录导入到子分类，请指定子目录名称格式！"), sheet);
-    note->setStyleSheet(QStringLiteral("color: purple;"));
-    edtImDir_SubPreDef = named(new QLineEdit(sheet), "edtImDir_SubPreDef");
-    edtImDir_SubSufDef = named(new QLineEdit(QStringLiteral("_子目录"), sheet), "edtImDir_SubSufDef");
-    auto *pattern = new QHBoxLayout;
-    pattern->addWidget(new QLabel(tr("子目录名称格式:"), sheet));
-    pattern->addWidget(edtImDir_SubPreDef);
-    pattern->addWidget(new QLabel(QStringLiteral("+"), sheet));
-    pattern->addWidget(new QLabel(tr("子分类名称"), sheet));
-    pattern->addWidget(new QLabel(QStringLiteral("+"), sheet));
-    pattern->addWidget(edtImDir_SubSufDef);
-    RgImDir_Range = new RadioGroup(QStringLiteral("RgImDir_Range"), tr("选择导入范围"),
-                                   {tr("导入所有目录的文件"), tr("只导入主目录的文件"),
-                                    tr("只导入子目录的文件")},
-                                   3, sheet);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->addWidget(note);
-    layout->addLayout(pattern);
-    layout->addWidget(RgImDir_Range);
-    layout->addStretch(1);
+    auto *sheet = new SubFolderOptionsPage(
+        QStringLiteral("ImDir"), tr("说明：程序会将子目录导入到子分类，请指定子目录名称格式！"),
+        tr("选择导入范围"),
+        {tr("导入所有目录的文件"), tr("只导入主目录的文件"), tr("只导入子目录的文件")}, 3);
+    edtImDir_SubPreDef = sheet->prefix;
+    edtImDir_SubSufDef = sheet->suffix;
+    RgImDir_Range = sheet->range;
     return sheet;
 }
 
 QWidget *TImportDataFrm::buildPictureSheet()
 {
-    auto *sheet = new QWidget;
-    chkImDir_ImageCheck = named(new QCheckBox(tr("是否导入图片"), sheet), "chkImDir_ImageCheck");
-    chkImDir_ImageCheck->setChecked(true);
-    GbImDir_ImageDir = named(new QGroupBox(tr("图片路径设置"), sheet), "GbImDir_ImageDir");
-    rbImDir_ImageDirSame = named(new QRadioButton(tr("与CSV文件同目录同名"), GbImDir_ImageDir), "rbImDir_ImageDirSame");
-    rbImDir_ImageDirFix = named(new QRadioButton(tr("与CSV文件同目录，名字为images"), GbImDir_ImageDir),
-                                "rbImDir_ImageDirFix");
-    rbImDir_ImageDirGiven = named(new QRadioButton(tr("指定目录"), GbImDir_ImageDir), "rbImDir_ImageDirGiven");
-    btnImDir_ImageDir = new ButtonEdit(QStringLiteral("btnImDir_ImageDir"), GbImDir_ImageDir);
-    rbImDir_ImageDirSame->setChecked(true);
-    auto *group = new QGridLayout(GbImDir_ImageDir);
-    group->addWidget(rbImDir_ImageDirSame, 0, 0, 1, 2);
-    group->addWidget(rbImDir_ImageDirFix, 1, 0, 1, 2);
-    group->addWidget(rbImDir_ImageDirGiven, 2, 0);
-    group->addWidget(btnImDir_ImageDir, 2, 1);
-    group->setColumnStretch(1, 1);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->addWidget(chkImDir_ImageCheck);
-    layout->addWidget(GbImDir_ImageDir);
-    layout->addStretch(1);
-    return sheet;
+    m_pictures = new PictureOptionsPage(QStringLiteral("ImDir"), tr("是否导入图片"));
+    std::tie(chkImDir_ImageCheck, GbImDir_ImageDir, rbImDir_ImageDirSame, rbImDir_ImageDirFix, rbImDir_ImageDirGiven,
+             btnImDir_ImageDir) = m_pictures->controls();
+    return m_pictures;
 }
 
 QGroupBox *TImportDataFrm::buildFolderTargetGroup()
@@ -314,8 +286,6 @@ void TImportDataFrm::readBackSettings(SettingsRecord &r) const
 
 void TImportDataFrm::done(int result)
 {
-    if (m_running)
-        return; // the run ends first; its progress window has the cancel button
     Settings &settings = m_owner.settings();
     readBackSettings(settings.record());
     if (!settings.SaveSettings(SettingsSection::IMPORT))
@@ -439,15 +409,12 @@ bool TImportDataFrm::checkFilePage()
 
 void TImportDataFrm::Import()
 {
-    if (m_running)
-        return;
     try {
         if (pgcImport->currentIndex() == 1)
             importFolder();
         else if (checkFilePage())
             importFile();
-    } catch (const StoreError &e) {
-        setRunning(false);
+    } catch (const StoreError &e) { // the staging list, read on this thread
         showFailure(e.message());
     }
 }
@@ -468,20 +435,14 @@ void TImportDataFrm::importFile()
     options.pictureDir = btnImFile_ImageDir->text().trimmed();
 
     TProgressFrm progress(this, tr("正在导入数据..."));
-    setRunning(true);
-    progress.start();
+    const Home &home = m_owner.home();
     qint64 target = 0;
-    QString error;
-    const bool ok = ImportOneFile(m_owner.dm(), m_owner.home(), options, &progress, target, error);
-    progress.hide();
-    setRunning(false);
+    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ImportFileJob(home, options, target),
+                                             {nullptr, &progress, nullptr});
     m_formatCode = options.formatCode;
     if (target > 0)
         m_targetId = target;
-    if (ok)
-        finishSucceeded(target);
-    else
-        showFailure(error);
+    finishRun(outcome, target);
 }
 
 void TImportDataFrm::importFolder()
@@ -497,21 +458,17 @@ void TImportDataFrm::importFolder()
         return;
     }
     TMulProgressFrm progress(this, tr("正在导入数据..."));
-    setRunning(true);
-    progress.start();
     progress.files().setProgress(0, count);
-    QString error;
+    const Home &home = m_owner.home();
+    const qint64 top = m_folderTarget;
+    int format = m_formatCode;
     QStringList skipped;
-    const bool ok = ImportFileList(m_owner.dm(), m_owner.home(), m_folderTarget, m_formatCode, &progress.files(),
-                                   &progress.records(), error, &skipped);
-    progress.hide();
-    setRunning(false);
-    if (!ok) {
-        showFailure(error);
-        return;
-    }
-    reportSkippedFiles(skipped);
-    finishSucceeded(m_folderTarget > 0 ? m_folderTarget : m_files->cIDOfRow(0));
+    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ImportFolderJob(home, top, format, skipped),
+                                             {&progress.files(), &progress.records(), nullptr});
+    m_formatCode = format;
+    if (outcome.isDone())
+        reportSkippedFiles(skipped);
+    finishRun(outcome, top > 0 ? top : m_files->cIDOfRow(0));
 }
 
 // Files of the other marketplace's layout were left out of a folder import; the seller reads which.
@@ -528,6 +485,16 @@ void TImportDataFrm::reportSkippedFiles(const QStringList &skipped)
                                  .arg(skipped.size())
                                  .arg(layout)
                              + QStringLiteral("\n") + lines.join(QLatin1Char('\n')));
+}
+
+void TImportDataFrm::finishRun(const Outcome<> &outcome, qint64 target)
+{
+    if (outcome.isDone())
+        finishSucceeded(target);
+    else if (outcome.isCancelled())
+        MessageBoxes::inform(this, windowTitle(), CancelledText());
+    else
+        showFailure(outcome.error());
 }
 
 void TImportDataFrm::finishSucceeded(qint64 target)
@@ -550,7 +517,7 @@ void TImportDataFrm::showFailure(const QString &reason)
 
 void TImportDataFrm::QueryFiles()
 {
-    if (m_running || !checkExistingChoice(rbImDir_CatExi, cbbImDir_CatExi))
+    if (!checkExistingChoice(rbImDir_CatExi, cbbImDir_CatExi))
         return;
     FolderQueryOptions options;
     options.folder = btnImDir->text();
@@ -558,9 +525,7 @@ void TImportDataFrm::QueryFiles()
     options.suffix = edtImDir_SubSufDef->text();
     options.range = FolderRange(RgImDir_Range->itemIndex());
     options.importPictures = chkImDir_ImageCheck->isChecked();
-    options.pictureMode = rbImDir_ImageDirSame->isChecked()  ? PictureFolderMode::SameName
-                          : rbImDir_ImageDirFix->isChecked() ? PictureFolderMode::Images
-                                                             : PictureFolderMode::Given;
+    options.pictureMode = m_pictures->mode();
     options.givenPictureDir = btnImDir_ImageDir->text();
     options.target.useExisting = rbImDir_CatExi->isChecked();
     if (options.target.useExisting) {
@@ -589,8 +554,6 @@ void TImportDataFrm::QueryFiles()
 
 void TImportDataFrm::RemoveSelectedFiles()
 {
-    if (m_running)
-        return;
     QVector<qint64> ids;
     for (const QModelIndex &index : grdImfile->selectionModel()->selectedRows())
         ids << m_files->idOfRow(index.row());
@@ -610,8 +573,6 @@ void TImportDataFrm::RemoveSelectedFiles()
 
 void TImportDataFrm::ClearFiles()
 {
-    if (m_running)
-        return;
     QString error;
     if (!ClearImportFiles(m_owner.dm(), error))
         MessageBoxes::error(this, windowTitle(), error);
@@ -620,10 +581,4 @@ void TImportDataFrm::ClearFiles()
     } catch (const StoreError &e) {
         MessageBoxes::error(this, windowTitle(), e.message());
     }
-}
-
-void TImportDataFrm::setRunning(bool running)
-{
-    m_running = running;
-    m_body->setEnabled(!running);
 }

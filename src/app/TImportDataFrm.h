@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/outcome.h"
+
 #include <QDialog>
 
 class ButtonEdit;
+class PictureOptionsPage;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -28,7 +31,6 @@ public:
 
     int formatCode() const { return m_formatCode; }
     qint64 targetId() const { return m_targetId; }
-    bool isRunning() const { return m_running; }
 
     // Fills in a file or folder dropped onto the main window and shows its page.
     void takeDroppedPath(const QString &path);
@@ -102,18 +104,16 @@ private:
     void importFile();
     void importFolder();
     void reportSkippedFiles(const QStringList &skipped);
+    void finishRun(const Outcome<> &outcome, qint64 target);
     void finishSucceeded(qint64 target);
     void showFailure(const QString &reason);
-
-    // Disables the dialog's controls while an import runs.
-    void setRunning(bool running);
 
     TMainFrm &m_owner;
     int m_formatCode;
     qint64 m_targetId = 0;
     qint64 m_folderTarget = 0; // settled by a folder query of this dialog, never by a file import
-    bool m_running = false;
     bool m_pictureFolderEdited = false; // by hand or by the folder button
     QWidget *m_body = nullptr;
     StagingFileModel *m_files = nullptr;
+    PictureOptionsPage *m_pictures = nullptr;
 };

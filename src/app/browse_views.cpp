@@ -9,6 +9,7 @@
 #include "item_grid_model.h"
 #include "picture_strip.h"
 #include "picture_strip_model.h"
+#include "jobs/core_jobs.h"
 #include "store/conversions.h"
 #include "store/data_module.h"
 #include "store/item_queries.h"
@@ -97,10 +98,11 @@ void TMainFrm::BrowseAs(int formatCode, int viewType, ItemGridLevel *level)
     try {
         if (!NativeRowsExist(m_dm, formatCode, category->cID)) {
             // The first time a category is shown in a native form, its generic rows are turned into it.
-            QString error;
-            if (formatCode != FormatGeneric
-                && !ConvertBaseToNative(m_dm, formatCode, QString::number(category->cID), error))
-                m_lastError = error;
+            if (formatCode != FormatGeneric) {
+                const Outcome<> outcome = ConvertForBrowsing(formatCode, category->cID);
+                if (outcome.isFailed())
+                    m_lastError = outcome.error();
+            }
             RereadItems();
         }
     } catch (const StoreError &e) {
@@ -109,6 +111,11 @@ void TMainFrm::BrowseAs(int formatCode, int viewType, ItemGridLevel *level)
     category->tID = viewType;
     m_grid->setCurrentWidget(level);
     ShowDescription(level);
+}
+
+Outcome<> TMainFrm::ConvertForBrowsing(int formatCode, qint64 cID)
+{
+    return RunJob(tr("正在转换数据..."), ConvertForBrowsingJob(formatCode, cID));
 }
 
 // The description pane and the picture strip follow the current row of the grid on screen only.

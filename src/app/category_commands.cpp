@@ -4,6 +4,7 @@
 #include "TEditCatFrm.h"
 #include "category_tree.h"
 #include "item_grid_level.h"
+#include "jobs/core_jobs.h"
 #include "message_boxes.h"
 #include "store/category_store.h"
 #include "store/data_module.h"
@@ -78,13 +79,27 @@ void TMainFrm::CopyCategory()
         return;
     // The copy starts empty: neither items nor child categories come along.
     TCategory copy{0, category->cName, category->cImPath, category->tID, {}};
-    try {
-        copy.cID = InsertCategoryCopy(m_dm, copy.cName, copy.cImPath, copy.tID);
-    } catch (const StoreError &e) {
-        MessageBoxes::inform(this, Caption(), tr("复制数据分类失败，原因：") + e.message());
+    const Outcome<> outcome = RunJob(tr("正在复制数据分类..."), [&](JobContext &job) {
+        copy.cID = InsertCategoryCopy(job.dm, copy.cName, copy.cImPath, copy.tID);
+        return Outcome<>::done();
+    });
+    if (outcome.isFailed()) {
+        MessageBoxes::inform(this, Caption(), tr("复制数据分类失败，原因：") + outcome.error());
         return;
     }
-    m_tree->addTopLevelItem(new CategoryNode(copy));
+    if (copy.cID > 0)
+        m_tree->addTopLevelItem(new CategoryNode(copy));
+}
+
+// Runs a change of categories as one unit of work of a job; a cancel takes it back.
+Outcome<> TMainFrm::RunCategoryWork(const QString &caption, const std::function<void(TDm &)> &work)
+{
+    return RunJob(caption, [&](JobContext &job) {
+        return RunUnitOfWork(job, [&](TDm &dm) {
+            work(dm);
+            return Outcome<>::done();
+        });
+    });
 }
 
 void TMainFrm::DeleteCategory()
@@ -97,21 +112,19 @@ void TMainFrm::DeleteCategory()
         return;
     ItemGridLevel *active = ActiveLevel();
     const qint64 current = active ? active->currentKey() : 0;
-    m_tree->setUpdatesEnabled(false);
-    m_dm.beginWork();
-    try {
+    const qint64 cID = category->cID;
+    const Outcome<> outcome = RunCategoryWork(tr("正在删除数据分类..."), [cID](TDm &dm) {
         // Hidden descendants (left by a failed import) go with the visible ones.
-        DeleteCategories(m_dm, CategoryAndDescendants(m_dm, category->cID));
-        QString error;
-        if (!m_dm.commitWork(&error))
-            throw StoreError(error);
+        DeleteCategories(dm, CategoryAndDescendants(dm, cID));
+    });
+    if (outcome.isDone()) {
+        m_tree->setUpdatesEnabled(false);
         DisposeChildNodes(node);
         delete node;
-    } catch (const StoreError &e) {
-        m_dm.rollbackWork();
-        ShowError(e.message());
+        m_tree->setUpdatesEnabled(true);
+    } else if (outcome.isFailed()) {
+        ShowError(outcome.error());
     }
-    m_tree->setUpdatesEnabled(true);
     RereadItems(current);
 }
 
@@ -122,15 +135,11 @@ void TMainFrm::ClearCategory()
         return;
     if (!MessageBoxes::ask(this, tr("提示"), tr("是否清中选中的分类的所有数据？")))
         return;
-    m_dm.beginWork();
-    try {
-        DeleteCategoryItems(m_dm, QString::number(category->cID));
-        QString error;
-        if (!m_dm.commitWork(&error))
-            throw StoreError(error);
-    } catch (const StoreError &e) {
-        m_dm.rollbackWork();
-        ShowError(e.message());
+    const QString list = QString::number(category->cID);
+    const Outcome<> outcome = RunCategoryWork(tr("正在清空数据分类..."),
+                                              [list](TDm &dm) { DeleteCategoryItems(dm, list); });
+    if (outcome.isFailed()) {
+        ShowError(outcome.error());
         return;
     }
     RereadItems();

@@ -299,24 +299,22 @@ QVariantList ItemGridModel::columnOf(const QVector<qint64> &keys, const QString 
     return values;
 }
 
-void ItemGridModel::writeTicks(const QVector<qint64> &keys, int mode)
+void ItemGridModel::writeTicks(TDm &dm, const QVector<qint64> &keys, TickMode mode) const
 {
-    const QString value = mode == 0 ? QStringLiteral("-1")
-        : mode == 1                 ? QStringLiteral("iif(%1,0,-1)").arg(quoted(m_view.tickColumn))
+    const QString value = mode == TickMode::Tick ? QStringLiteral("-1")
+        : mode == TickMode::Reverse              ? QStringLiteral("iif(%1,0,-1)").arg(quoted(m_view.tickColumn))
                                     : QStringLiteral("0");
     for (int from = 0; from < keys.size(); from += ChunkSize)
-        m_dm.exec(QStringLiteral("UPDATE %1 SET %2=%3 WHERE %4 IN (%5)")
-                      .arg(m_view.table, quoted(m_view.tickColumn), value, quoted(m_view.key),
-                           keyList(keys, from, ChunkSize)));
-    forgetPages();
+        dm.exec(QStringLiteral("UPDATE %1 SET %2=%3 WHERE %4 IN (%5)")
+                    .arg(m_view.table, quoted(m_view.tickColumn), value, quoted(m_view.key),
+                         keyList(keys, from, ChunkSize)));
 }
 
-void ItemGridModel::deleteRows(const QVector<qint64> &keys)
+void ItemGridModel::deleteRows(TDm &dm, const QVector<qint64> &keys) const
 {
     for (int from = 0; from < keys.size(); from += ChunkSize)
-        m_dm.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
-                      .arg(m_view.table, quoted(m_view.key), keyList(keys, from, ChunkSize)));
-    forgetPages();
+        dm.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
+                    .arg(m_view.table, quoted(m_view.key), keyList(keys, from, ChunkSize)));
 }
 
 int ItemGridModel::cachedRowCount() const

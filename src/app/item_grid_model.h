@@ -2,6 +2,8 @@
 
 #include "grid_views.h"
 
+#include "base/shop_options.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -59,9 +61,11 @@ public:
     // The values of a column for the rows with these keys (in no particular order).
     QVariantList columnOf(const QVector<qint64> &keys, const QString &column) const;
 
-    // Tick modes: 0 tick, 1 reverse, 2 untick. Written to the table; call reopen() afterwards.
-    void writeTicks(const QVector<qint64> &keys, int mode);
-    void deleteRows(const QVector<qint64> &keys);
+    // Written to the table through dm, which may be a
+    // job's connection on another thread (the model's own state is not touched); call reopen()
+    // afterwards on the GUI thread.
+    void writeTicks(TDm &dm, const QVector<qint64> &keys, TickMode mode) const;
+    void deleteRows(TDm &dm, const QVector<qint64> &keys) const;
 
     int cachedRowCount() const;
 

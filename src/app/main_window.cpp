@@ -409,9 +409,9 @@ void TMainFrm::connectCommands()
         if (ItemGridLevel *level = ActiveLevel())
             level->selectAll();
     });
-    on("actCheck", [this] { SetTickOfSelection(0); });
-    on("actRevCheck", [this] { SetTickOfSelection(1); });
-    on("actCanCheck", [this] { SetTickOfSelection(2); });
+    on("actCheck", [this] { SetTickOfSelection(TickMode::Tick); });
+    on("actRevCheck", [this] { SetTickOfSelection(TickMode::Reverse); });
+    on("actCanCheck", [this] { SetTickOfSelection(TickMode::Untick); });
     on("actCanAllCheck", [this] { UntickAll(); });
     on("actExit", [this] { close(); });
     on("ActSysExit", [this] { close(); });

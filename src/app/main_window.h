@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/home.h"
+#include "base/shop_options.h"
+#include "jobs/job.h"
 #include "settings/settings.h"
 
 #include <QHash>
@@ -63,8 +65,10 @@ public:
 
     // Commands of the browse views.
     void BrowseAs(int formatCode, int viewType, ItemGridLevel *level);
-    // Commands on the rows of the active view; tick modes: 0 tick, 1 reverse, 2 untick.
-    void SetTickOfSelection(int mode);
+    // Turns a category's generic rows into a native form, as a job.
+    Outcome<> ConvertForBrowsing(int formatCode, qint64 cID);
+    // Commands on the rows of the active view.
+    void SetTickOfSelection(TickMode mode);
     void UntickAll();
     void DeleteSelectedRows();
     // Category commands.
@@ -110,9 +114,14 @@ private:
     bool RunCategoryDialog(const QString &caption, const QString &name, const QString &path, QString &result);
     bool AddCategoryUnder(QTreeWidgetItem *parent, const QString &caption, const QString &errorTitle);
     QVector<qint64> LinkedIds(ItemGridLevel *level, const QVector<qint64> &keys) const;
-    // Changes the shown rows, then the same items' rows in the other linked tables, as one unit of work.
-    void ChangeShownAndLinked(ItemGridLevel *level, const QVector<qint64> &keys, const std::function<void()> &changeShown,
-                              const std::function<bool(const QString &bidList)> &changeLinked);
+    // Changes the shown rows, then the same items' rows in the other linked tables, as one unit of
+    // work of a job. changeLinked gets a list of bID and the place for its failure's reason.
+    void ChangeShownAndLinked(ItemGridLevel *level, const QVector<qint64> &keys,
+                              const std::function<void(TDm &)> &changeShown,
+                              const std::function<bool(TDm &, const QString &, QString &)> &changeLinked);
+    // Runs a job of the main window with a one-bar progress window (see RunJobInWindow).
+    Outcome<> RunJob(const QString &caption, Job job);
+    Outcome<> RunCategoryWork(const QString &caption, const std::function<void(TDm &)> &work);
 
     TDm &m_dm;
     Home m_home;

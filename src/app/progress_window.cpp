@@ -3,7 +3,6 @@
 #include "dialog_widgets.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -11,9 +10,6 @@
 #include <limits>
 
 namespace {
-
-// Often enough to look alive, seldom enough to cost nothing against the work.
-constexpr qint64 PumpIntervalMs = 150;
 
 int clampedInt(qint64 value)
 {
@@ -35,23 +31,21 @@ ProgressWindow::ProgressWindow(QWidget *parent, const QString &name, const QStri
     connect(btnCancel, &QPushButton::clicked, this, [this] {
         m_cancelled = true;
         btnCancel->setEnabled(false);
+        emit cancelRequested();
     });
 }
 
-void ProgressWindow::start()
+void ProgressWindow::runModal()
 {
     adjustSize();
     CentreOnScreen(this);
-    show();
-    pump(true);
+    setModal(true);
+    exec();
 }
 
-void ProgressWindow::pump(bool force)
+void ProgressWindow::finishRun()
 {
-    if (!isVisible() || (!force && m_sincePump.isValid() && m_sincePump.elapsed() < PumpIntervalMs))
-        return;
-    m_sincePump.start();
-    QCoreApplication::processEvents();
+    QDialog::done(QDialog::Accepted);
 }
 
 void ProgressWindow::reject()
@@ -78,7 +72,7 @@ QProgressBar *ProgressWindow::newBar(QWidget *parent, const QString &name)
     return bar;
 }
 
-BarProgress::BarProgress(ProgressWindow &window, QProgressBar *bar, QLabel *label)
+BarProgress::BarProgress(const ProgressWindow &window, QProgressBar *bar, QLabel *label)
     : m_window(window), m_bar(bar), m_label(label)
 {
 }
@@ -87,11 +81,9 @@ void BarProgress::setProgress(qint64 position, qint64 maximum)
 {
     m_bar->setRange(0, qMax(1, clampedInt(maximum)));
     m_bar->setValue(qMin(clampedInt(position), m_bar->maximum()));
-    m_window.pump();
 }
 
 void BarProgress::setLabel(const QString &text)
 {
     m_label->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    m_window.pump();
 }

@@ -7,6 +7,7 @@
 #include "category_tree.h"
 #include "item_grid_level.h"
 #include "item_grid_model.h"
+#include "jobs/core_jobs.h"
 #include "message_boxes.h"
 #include "store/data_module.h"
 #include "store/item_queries.h"
@@ -55,32 +56,47 @@ QVector<qint64> TMainFrm::LinkedIds(ItemGridLevel *level, const QVector<qint64> 
 }
 
 void TMainFrm::ChangeShownAndLinked(ItemGridLevel *level, const QVector<qint64> &keys,
-                                    const std::function<void()> &changeShown,
-                                    const std::function<bool(const QString &bidList)> &changeLinked)
+                                    const std::function<void(TDm &)> &changeShown,
+                                    const std::function<bool(TDm &, const QString &, QString &)> &changeLinked)
 {
-    bool linked = true;
-    m_dm.beginWork();
+    QVector<qint64> ids;
     try {
-        const QVector<qint64> ids = LinkedIds(level, keys);
-        changeShown();
-        if (SelectedCategory())
-            linked = forEachSlice(ids, changeLinked);
-        if (linked && m_dm.commitWork(&m_lastError)) {
-            RereadItems();
-            return;
-        }
+        ids = LinkedIds(level, keys);
     } catch (const StoreError &e) {
-        m_dm.rollbackWork();
         ShowError(e.message());
-        RereadItems();
         return;
     }
-    if (!linked)
-        m_dm.rollbackWork();
-    RereadItems(); // the rows as the database holds them after the failure
+    const bool linkForms = SelectedCategory() != nullptr;
+    QString linkError;
+    const Outcome<> outcome = RunJob(tr("正在处理数据..."), [&](JobContext &job) {
+        job.dm.beginWork();
+        try {
+            changeShown(job.dm);
+        } catch (const StoreError &) {
+            job.dm.rollbackWork();
+            throw;
+        }
+        const bool linked = !linkForms || forEachSlice(ids, [&](const QString &list) {
+            return changeLinked(job.dm, list, linkError);
+        });
+        if (job.records.isCancelled() || !linked) {
+            job.dm.rollbackWork();
+            return job.records.isCancelled() ? Outcome<>::cancelled() : Outcome<>::done();
+        }
+        QString error;
+        if (!job.dm.commitWork(&error))
+            linkError = error;
+        return Outcome<>::done();
+    });
+    // A form that could not follow leaves every form as it was; its reason is kept, not shown.
+    if (!linkError.isEmpty())
+        m_lastError = linkError;
+    if (outcome.isFailed())
+        ShowError(outcome.error());
+    RereadItems(); // the rows as the database holds them, also after a failure
 }
 
-void TMainFrm::SetTickOfSelection(int mode)
+void TMainFrm::SetTickOfSelection(TickMode mode)
 {
     ItemGridLevel *level = ActiveLevel();
     if (!level)
@@ -91,8 +107,8 @@ void TMainFrm::SetTickOfSelection(int mode)
     // The linked statements skip the table whose rows were changed here: the shown one.
     const int shownFormat = level->def().formatCode;
     ChangeShownAndLinked(
-        level, keys, [&] { level->model()->writeTicks(keys, mode); },
-        [&](const QString &list) { return SetTickByLink(m_dm, shownFormat, list, mode, m_lastError); });
+        level, keys, [&](TDm &dm) { level->model()->writeTicks(dm, keys, mode); },
+        [&](TDm &dm, const QString &list, QString &error) { return SetTickByLink(dm, shownFormat, list, int(mode), error); });
 }
 
 void TMainFrm::UntickAll()
@@ -100,12 +116,17 @@ void TMainFrm::UntickAll()
     const TCategory *category = SelectedCategory();
     if (!category)
         return;
-    m_dm.beginWork();
-    if (UntickCategory(m_dm, QString::number(category->cID), m_lastError) && m_dm.commitWork(&m_lastError)) {
+    const QString list = QString::number(category->cID);
+    const Outcome<> outcome = RunJob(tr("正在处理数据..."), [&](JobContext &job) {
+        return RunUnitOfWork(job, [&](TDm &dm) {
+            QString error;
+            return UntickCategory(dm, list, error) ? Outcome<>::done() : Outcome<>::failed(error);
+        });
+    });
+    if (outcome.isFailed())
+        m_lastError = outcome.error(); // kept, not shown
+    else if (outcome.isDone())
         RereadItems();
-        return;
-    }
-    m_dm.rollbackWork();
 }
 
 // Deleting acts on the highlighted rows, not on the ticked ones: the question says what goes.
@@ -140,6 +161,6 @@ void TMainFrm::DeleteSelectedRows()
         return;
     const int shownFormat = level->def().formatCode;
     ChangeShownAndLinked(
-        level, keys, [&] { level->model()->deleteRows(keys); },
-        [&](const QString &list) { return DeleteByLink(m_dm, shownFormat, list, m_lastError); });
+        level, keys, [&](TDm &dm) { level->model()->deleteRows(dm, keys); },
+        [&](TDm &dm, const QString &list, QString &error) { return DeleteByLink(dm, shownFormat, list, error); });
 }

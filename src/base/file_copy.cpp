@@ -1,6 +1,7 @@
 #include "file_copy.h"
 
 #include "posix_open.h"
+#include "write_faults.h"
 
 #include <QFile>
 
@@ -41,6 +42,8 @@ private:
 bool writeAll(int fd, const char *data, ssize_t size)
 {
     while (size > 0) {
+        if (!WriteFaults::allowWrite(size))
+            return false;
         const ssize_t n = ::write(fd, data, size_t(size));
         if (n < 0 && errno == EINTR)
             continue;
@@ -76,6 +79,8 @@ bool copyContent(int in, int out, off_t size)
 #if defined(Q_OS_LINUX)
     off_t done = 0;
     while (done < size) {
+        if (!WriteFaults::allowWrite(size - done))
+            return false;
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(size - done), 0);
         if (n < 0 && errno == EINTR)
             continue;
@@ -100,6 +105,8 @@ bool copyContent(int in, int out, off_t size)
 int createTarget(const QByteArray &to, const struct stat &source, bool &same)
 {
     same = false;
+    if (!WriteFaults::allowNewFile())
+        return -1;
     const int fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST)
         return fd;
@@ -166,6 +173,11 @@ bool CopyFileOver(const QString &source, const QString &target, bool *outOfSpace
         return true;
     QFile::remove(target);
     QFile out(target);
+    if (!WriteFaults::allowNewFile()) {
+        if (outOfSpace)
+            *outOfSpace = true;
+        return false;
+    }
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     char buffer[64 * 1024];
@@ -173,9 +185,10 @@ bool CopyFileOver(const QString &source, const QString &target, bool *outOfSpace
         const qint64 got = in.read(buffer, sizeof buffer);
         if (got == 0)
             break;
-        if (got < 0 || out.write(buffer, got) != got) {
+        const bool planted = got > 0 && !WriteFaults::allowWrite(got);
+        if (got < 0 || planted || out.write(buffer, got) != got) {
             if (outOfSpace)
-                *outOfSpace = out.error() == QFileDevice::ResourceError;
+                *outOfSpace = planted || out.error() == QFileDevice::ResourceError;
             out.close();
             out.remove();
             return false;

@@ -2,6 +2,7 @@
 
 #include "cli_options.h"
 #include "cli_support.h"
+#include "interrupt.h"
 #include "terminal_progress.h"
 
 #include "base/home.h"
@@ -113,6 +114,8 @@ int runImport(const CliContext &context, const QStringList &args)
     qint64 target = 0;
     QString error;
     if (!ImportOneFile(dm, context.home, import, &progress, target, error)) {
+        if (Interrupted())
+            return CancelledExit(context);
         context.err << error << Qt::endl;
         return ExitFailure;
     }
@@ -151,11 +154,11 @@ int runImportDir(const CliContext &context, const QStringList &args)
     const QString pictures = options.value(QStringLiteral("pictures"), QStringLiteral("same"));
     query.importPictures = pictures != QLatin1String("none");
     if (pictures == QLatin1String("same") || pictures == QLatin1String("none"))
-        query.pictureMode = PictureFolderMode::SameName;
+        query.pictureMode = PictureFolderSameName;
     else if (pictures == QLatin1String("images"))
-        query.pictureMode = PictureFolderMode::Images;
+        query.pictureMode = PictureFolderImages;
     else {
-        query.pictureMode = PictureFolderMode::Given;
+        query.pictureMode = PictureFolderGiven;
         query.givenPictureDir = QFileInfo(pictures).absoluteFilePath();
     }
     if (options.has(QStringLiteral("rename")) && !options.has(QStringLiteral("into")))
@@ -171,8 +174,10 @@ int runImportDir(const CliContext &context, const QStringList &args)
         return ExitFailure;
     }
     TerminalProgress files(QCoreApplication::translate("Cli", "文件"));
-    NullProgress records;
+    InterruptOnlyProgress records;
     if (!ImportFileList(dm, context.home, top, formatCode, &files, &records, error)) {
+        if (Interrupted())
+            return CancelledExit(context);
         context.err << error << Qt::endl;
         return ExitFailure;
     }

@@ -6,7 +6,7 @@
 class Home;
 
 // Exit codes of rowshift-cli.
-enum CliExit { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
+enum CliExit { ExitOk = 0, ExitFailure = 1, ExitUsage = 2, ExitCancelled = 130 };
 
 struct CliContext
 {

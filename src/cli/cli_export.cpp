@@ -3,6 +3,7 @@
 #include "cli_messages.h"
 #include "cli_options.h"
 #include "cli_support.h"
+#include "interrupt.h"
 #include "terminal_progress.h"
 
 #include "base/home.h"
@@ -53,6 +54,8 @@ int reportExport(const CliContext &context, const ExportResult &result)
         reportShortfall(context, result.shortfall);
         return ExitOk;
     case ExportResult::Cancelled:
+        if (Interrupted())
+            return CancelledExit(context);
         context.err << QCoreApplication::translate("Cli", "文件已存在：") << QDir::toNativeSeparators(result.csvPath)
                     << QCoreApplication::translate("Cli", "（用 --existing overwrite 或 merge 处理已有文件）") << Qt::endl;
         return ExitFailure;
@@ -95,9 +98,6 @@ int runExport(const CliContext &context, const QStringList &args)
         return usage(context, QCoreApplication::translate("Cli", "--pictures 只能是 same、images 或 none"), synopsis);
     job.pictureMode = pictureChoice == 1 ? PictureFolderImages : PictureFolderSameName;
     job.exportPictures = pictures != QLatin1String("none");
-    // Paipai pictures and descriptions go where the Paipai assistant looks: the folder named like the file.
-    if (job.format == FormatPaipai)
-        job.pictureMode = PictureFolderSameName;
     const int existing = options.choice(
         QStringLiteral("existing"), {QStringLiteral("overwrite"), QStringLiteral("merge"), QStringLiteral("fail")},
         QStringLiteral("fail"));
@@ -158,8 +158,7 @@ int runExportTree(const CliContext &context, const QStringList &args)
         tree.pictureMode = PictureFolderGiven;
         tree.givenPictureDir = QFileInfo(pictures).absoluteFilePath();
     }
-    if (format == FormatPaipai)
-        tree.pictureMode = PictureFolderSameName;
+    tree.format = format;
     const int existing = options.choice(QStringLiteral("existing"),
                                         {QStringLiteral("overwrite"), QStringLiteral("merge"), QStringLiteral("ignore"),
                                          QStringLiteral("fail")},
@@ -179,7 +178,7 @@ int runExportTree(const CliContext &context, const QStringList &args)
     }
     CliMessages messages(context.err, answer);
     TerminalProgress files(QCoreApplication::translate("Cli", "文件"));
-    NullProgress rows;
+    InterruptOnlyProgress rows;
     const ExportRunResult result = ExportFileList(dm, context.home, format, messages, {&files, &rows});
     switch (result.status) {
     case ExportRunResult::Succeeded:
@@ -190,6 +189,8 @@ int runExportTree(const CliContext &context, const QStringList &args)
         context.err << NothingToExportText() << Qt::endl;
         return ExitFailure;
     case ExportRunResult::Cancelled:
+        if (Interrupted())
+            return CancelledExit(context);
         context.err << QCoreApplication::translate("Cli", "导出已取消：目标文件已存在（用 --existing 选择处理方式）") << Qt::endl;
         return ExitFailure;
     case ExportRunResult::Failed:
@@ -246,6 +247,8 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
     {
         TerminalProgress progress(QCoreApplication::translate("Cli", "导入"));
         if (!ImportOneFile(dm, home, import, &progress, category, error)) {
+            if (Interrupted())
+                return CancelledExit(context);
             context.err << error << Qt::endl;
             return ExitFailure;
         }

@@ -1,4 +1,5 @@
 #include "cli_commands.h"
+#include "interrupt.h"
 
 #include "base/home.h"
 #include "i18n/translations.h"
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("rowshift"));
+    CatchInterrupt();
     QTextStream out(stdout);
     QTextStream err(stderr);
 

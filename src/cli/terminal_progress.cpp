@@ -1,5 +1,7 @@
 #include "terminal_progress.h"
 
+#include "interrupt.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -38,4 +40,9 @@ void TerminalProgress::draw()
     std::fflush(stderr);
     m_drawn = true;
     m_sinceDraw.restart();
+}
+
+bool TerminalProgress::isCancelled() const
+{
+    return Interrupted();
 }

@@ -6,7 +6,7 @@
 #include <QString>
 
 // A one-line progress bar on stderr, drawn only when stderr is a terminal and
-// redrawn at most a few times per second.
+// redrawn at most a few times per second. Ctrl+C cancels the work it reports on.
 class TerminalProgress final : public ProgressSink
 {
 public:
@@ -14,6 +14,7 @@ public:
     ~TerminalProgress() override;
     void setProgress(qint64 position, qint64 maximum) override;
     void setLabel(const QString &) override {}
+    bool isCancelled() const override; // after Ctrl+C
 
 private:
     void draw();

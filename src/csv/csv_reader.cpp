@@ -135,6 +135,7 @@ private:
     bool deliverField(QStringView text);
     bool beginRecord();
     bool reportProgress(bool final);
+    qint64 countRecords() const;
     bool fail(const QString &reason);
     bool failAt(qint64 row, const QString &reason);
 
@@ -153,6 +154,7 @@ private:
     bool m_begun = false;   // a record has begun
     bool m_recordCut = false;
     qint64 m_maximum = ProgressStep;
+    int m_headerLines = 0;
     QElapsedTimer m_sinceReport;
     QString m_failure;
 };
@@ -173,6 +175,10 @@ bool ReadRun::run(int &formatCode, QString &error)
     if (m_stream.isEightBit() && !m_probe && !probeWholeFile(requested, error)) {
         formatCode = requested;
         return false;
+    }
+    if (m_progress) {
+        m_maximum = qMax(qint64(1), countRecords());
+        m_progress->setProgress(0, m_maximum);
     }
     if (!readRecords(std::move(text))) {
         error = m_failure;
@@ -263,6 +269,7 @@ bool ReadRun::recognize(int &formatCode, QString &text, QString &error)
     m_plan = found.plan;
     m_fieldSeparator = m_plan.separator;
     m_recordSeparatorOpen = m_fieldSeparator != u'\t';
+    m_headerLines = int(lines.size());
     formatCode = m_plan.formatCode;
     m_consumer.headerRead(m_plan);
     text.remove(0, consumed);
@@ -403,12 +410,14 @@ bool ReadRun::beginRecord()
     return m_consumer.beginRecord(reason) || fail(reason);
 }
 
-// The bar's maximum grows by a step whenever the rows reach it; the display is refreshed a few
+// The bar counts records against the file's record total; the display is refreshed a few
 // times a second, and the user may cancel then.
 bool ReadRun::reportProgress(bool final)
 {
-    if (m_row >= m_maximum)
-        m_maximum += ProgressStep;
+    if (final)
+        m_maximum = qMax(m_row, qint64(1));
+    else if (m_row > m_maximum)
+        m_maximum += ProgressStep; // lines that continue a short record made the count low
     if (!m_progress)
         return true;
     if (!final && m_sinceReport.isValid() && m_sinceReport.elapsed() < ProgressIntervalMs)
@@ -418,6 +427,27 @@ bool ReadRun::reportProgress(bool final)
     m_progress->setLabel(QCoreApplication::translate("CsvReader", "当前/总数：") + QString::number(m_row) + QLatin1Char('/')
                          + QString::number(m_maximum));
     return !m_progress->isCancelled() || fail(QCoreApplication::translate("CsvReader", "用户取消了操作"));
+}
+
+// The file's records, for the progress display: its lines after the header, cut as the reader
+// cuts them, in a pass of its own over the file.
+qint64 ReadRun::countRecords() const
+{
+    ShopTextStream stream(m_path);
+    QString ignored;
+    if (!stream.open(ignored))
+        return ProgressStep;
+    RecordLines lines = m_lines;
+    qint64 count = 0;
+    const auto onLine = [&count](QStringView) {
+        ++count;
+        return true;
+    };
+    QString block;
+    while (stream.readBlock(block))
+        lines.feed(block, onLine);
+    lines.finish(onLine);
+    return count - m_headerLines;
 }
 
 bool ReadRun::fail(const QString &reason)

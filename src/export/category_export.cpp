@@ -330,9 +330,10 @@ QString singlePictureDir(const ExportOptions &options, const QString &csvPath)
 {
     if (!options.exportPictures)
         return QString();
-    if (options.pictureMode == PictureFolderSameName)
+    const PictureFolderMode mode = EffectivePictureFolderMode(options.format, options.pictureMode);
+    if (mode == PictureFolderSameName)
         return PathWithoutExtension(csvPath);
-    const QString dir = options.pictureMode == PictureFolderImages
+    const QString dir = mode == PictureFolderImages
         ? QFileInfo(csvPath).absolutePath() + QStringLiteral("/images")
         : options.givenPictureDir.trimmed();
     if (!dir.isEmpty())
@@ -406,8 +407,13 @@ ExportResult ExportSingleCategory(TDm &dm, const Home &home, const ExportOptions
     if (options.exportPictures)
         QDir().mkpath(job.pictureSource);
     const WriteStatus status = WriteCategoryFile(dm, job, progress, result.error, &result.shortfall);
-    result.status = status == WriteStatus::Written ? ExportResult::Succeeded : ExportResult::Failed;
-    if (result.status == ExportResult::Failed) {
+    if (status == WriteStatus::Written)
+        result.status = ExportResult::Succeeded;
+    else if (progress && progress->isCancelled())
+        result.status = ExportResult::Cancelled;
+    else
+        result.status = ExportResult::Failed;
+    if (result.status != ExportResult::Succeeded) {
         for (const QString &folder : created)
             QDir(folder).removeRecursively();
     }

@@ -68,14 +68,14 @@ struct ExportOptions
     int range = 0;
     QString file;                    // ".csv" is appended unless it ends in exactly ".csv"
     bool exportPictures = false;
-    int pictureMode = 0;             // PictureFolderMode: 0 named like the CSV, 1 images, 2 given
+    int pictureMode = 0;             // PictureFolderMode; a Paipai export always uses the one named like the CSV
     QString givenPictureDir;
     ExistingFilePolicy existing = ExistingFilePolicy::Fail;
 };
 
 struct ExportResult
 {
-    enum Status { Succeeded, Failed, Cancelled };
+    enum Status { Succeeded, Failed, Cancelled }; // Cancelled: at the overwrite question or by progress
     Status status = Failed;
     QString error;    // for Failed: the reason, to show with ExportFailedText
     QString csvPath;  // the file written (after ".csv" was appended)

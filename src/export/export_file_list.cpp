@@ -41,7 +41,7 @@ bool walk(TDm &dm, const ExportTreeOptions &options, const QString &folder, cons
     try {
         if (getsFile(options.range, level) && NativeRowsExist(dm, 0, cID)) {
             QString pictureDir;
-            PictureFolderFor(options.pictureMode, folder, options.givenPictureDir, name, true, pictureDir);
+            PictureFolderFor(EffectivePictureFolderMode(options.format, options.pictureMode), folder, options.givenPictureDir, name, true, pictureDir);
             const QString csv = joined(folder, name + options.extension);
             if (!AddExportFile(dm, QDir::toNativeSeparators(csv), QDir::toNativeSeparators(pictureDir), categoryName,
                                parentName, QString::number(cID), options.exportPictures, error))
@@ -141,6 +141,8 @@ public:
         QDir().mkpath(m_home.imagesDir());
         bool lastOk = true;
         for (int i = 0; i < rows.size(); ++i) {
+            if (cancelled())
+                return ended(ExportRunResult::Cancelled, QString());
             const Step step = exportRow(rows[i], lastOk);
             if (step == Step::End)
                 return m_result;
@@ -187,6 +189,8 @@ private:
         job.answer = m_answer;
         QString error;
         const WriteStatus status = WriteCategoryFile(m_dm, job, m_progress.rows, error, &m_result.shortfall);
+        if (status != WriteStatus::Written && cancelled())
+            return end(ExportRunResult::Cancelled, QString());
         if (status == WriteStatus::FileError)
             return end(ExportRunResult::Failed, error);
         if (status == WriteStatus::Failed)
@@ -194,6 +198,12 @@ private:
         lastOk = true;
         ++m_result.written;
         return Step::Next;
+    }
+
+    bool cancelled() const
+    {
+        return (m_progress.files && m_progress.files->isCancelled())
+            || (m_progress.rows && m_progress.rows->isCancelled());
     }
 
     Step failed(const QString &reason, bool &lastOk)

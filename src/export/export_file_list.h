@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/shop_options.h"
 #include "category_export.h"
 
 #include <QList>
@@ -16,6 +17,7 @@ class TDm;
 struct ExportTreeOptions
 {
     QString exportFolder;
+    int format = FormatTaobao4;     // the layout the files will have: Paipai fixes the picture folder
     int pictureMode = 0;            // PictureFolderMode
     QString givenPictureDir;        // for mode 2
     bool exportPictures = true;
@@ -48,7 +50,7 @@ struct ExportRunResult
         NothingToExport, // ExFile is empty: show error
         Failed,          // a file error ended the run: show ExportFailedText(error)
         Stopped,         // the last file failed and the user saw why (or chose to stop)
-        Cancelled,       // the overwrite question was cancelled or closed
+        Cancelled,       // the overwrite question was cancelled or closed, or the user cancelled the run
     };
     Status status = Succeeded;
     QString error;

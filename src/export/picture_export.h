@@ -2,6 +2,7 @@
 
 #include "base/copy_queue.h"
 #include "base/file_names.h"
+#include "base/shop_options.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,9 +14,6 @@ enum class PictureDirection {
     Export, // store/name.jpg -> folder/name.tbi
     Import, // folder/name.tbi -> store/name.jpg
 };
-
-// Picture-folder modes: 0 a folder named like the CSV file, 1 "images" beside it, 2 a given folder.
-enum PictureFolderMode { PictureFolderSameName = 0, PictureFolderImages = 1, PictureFolderGiven = 2 };
 
 // Copies every name's picture, replacing what the destination holds. Names that are not a
 // plain file name (empty, "." or "..", holding a separator or a colon) are never copied.

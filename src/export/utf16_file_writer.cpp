@@ -1,5 +1,7 @@
 #include "utf16_file_writer.h"
 
+#include "base/write_faults.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QSysInfo>
@@ -56,7 +58,7 @@ bool Utf16FileWriter::open(const QString &path, bool append, QString &error)
     m_buffer.reserve(kBufferSize + 4096);
     const QIODevice::OpenMode mode = QIODevice::Unbuffered
         | (append ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate);
-    if (!m_file.open(mode)) {
+    if ((!append && !WriteFaults::allowNewFile()) || !m_file.open(mode)) {
         error = openFailure(m_file);
         return false;
     }
@@ -101,7 +103,7 @@ bool Utf16FileWriter::flush(QString &error)
 {
     if (m_buffer.isEmpty())
         return true;
-    const qint64 written = m_file.write(m_buffer);
+    const qint64 written = WriteFaults::allowWrite(m_buffer.size()) ? m_file.write(m_buffer) : -1;
     const qint64 expected = m_buffer.size();
     m_buffer.resize(0); // keeps the allocation for the next lines
     if (written < 0) {

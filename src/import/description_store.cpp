@@ -2,6 +2,8 @@
 
 #include "base/ansi_text.h"
 #include "base/whole_file.h"
+#include "base/file_copy.h"
+#include "base/write_faults.h"
 #include "settings/text_replace.h"
 
 #include <QDateTime>
@@ -50,7 +52,9 @@ NewFile createFile(const QString &path, const QByteArray &bytes, QString &error)
 {
 #ifdef Q_OS_UNIX
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = WriteFaults::allowNewFile()
+        ? ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)
+        : -1;
     if (fd < 0) {
         if (errno == EEXIST)
             return NewFile::Exists;
@@ -59,7 +63,9 @@ NewFile createFile(const QString &path, const QByteArray &bytes, QString &error)
     }
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n = WriteFaults::allowWrite(bytes.size() - done)
+            ? ::write(fd, bytes.constData() + done, size_t(bytes.size() - done))
+            : -1;
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {

@@ -74,14 +74,14 @@ struct Walker
         const QString stem = entry.completeBaseName();
         QString pictures;
         switch (options.pictureMode) {
-        case PictureFolderMode::SameName:
+        case PictureFolderSameName:
             pictures = folder + QLatin1Char('/') + stem;
             QDir().mkpath(pictures);
             break;
-        case PictureFolderMode::Images:
+        case PictureFolderImages:
             pictures = folder + QStringLiteral("/images");
             break;
-        case PictureFolderMode::Given:
+        case PictureFolderGiven:
             pictures = options.givenPictureDir;
             break;
         }
@@ -153,26 +153,23 @@ QList<ImportRow> readImportRows(TDm &dm)
 
 } // namespace
 
-bool ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode, ProgressSink *files,
-                    ProgressSink *records, QString &error, QStringList *skipped)
+namespace {
+
+bool cancelledAt(const ProgressSink *files, const ProgressSink *records)
 {
-    QList<ImportRow> rows;
-    try {
-        rows = readImportRows(dm);
-    } catch (const StoreError &e) {
-        error = e.message();
-        return false;
-    }
-    if (rows.isEmpty()) {
-        error = QCoreApplication::translate("Import", "没有要导入的文件，请先查询导入文件！");
-        return false;
-    }
+    return (files && files->isCancelled()) || (records && records->isCancelled());
+}
+
+bool importListedFiles(TDm &dm, const Home &home, const QList<ImportRow> &rows, qint64 topTarget, int &formatCode,
+                       ProgressSink *files, ProgressSink *records, QString &error,
+                       QStringList *skipped)
+{
     const int startFormat = formatCode;
     bool anyTaobao5 = false;
     QList<qint64> categories;
     for (int i = 0; i < rows.size(); ++i) {
         const ImportRow &row = rows[i];
-        if (files && files->isCancelled()) {
+        if (cancelledAt(files, records)) {
             error = QCoreApplication::translate("Import", "用户取消了导入。");
             return false;
         }
@@ -210,4 +207,46 @@ bool ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode
     if (topTarget > 0 && !anySkipped)
         return FinishImportRun(dm, topTarget, formatCode, error);
     return FinishImportCategories(dm, categories, formatCode, error);
+}
+
+} // namespace
+
+bool ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode, ProgressSink *files,
+                    ProgressSink *records, QString &error, QStringList *skipped)
+{
+    QList<ImportRow> rows;
+    try {
+        rows = readImportRows(dm);
+    } catch (const StoreError &e) {
+        error = e.message();
+        return false;
+    }
+    if (rows.isEmpty()) {
+        error = QCoreApplication::translate("Import", "没有要导入的文件，请先查询导入文件！");
+        return false;
+    }
+    // One unit of work: a cancelled run takes back the rows of every file, so that it did
+    // nothing; the listed files and their categories stay for another run.
+    if (!dm.beginWork(&error)) {
+        dm.rollbackWork();
+        return false;
+    }
+    const int startFormat = formatCode;
+    bool ok = false;
+    try {
+        ok = importListedFiles(dm, home, rows, topTarget, formatCode, files, records, error, skipped);
+    } catch (const StoreError &e) {
+        error = e.message();
+    }
+    if (!ok && cancelledAt(files, records)) {
+        dm.rollbackWork();
+        formatCode = startFormat;
+        return false;
+    }
+    QString commitError;
+    if (!dm.commitWork(&commitError) && ok) {
+        error = commitError;
+        return false;
+    }
+    return ok;
 }

@@ -2,6 +2,8 @@
 
 #include "single_import.h"
 
+#include "base/shop_options.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,10 +11,6 @@ class Home;
 class ProgressSink;
 class TDm;
 
-// Which folder levels a folder import takes files from.
-enum class FolderRange { All = 0, MainOnly = 1, SubOnly = 2 };
-// Where a file's pictures lie: 0 a folder named like the file, 1 "images" beside it, 2 a given folder.
-enum class PictureFolderMode { SameName = 0, Images = 1, Given = 2 };
 
 struct FolderQueryOptions
 {
@@ -21,7 +19,7 @@ struct FolderQueryOptions
     QString suffix = QStringLiteral("_子目录");
     FolderRange range = FolderRange::All;
     bool importPictures = true;
-    PictureFolderMode pictureMode = PictureFolderMode::SameName;
+    PictureFolderMode pictureMode = PictureFolderSameName;
     QString givenPictureDir;
     ImportTarget target;
 };

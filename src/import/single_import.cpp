@@ -3,6 +3,7 @@
 #include "file_step.h"
 
 #include "base/home.h"
+#include "base/progress_sink.h"
 #include "store/category_store.h"
 #include "store/conversions.h"
 #include "store/data_module.h"
@@ -102,19 +103,41 @@ bool ImportOneFile(TDm &dm, const Home &home, SingleImportOptions &options, Prog
 {
     options.filePath = options.filePath.trimmed();
     options.pictureDir = options.pictureDir.trimmed();
+    // The whole import is one unit of work, so that a cancelled import, or a failed one that
+    // made its own category, leaves nothing behind: no rows and no category that nothing shows.
+    if (!dm.beginWork(&error)) {
+        dm.rollbackWork();
+        return false;
+    }
+    bool ok = false;
     try {
         targetId = SettleImportTarget(dm, options.target, CategoryNameOfPath(options.filePath, true),
                                       options.filePath);
+        FileStepOptions step;
+        step.filePath = options.filePath;
+        step.targetId = targetId;
+        step.importPictures = options.importPictures;
+        step.pictureDir = options.pictureDir;
+        ok = RunFileStep(dm, home, step, options.formatCode, progress, error)
+            && FinishImportRun(dm, targetId, options.formatCode, error);
     } catch (const StoreError &e) {
         error = e.message();
+    }
+    const bool cancelled = progress && progress->isCancelled();
+    if (!ok && (cancelled || !options.target.useExisting)) {
+        dm.rollbackWork();
+        if (!options.target.useExisting)
+            targetId = 0;
         return false;
     }
-    FileStepOptions step;
-    step.filePath = options.filePath;
-    step.targetId = targetId;
-    step.importPictures = options.importPictures;
-    step.pictureDir = options.pictureDir;
-    if (!RunFileStep(dm, home, step, options.formatCode, progress, error))
+    // An import into an existing category keeps the rows stored before its failure.
+    QString commitError;
+    if (!dm.commitWork(&commitError)) {
+        if (!options.target.useExisting)
+            targetId = 0; // the commit failed, so the new category is gone too
+        if (ok)
+            error = commitError;
         return false;
-    return FinishImportRun(dm, targetId, options.formatCode, error);
+    }
+    return ok;
 }

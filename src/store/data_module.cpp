@@ -3,6 +3,7 @@
 #include "connection_string.h"
 #include "item_tables.h"
 #include "schema_upgrade.h"
+#include "store_faults.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -143,6 +144,12 @@ bool TDm::commitWork(QString *error)
     if (m_exec)
         m_exec->finish();
     QSqlDatabase db = Adc();
+    if (QString planted; StoreFaults::commitFails(planted)) {
+        if (error)
+            *error = planted;
+        db.rollback();
+        return false;
+    }
     if (db.commit())
         return true;
     if (error)

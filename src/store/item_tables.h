@@ -1,19 +1,13 @@
 #pragma once
 
+#include "base/shop_options.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 // The five item tables, the format codes that number them and the view types
 // that the main window shows a category in.
-enum FormatCode {
-    FormatGeneric = 0,   // BaseData
-    FormatTaobao4 = 1,   // BabyData
-    FormatTaobao5 = 2,   // BabyNewData (staging)
-    FormatPaipai = 3,    // PPData
-    FormatYoua = 4,      // YAData
-};
-
 enum class ColumnType {
     Text,      // text / text(n)
     Memo,      // long text

@@ -1,4 +1,5 @@
 #include "app/TEditCatFrm.h"
+#include "app/TProgressFrm.h"
 #include "app/category_tree.h"
 #include "app/description_browser.h"
 #include "app/picture_strip.h"
@@ -33,6 +34,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <QApplication>
 
 namespace {
 
@@ -115,6 +117,8 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void cancelledCommandsChangeNothing_data();
+    void cancelledCommandsChangeNothing();
     void startsOnAnEmptyHome();
     void storeFailuresEndStartup_data();
     void storeFailuresEndStartup();
@@ -1066,6 +1070,50 @@ void TestMainWindow::minimiseRestoreAndClose()
     w.trigger("actExit");
     QVERIFY(!w.frm.isVisible());
     QVERIFY(!w.dm.Adc().isOpen()); // closing disconnects the store
+}
+
+// A command that runs as a job and is cancelled while it waits for the store (another
+// connection holds the write lock) takes back what it did: nothing changes, nothing is shown.
+void TestMainWindow::cancelledCommandsChangeNothing_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("delete category") << QByteArray("ActCatDel") << true;
+    QTest::newRow("clear category") << QByteArray("ActCatClear") << true;
+    QTest::newRow("browse as Paipai") << QByteArray("actBrowsePP") << false;
+    QTest::newRow("untick all") << QByteArray("actCanAllCheck") << false;
+}
+
+void TestMainWindow::cancelledCommandsChangeNothing()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(bool, confirm);
+    StoreFixture store;
+    const qint64 c = store.category(QStringLiteral("c"));
+    const qint64 id = store.item(c, QStringLiteral("x"));
+    store.dm.exec(QStringLiteral("update BaseData set 选择=-1 where bID=?"), {id});
+    Window w(store.home());
+    QVERIFY(w.start());
+    MessageBoxes::Script script;
+    if (confirm)
+        script.answer(QMessageBox::Yes);
+    QVERIFY(store.dm.beginWork());
+    bool modal = false;
+    QTimer::singleShot(0, &w.frm, [&] {
+        auto *progress = w.frm.findChild<TProgressFrm *>();
+        QVERIFY(progress);
+        modal = QApplication::activeModalWidget() == progress;
+        progress->btnCancel->click();
+        QVERIFY(store.dm.commitWork());
+    });
+    w.trigger(command.constData());
+    QVERIFY(modal);
+    QCOMPARE(script.shown().size(), confirm ? 1 : 0); // the question only: no error box
+    QCOMPARE(store.dm.scalar(QStringLiteral("select count(*) from Category")).toInt(), 1);
+    QCOMPARE(store.count(QStringLiteral("BaseData"), c), qint64(1));
+    QCOMPARE(store.tick(QStringLiteral("BaseData"), id), -1);
+    QCOMPARE(store.count(QStringLiteral("PPData"), c), qint64(0));
+    QCOMPARE(w.tree()->topLevelItemCount(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -580,32 +580,36 @@ void TestCsvReader::consumerFailures()
 void TestCsvReader::progress_data()
 {
     QTest::addColumn<int>("records");
-    QTest::addColumn<qint64>("maximum");
-    QTest::newRow("none") << 0 << qint64(1000);
-    QTest::newRow("999") << 999 << qint64(1000);
-    QTest::newRow("1000") << 1000 << qint64(2000);
-    QTest::newRow("2001") << 2001 << qint64(3000);
+    QTest::addColumn<QString>("quotedBreak"); // a line break inside a quoted field of every record
+    QTest::newRow("none") << 0 << QString();
+    QTest::newRow("999") << 999 << QString();
+    QTest::newRow("2001") << 2001 << QString();
+    QTest::newRow("records over two lines") << 1200 << QStringLiteral("\r\n");
 }
 
+// The bar counts records against the file's record total, from the first record on.
 void TestCsvReader::progress()
 {
     QFETCH(int, records);
-    QFETCH(qint64, maximum);
+    QFETCH(QString, quotedBreak);
     QString text = Tiny + u8("\r\n");
     for (int i = 0; i < records; ++i)
-        text += QStringLiteral("n%1\t1\t2\r\n").arg(i);
+        text += QStringLiteral("n%1\t\"1%2\"\t2\r\n").arg(i).arg(quotedBreak);
     RecordingConsumer consumer;
     RecordingProgress progress;
     QString error;
     int format = 1;
     QVERIFY2(read(TestFiles::utf16le(text), format, consumer, error, &progress), qPrintable(error));
     QCOMPARE(consumer.rows, records);
-    QCOMPARE(progress.positions.first(), qMakePair(qint64(0), qint64(1000)));
-    QCOMPARE(progress.positions.last(), qMakePair(qint64(records), maximum));
-    QCOMPARE(progress.labels.last(), u8("当前/总数：") + QString::number(records) + "/" + QString::number(maximum));
-    for (int i = 1; i < progress.positions.size(); ++i) // never behind, never a bar past its maximum
+    const qint64 total = qMax(records, 1);
+    QVERIFY(progress.positions.size() >= 2);
+    QCOMPARE(progress.positions[1], qMakePair(qint64(0), total));
+    QCOMPARE(progress.positions.last(), qMakePair(qint64(records), total));
+    QCOMPARE(progress.labels.last(), u8("当前/总数：") + QString::number(records) + "/" + QString::number(total));
+    for (int i = 2; i < progress.positions.size(); ++i) // never behind, never a bar past its maximum
         QVERIFY(progress.positions[i].first >= progress.positions[i - 1].first
-                && progress.positions[i].first < progress.positions[i].second);
+                && progress.positions[i].first <= progress.positions[i].second
+                && progress.positions[i].second == total);
 }
 
 void TestCsvReader::cancellation()

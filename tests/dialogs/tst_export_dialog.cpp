@@ -174,7 +174,7 @@ void TestExportDialog::exportsOneCategoryInEachLayout()
         QCOMPARE(dlg.cbbExFile_DataCat->itemText(dlg.cbbExFile_DataCat->count() - 1), QStringLiteral("全部分类"));
         setUpFilePage(dlg, typeIndex, desk.dress, file); // ".csv" is added by the export
         dlg.cxButton1->click();
-        QVERIFY2(!dlg.isRunning() && dlg.result() != QDialog::Accepted, "the dialog stays open after an export");
+        QVERIFY2(dlg.result() != QDialog::Accepted, "the dialog stays open after an export");
         dlg.cxButton2->click();
     });
     desk.trigger("actExportDat");
@@ -520,28 +520,32 @@ void TestExportDialog::cancelStopsTheExport()
     ExportDesk desk;
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
-    bool disabledWhileRunning = false;
+    bool blockedWhileRunning = false;
     onDialog<TExportDataFrm>(boxes, [&](TExportDataFrm &dlg) {
         if (page == 0)
             setUpFilePage(dlg, 0, desk.dress, desk.out(QStringLiteral("女装.csv")));
         else
             setUpTreePage(dlg, desk, 0);
+        // Another connection holds the write lock, so the export waits at its start until the
+        // cancel has been pressed.
+        QVERIFY(desk.store.dm.beginWork());
         QTimer::singleShot(0, &dlg, [&] {
             ProgressWindow *progress = page == 0 ? static_cast<ProgressWindow *>(dlg.findChild<TProgressFrm *>())
                                                  : dlg.findChild<TMulProgressFrm *>();
             QVERIFY(progress && progress->isVisible());
             QCOMPARE(progress->windowTitle(), QStringLiteral("正在导出数据..."));
-            disabledWhileRunning = !dlg.cxButton1->isEnabled() && !dlg.pgcExport->isEnabled();
+            blockedWhileRunning = QApplication::activeModalWidget() == progress;
             progress->btnCancel->click();
+            QVERIFY(desk.store.dm.commitWork());
         });
         dlg.cxButton1->click();
         dlg.cxButton2->click();
     });
     desk.trigger("actExportDat");
-    QVERIFY(disabledWhileRunning);
-    QCOMPARE(boxes.shown().size(), 1); // no "go on?" question after a cancel
-    QCOMPARE(boxes.shown().first().icon, QMessageBox::Critical);
-    QCOMPARE(boxes.texts().first(), ExportFailedText(QStringLiteral("导出已取消")));
+    QVERIFY(blockedWhileRunning);
+    // a neutral notice, and no "go on?" question after a cancel
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("已取消")});
+    QCOMPARE(boxes.shown().first().icon, QMessageBox::Information);
 }
 
 void TestExportDialog::settingsSurviveARestart()

@@ -450,9 +450,8 @@ void TestImportDialog::failedImportReportsAndStaysOpen()
     QVERIFY(shown.text.contains(QStringLiteral("\r\n\r\n\r\n请重试该功能，如果仍然出现该问题，请联系我们协助解决！\r\n\r\n")));
     QVERIFY(shown.text.endsWith(ContactBlock()));
     QCOMPARE(result, int(QDialog::Rejected));
-    const qint64 left = categoryNamed(desk.store, QStringLiteral("女装"));
-    QVERIFY(left > 0);
-    QVERIFY2(!isVisible(desk.store, left), "the failed import's category stays hidden");
+    // the category the import made goes with it: nothing is left that no view shows
+    QCOMPARE(categoryNamed(desk.store, QStringLiteral("女装")), qint64(0));
     QCOMPARE(desk.frm->categoryTree()->topLevelItemCount(), 0);
 }
 
@@ -461,22 +460,23 @@ void TestImportDialog::cancelStopsTheImport()
     Desk desk;
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
-    bool disabledWhileRunning = false;
-    bool closedWhileRunning = true;
+    bool blockedWhileRunning = false;
     int result = -1;
     onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
         dlg.pgcImport->setCurrentIndex(0);
         dlg.btnImFile->setText(example(QStringLiteral("taobao4/女装.csv")));
         dlg.chkImFile_ImageCheck->setChecked(false);
-        // runs at the progress window's first repaint, while the import is going
+        // Another connection holds the write lock, so the import waits at its start until the
+        // cancel has been pressed.
+        QVERIFY(desk.store.dm.beginWork());
         QTimer::singleShot(0, &dlg, [&] {
             auto *progress = dlg.findChild<TProgressFrm *>();
             QVERIFY(progress && progress->isVisible());
             QCOMPARE(progress->windowTitle(), QStringLiteral("正在导入数据..."));
-            disabledWhileRunning = dlg.isRunning() && !dlg.cxButton1->isEnabled() && !dlg.btnImFile->isEnabled();
-            dlg.accept(); // closing is refused while the run goes on
-            closedWhileRunning = dlg.result() == QDialog::Accepted;
+            // the window is modal while the import runs on its worker: the dialog takes no input
+            blockedWhileRunning = QApplication::activeModalWidget() == progress;
             progress->btnCancel->click();
+            QVERIFY(desk.store.dm.commitWork());
         });
         dlg.cxButton1->click();
         result = dlg.result();
@@ -484,15 +484,14 @@ void TestImportDialog::cancelStopsTheImport()
         dlg.cxButton2->click();
     });
     desk.trigger("actImportTB");
-    QVERIFY(disabledWhileRunning);
-    QVERIFY(!closedWhileRunning);
-    QCOMPARE(boxes.shown().size(), 1);
-    QVERIFY(boxes.texts().first().startsWith(QStringLiteral("导入失败，原因：")));
-    QVERIFY(boxes.texts().first().contains(QStringLiteral("用户取消了操作")));
+    QVERIFY(blockedWhileRunning);
+    // a neutral notice, not an error with a row number
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("已取消")});
+    QCOMPARE(boxes.shown().first().icon, QMessageBox::Information);
     QCOMPARE(result, int(QDialog::Rejected));
-    const qint64 left = categoryNamed(desk.store, QStringLiteral("女装"));
-    QVERIFY(!isVisible(desk.store, left));
-    QCOMPARE(desk.store.count(QStringLiteral("BaseData"), left), 0);
+    // nothing was done: neither the category the import made nor any row
+    QCOMPARE(categoryNamed(desk.store, QStringLiteral("女装")), qint64(0));
+    QCOMPARE(desk.store.dm.scalar(QStringLiteral("select count(*) from BabyData")).toInt(), 0);
 }
 
 void TestImportDialog::settingsSurviveARestart()

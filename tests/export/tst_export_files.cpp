@@ -83,6 +83,7 @@ private slots:
     void nonsenseRows();
     void fileErrorEndsTheRun();
     void emptyListAndProgress();
+    void cancelStopsTheRun();
 };
 
 void TestExportFiles::walk_data()
@@ -332,6 +333,33 @@ void TestExportFiles::emptyListAndProgress()
     result = r.run(sink);
     QCOMPARE(int(result.status), int(ExportRunResult::NothingToExport));
     QCOMPARE(result.error, NothingToExportText());
+}
+
+// A progress sink whose cancel is pressed once the run reports its first file.
+class CancelAfterFirstFile final : public ProgressSink
+{
+public:
+    void setProgress(qint64 position, qint64) override { m_cancelled = m_cancelled || position >= 1; }
+    void setLabel(const QString &) override {}
+    bool isCancelled() const override { return m_cancelled; }
+
+private:
+    bool m_cancelled = false;
+};
+
+void TestExportFiles::cancelStopsTheRun()
+{
+    RunFixture r;
+    CancelAfterFirstFile files;
+    ScriptedSink sink;
+    sink.continueAnswers = {true, true};
+    const ExportRunResult result = r.run(sink, &files);
+    // stopped as cancelled: no "continue with the next file?" question, no later file
+    QCOMPARE(int(result.status), int(ExportRunResult::Cancelled));
+    QVERIFY(sink.questions.isEmpty());
+    QCOMPARE(stateOf(r.paths[0]), u("new"));
+    QCOMPARE(stateOf(r.paths[1]), u("absent"));
+    QCOMPARE(stateOf(r.paths[2]), u("absent"));
 }
 
 QTEST_GUILESS_MAIN(TestExportFiles)

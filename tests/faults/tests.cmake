@@ -9,7 +9,8 @@ target_link_libraries(fault_lock_holder PRIVATE Qt6::Core Qt6::Sql)
 
 function(rowshift_fault_test name)
   rowshift_test(${name} SOURCES faults/${name}.cpp ${ARGN}
-                LIBS rowshift_fault_support rowshift_edit rowshift_import rowshift_export rowshift_bench_support Qt6::Sql)
+                LIBS rowshift_fault_support rowshift_edit rowshift_import rowshift_export rowshift_bench_support Qt6::Sql
+                LABELS faults)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE FAULT_LOCK_HOLDER="$<TARGET_FILE:fault_lock_holder>")
   add_dependencies(${name} rowshift-cli fault_lock_holder)

@@ -133,7 +133,7 @@ private slots:
     void waitsForAnotherCopy_data();
     void waitsForAnotherCopy();
     void lockHeldTooLongFailsCleanly();
-    void failedConversionLeavesRunHidden();
+    void failedConversionLeavesNothing();
 
     void killedImport_data();
     void killedImport();
@@ -252,8 +252,9 @@ void TestFaultProcesses::lockHeldTooLongFailsCleanly()
 }
 
 // The database refuses the generic rows (a trigger stands in for any failure of the conversion):
-// the run's category stays hidden, its native rows stay for a later run, nothing reaches BaseData.
-void TestFaultProcesses::failedConversionLeavesRunHidden()
+// the import into a category of its own leaves nothing, neither the category nor a row, and
+// the same import succeeds once the store takes the rows.
+void TestFaultProcesses::failedConversionLeavesNothing()
 {
     TempHome temp;
     StoreAt store(temp.path(QStringLiteral("home")));
@@ -264,14 +265,14 @@ void TestFaultProcesses::failedConversionLeavesRunHidden()
     qint64 target = 0;
     QVERIFY(!importExample(store, error, &target));
     QVERIFY2(error.contains(QStringLiteral("refused by test")), qPrintable(error));
-    QCOMPARE(store.value(QStringLiteral("select isVisible from Category where cID=?"), {target}).toInt(), 0);
-    QCOMPARE(store.count(QStringLiteral("select count(*) from BabyData where cID=?"), {target}), kExampleRows);
+    QCOMPARE(target, qint64(0));
+    QCOMPARE(store.count(QStringLiteral("select count(*) from Category")), 0);
+    QCOMPARE(store.count(QStringLiteral("select count(*) from BabyData")), 0);
     QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData")), 0);
     QCOMPARE(StoreCheck::conversionProblems(store.home().databasePath()), QString());
 
     store.dm().exec(QStringLiteral("DROP TRIGGER refuse"));
-    int format = FormatTaobao4;
-    QVERIFY2(FinishImportRun(store.dm(), target, format, error), qPrintable(error));
+    QVERIFY2(importExample(store, error, &target), qPrintable(error));
     QCOMPARE(store.value(QStringLiteral("select isVisible from Category where cID=?"), {target}).toInt(), -1);
     QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData where cID=?"), {target}), kExampleRows);
 }

@@ -1,14 +1,17 @@
 // Faults of the disk: a home that cannot be written, an export folder that cannot be written,
 // and a disk that fills up during an import and during an export. Full and read-only disks are
-// small tmpfs mounts (root only; skipped elsewhere). After every fault the store opens, passes
+// small tmpfs mounts (root only; skipped elsewhere); the same faults planted in the writers
+// and the store run everywhere. After every fault the store opens, passes
 // its integrity check, and the same work succeeds once the disk is fixed.
 
 #include "fault_support.h"
 #include "testing/test_support.h"
 
+#include "base/write_faults.h"
 #include "export/category_export.h"
 #include "import/single_import.h"
 #include "store/item_tables.h"
+#include "store/store_faults.h"
 
 #include "bench/shop_file_generator.h"
 
@@ -17,6 +20,9 @@
 #include <QtTest>
 
 namespace {
+
+// Faults planted in the writers and the store, as a full disk causes them (no mount, no root).
+enum class Planted { BytesWritten, NthFile, Commit };
 
 const QString kExample = QStringLiteral(ROWSHIFT_EXAMPLES "/taobao4/女装.csv");
 constexpr int kExampleRows = 3;
@@ -89,6 +95,11 @@ private slots:
     void diskFullDuringImport();
     void diskFullDuringExport_data();
     void diskFullDuringExport();
+    void plantedFaultDuringImport_data();
+    void plantedFaultDuringImport();
+    void plantedFaultDuringExport_data();
+    void plantedFaultDuringExport();
+    void cleanup();
 
 private:
     QTemporaryDir m_work;
@@ -310,6 +321,104 @@ void TestFaultStorage::diskFullDuringExport()
     QCOMPARE(TestFiles::read(csv).count(QByteArray("\r\0\n\0", 4)), m_records + 1);
     QCOMPARE(brokenCopies(disk.path() + QStringLiteral("/images")), QStringList());
     expectWholeStore(store.home().databasePath());
+}
+
+void TestFaultStorage::cleanup()
+{
+    WriteFaults::clear();
+    StoreFaults::clear();
+}
+
+static void plant(int planted, qint64 amount)
+{
+    switch (Planted(planted)) {
+    case Planted::BytesWritten: WriteFaults::failAfterBytes(amount); break;
+    case Planted::NthFile: WriteFaults::failOnFile(int(amount)); break;
+    case Planted::Commit: StoreFaults::failCommit(int(amount)); break;
+    }
+}
+
+// An import that fails on a full disk, wherever the disk fills, leaves nothing: no category,
+// no row, no partial file; the store stays whole and the same import then succeeds.
+void TestFaultStorage::plantedFaultDuringImport_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<qint64>("amount");
+    QTest::newRow("after 300 KB of descriptions and pictures") << int(Planted::BytesWritten) << qint64(300 * 1024);
+    QTest::newRow("the first file") << int(Planted::NthFile) << qint64(1);
+    QTest::newRow("the 120th file") << int(Planted::NthFile) << qint64(120);
+    QTest::newRow("the commit") << int(Planted::Commit) << qint64(1);
+}
+
+void TestFaultStorage::plantedFaultDuringImport()
+{
+    QFETCH(int, fault);
+    QFETCH(qint64, amount);
+    TempHome temp;
+    StoreAt store(temp.path(QStringLiteral("home")));
+    QVERIFY2(store.isOpen(), qPrintable(store.error()));
+    QString error;
+    qint64 target = 0;
+    plant(fault, amount);
+    QVERIFY(!import(store, m_file, error, &target, m_pictures));
+    cleanup();
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(target, qint64(0));
+    QCOMPARE(store.count(QStringLiteral("select count(*) from Category")), 0);
+    QCOMPARE(store.count(QStringLiteral("select count(*) from BabyData")), 0);
+    QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData")), 0);
+    QCOMPARE(brokenCopies(store.home().imagesDir()), QStringList());
+    QCOMPARE(brokenCopies(store.home().descDir()), QStringList());
+    expectWholeStore(store.home().databasePath());
+
+    QVERIFY2(import(store, m_file, error, &target, m_pictures), qPrintable(error));
+    QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData where cID=?"), {target}), m_records);
+}
+
+// An export that hits a full disk fails with the writer's text and leaves the store as it was.
+void TestFaultStorage::plantedFaultDuringExport_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<qint64>("amount");
+    QTest::addColumn<QString>("expected");
+    const QString writeFailed = QStringLiteral("写入文件失败！");
+    for (const auto &[name, format] : {std::pair{"taobao 4.x", int(FormatTaobao4)}, {"taobao 5.x", int(FormatTaobao5)},
+                                       {"paipai", int(FormatPaipai)}}) {
+        QTest::addRow("%s, the shop file cannot be made", name)
+            << format << int(Planted::NthFile) << qint64(1) << QStringLiteral("打开写入文件失败！");
+        QTest::addRow("%s, after 64 KB", name) << format << int(Planted::BytesWritten) << qint64(64 * 1024) << writeFailed;
+        QTest::addRow("%s, the 5th file", name) << format << int(Planted::NthFile) << qint64(5) << writeFailed;
+    }
+}
+
+void TestFaultStorage::plantedFaultDuringExport()
+{
+    QFETCH(int, format);
+    QFETCH(int, fault);
+    QFETCH(qint64, amount);
+    QFETCH(QString, expected);
+    TempHome temp;
+    StoreAt store(temp.path(QStringLiteral("home")));
+    QVERIFY2(store.isOpen(), qPrintable(store.error()));
+    QString error;
+    qint64 target = 0;
+    QVERIFY2(import(store, m_file, error, &target, m_pictures), qPrintable(error));
+
+    const QString csv = temp.path(QStringLiteral("out/out.csv"));
+    QVERIFY(QDir().mkpath(QFileInfo(csv).absolutePath()));
+    plant(fault, amount);
+    const ExportResult full = exportCategory(store, target, format, csv, true);
+    cleanup();
+    QCOMPARE(full.status, ExportResult::Failed);
+    QCOMPARE(full.error, expected);
+    QCOMPARE(brokenCopies(temp.path(QStringLiteral("out/images"))), QStringList());
+    QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData")), m_records);
+    expectWholeStore(store.home().databasePath());
+
+    const ExportResult done = exportCategory(store, target, format, csv, true);
+    QVERIFY2(done.status == ExportResult::Succeeded, qPrintable(done.error));
+    QCOMPARE(TestFiles::read(csv).count(QByteArray("\r\0\n\0", 4)), m_records + 1);
 }
 
 QTEST_GUILESS_MAIN(TestFaultStorage)

@@ -175,7 +175,11 @@ void TestHostileFiles::picturesAndDescriptionsStayInTheirFolders()
     }
     QCOMPARE(writesOutsideTheirFolders(before, root, QStringLiteral("out")), QStringList());
     QVERIFY(QFile::exists(temp.path(QStringLiteral("out/images/ok.tbi"))));
-    QVERIFY(QFile::exists(temp.path(QStringLiteral("out/images/ok-1.jpg"))));
+    // a Paipai file keeps its pictures beside itself, whatever folder was chosen
+    QVERIFY(!QFile::exists(temp.path(QStringLiteral("out/images/ok.jpg"))));
+    QVERIFY(QFile::exists(temp.path(QStringLiteral("out/3-%1-1/ok.jpg").arg(taobaoId)))
+            || QFile::exists(temp.path(QStringLiteral("out/3-%1-1/ok.jpg").arg(paipaiId))));
+    QVERIFY(QFile::exists(temp.path(QStringLiteral("out/3-%1-1/ok-1.jpg").arg(paipaiId))));
 }
 
 // Categories named like paths (a user may rename a category to anything) give file and

@@ -65,7 +65,7 @@ private slots:
     void spreadsheetCopiesImportLikeTheOriginal();
     void olderHeaderNamesFillTheirColumns();
     void taobao5RowsEndInBabyData();
-    void failureKeepsEarlierRowsAndHidesNewCategory();
+    void failureTakesBackItsCategoryOrKeepsEarlierRows();
     void refusedFileStoresNothing();
     void taobaoMainPictures();
     void sixthMainPictureFailsTheRow();
@@ -258,7 +258,7 @@ void TestImport::taobao5RowsEndInBabyData()
     QCOMPARE(f.value(QStringLiteral("select 新旧程度 from BaseData")).toString(), QStringLiteral("全新"));
 }
 
-void TestImport::failureKeepsEarlierRowsAndHidesNewCategory()
+void TestImport::failureTakesBackItsCategoryOrKeepsEarlierRows()
 {
     Fixture f;
     const QString path = f.home.path(QStringLiteral("in/bad.csv"));
@@ -270,22 +270,30 @@ void TestImport::failureKeepsEarlierRowsAndHidesNewCategory()
         .row(tooMany)
         .row({{QStringLiteral("宝贝名称"), q(QStringLiteral("3"))}})
         .write(path);
+    const QString pictures = f.home.path(QStringLiteral("pics"));
     QString error;
     qint64 target = 0;
-    QVERIFY(!f.import(path, 1, error, &target, f.home.path(QStringLiteral("pics"))));
+    // into a category of its own: the category goes with the rows, nothing is left unreachable
+    QVERIFY(!f.import(path, 1, error, &target, pictures));
     QVERIFY2(error.contains(QStringLiteral("出错行号：2")), qPrintable(error));
-    QCOMPARE(f.count(QStringLiteral("BabyData")), 1);
-    QCOMPARE(f.count(QStringLiteral("BaseData")), 0);
-    QCOMPARE(f.value(QStringLiteral("select isVisible from Category where cID=?"), {target}).toInt(), 0);
-    // a later successful import into the same category converts all of its native rows
+    QCOMPARE(target, qint64(0));
+    QCOMPARE(f.value(QStringLiteral("select count(*) from Category")).toInt(), 0);
+    QCOMPARE(f.count(QStringLiteral("BabyData")), 0);
+
+    // into an existing category: the rows before the failure stay, and a later successful
+    // import into the same category converts all of its native rows
+    const QString good = f.home.path(QStringLiteral("in/good.csv"));
+    ShopFileBuilder(ShopFileBuilder::Taobao4).row({{QStringLiteral("宝贝名称"), q(QStringLiteral("4"))}}).write(good);
+    QVERIFY2(f.import(good, 1, error, &target), qPrintable(error));
     ImportTarget into;
     into.useExisting = true;
     into.existingId = target;
-    into.existingName = QStringLiteral("bad");
-    const QString good = f.home.path(QStringLiteral("in/good.csv"));
-    ShopFileBuilder(ShopFileBuilder::Taobao4).row({{QStringLiteral("宝贝名称"), q(QStringLiteral("4"))}}).write(good);
+    into.existingName = QStringLiteral("good");
+    QVERIFY(!f.import(path, 1, error, nullptr, pictures, into));
+    QCOMPARE(f.count(QStringLiteral("BabyData")), 2);
+    QCOMPARE(f.count(QStringLiteral("BaseData")), 1);
     QVERIFY2(f.import(good, 1, error, nullptr, QString(), into), qPrintable(error));
-    QCOMPARE(f.count(QStringLiteral("BaseData")), 2);
+    QCOMPARE(f.count(QStringLiteral("BaseData")), 3);
 }
 
 void TestImport::refusedFileStoresNothing()

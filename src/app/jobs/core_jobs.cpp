@@ -1,0 +1,87 @@
+#include "core_jobs.h"
+
+#include "import/directory_import.h"
+#include "store/conversions.h"
+#include "store/data_module.h"
+
+namespace {
+
+Outcome<> outcomeOf(bool ok, const ProgressSink &progress, const QString &error)
+{
+    if (ok)
+        return Outcome<>::done();
+    return progress.isCancelled() ? Outcome<>::cancelled() : Outcome<>::failed(error);
+}
+
+} // namespace
+
+Job ImportFileJob(const Home &home, SingleImportOptions &options, qint64 &targetId)
+{
+    return [&home, &options, &targetId](JobContext &job) {
+        QString error;
+        const bool ok = ImportOneFile(job.dm, home, options, &job.records, targetId, error);
+        return outcomeOf(ok, job.records, error);
+    };
+}
+
+Job ImportFolderJob(const Home &home, qint64 topTarget, int &formatCode, QStringList &skipped)
+{
+    return [&home, topTarget, &formatCode, &skipped](JobContext &job) {
+        QString error;
+        const bool ok =
+            ImportFileList(job.dm, home, topTarget, formatCode, &job.files, &job.records, error, &skipped);
+        return outcomeOf(ok, job.files, error);
+    };
+}
+
+Job ExportCategoryJob(const Home &home, const ExportOptions &options, ExportResult &result)
+{
+    return [&home, options, &result](JobContext &job) {
+        result = ExportSingleCategory(job.dm, home, options, &job.messages, &job.records);
+        return Outcome<>::done();
+    };
+}
+
+Job ExportListJob(const Home &home, int format, ExportRunResult &result)
+{
+    return [&home, format, &result](JobContext &job) {
+        result = ExportFileList(job.dm, home, format, job.messages, {&job.files, &job.records});
+        return Outcome<>::done();
+    };
+}
+
+Outcome<> RunUnitOfWork(JobContext &job, const std::function<Outcome<>(TDm &)> &work)
+{
+    QString error;
+    if (!job.dm.beginWork(&error)) {
+        job.dm.rollbackWork();
+        return Outcome<>::failed(error);
+    }
+    Outcome<> outcome = Outcome<>::cancelled();
+    try {
+        outcome = work(job.dm);
+    } catch (const StoreError &e) {
+        outcome = Outcome<>::failed(e.message());
+    }
+    if (outcome.isDone() && job.records.isCancelled())
+        outcome = Outcome<>::cancelled();
+    if (!outcome.isDone()) {
+        job.dm.rollbackWork();
+        return outcome;
+    }
+    if (!job.dm.commitWork(&error))
+        return Outcome<>::failed(error);
+    return outcome;
+}
+
+Job ConvertForBrowsingJob(int formatCode, qint64 cID)
+{
+    return [formatCode, cID](JobContext &job) {
+        return RunUnitOfWork(job, [&](TDm &dm) {
+            QString error;
+            if (!ConvertBaseToNative(dm, formatCode, QString::number(cID), error))
+                return Outcome<>::failed(error);
+            return Outcome<>::done();
+        });
+    };
+}

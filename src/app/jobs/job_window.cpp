@@ -1,0 +1,17 @@
+#include "job_window.h"
+
+#include "app/connection_source.h"
+#include "app/progress_window.h"
+
+Outcome<> RunJobInWindow(ProgressWindow &window, const TDm &dm, Job job, const JobSinks &sinks)
+{
+    JobRunner runner(CurrentConnection(dm));
+    QObject::connect(&window, &ProgressWindow::cancelRequested, &runner, &JobRunner::cancel);
+    Outcome<> outcome = Outcome<>::cancelled();
+    runner.start(std::move(job), sinks, [&](const Outcome<> &ended) {
+        outcome = ended;
+        window.finishRun();
+    });
+    window.runModal(); // the finish call reaches the window through this loop
+    return outcome;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// The options that the core, the command line and the desktop program share, and the rules
+// that tie them together. One place, so that no caller keeps its own copy of a rule.
+
+// The item tables' layouts, numbered as the store and the settings number them.
+enum FormatCode {
+    FormatGeneric = 0,   // BaseData
+    FormatTaobao4 = 1,   // BabyData
+    FormatTaobao5 = 2,   // BabyNewData (staging)
+    FormatPaipai = 3,    // PPData
+    FormatYoua = 4,      // YAData
+};
+
+// Where a shop file's pictures lie: a folder named like the file, "images" beside it, or a
+// folder of the user's choice.
+enum PictureFolderMode { PictureFolderSameName = 0, PictureFolderImages = 1, PictureFolderGiven = 2 };
+
+// Which folder levels a folder import takes files from.
+enum class FolderRange { All = 0, MainOnly = 1, SubOnly = 2 };
+
+// Which rows of a category a single export writes.
+enum class ExportRange { AllRows = 0, TickedRows = 1 };
+
+// What a tick command does to the selected rows.
+enum class TickMode { Tick = 0, Reverse = 1, Untick = 2 };
+
+// The views the main window shows a category in.
+enum class ViewType { Generic = 1, Taobao = 2, Paipai = 3 };
+
+// The Paipai assistant looks for a file's pictures and descriptions only in the folder named
+// like the file: for a Paipai export every other choice gives way to that one.
+inline bool PictureFolderIsFixed(int formatCode)
+{
+    return formatCode == FormatPaipai;
+}
+
+inline PictureFolderMode EffectivePictureFolderMode(int formatCode, int chosen)
+{
+    if (PictureFolderIsFixed(formatCode) || chosen < PictureFolderSameName || chosen > PictureFolderGiven)
+        return PictureFolderSameName;
+    return PictureFolderMode(chosen);
+}
