@@ -1,6 +1,7 @@
 #include "TBatchEditFrm.h"
 
 #include "TProgressFrm.h"
+#include "jobs/job_window.h"
 #include "category_tree.h"
 #include "file_dialogs.h"
 #include "main_window.h"
@@ -384,8 +385,18 @@ void TBatchEditFrm::run(bool dryRun)
     EditReport report;
     {
         TProgressFrm progress(this, dryRun ? tr("正在预览批量编辑...") : tr("正在批量编辑..."));
-        progress.start();
-        report = RunBatchEdit(m_main.dm(), m_main.home(), edit, dryRun, &progress);
+        const Home &home = m_main.home();
+        const Outcome<> outcome = RunJobInWindow(
+            progress, m_main.dm(),
+            [&](JobContext &job) {
+                report = RunBatchEdit(job.dm, home, edit, dryRun, &job.records);
+                return Outcome<>::done();
+            },
+            {nullptr, &progress, nullptr});
+        if (outcome.isFailed()) {
+            report.status = EditReport::Failed;
+            report.error = outcome.error();
+        }
     }
     if (report.status == EditReport::Cancelled) {
         MessageBoxes::inform(this, windowTitle(), tr("批量编辑已取消，没有任何改动。"));
@@ -414,7 +425,22 @@ void TBatchEditFrm::UndoLast()
     if (summary.isEmpty()
         || !MessageBoxes::ask(this, windowTitle(), tr("撤销上次批量编辑？\r\n%1").arg(summary)))
         return;
-    const EditReport report = UndoLastBatchEdit(m_main.dm(), m_main.home(), nullptr);
+    EditReport report;
+    {
+        TProgressFrm progress(this, tr("正在撤销上次批量编辑..."));
+        const Home &home = m_main.home();
+        const Outcome<> outcome = RunJobInWindow(
+            progress, m_main.dm(),
+            [&](JobContext &job) {
+                report = UndoLastBatchEdit(job.dm, home, &job.records);
+                return Outcome<>::done();
+            },
+            {nullptr, &progress, nullptr});
+        if (outcome.isFailed()) {
+            report.status = EditReport::Failed;
+            report.error = outcome.error();
+        }
+    }
     updateUndo();
     if (report.status != EditReport::Done) {
         MessageBoxes::error(this, windowTitle(), report.error);

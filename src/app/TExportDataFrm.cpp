@@ -521,8 +521,10 @@ void TExportDataFrm::ExportSingleCategory()
     ExportResult result;
     const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ExportCategoryJob(home, options, result),
                                              {nullptr, &progress, nullptr});
-    if (!outcome.isDone())
-        result = {outcome.isCancelled() ? ExportResult::Cancelled : ExportResult::Failed, outcome.error(), {}};
+    if (!outcome.isDone()) {
+        result.status = outcome.isCancelled() ? ExportResult::Cancelled : ExportResult::Failed;
+        result.error = outcome.error();
+    }
     if (result.status == ExportResult::Succeeded)
         offerToOpenFolderOf(result.csvPath, result.shortfall);
     else if (result.status == ExportResult::Failed)
