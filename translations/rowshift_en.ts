@@ -2,6 +2,181 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>BatchEdit</name>
+    <message>
+        <source>替换列表 %1 第 %2 行格式错误：应为“原文字&lt;TAB&gt;新文字”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：描述文件不存在 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：描述文件无法读取 %2（%3）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入描述文件失败：%1（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在预览批量编辑…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在批量编辑…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片名称“%1”改为“%2”后不能作为文件名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片“%1”和“%2”将得到同一个名称“%3”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片“%1”已存在，不能把“%2”改为这个名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片改名失败：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所有商品的标题都将变为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 个商品的标题将变为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>价格或数量将小于零或超出范围，整个编辑未执行：%1%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 等 %1 个商品</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有选择任何编辑操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法建立撤销目录：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（%1 个商品）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量编辑已取消，没有任何改动</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有可以撤销的批量编辑</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在撤销上次批量编辑…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>撤销记录无效：%1.%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复描述文件失败：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>价格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>描述</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>商家编码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 替换</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> %1 组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 前缀 “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 后缀 “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 截断至 %1 字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 删除 “%1” 至 “%2”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 开头添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 结尾添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 删除链接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 删除图片 “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 删除脚本、样式和框架</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则“%1”的正则表达式无效：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则“%1”的查找内容为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则“%1”的倍数不能为负数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则“%1”的取整单位不能为负数</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CategoryTree</name>
     <message>
         <source>全部分类</source>
@@ -116,25 +291,71 @@
                              导出多个分类（含子分类）到目录
   convert FILE --to tb4|tb5|paipai -o OUT [--from taobao|paipai] [--pictures DIR]
                              把一个文件转换为另一种格式
+  edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
+                             批量编辑商品（rowshift-cli edit --help 列出操作）
+  undo-edit                  撤销上次批量编辑
 </source>
-        <translation>Usage: rowshift-cli [--home DIR] [--lang zh|en] COMMAND [ARGS]
-Commands:
-  categories                 list all categories
-  import FILE [--from taobao|paipai] [--pictures DIR] [--into CID [--rename]]
-                             import one CSV file; prints the category number it went into
-  import-dir DIR [--from taobao|paipai] [--range all|main|sub] [--prefix P] [--suffix S]
-             [--pictures same|images|none|DIR] [--into CID [--rename]]
-                             import a whole folder
-  export CID --to tb4|tb5|paipai|generic -o FILE [--ticked] [--pictures same|images|none]
-             [--existing overwrite|merge|fail]
-                             export one category
-  export-tree CID[,CID...] --to tb4|tb5|paipai|generic -o DIR [--range all|main|sub]
-             [--prefix P] [--suffix S] [--pictures same|images|none|DIR]
-             [--existing overwrite|merge|ignore|fail]
-                             export several categories (with subcategories) into a folder
-  convert FILE --to tb4|tb5|paipai -o OUT [--from taobao|paipai] [--pictures DIR]
-                             convert one file into another layout
-</translation>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
+  数值：--price EXPR  --quantity EXPR（=V、+V、-V、*F）  --round STEP  --ending .9  --range MIN:MAX
+  标题：--title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
+  描述：--desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
+        --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
+        --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
+  编码：--code-prefix P  --code-suffix S  --code-replace OLD NEW
+  图片：--picture-replace OLD NEW
+  替换方式：--ignore-case  --ignore-width（作用于所有非正则的替换）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未知的参数：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 缺少参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数无效：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>需要分类编号：CID[,CID...]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有编辑操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>警告：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>将改动的商品</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>改动的商品</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标题已截断	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已撤销：</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -448,6 +669,33 @@ Commands:
     </message>
 </context>
 <context>
+    <name>FolderOptionPages</name>
+    <message>
+        <source>子目录名称格式:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子分类名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片路径设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>与CSV文件同目录同名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>与CSV文件同目录，名字为images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>指定目录</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GroupByBox</name>
     <message>
         <source>拖动某个列标题到此处即可按该列分组</source>
@@ -456,6 +704,18 @@ Commands:
     <message>
         <source>取消分组</source>
         <translation>Ungroup</translation>
+    </message>
+</context>
+<context>
+    <name>HelpLinks</name>
+    <message>
+        <source>岚石通</source>
+        <translation type="unfinished">Rowshift</translation>
+    </message>
+    <message>
+        <source>无法启动网页浏览器。请在浏览器中打开：
+%1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -731,6 +991,31 @@ Commands:
     </message>
 </context>
 <context>
+    <name>Outcome</name>
+    <message>
+        <source>已取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PictureStrip</name>
+    <message>
+        <source>图片不存在：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PictureStripModel</name>
+    <message>
+        <source>图片不存在：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>缺少图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Program</name>
     <message>
         <source>岚石通</source>
@@ -839,6 +1124,318 @@ Commands:
     </message>
 </context>
 <context>
+    <name>TBatchEditFrm</name>
+    <message>
+        <source>不修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设为</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加上</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>减去</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>乘以</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>普通替换</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>忽略大小写</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>忽略全角半角</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正则表达式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>原文字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>替换为</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量编辑</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>包含子分类</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只编辑勾选的商品</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分类：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>价格和数量</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标题和编码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>描述</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>商品</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改后</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>预览(&amp;P)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>执行(&amp;O)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>撤销上次批量编辑(&amp;U)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭(&amp;C)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>预览（前 %1 处修改）：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取批量编辑设置失败：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只修改价格在此范围内的商品：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>价格尾数改为 .9</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只修改数量在此范围内的商品：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>价格：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>至</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取整单位：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数量：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标题截断至</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>替换方式：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标题替换：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标题前缀：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标题后缀：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字节（淘宝最多 60 字节）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>商家编码前缀：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>商家编码后缀：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>载入替换列表…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存替换列表…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除每一处</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连同开始和结束文字一起删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在开头添加：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在结尾添加：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除链接（保留链接文字）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除地址符合此模式的图片：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>例如 *.oldshop.com/*，留空删除所有图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除脚本、样式和框架</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>描述替换：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除从：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>到</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改图片名称（同时改名图片文件）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：%2 个商品</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共 %1 个商品，将修改 %2 个</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共 %1 个商品，已修改 %2 个</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>注意：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>被截断的标题：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先设置至少一项编辑操作。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在预览批量编辑...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在批量编辑...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量编辑已取消，没有任何改动。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量编辑完成，共修改 %1 个商品。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>撤销上次批量编辑？<byte value="xd"/>
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在撤销上次批量编辑...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已撤销上次批量编辑。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>载入替换列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文本文件 (*.txt);;所有文件 (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存替换列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存批量编辑设置失败：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量编辑(&amp;P)…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先选择一个分类。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TEditCatFrm</name>
     <message>
         <source>添加分类</source>
@@ -944,14 +1541,6 @@ Commands:
         <translation>Note: subcategories are exported into subfolders. Choose a subfolder name pattern that does not clash with the picture folders.</translation>
     </message>
     <message>
-        <source>子目录名称格式:</source>
-        <translation>Subfolder name pattern:</translation>
-    </message>
-    <message>
-        <source>子分类名称</source>
-        <translation>subcategory name</translation>
-    </message>
-    <message>
         <source>选择导出范围</source>
         <translation>What to export</translation>
     </message>
@@ -970,22 +1559,6 @@ Commands:
     <message>
         <source>是否导出图片</source>
         <translation>Export pictures</translation>
-    </message>
-    <message>
-        <source>图片路径设置</source>
-        <translation>Picture folder</translation>
-    </message>
-    <message>
-        <source>与CSV文件同目录同名</source>
-        <translation>Beside the CSV file, with its name</translation>
-    </message>
-    <message>
-        <source>与CSV文件同目录，名字为images</source>
-        <translation>Beside the CSV file, named images</translation>
-    </message>
-    <message>
-        <source>指定目录</source>
-        <translation>This folder</translation>
     </message>
     <message>
         <source>导出分类</source>
@@ -1107,14 +1680,6 @@ Commands:
         <translation>Note: subfolders are imported into subcategories. Give the subfolder name pattern.</translation>
     </message>
     <message>
-        <source>子目录名称格式:</source>
-        <translation>Subfolder name pattern:</translation>
-    </message>
-    <message>
-        <source>子分类名称</source>
-        <translation>subcategory name</translation>
-    </message>
-    <message>
         <source>选择导入范围</source>
         <translation>What to import</translation>
     </message>
@@ -1133,22 +1698,6 @@ Commands:
     <message>
         <source>是否导入图片</source>
         <translation>Import pictures</translation>
-    </message>
-    <message>
-        <source>图片路径设置</source>
-        <translation>Picture folder</translation>
-    </message>
-    <message>
-        <source>与CSV文件同目录同名</source>
-        <translation>Beside the CSV file, with its name</translation>
-    </message>
-    <message>
-        <source>与CSV文件同目录，名字为images</source>
-        <translation>Beside the CSV file, named images</translation>
-    </message>
-    <message>
-        <source>指定目录</source>
-        <translation>This folder</translation>
     </message>
     <message>
         <source>第二步：选择导入分类</source>
@@ -1225,6 +1774,30 @@ Commands:
     <message>
         <source>查询导入文件失败，原因：</source>
         <translation>Could not list the files to import. Reason: </translation>
+    </message>
+    <message>
+        <source>移除选中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拍拍助理</source>
+        <translation type="unfinished">Paipai</translation>
+    </message>
+    <message>
+        <source>淘宝助理</source>
+        <translation type="unfinished">Taobao</translation>
+    </message>
+    <message>
+        <source>以下%1个文件不是%2格式，没有导入（请用另一种格式的导入再导入它们）：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所选目录中没有可导入的CSV文件：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前没有CSV文件可导入，请先按上面的步骤操作，点击“查询导入文件”之后，表格里面有记录才可以导入！</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1378,8 +1951,32 @@ Commands:
         <translation> by Rowshift Software</translation>
     </message>
     <message>
-        <source>您确定要删除选中的数据吗？</source>
-        <translation>Delete the selected items?</translation>
+        <source>正在转换数据...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在复制数据分类...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在删除数据分类...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在清空数据分类...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>宝贝图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在处理数据...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>您确定要删除选中的%1个宝贝（%2）吗？</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1490,6 +2087,17 @@ Commands:
     <message>
         <source>数据库连接成功，欢迎使用！</source>
         <translation>Connected. Welcome!</translation>
+    </message>
+</context>
+<context>
+    <name>Utf16FileWriter</name>
+    <message>
+        <source>文件：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>原因：%1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -423,7 +423,7 @@ void TBatchEditFrm::UndoLast()
 {
     const QString summary = LastBatchEditSummary(m_main.dm());
     if (summary.isEmpty()
-        || !MessageBoxes::ask(this, windowTitle(), tr("撤销上次批量编辑？\r\n%1").arg(summary)))
+        || !MessageBoxes::ask(this, windowTitle(), tr("撤销上次批量编辑？") + QStringLiteral("\r\n") + summary))
         return;
     EditReport report;
     {

@@ -453,8 +453,8 @@ void TImportDataFrm::importFolder()
     const int count = m_files->rowCount();
     if (count == 0) {
         MessageBoxes::inform(this, windowTitle(),
-                             QStringLiteral("当前没有CSV文件可导入，请先按上面的步骤操作，点击“查询导入文件”之后，"
-                                            "表格里面有记录才可以导入！"));
+                             tr("当前没有CSV文件可导入，请先按上面的步骤操作，点击“查询导入文件”之后，"
+                                "表格里面有记录才可以导入！"));
         return;
     }
     TMulProgressFrm progress(this, tr("正在导入数据..."));

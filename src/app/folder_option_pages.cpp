@@ -1,5 +1,7 @@
 #include "folder_option_pages.h"
 
+#include <QCoreApplication>
+
 #include "dialog_widgets.h"
 
 #include <QCheckBox>
@@ -31,10 +33,10 @@ SubFolderOptionsPage::SubFolderOptionsPage(const QString &part, const QString &n
     prefix = named(new QLineEdit(this), QStringLiteral("edt%1_SubPreDef").arg(part));
     suffix = named(new QLineEdit(QStringLiteral("_子目录"), this), QStringLiteral("edt%1_SubSufDef").arg(part));
     auto *pattern = new QHBoxLayout;
-    pattern->addWidget(new QLabel(QStringLiteral("子目录名称格式:"), this));
+    pattern->addWidget(new QLabel(QCoreApplication::translate("FolderOptionPages", "子目录名称格式:"), this));
     pattern->addWidget(prefix);
     pattern->addWidget(new QLabel(QStringLiteral("+"), this));
-    pattern->addWidget(new QLabel(QStringLiteral("子分类名称"), this));
+    pattern->addWidget(new QLabel(QCoreApplication::translate("FolderOptionPages", "子分类名称"), this));
     pattern->addWidget(new QLabel(QStringLiteral("+"), this));
     pattern->addWidget(suffix);
     range = new RadioGroup(QStringLiteral("Rg%1_Range").arg(part), rangeTitle, ranges, rangeColumns, this);
@@ -50,12 +52,12 @@ PictureOptionsPage::PictureOptionsPage(const QString &part, const QString &check
 {
     check = named(new QCheckBox(checkText, this), QStringLiteral("chk%1_ImageCheck").arg(part));
     check->setChecked(true);
-    folders = named(new QGroupBox(QStringLiteral("图片路径设置"), this), QStringLiteral("Gb%1_ImageDir").arg(part));
-    sameName = named(new QRadioButton(QStringLiteral("与CSV文件同目录同名"), folders),
+    folders = named(new QGroupBox(QCoreApplication::translate("FolderOptionPages", "图片路径设置"), this), QStringLiteral("Gb%1_ImageDir").arg(part));
+    sameName = named(new QRadioButton(QCoreApplication::translate("FolderOptionPages", "与CSV文件同目录同名"), folders),
                      QStringLiteral("rb%1_ImageDirSame").arg(part));
-    images = named(new QRadioButton(QStringLiteral("与CSV文件同目录，名字为images"), folders),
+    images = named(new QRadioButton(QCoreApplication::translate("FolderOptionPages", "与CSV文件同目录，名字为images"), folders),
                    QStringLiteral("rb%1_ImageDirFix").arg(part));
-    given = named(new QRadioButton(QStringLiteral("指定目录"), folders), QStringLiteral("rb%1_ImageDirGiven").arg(part));
+    given = named(new QRadioButton(QCoreApplication::translate("FolderOptionPages", "指定目录"), folders), QStringLiteral("rb%1_ImageDirGiven").arg(part));
     givenFolder = new ButtonEdit(QStringLiteral("btn%1_ImageDir").arg(part), folders);
     sameName->setChecked(true);
     auto *group = new QGridLayout(folders);

@@ -12,12 +12,14 @@
 
 #include <QFileInfo>
 
+#include <QCoreApplication>
+
 #include <functional>
 #include <map>
 
 namespace {
 
-const QString kEditSynopsis = QStringLiteral(
+const char *const kEditSynopsisSource = QT_TRANSLATE_NOOP("Cli",
     "edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]\n"
     "  数值：--price EXPR  --quantity EXPR（=V、+V、-V、*F）  --round STEP  --ending .9  --range MIN:MAX\n"
     "  标题：--title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES\n"
@@ -27,6 +29,8 @@ const QString kEditSynopsis = QStringLiteral(
     "  编码：--code-prefix P  --code-suffix S  --code-replace OLD NEW\n"
     "  图片：--picture-replace OLD NEW\n"
     "  替换方式：--ignore-case  --ignore-width（作用于所有非正则的替换）");
+
+QString editSynopsis() { return QCoreApplication::translate("Cli", kEditSynopsisSource); }
 
 struct ParsedEdit
 {
@@ -169,7 +173,7 @@ bool parseEdit(const QStringList &args, ParsedEdit &parsed, QString &categories,
         const auto it = options.find(args[i]);
         if (it == options.end()) {
             if (args[i].startsWith(QLatin1String("--")) || !categories.isEmpty()) {
-                problem = QStringLiteral("未知的参数：") + args[i];
+                problem = QCoreApplication::translate("Cli", "未知的参数：") + args[i];
                 return false;
             }
             categories = args[i];
@@ -177,22 +181,22 @@ bool parseEdit(const QStringList &args, ParsedEdit &parsed, QString &categories,
         }
         const int count = it->second.first;
         if (i + count >= args.size()) {
-            problem = args[i] + QStringLiteral(" 缺少参数");
+            problem = args[i] + QCoreApplication::translate("Cli", " 缺少参数");
             return false;
         }
         if (!it->second.second(args.mid(i + 1, count))) {
             if (problem.isEmpty())
-                problem = QStringLiteral("参数无效：") + QStringList(args.mid(i, count + 1)).join(QLatin1Char(' '));
+                problem = QCoreApplication::translate("Cli", "参数无效：") + QStringList(args.mid(i, count + 1)).join(QLatin1Char(' '));
             return false;
         }
         i += count;
     }
     if (categories.isEmpty() || !IsCategoryList(categories)) {
-        problem = QStringLiteral("需要分类编号：CID[,CID...]");
+        problem = QCoreApplication::translate("Cli", "需要分类编号：CID[,CID...]");
         return false;
     }
     if (parsed.edit.operations.isEmpty()) {
-        problem = QStringLiteral("没有编辑操作");
+        problem = QCoreApplication::translate("Cli", "没有编辑操作");
         return false;
     }
     for (const QString &id : categories.split(QLatin1Char(',')))
@@ -218,13 +222,13 @@ void printReport(const CliContext &context, const BatchEdit &edit, const EditRep
     for (const QString &problem : report.problems)
         context.err << problem << '\n';
     for (const QString &warning : report.warnings)
-        context.err << QStringLiteral("警告：") << warning << '\n';
+        context.err << QCoreApplication::translate("Cli", "警告：") << warning << '\n';
     for (int k = 0; k < edit.operations.size(); ++k)
         context.out << edit.operations[k].label() << '\t' << report.changedByOperation.value(k) << '\n';
-    context.out << (dryRun ? QStringLiteral("将改动的商品") : QStringLiteral("改动的商品")) << '\t'
+    context.out << (dryRun ? QCoreApplication::translate("Cli", "将改动的商品") : QCoreApplication::translate("Cli", "改动的商品")) << '\t'
                 << report.changedItems << '/' << report.items << '\n';
     for (const QString &item : report.cutTitles)
-        context.out << QStringLiteral("标题已截断\t") << item << '\n';
+        context.out << QCoreApplication::translate("Cli", "标题已截断\t") << item << '\n';
     if (dryRun) {
         for (const EditChange &change : report.samples)
             context.out << change.item << '\t' << change.operation << '\t' << change.before << QStringLiteral(" → ")
@@ -239,25 +243,25 @@ void printReport(const CliContext &context, const BatchEdit &edit, const EditRep
 int runEdit(const CliContext &context, const QStringList &args)
 {
     if (args.contains(QStringLiteral("--help"))) {
-        context.out << QStringLiteral("用法：rowshift-cli [--home DIR] ") << kEditSynopsis << Qt::endl;
+        context.out << QCoreApplication::translate("Cli", "用法：rowshift-cli [--home DIR] ") << editSynopsis() << Qt::endl;
         return ExitOk;
     }
     ParsedEdit parsed;
     QString categories;
     QString problem;
     if (!parseEdit(args, parsed, categories, problem))
-        return usage(context, problem, kEditSynopsis);
+        return usage(context, problem, editSynopsis());
     TDm dm;
     if (!openStore(context, context.home, dm))
         return ExitFailure;
     for (const qint64 cID : parsed.edit.scope.categories) {
         CategoryRow row;
         if (!ReadCategory(dm, cID, row)) {
-            context.err << QStringLiteral("分类不存在：") << cID << Qt::endl;
+            context.err << QCoreApplication::translate("Cli", "分类不存在：") << cID << Qt::endl;
             return ExitFailure;
         }
     }
-    TerminalProgress progress(QStringLiteral("编辑"));
+    TerminalProgress progress(QCoreApplication::translate("Cli", "编辑"));
     const EditReport report = RunBatchEdit(dm, context.home, parsed.edit, parsed.dryRun, &progress);
     if (report.status != EditReport::Done) {
         context.err << report.error << Qt::endl;
@@ -275,12 +279,12 @@ int runUndoEdit(const CliContext &context, const QStringList &args)
     if (!openStore(context, context.home, dm))
         return ExitFailure;
     const QString summary = LastBatchEditSummary(dm);
-    TerminalProgress progress(QStringLiteral("撤销"));
+    TerminalProgress progress(QCoreApplication::translate("Cli", "撤销"));
     const EditReport report = UndoLastBatchEdit(dm, context.home, &progress);
     if (report.status != EditReport::Done) {
         context.err << report.error << Qt::endl;
         return ExitFailure;
     }
-    context.out << QStringLiteral("已撤销：") << summary << Qt::endl;
+    context.out << QCoreApplication::translate("Cli", "已撤销：") << summary << Qt::endl;
     return ExitOk;
 }

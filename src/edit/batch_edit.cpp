@@ -22,7 +22,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("BatchEdit", text); }
 
 constexpr int kItemsPerBlock = 500;
 // Indexes into EditTableColumns::selected().
@@ -283,10 +282,10 @@ void EditRun::editDescription(const QString &reference, QVector<bool> &changed, 
         QVector<bool> changedHere(m_edit.operations.size(), false);
         switch (DescriptionFile::read(m_home, reference, text, bytes, error)) {
         case DescriptionFile::Read::Missing:
-            m_report.problems << tr("%1：描述文件不存在 %2").arg(item, QDir::toNativeSeparators(path));
+            m_report.problems << QCoreApplication::translate("BatchEdit", "%1：描述文件不存在 %2").arg(item, QDir::toNativeSeparators(path));
             break;
         case DescriptionFile::Read::Failed:
-            m_report.problems << tr("%1：描述文件无法读取 %2（%3）").arg(item, QDir::toNativeSeparators(path), error);
+            m_report.problems << QCoreApplication::translate("BatchEdit", "%1：描述文件无法读取 %2（%3）").arg(item, QDir::toNativeSeparators(path), error);
             break;
         case DescriptionFile::Read::Done: {
             const QString original = text;
@@ -303,7 +302,7 @@ void EditRun::editDescription(const QString &reference, QVector<bool> &changed, 
             }
             if (text != original && !m_dryRun) {
                 if (!m_journal.keepDescription(path, bytes, error) || !DescriptionFile::write(m_home, reference, text, error))
-                    throw EditFailure{tr("写入描述文件失败：%1（%2）").arg(QDir::toNativeSeparators(path), error)};
+                    throw EditFailure{QCoreApplication::translate("BatchEdit", "写入描述文件失败：%1（%2）").arg(QDir::toNativeSeparators(path), error)};
             }
             break;
         }
@@ -369,7 +368,7 @@ void EditRun::editBlock(const QVector<qint64> &items, int from, int to)
 void EditRun::editItems(const QVector<qint64> &items)
 {
     m_report.items = items.size();
-    m_progress->setLabel(m_dryRun ? tr("正在预览批量编辑…") : tr("正在批量编辑…"));
+    m_progress->setLabel(m_dryRun ? QCoreApplication::translate("BatchEdit", "正在预览批量编辑…") : QCoreApplication::translate("BatchEdit", "正在批量编辑…"));
     m_progress->setProgress(0, items.size());
     for (int from = 0; from < items.size(); from += kItemsPerBlock)
         editBlock(items, from, qMin<int>(items.size(), from + kItemsPerBlock));
@@ -385,9 +384,9 @@ void EditRun::renamePictures()
         const QString &from = it.key();
         const QString &to = it.value();
         if (to.isEmpty() || !IsPlainFileName(to))
-            throw EditFailure{tr("图片名称“%1”改为“%2”后不能作为文件名").arg(from, to)};
+            throw EditFailure{QCoreApplication::translate("BatchEdit", "图片名称“%1”改为“%2”后不能作为文件名").arg(from, to)};
         if (targets.contains(to) && targets.value(to) != from)
-            throw EditFailure{tr("图片“%1”和“%2”将得到同一个名称“%3”").arg(targets.value(to), from, to)};
+            throw EditFailure{QCoreApplication::translate("BatchEdit", "图片“%1”和“%2”将得到同一个名称“%3”").arg(targets.value(to), from, to)};
         targets.insert(to, from);
         const QString source = pictureFile(imagesDir, from);
         if (source.isEmpty())
@@ -395,7 +394,7 @@ void EditRun::renamePictures()
         const QString suffix = QFileInfo(source).fileName().mid(from.size());
         const QString target = QDir(imagesDir).filePath(to + suffix);
         if (QFileInfo::exists(target))
-            throw EditFailure{tr("图片“%1”已存在，不能把“%2”改为这个名称").arg(to + suffix, from)};
+            throw EditFailure{QCoreApplication::translate("BatchEdit", "图片“%1”已存在，不能把“%2”改为这个名称").arg(to + suffix, from)};
         files.append({source, target});
     }
     if (m_dryRun)
@@ -405,21 +404,21 @@ void EditRun::renamePictures()
         if (!m_journal.keepRename(file.first, file.second, error))
             throw EditFailure{error};
         if (!QFile::rename(file.first, file.second))
-            throw EditFailure{tr("图片改名失败：%1").arg(QDir::toNativeSeparators(file.first))};
+            throw EditFailure{QCoreApplication::translate("BatchEdit", "图片改名失败：%1").arg(QDir::toNativeSeparators(file.first))};
     }
 }
 
 void EditRun::finishReport()
 {
     if (m_titles > 0 && m_emptyTitles == m_titles)
-        m_report.warnings << tr("所有商品的标题都将变为空");
+        m_report.warnings << QCoreApplication::translate("BatchEdit", "所有商品的标题都将变为空");
     else if (m_emptyTitles > 0)
-        m_report.warnings << tr("%1 个商品的标题将变为空").arg(m_emptyTitles);
+        m_report.warnings << QCoreApplication::translate("BatchEdit", "%1 个商品的标题将变为空").arg(m_emptyTitles);
     if (!m_refused.isEmpty()) {
         QStringList shown = m_refused.mid(0, 10);
-        throw EditFailure{tr("价格或数量将小于零或超出范围，整个编辑未执行：%1%2")
+        throw EditFailure{QCoreApplication::translate("BatchEdit", "价格或数量将小于零或超出范围，整个编辑未执行：%1%2")
                               .arg(shown.join(QStringLiteral("、")),
-                                   m_refused.size() > 10 ? tr(" 等 %1 个商品").arg(m_refused.size()) : QString())};
+                                   m_refused.size() > 10 ? QCoreApplication::translate("BatchEdit", " 等 %1 个商品").arg(m_refused.size()) : QString())};
     }
 }
 
@@ -430,7 +429,7 @@ EditReport EditRun::run()
             return m_report;
     }
     if (m_edit.operations.isEmpty()) {
-        m_report.error = tr("没有选择任何编辑操作");
+        m_report.error = QCoreApplication::translate("BatchEdit", "没有选择任何编辑操作");
         return m_report;
     }
     if (!m_dm.beginWork(&m_report.error)) {
@@ -444,7 +443,7 @@ EditReport EditRun::run()
             EditFiles::recoverInterrupted(m_home, ReadLastEdit(m_dm).folder);
             ClearEditUndo(m_dm);
             if (!m_journal.begin(m_home, m_report.error))
-                throw EditFailure{tr("无法建立撤销目录：%1").arg(m_report.error)};
+                throw EditFailure{QCoreApplication::translate("BatchEdit", "无法建立撤销目录：%1").arg(m_report.error)};
             m_statements = std::make_unique<EditStatements>(m_dm);
         }
         editItems(items);
@@ -462,7 +461,7 @@ EditReport EditRun::run()
         for (const EditOperation &op : m_edit.operations)
             labels << op.label();
         RecordLastEdit(m_dm, m_journal.folder(),
-                       labels.join(QStringLiteral("；")) + tr("（%1 个商品）").arg(m_report.changedItems),
+                       labels.join(QStringLiteral("；")) + QCoreApplication::translate("BatchEdit", "（%1 个商品）").arg(m_report.changedItems),
                        QDateTime::currentDateTime().toString(Qt::ISODate));
         m_statements.reset();
         if (!m_dm.commitWork(&m_report.error)) {
@@ -478,7 +477,7 @@ EditReport EditRun::run()
         m_report.error = e.message;
     } catch (const EditCancelled &) {
         m_report.status = EditReport::Cancelled;
-        m_report.error = tr("批量编辑已取消，没有任何改动");
+        m_report.error = QCoreApplication::translate("BatchEdit", "批量编辑已取消，没有任何改动");
     }
     m_statements.reset();
     m_dm.rollbackWork();
@@ -536,8 +535,8 @@ EditReport UndoLastBatchEdit(TDm &dm, const Home &home, ProgressSink *progress)
         const LastEditRecord last = ReadLastEdit(dm);
         EditFiles::recoverInterrupted(home, last.folder);
         if (!last.exists)
-            throw EditFailure{tr("没有可以撤销的批量编辑")};
-        progress->setLabel(tr("正在撤销上次批量编辑…"));
+            throw EditFailure{QCoreApplication::translate("BatchEdit", "没有可以撤销的批量编辑")};
+        progress->setLabel(QCoreApplication::translate("BatchEdit", "正在撤销上次批量编辑…"));
         {
             EditStatements statements(dm);
             qint64 after = 0;
@@ -548,7 +547,7 @@ EditReport UndoLastBatchEdit(TDm &dm, const Home &home, ProgressSink *progress)
                 for (const KeptValue &kept : values) {
                     const EditTableColumns *columns = tableNamed(kept.table);
                     if (!columns || !columns->selected().contains(kept.column))
-                        throw EditFailure{tr("撤销记录无效：%1.%2").arg(kept.table, kept.column)};
+                        throw EditFailure{QCoreApplication::translate("BatchEdit", "撤销记录无效：%1.%2").arg(kept.table, kept.column)};
                     statements.updateRow(columns->table, columns->key, kept.rowKey, {kept.column}, {kept.value});
                     ++report.changedItems;
                 }
@@ -557,7 +556,7 @@ EditReport UndoLastBatchEdit(TDm &dm, const Home &home, ProgressSink *progress)
         QString error;
         const QString folder = home.root() + QLatin1Char('/') + last.folder;
         if (!EditFiles::restore(folder, error))
-            throw EditFailure{tr("恢复描述文件失败：%1").arg(error)};
+            throw EditFailure{QCoreApplication::translate("BatchEdit", "恢复描述文件失败：%1").arg(error)};
         ClearEditUndo(dm);
         if (!dm.commitWork(&report.error))
             return report;

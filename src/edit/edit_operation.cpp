@@ -10,7 +10,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("BatchEdit", text); }
 
 // Compiled patterns live as long as their thread: an edit runs the same few over every item.
 const QRegularExpression &compiled(const QString &pattern, QRegularExpression::PatternOptions options = {})
@@ -59,12 +58,12 @@ QString numberText(double value)
 QString fieldName(EditField field)
 {
     switch (field) {
-    case EditField::Price: return tr("价格");
-    case EditField::Quantity: return tr("数量");
-    case EditField::Title: return tr("标题");
-    case EditField::Description: return tr("描述");
-    case EditField::Code: return tr("商家编码");
-    case EditField::Pictures: return tr("图片名称");
+    case EditField::Price: return QCoreApplication::translate("BatchEdit", "价格");
+    case EditField::Quantity: return QCoreApplication::translate("BatchEdit", "数量");
+    case EditField::Title: return QCoreApplication::translate("BatchEdit", "标题");
+    case EditField::Description: return QCoreApplication::translate("BatchEdit", "描述");
+    case EditField::Code: return QCoreApplication::translate("BatchEdit", "商家编码");
+    case EditField::Pictures: return QCoreApplication::translate("BatchEdit", "图片名称");
     }
     return QString();
 }
@@ -144,17 +143,17 @@ QString EditOperation::label() const
     case Subtract: return name + QStringLiteral(" -") + numberText(value);
     case Multiply: return name + QStringLiteral(" *") + numberText(value);
     case Replace:
-        return name + tr(" 替换") + (pairs.size() == 1 ? QStringLiteral(" “%1”").arg(pairs.first().first)
-                                                     : tr(" %1 组").arg(pairs.size()));
-    case Prefix: return name + tr(" 前缀 “%1”").arg(text);
-    case Suffix: return name + tr(" 后缀 “%1”").arg(text);
-    case CutToBytes: return name + tr(" 截断至 %1 字节").arg(maxBytes);
-    case DeleteBetween: return name + tr(" 删除 “%1” 至 “%2”").arg(start, end);
-    case Prepend: return name + tr(" 开头添加");
-    case Append: return name + tr(" 结尾添加");
-    case RemoveLinks: return name + tr(" 删除链接");
-    case RemoveImages: return name + tr(" 删除图片 “%1”").arg(text);
-    case RemoveActiveContent: return name + tr(" 删除脚本、样式和框架");
+        return name + QCoreApplication::translate("BatchEdit", " 替换") + (pairs.size() == 1 ? QStringLiteral(" “%1”").arg(pairs.first().first)
+                                                     : QCoreApplication::translate("BatchEdit", " %1 组").arg(pairs.size()));
+    case Prefix: return name + QCoreApplication::translate("BatchEdit", " 前缀 “%1”").arg(text);
+    case Suffix: return name + QCoreApplication::translate("BatchEdit", " 后缀 “%1”").arg(text);
+    case CutToBytes: return name + QCoreApplication::translate("BatchEdit", " 截断至 %1 字节").arg(maxBytes);
+    case DeleteBetween: return name + QCoreApplication::translate("BatchEdit", " 删除 “%1” 至 “%2”").arg(start, end);
+    case Prepend: return name + QCoreApplication::translate("BatchEdit", " 开头添加");
+    case Append: return name + QCoreApplication::translate("BatchEdit", " 结尾添加");
+    case RemoveLinks: return name + QCoreApplication::translate("BatchEdit", " 删除链接");
+    case RemoveImages: return name + QCoreApplication::translate("BatchEdit", " 删除图片 “%1”").arg(text);
+    case RemoveActiveContent: return name + QCoreApplication::translate("BatchEdit", " 删除脚本、样式和框架");
     }
     return name;
 }
@@ -165,7 +164,7 @@ bool ValidateOperation(const EditOperation &operation, QString &error)
         for (const auto &pair : operation.pairs) {
             const QRegularExpression pattern(pair.first);
             if (!pattern.isValid()) {
-                error = tr("规则“%1”的正则表达式无效：%2").arg(operation.label(), pattern.errorString());
+                error = QCoreApplication::translate("BatchEdit", "规则“%1”的正则表达式无效：%2").arg(operation.label(), pattern.errorString());
                 return false;
             }
         }
@@ -173,17 +172,17 @@ bool ValidateOperation(const EditOperation &operation, QString &error)
     if (operation.kind == EditOperation::Replace) {
         for (const auto &pair : operation.pairs) {
             if (pair.first.isEmpty()) {
-                error = tr("规则“%1”的查找内容为空").arg(operation.label());
+                error = QCoreApplication::translate("BatchEdit", "规则“%1”的查找内容为空").arg(operation.label());
                 return false;
             }
         }
     }
     if (operation.kind == EditOperation::Multiply && operation.value < 0) {
-        error = tr("规则“%1”的倍数不能为负数").arg(operation.label());
+        error = QCoreApplication::translate("BatchEdit", "规则“%1”的倍数不能为负数").arg(operation.label());
         return false;
     }
     if (operation.step < 0) {
-        error = tr("规则“%1”的取整单位不能为负数").arg(operation.label());
+        error = QCoreApplication::translate("BatchEdit", "规则“%1”的取整单位不能为负数").arg(operation.label());
         return false;
     }
     return true;

@@ -411,7 +411,8 @@ void TestFaultStorage::plantedFaultDuringExport()
     const ExportResult full = exportCategory(store, target, format, csv, true);
     cleanup();
     QCOMPARE(full.status, ExportResult::Failed);
-    QCOMPARE(full.error, expected);
+    // the message may go on with the file and the reason
+    QVERIFY2(full.error.startsWith(expected), qPrintable(full.error));
     QCOMPARE(brokenCopies(temp.path(QStringLiteral("out/images"))), QStringList());
     QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData")), m_records);
     expectWholeStore(store.home().databasePath());
