@@ -46,9 +46,8 @@ QString CategoryDisplayText(const QString &name, const QString &path)
 
 qint64 InsertCategory(TDm &dm, const QString &cName, const QString &cImPath, qint64 pID, int tID, bool isVisible)
 {
-    dm.exec(QStringLiteral("Insert into category(cName,cImPath,pID,tID,isVisible) values(?,?,?,?,?)"),
-            {cName, cImPath, pID, tID, bitValue(isVisible)});
-    return dm.scalar(QStringLiteral("Select Max(cID) From category")).toLongLong();
+    return dm.insertReturningKey(QStringLiteral("Insert into category(cName,cImPath,pID,tID,isVisible) values(?,?,?,?,?)"),
+                                 {cName, cImPath, pID, tID, bitValue(isVisible)}, QStringLiteral("cID"));
 }
 
 void UpdateCategory(TDm &dm, qint64 cID, const QString &cName, const QString &cImPath, int tID)
@@ -65,9 +64,8 @@ void ShowCategories(TDm &dm, const QString &cidList)
 qint64 InsertCategoryCopy(TDm &dm, const QString &cName, const QString &cImPath, int tID)
 {
     // Stored at the top level and visible, so the copy survives the next rebuild of the tree.
-    dm.exec(QStringLiteral("Insert into category(cName,cImPath,tID,pID,isVisible) values(?,?,?,0,-1)"),
-            {cName, cImPath, tID});
-    return dm.scalar(QStringLiteral("Select Max(cID) From category")).toLongLong();
+    return dm.insertReturningKey(QStringLiteral("Insert into category(cName,cImPath,tID,pID,isVisible) values(?,?,?,0,-1)"),
+                                 {cName, cImPath, tID}, QStringLiteral("cID"));
 }
 
 void DeleteCategoryItems(TDm &dm, const QString &cidList);

@@ -99,7 +99,7 @@ bool SetTickByLink(TDm &dm, int formatCode, const QString &bidList, int tickMode
     return catching(error, [&] {
         const QString changed = FormatTableName(formatCode);
         const QString value = tickMode == 0 ? QStringLiteral("-1")
-            : tickMode == 1                 ? QStringLiteral("iif(选择,0,-1)")
+            : tickMode == 1                 ? QStringLiteral("CASE WHEN 选择<>0 THEN 0 ELSE -1 END")
                                             : QStringLiteral("0");
         for (const QString &table : LinkedTables()) {
             if (table.compare(changed, Qt::CaseInsensitive) == 0)

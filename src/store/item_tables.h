@@ -57,5 +57,5 @@ const TableDef &ItemTableOfFormat(int formatCode);
 // The tables that hold an item's forms, in the fixed order the statements run over.
 QStringList LinkedTables();
 
-// The CREATE TABLE statement of an item table in SQLite's dialect.
+// The CREATE TABLE statement of an item table in SQLite's dialect (SqlDialect has the others).
 QString CreateItemTableSql(const TableDef &table);
