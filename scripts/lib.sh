@@ -4,6 +4,9 @@ BUILD_DIR="${ROWSHIFT_BUILD_DIR:-$ROOT/build}"
 
 BUILD_PACKAGES="cmake g++ make binutils pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev"
 RUN_PACKAGES="fonts-noto-cjk qt6-qpa-plugins"
+# The server engine: Qt's driver, and the server the test suite starts a throwaway cluster of.
+SERVER_PACKAGES="libqt6sql6-psql"
+TEST_SERVER_PACKAGES="postgresql"
 
 ensure_packages() {
     local missing=()

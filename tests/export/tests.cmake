@@ -4,3 +4,4 @@ rowshift_test(tst_picture_export SOURCES export/tst_picture_export.cpp ${EXPORT_
 rowshift_test(tst_export_files SOURCES export/tst_export_files.cpp ${EXPORT_FIXTURE} LIBS rowshift_export Qt6::Sql)
 rowshift_test(tst_export_round_trip SOURCES export/tst_export_round_trip.cpp ${EXPORT_FIXTURE}
               LIBS rowshift_export rowshift_import Qt6::Sql)
+rowshift_both_engines(tst_csv_writer tst_picture_export tst_export_files tst_export_round_trip)

@@ -1,4 +1,5 @@
 #include "shop_file_builder.h"
+#include "testing/test_store.h"
 #include "testing/test_support.h"
 
 #include "base/progress_sink.h"
@@ -24,7 +25,7 @@ struct Fixture
     Fixture()
     {
         QString error;
-        if (!BringUpStore(dm, home.home().databasePath(), error))
+        if (!TestEngine::bringUp(dm, home.home(), error))
             qFatal("store: %s", qPrintable(error));
     }
 
@@ -55,6 +56,7 @@ class TestImport : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void examplesFillNativeGenericAndStores_data();
     void examplesFillNativeGenericAndStores();
     void taobaoColumnRulesAndNumbers();
