@@ -95,7 +95,10 @@ private:
         if (!execute(count, QStringLiteral("select count(*) from ") + table.name + where, values, error))
             return false;
         total = count.next() ? count.value(0).toLongLong() : 0;
-        query.setForwardOnly(true);
+        count.finish();
+        // The server's driver sends a forward-only result row by row and loses the rest of it when
+        // another statement runs on the connection meanwhile: take the whole result there.
+        query.setForwardOnly(!m_dm.onServer());
         return execute(query,
                        QStringLiteral("select ") + m_rows.selectList() + QStringLiteral(" from ") + table.name + where
                            + QStringLiteral(" order by ") + table.key,

@@ -281,6 +281,7 @@ void TestExportFiles::failedFileAsksToGoOn()
 
 void TestExportFiles::nonsenseRows()
 {
+    SKIP_ON_SERVER("text in a number column: only SQLite stores it");
     RunFixture r;
     TDm &dm = r.f.dm();
     dm.exec(u("update ExFile set 文件路径='  ' where 分类='X'"));
