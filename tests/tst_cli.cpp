@@ -1,8 +1,12 @@
+#include "base/home.h"
+#include "testing/test_store.h"
 #include "testing/test_support.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QtTest>
 
 class TestCli : public QObject
@@ -16,15 +20,35 @@ private:
         QString out;
         QString err;
     };
+    // On the server run each home gets a catalog database of its own, handed over as ROWSHIFT_DB.
+    static QString serverSourceOf(const QStringList &args)
+    {
+        static QMap<QString, QString> sources;
+        const qsizetype at = args.indexOf(QStringLiteral("--home"));
+        const QString home = at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+        if (!sources.contains(home)) {
+            QString error;
+            sources.insert(home, TestEngine::freshSource(Home(home), error));
+            if (!error.isEmpty())
+                qWarning("test server: %s", qPrintable(error));
+        }
+        return sources.value(home);
+    }
     static Result run(const QStringList &args)
     {
         QProcess p;
+        if (TestEngine::serverRun()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("ROWSHIFT_DB"), serverSourceOf(args));
+            p.setProcessEnvironment(env);
+        }
         p.start(QStringLiteral(ROWSHIFT_CLI), args);
         p.waitForFinished(120000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void categoriesOnNewHomeCreatesStore();
     void usageErrorsExitTwo_data();
     void usageErrorsExitTwo();
@@ -40,6 +64,7 @@ private slots:
 
 void TestCli::categoriesOnNewHomeCreatesStore()
 {
+    SKIP_ON_SERVER("the home's Data.db");
     TempHome home;
     const QString dir = home.path(QStringLiteral("new/home"));
     const Result r = run({QStringLiteral("--home"), dir, QStringLiteral("categories")});
@@ -80,6 +105,7 @@ void TestCli::usageErrorsExitTwo()
 
 void TestCli::damagedStoreExitsOne()
 {
+    SKIP_ON_SERVER("a damaged Data.db");
     TempHome home;
     QVERIFY(TestFiles::write(home.path(QStringLiteral("Data.db")), QByteArray(2048, 'z')));
     const Result r = run({QStringLiteral("--home"), home.path(), QStringLiteral("categories")});

@@ -14,7 +14,10 @@ namespace {
 QString usage()
 {
     return QStringLiteral(
-        "用法：rowshift-cli [--home DIR] COMMAND [ARGS]\n"
+        "用法：rowshift-cli [--home DIR] [--db CONN] COMMAND [ARGS]\n"
+        "  --db CONN                  使用数据库服务器上的目录，例如\n"
+        "                             Driver=QPSQL;Host=H;Port=5432;Database=D;User=U;SslMode=require\n"
+        "                             （也可用环境变量 ROWSHIFT_DB；密码来自 PGPASSWORD 或 ~/.pgpass）\n"
         "命令：\n"
         "  categories                 列出所有分类\n"
         "  import FILE [--from taobao|paipai] [--pictures DIR] [--into CID [--rename]]\n"
@@ -44,10 +47,13 @@ int main(int argc, char *argv[])
 
     QStringList args = app.arguments().mid(1);
     QString homeDir;
+    QString source = qEnvironmentVariable("ROWSHIFT_DB");
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--home") && !args.isEmpty()) {
             homeDir = args.takeFirst();
+        } else if (option == QLatin1String("--db") && !args.isEmpty()) {
+            source = args.takeFirst();
         } else if (option == QLatin1String("--help")) {
             out << usage();
             return ExitOk;
@@ -62,7 +68,7 @@ int main(int argc, char *argv[])
     }
 
     const Home home = Home::resolve(homeDir);
-    const CliContext context{home, out, err};
+    const CliContext context{home, out, err, source};
     const QString command = args.takeFirst();
     const std::map<QString, std::function<int(const CliContext &, const QStringList &)>> commands = {
         {QStringLiteral("categories"), runCategories},

@@ -33,18 +33,6 @@ bool isMerge(OverwriteAnswer answer)
     return answer == OverwriteAnswer::Merge || answer == OverwriteAnswer::MergeAll;
 }
 
-QString whereClause(const CategoryFileJob &job, QVariantList &values)
-{
-    QString where = QStringLiteral(" where 1= 1");
-    if (job.cID != 0) {
-        where += QStringLiteral(" and cID= ?");
-        values << job.cID;
-    }
-    if (job.range == 1)
-        where += QStringLiteral(" and 选择= -1");
-    return where;
-}
-
 RowWriter::Settings rowSettings(const CategoryFileJob &job)
 {
     RowWriter::Settings s;
@@ -88,33 +76,8 @@ public:
 private:
     bool select(QSqlQuery &query, qint64 &total, QString &error)
     {
-        const TableDef &table = ItemTableOfFormat(m_job.format);
-        QVariantList values;
-        const QString where = whereClause(m_job, values);
-        QSqlQuery count(m_dm.Adc());
-        if (!execute(count, QStringLiteral("select count(*) from ") + table.name + where, values, error))
-            return false;
-        total = count.next() ? count.value(0).toLongLong() : 0;
-        count.finish();
-        // The server's driver sends a forward-only result row by row and loses the rest of it when
-        // another statement runs on the connection meanwhile: take the whole result there.
-        query.setForwardOnly(!m_dm.onServer());
-        return execute(query,
-                       QStringLiteral("select ") + m_rows.selectList() + QStringLiteral(" from ") + table.name + where
-                           + QStringLiteral(" order by ") + table.key,
-                       values, error);
-    }
-
-    static bool execute(QSqlQuery &query, const QString &sql, const QVariantList &values, QString &error)
-    {
-        if (query.prepare(sql)) {
-            for (const QVariant &v : values)
-                query.addBindValue(v);
-            if (query.exec())
-                return true;
-        }
-        error = query.lastError().text();
-        return false;
+        return SelectExportRows(m_dm, query, m_job.format, m_rows.selectList(), m_job.cID, m_job.range == 1, total,
+                                error);
     }
 
     WriteStatus write(QSqlQuery &query, qint64 total, QString &error)

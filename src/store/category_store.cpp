@@ -164,3 +164,16 @@ bool ReadCategory(TDm &dm, qint64 cID, CategoryRow &row)
     q.finish();
     return found;
 }
+
+QList<CategorySummary> CategorySummaries(TDm &dm)
+{
+    QSqlQuery &q = dm.exec(QStringLiteral(
+        "select c.cID, c.pID, c.isVisible, (select count(*) from BaseData b where b.cID = c.cID), "
+        "c.cName, c.cImPath from Category c order by c.cID"));
+    QList<CategorySummary> rows;
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt() != 0,
+                     q.value(3).toLongLong(), q.value(4).toString(), q.value(5).toString()});
+    q.finish();
+    return rows;
+}

@@ -63,3 +63,16 @@ bool ReadCategory(TDm &dm, qint64 cID, CategoryRow &row);
 // A category list ("3,5,8") checked to hold decimal identifiers only, so it can
 // stand inside "in (...)" without being spliced from untrusted text.
 bool IsCategoryList(const QString &list);
+
+// One line of the category list of the command-line program.
+struct CategorySummary
+{
+    qint64 cID = 0;
+    qint64 pID = 0;
+    bool visible = false;
+    qint64 items = 0; // generic rows
+    QString cName;
+    QString cImPath;
+};
+// Every category in the order of cID. Raises StoreError.
+QList<CategorySummary> CategorySummaries(TDm &dm);

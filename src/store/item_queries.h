@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 #include <QVariant>
 
 class TDm;
@@ -25,3 +28,25 @@ bool AddExportFile(TDm &dm, const QString &filePath, const QString &pictureDir, 
 bool ClearImportFiles(TDm &dm, QString &error);
 bool ClearExportFiles(TDm &dm, QString &error);
 bool ClearBabyNewData(TDm &dm, QString &error);
+
+// A row of a staging list (ImFile, ExFile), in the order of id.
+struct StagingFileRow
+{
+    QString path;
+    bool pictures = false;
+    QString pictureDir; // trimmed
+    QVariant cID;       // as stored: may be null or not a number in a damaged list
+};
+QList<StagingFileRow> ImportFileRows(TDm &dm); // raises StoreError
+QList<StagingFileRow> ExportFileRows(TDm &dm); // raises StoreError
+
+// Categories as decimal ids joined by ",": those with generic rows and no row in the native table
+// of the format, and those with rows in BabyData. Raise StoreError.
+QString CategoriesWithoutNativeRows(TDm &dm, int formatCode);
+QString CategoriesWithTaobaoRows(TDm &dm);
+
+// Selects the rows an export writes: the columns of selectList of the format's table, of one
+// category (cID 0: all) and, when tickedOnly, only ticked rows, in the order of the key; total
+// is their number. False and the message on failure.
+bool SelectExportRows(TDm &dm, QSqlQuery &query, int formatCode, const QString &selectList, qint64 cID,
+                      bool tickedOnly, qint64 &total, QString &error);
