@@ -34,10 +34,10 @@ private:
         }
         return sources.value(home);
     }
-    static Result run(const QStringList &args)
+    static Result run(const QStringList &args, bool onTestEngine = true)
     {
         QProcess p;
-        if (TestEngine::serverRun()) {
+        if (TestEngine::serverRun() && onTestEngine) {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("ROWSHIFT_DB"), serverSourceOf(args));
             p.setProcessEnvironment(env);
@@ -58,6 +58,7 @@ private slots:
     void convertEveryExampleToEveryLayoutAndBack();
     void exportNeverTouchesAnExistingFileUnasked();
     void importDirAndExportTree();
+    void secondClientExportsWhatAFileCatalogDoes();
     void failuresExitOne_data();
     void failuresExitOne();
 };
@@ -262,6 +263,59 @@ void TestCli::failuresExitOne()
     const Result r = run(QStringList{QStringLiteral("--home"), home.path()} + args);
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+}
+
+// Every file below a folder, by relative path, with its bytes.
+static QMap<QString, QByteArray> filesBelow(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), TestFiles::read(path));
+    }
+    return files;
+}
+
+void TestCli::secondClientExportsWhatAFileCatalogDoes()
+{
+    if (!TestEngine::serverRun())
+        QSKIP("a server catalog shared by two homes: the _pg run checks it");
+    TempHome first, second, fileHome;
+    const QString db = serverSourceOf({QStringLiteral("--home"), first.path()});
+    const QStringList sources = {QStringLiteral("taobao4/女装.csv"), QStringLiteral("taobao5/男鞋.csv"),
+                                 QStringLiteral("paipai/数码.csv")};
+    for (const QString &source : sources) {
+        const QStringList importArgs = {QStringLiteral("import"), example(source)};
+        const Result server = run(QStringList{QStringLiteral("--home"), first.path(), QStringLiteral("--db"), db}
+                                  + importArgs, false);
+        QVERIFY2(server.exitCode == 0, qPrintable(server.err));
+        const Result file = run(QStringList{QStringLiteral("--home"), fileHome.path()} + importArgs, false);
+        QVERIFY2(file.exitCode == 0, qPrintable(file.err));
+        QCOMPARE(server.out, file.out); // the same category numbers
+    }
+    for (int category = 1; category <= sources.size(); ++category) {
+        for (const QString &layout : {QStringLiteral("tb4"), QStringLiteral("tb5"), QStringLiteral("paipai")}) {
+            const QString name = QStringLiteral("%1-%2").arg(category).arg(layout);
+            const QStringList exportArgs = {QStringLiteral("export"), QString::number(category), QStringLiteral("--to"),
+                                            layout, QStringLiteral("--pictures"), QStringLiteral("none"),
+                                            QStringLiteral("-o")};
+            const auto exportFrom = [&](const TempHome &home, bool server) {
+                const QString out = home.path(QStringLiteral("out/") + name + QStringLiteral("/shop.csv"));
+                QStringList args{QStringLiteral("--home"), home.path()};
+                if (server)
+                    args << QStringLiteral("--db") << db;
+                const Result r = run(args + exportArgs + QStringList{out}, false);
+                if (r.exitCode != 0)
+                    qWarning("%s", qPrintable(r.err));
+                return filesBelow(QFileInfo(out).absolutePath());
+            };
+            const QMap<QString, QByteArray> fromFile = exportFrom(fileHome, false);
+            QVERIFY(fromFile.contains(QStringLiteral("shop.csv")));
+            QCOMPARE(exportFrom(first, true), fromFile);
+            QCOMPARE(exportFrom(second, true), fromFile); // another client, another home
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

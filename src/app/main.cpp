@@ -9,5 +9,5 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("rowshift"));
     // The home is resolved once here and passed down: --home DIR wins over the default places.
     const Home home = Home::resolve(HomeOption(QApplication::arguments()));
-    return RunProgram(home);
+    return RunProgram(home, CatalogOption(QApplication::arguments()));
 }

@@ -141,6 +141,17 @@ QList<CategoryRow> VisibleCategoryLevel(TDm &dm, qint64 pID)
     return rows;
 }
 
+QList<CategoryRow> VisibleCategories(TDm &dm)
+{
+    QSqlQuery &q = dm.exec(QStringLiteral("select cID,pID,cName,cImPath,tID from Category where isVisible=-1 order by cID"));
+    QList<CategoryRow> rows;
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
+                     q.value(4).toInt()});
+    q.finish();
+    return rows;
+}
+
 QList<TObjCat> VisibleCategoriesForCombo(TDm &dm, bool rootsOnly)
 {
     QSqlQuery &q = dm.exec(rootsOnly ? QStringLiteral("select cID,cName,cImPath from Category Where pID =0 and "

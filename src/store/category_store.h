@@ -55,6 +55,8 @@ void ChildCategories(TDm &dm, QList<CategoryChild> &children, qint64 pID);
 
 // The visible children of a parent (0 for the top level), ordered by cID.
 QList<CategoryRow> VisibleCategoryLevel(TDm &dm, qint64 pID);
+// Every visible category in the order of cID, whatever its parent.
+QList<CategoryRow> VisibleCategories(TDm &dm);
 // Visible categories for a combo box: all of them, or the top level only.
 QList<TObjCat> VisibleCategoriesForCombo(TDm &dm, bool rootsOnly);
 // A category's stored row; false when no row has the cID.

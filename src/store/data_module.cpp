@@ -22,17 +22,35 @@ QString nextConnectionName()
     return QStringLiteral("Adc-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-QString errorText(const QSqlError &error)
+} // namespace
+
+namespace {
+
+bool connectionLost(const QString &text)
+{
+    const QString lower = text.toLower();
+    return lower.contains(QLatin1String("server closed the connection"))
+        || lower.contains(QLatin1String("terminating connection"))
+        || lower.contains(QLatin1String("no connection to the server"))
+        || lower.contains(QLatin1String("connection to server"));
+}
+
+} // namespace
+
+QString StoreErrorText(const QSqlError &error)
 {
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
     if (!error.driverText().isEmpty() && !text.contains(error.driverText()))
         text = error.driverText() + QStringLiteral(": ") + text;
-    return text.trimmed();
+    text = text.trimmed();
+    // A server restart or a cut network ends the connection and, with it, the unit of work.
+    if (connectionLost(text))
+        return QCoreApplication::translate("Store", "与数据库服务器的连接已断开，本次操作的修改已全部撤销。") + QStringLiteral("\r\n")
+            + text;
+    return text;
 }
-
-} // namespace
 
 TDm::TDm()
     : m_connectionName(nextConnectionName())
@@ -110,20 +128,37 @@ void TDm::dropStatements()
 
 QSqlQuery &TDm::exec(const QString &sql, const QVariantList &values)
 {
+    try {
+        return execOnce(sql, values);
+    } catch (const StoreError &e) {
+        // Outside a unit of work nothing is lost with the connection: connect again once and retry.
+        QString ignored;
+        if (m_workDepth > 0 || !onServer() || (Adc().isOpen() && !connectionLost(e.message()))
+            || m_connectionString.isEmpty()
+            || !ConnectDatabase(*this, m_connectionString, ignored))
+            throw;
+        return execOnce(sql, values);
+    }
+}
+
+QSqlQuery &TDm::execOnce(const QString &sql, const QVariantList &values)
+{
+    if (!Adc().isOpen())
+        throw StoreError(QCoreApplication::translate("Store", "数据库未连接"));
     QSqlQuery &q = AdqExec();
     q.finish();
     if (values.isEmpty()) {
         // Without values there is nothing to prepare, and the server prepares no CREATE or SET.
         if (!q.exec(sql))
-            throw StoreError(errorText(q.lastError()));
+            throw StoreError(StoreErrorText(q.lastError()));
         return q;
     }
     if (!q.prepare(sql))
-        throw StoreError(errorText(q.lastError()));
+        throw StoreError(StoreErrorText(q.lastError()));
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw StoreError(errorText(q.lastError()));
+        throw StoreError(StoreErrorText(q.lastError()));
     return q;
 }
 
@@ -154,10 +189,19 @@ bool TDm::beginWork(QString *error)
     const int level = m_workDepth++;
     QSqlDatabase db = Adc();
     if (level == 0 && db.driverName() != QLatin1String("QSQLITE")) {
-        if (db.transaction())
+        if (db.isOpen() && db.transaction())
             return true;
+        // The server went away since the last unit of work (a restart): connect again once.
+        QString reconnectError;
+        const QString source = m_connectionString;
+        if (!source.isEmpty() && ConnectDatabase(*this, source, reconnectError)) {
+            m_workDepth = 1;
+            db = Adc();
+            if (db.transaction())
+                return true;
+        }
         if (error)
-            *error = errorText(db.lastError());
+            *error = StoreErrorText(db.lastError());
         return false;
     }
     // SQLite: take the write lock at once, while the busy timeout may still wait for another
@@ -167,7 +211,7 @@ bool TDm::beginWork(QString *error)
     if (q.exec(level == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT work%1").arg(level)))
         return true;
     if (error)
-        *error = errorText(q.lastError());
+        *error = StoreErrorText(q.lastError());
     return false;
 }
 
@@ -181,7 +225,7 @@ bool TDm::commitWork(QString *error)
         if (q.exec(QStringLiteral("RELEASE work%1").arg(level)))
             return true;
         if (error)
-            *error = errorText(q.lastError());
+            *error = StoreErrorText(q.lastError());
         return false;
     }
     if (m_exec)
@@ -190,7 +234,7 @@ bool TDm::commitWork(QString *error)
     if (db.commit())
         return true;
     if (error)
-        *error = errorText(db.lastError());
+        *error = StoreErrorText(db.lastError());
     db.rollback();
     return false;
 }
@@ -251,12 +295,12 @@ bool CreateDatabase(const QString &path, QString &error)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (!db.open()) {
-            detail = errorText(db.lastError());
+            detail = StoreErrorText(db.lastError());
         } else {
             QSqlQuery q(db);
             // Writing the header is what makes the file exist.
             if (!q.exec(QStringLiteral("PRAGMA user_version = 1")))
-                detail = errorText(q.lastError());
+                detail = StoreErrorText(q.lastError());
             q.finish();
             db.close();
         }
@@ -344,13 +388,13 @@ bool ConnectDatabase(TDm &dm, const QString &connectionString, QString &error)
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     }
     if (!db.open()) {
-        error = sqlite ? errorText(db.lastError()) : serverFailureText(p, errorText(db.lastError()));
+        error = sqlite ? StoreErrorText(db.lastError()) : serverFailureText(p, StoreErrorText(db.lastError()));
         return false;
     }
     // Opening is lazy in SQLite: read the schema now so a damaged file fails here.
     QSqlQuery probe(db);
     if (!probe.exec(sqlite ? QStringLiteral("SELECT count(*) FROM sqlite_master") : QStringLiteral("SELECT 1"))) {
-        error = errorText(probe.lastError());
+        error = StoreErrorText(probe.lastError());
         probe.finish();
         db.close();
         return false;
@@ -390,7 +434,7 @@ bool FindTables(TDm &dm, const QStringList &names, QVector<bool> &present, QStri
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables "
                                    "WHERE table_schema = current_schema()"))) {
-            error = errorText(q.lastError());
+            error = StoreErrorText(q.lastError());
             return false;
         }
         while (q.next())
@@ -398,7 +442,7 @@ bool FindTables(TDm &dm, const QStringList &names, QVector<bool> &present, QStri
     } else {
         tables = db.tables(QSql::AllTables);
         if (db.lastError().isValid()) {
-            error = errorText(db.lastError());
+            error = StoreErrorText(db.lastError());
             return false;
         }
     }

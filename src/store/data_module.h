@@ -3,6 +3,7 @@
 #include "sql_dialect.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -77,6 +78,8 @@ public:
     void rollbackWork();
 
 private:
+    QSqlQuery &execOnce(const QString &sql, const QVariantList &values);
+
     QString m_connectionName;
     QString m_connectionString;
     QSqlQuery *m_exec = nullptr;
@@ -93,6 +96,9 @@ public:
 private:
     QString m_message;
 };
+
+// The message of a failed statement; a connection the server ended is said in words first.
+QString StoreErrorText(const QSqlError &error);
 
 // Text of a yes/no start-up question and of an error notice.
 QString QuestionErrorText(const QString &title, const QString &detail);

@@ -12,8 +12,7 @@ constexpr int kValuesPerBatch = 6000;
 
 QString queryError(const QSqlQuery &q)
 {
-    const QSqlError e = q.lastError();
-    return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
+    return StoreErrorText(q.lastError());
 }
 
 } // namespace
