@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QtTest>
 
 class TestCli : public QObject
@@ -277,6 +278,22 @@ static QMap<QString, QByteArray> filesBelow(const QString &folder)
     return files;
 }
 
+// An export with the generated description file names taken out: two imports of one file name
+// their description files differently, whatever the engine.
+static QStringList withoutGeneratedNames(const QMap<QString, QByteArray> &files)
+{
+    static const QRegularExpression generated(QStringLiteral("\\{[0-9A-Fa-f-]{36}\\}"));
+    QStringList parts; // the other files by content: their names are the generated ones
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        if (it.key() != QLatin1String("shop.csv"))
+            parts << QString::fromLatin1(it.value().toBase64());
+    parts.sort();
+    const QByteArray csv = files.value(QStringLiteral("shop.csv"));
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(csv.constData()), csv.size() / 2);
+    parts.prepend(text.replace(generated, QStringLiteral("{name}")));
+    return parts;
+}
+
 void TestCli::secondClientExportsWhatAFileCatalogDoes()
 {
     if (!TestEngine::serverRun())
@@ -312,8 +329,9 @@ void TestCli::secondClientExportsWhatAFileCatalogDoes()
             };
             const QMap<QString, QByteArray> fromFile = exportFrom(fileHome, false);
             QVERIFY(fromFile.contains(QStringLiteral("shop.csv")));
-            QCOMPARE(exportFrom(first, true), fromFile);
-            QCOMPARE(exportFrom(second, true), fromFile); // another client, another home
+            const QMap<QString, QByteArray> fromServer = exportFrom(first, true);
+            QCOMPARE(withoutGeneratedNames(fromServer), withoutGeneratedNames(fromFile));
+            QCOMPARE(exportFrom(second, true), fromServer); // another client, another home: byte for byte
         }
     }
 }
