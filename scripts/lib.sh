@@ -7,6 +7,9 @@ RUN_PACKAGES="fonts-noto-cjk qt6-qpa-plugins qt6-translations-l10n libqt6svg6"
 # The install test validates the desktop entry and the AppStream metainfo; scripts/package builds a .deb.
 TEST_PACKAGES="appstream desktop-file-utils"
 PACKAGE_PACKAGES="dpkg-dev fakeroot"
+# The server engine: Qt's driver, and the server the test suite starts a throwaway cluster of.
+SERVER_PACKAGES="libqt6sql6-psql"
+TEST_SERVER_PACKAGES="postgresql"
 
 ensure_packages() {
     local missing=()

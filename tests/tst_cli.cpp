@@ -1,10 +1,15 @@
+#include "base/home.h"
+#include "testing/test_store.h"
 #include "testing/test_support.h"
 
 #include "store/data_module.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <csignal>
@@ -20,9 +25,28 @@ private:
         QString out;
         QString err;
     };
-    static Result run(const QStringList &args)
+    // On the server run each home gets a catalog database of its own, handed over as ROWSHIFT_DB.
+    static QString serverSourceOf(const QStringList &args)
+    {
+        static QMap<QString, QString> sources;
+        const qsizetype at = args.indexOf(QStringLiteral("--home"));
+        const QString home = at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+        if (!sources.contains(home)) {
+            QString error;
+            sources.insert(home, TestEngine::freshSource(Home(home), error));
+            if (!error.isEmpty())
+                qWarning("test server: %s", qPrintable(error));
+        }
+        return sources.value(home);
+    }
+    static Result run(const QStringList &args, bool onTestEngine = true)
     {
         QProcess p;
+        if (TestEngine::serverRun() && onTestEngine) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("ROWSHIFT_DB"), serverSourceOf(args));
+            p.setProcessEnvironment(env);
+        }
         p.start(QStringLiteral(ROWSHIFT_CLI), args);
         p.waitForFinished(120000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -45,6 +69,7 @@ private:
     }
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void categoriesOnNewHomeCreatesStore();
     void usageErrorsExitTwo_data();
     void usageErrorsExitTwo();
@@ -58,6 +83,7 @@ private slots:
     void exportNeverTouchesAnExistingFileUnasked();
     void exportReportsMissingDescriptions();
     void importDirAndExportTree();
+    void secondClientExportsWhatAFileCatalogDoes();
     void failuresExitOne_data();
     void failuresExitOne();
     void editDryRunEditAndUndo();
@@ -67,6 +93,7 @@ private slots:
 
 void TestCli::categoriesOnNewHomeCreatesStore()
 {
+    SKIP_ON_SERVER("the home's Data.db");
     TempHome home;
     const QString dir = home.path(QStringLiteral("new/home"));
     const Result r = run({QStringLiteral("--home"), dir, QStringLiteral("categories")});
@@ -108,6 +135,7 @@ void TestCli::usageErrorsExitTwo()
 
 void TestCli::damagedStoreExitsOne()
 {
+    SKIP_ON_SERVER("a damaged Data.db");
     TempHome home;
     QVERIFY(TestFiles::write(home.path(QStringLiteral("Data.db")), QByteArray(2048, 'z')));
     const Result r = run({QStringLiteral("--home"), home.path(), QStringLiteral("categories")});
@@ -433,6 +461,76 @@ void TestCli::editUsageErrors()
     const Result r = run(QStringList{QStringLiteral("--home"), home.path()} + args);
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+}
+
+// Every file below a folder, by relative path, with its bytes.
+static QMap<QString, QByteArray> filesBelow(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), TestFiles::read(path));
+    }
+    return files;
+}
+
+// An export with the generated description file names taken out: two imports of one file name
+// their description files differently, whatever the engine.
+static QStringList withoutGeneratedNames(const QMap<QString, QByteArray> &files)
+{
+    static const QRegularExpression generated(QStringLiteral("\\{[0-9A-Fa-f-]{36}\\}"));
+    QStringList parts; // the other files by content: their names are the generated ones
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        if (it.key() != QLatin1String("shop.csv"))
+            parts << QString::fromLatin1(it.value().toBase64());
+    parts.sort();
+    const QByteArray csv = files.value(QStringLiteral("shop.csv"));
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(csv.constData()), csv.size() / 2);
+    parts.prepend(text.replace(generated, QStringLiteral("{name}")));
+    return parts;
+}
+
+void TestCli::secondClientExportsWhatAFileCatalogDoes()
+{
+    if (!TestEngine::serverRun())
+        QSKIP("a server catalog shared by two homes: the _pg run checks it");
+    TempHome first, second, fileHome;
+    const QString db = serverSourceOf({QStringLiteral("--home"), first.path()});
+    const QStringList sources = {QStringLiteral("taobao4/女装.csv"), QStringLiteral("taobao5/男鞋.csv"),
+                                 QStringLiteral("paipai/数码.csv")};
+    for (const QString &source : sources) {
+        const QStringList importArgs = {QStringLiteral("import"), example(source)};
+        const Result server = run(QStringList{QStringLiteral("--home"), first.path(), QStringLiteral("--db"), db}
+                                  + importArgs, false);
+        QVERIFY2(server.exitCode == 0, qPrintable(server.err));
+        const Result file = run(QStringList{QStringLiteral("--home"), fileHome.path()} + importArgs, false);
+        QVERIFY2(file.exitCode == 0, qPrintable(file.err));
+        QCOMPARE(server.out, file.out); // the same category numbers
+    }
+    for (int category = 1; category <= sources.size(); ++category) {
+        for (const QString &layout : {QStringLiteral("tb4"), QStringLiteral("tb5"), QStringLiteral("paipai")}) {
+            const QString name = QStringLiteral("%1-%2").arg(category).arg(layout);
+            const QStringList exportArgs = {QStringLiteral("export"), QString::number(category), QStringLiteral("--to"),
+                                            layout, QStringLiteral("--pictures"), QStringLiteral("none"),
+                                            QStringLiteral("-o")};
+            const auto exportFrom = [&](const TempHome &home, bool server) {
+                const QString out = home.path(QStringLiteral("out/") + name + QStringLiteral("/shop.csv"));
+                QStringList args{QStringLiteral("--home"), home.path()};
+                if (server)
+                    args << QStringLiteral("--db") << db;
+                const Result r = run(args + exportArgs + QStringList{out}, false);
+                if (r.exitCode != 0)
+                    qWarning("%s", qPrintable(r.err));
+                return filesBelow(QFileInfo(out).absolutePath());
+            };
+            const QMap<QString, QByteArray> fromFile = exportFrom(fileHome, false);
+            QVERIFY(fromFile.contains(QStringLiteral("shop.csv")));
+            const QMap<QString, QByteArray> fromServer = exportFrom(first, true);
+            QCOMPARE(withoutGeneratedNames(fromServer), withoutGeneratedNames(fromFile));
+            QCOMPARE(exportFrom(second, true), fromServer); // another client, another home: byte for byte
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -2,9 +2,13 @@
 #include "store/data_module.h"
 #include "store/item_queries.h"
 #include "store/item_tables.h"
+#include "store/connection_string.h"
+#include "store/schema_migrations.h"
+#include "testing/test_store.h"
 #include "testing/test_support.h"
 
 #include <QFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -17,10 +21,18 @@ class TestStore : public QObject
 
 private:
     static QStringList tableNames(TDm &dm) { return dm.Adc().tables(QSql::Tables); }
+    static QString serverSource(const QString &change);
     static qint64 count(TDm &dm, const QString &sql) { return dm.scalar(sql).toLongLong(); }
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void freshStoreHasNineTablesAndSixTypes();
+    void secondConnectionSharesCatalogAndKeys();
+    void connectionStrings_data();
+    void connectionStrings();
+    void serverFailuresAreNamed_data();
+    void serverFailuresAreNamed();
+    void foreignTableIsRefused();
     void existingTablesAreKeptAndMissingOnesAdded();
     void damagedFileGivesOpeningMessage();
     void unwritableFolderGivesCreationMessage();
@@ -42,8 +54,8 @@ void TestStore::freshStoreHasNineTablesAndSixTypes()
     TempHome home;
     TDm dm;
     QString error;
-    QVERIFY2(BringUpStore(dm, home.home().databasePath(), error), qPrintable(error));
-    QVERIFY(QFile::exists(home.home().databasePath()));
+    QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
+    QCOMPARE(SchemaVersion(dm), LatestSchemaVersion());
     QStringList expected;
     QVERIFY(ExpectedTables(expected, error));
     QCOMPARE(expected.size(), 9);
@@ -61,6 +73,7 @@ void TestStore::freshStoreHasNineTablesAndSixTypes()
 
 void TestStore::existingTablesAreKeptAndMissingOnesAdded()
 {
+    SKIP_ON_SERVER("a catalog file");
     TempHome home;
     const QString path = home.home().databasePath();
     {
@@ -78,13 +91,16 @@ void TestStore::existingTablesAreKeptAndMissingOnesAdded()
     TDm dm;
     QString error;
     QVERIFY2(BringUpStore(dm, path, error), qPrintable(error));
-    QCOMPARE(tableNames(dm).size(), 9 + 1); // sqlite_sequence comes with the counters
+    // sqlite_sequence comes with the counters, SchemaVersion with the migrations
+    QCOMPARE(tableNames(dm).size(), 9 + 2);
+    QCOMPARE(SchemaVersion(dm), LatestSchemaVersion());
     QCOMPARE(dm.scalar(QStringLiteral("select cName from Category")).toString(), QStringLiteral("kept"));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from DataType")), 1);
 }
 
 void TestStore::damagedFileGivesOpeningMessage()
 {
+    SKIP_ON_SERVER("a catalog file");
     TempHome home;
     const QString path = home.home().databasePath();
     const QByteArray garbage(4096, 'x');
@@ -99,6 +115,7 @@ void TestStore::damagedFileGivesOpeningMessage()
 
 void TestStore::unwritableFolderGivesCreationMessage()
 {
+    SKIP_ON_SERVER("a catalog file");
     if (geteuid() == 0)
         QSKIP("root writes into read-only folders");
     TempHome home;
@@ -114,13 +131,13 @@ void TestStore::itemTableColumnsFollowTheLayouts()
     TempHome home;
     TDm dm;
     QString error;
-    QVERIFY(BringUpStore(dm, home.home().databasePath(), error));
+    QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     const struct { const TableDef *def; int columns; const char *tenth; } cases[] = {
         {&BaseDataTable(), 32, "新旧程度"}, {&BabyDataTable(), 57, "宝贝数量"}, {&BabyNewDataTable(), 51, "宝贝数量"},
         {&PPDataTable(), 46, "新旧程度"},   {&YADataTable(), 45, "新旧程度"},
     };
     for (const auto &c : cases) {
-        const QSqlRecord record = dm.Adc().record(c.def->name);
+        const QSqlRecord record = dm.tableRecord(c.def->name);
         QCOMPARE(record.count(), c.columns);
         QCOMPARE(record.fieldName(9), QString::fromUtf8(c.tenth));
         QCOMPARE(record.fieldName(record.indexOf(c.def->key)).toLower(), c.def->key.toLower());
@@ -133,6 +150,7 @@ void TestStore::itemTableColumnsFollowTheLayouts()
 // records the version, once.
 void TestStore::olderStoreGetsTheNewColumns()
 {
+    SKIP_ON_SERVER("a catalog file");
     TempHome home;
     const QString path = home.home().databasePath();
     {
@@ -142,7 +160,7 @@ void TestStore::olderStoreGetsTheNewColumns()
         dm.exec(QStringLiteral("insert into BabyData(宝贝名称, 宝贝描述) values('旧', 'E:\\旧家\\desc\\{OLD}.htm')"));
         for (const char *table : {"BaseData", "BabyData", "BabyNewData"})
             dm.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN 附加字段").arg(QLatin1String(table)));
-        dm.exec(QStringLiteral("PRAGMA user_version = 1"));
+        dm.exec(QStringLiteral("UPDATE SchemaVersion SET version = 1"));
         dm.AdqExec().finish();
     }
     TDm dm;
@@ -151,7 +169,7 @@ void TestStore::olderStoreGetsTheNewColumns()
     for (const char *table : {"BaseData", "BabyData", "BabyNewData"})
         QVERIFY(dm.Adc().record(QLatin1String(table)).indexOf(QStringLiteral("附加字段")) >= 0);
     QCOMPARE(dm.scalar(QStringLiteral("select 宝贝描述 from BabyData")).toString(), QStringLiteral("{OLD}.htm"));
-    QCOMPARE(dm.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 3);
+    QCOMPARE(SchemaVersion(dm), LatestSchemaVersion());
     dm.AdqExec().finish();
     QVERIFY2(BringUpStore(dm, path, error), qPrintable(error)); // nothing left to do
 }
@@ -183,7 +201,7 @@ void TestStore::categoryStatements()
     TempHome home;
     TDm dm;
     QString error;
-    QVERIFY(BringUpStore(dm, home.home().databasePath(), error));
+    QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     const QString quoted = QStringLiteral("店'铺");
     const qint64 a = InsertCategory(dm, quoted, QStringLiteral("/tmp/it's.csv"), 0, 1, true);
     const qint64 b = InsertCategory(dm, QStringLiteral("b"), QStringLiteral("/tmp/it's.csv"), a, 1, false);
@@ -222,7 +240,7 @@ void TestStore::descendantsListChildrenFirst()
     TempHome home;
     TDm dm;
     QString error;
-    QVERIFY(BringUpStore(dm, home.home().databasePath(), error));
+    QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     const qint64 root = InsertCategory(dm, QStringLiteral("r"), QString(), 0, 1, true);
     const qint64 c1 = InsertCategory(dm, QStringLiteral("c1"), QString(), root, 1, true);
     const qint64 c2 = InsertCategory(dm, QStringLiteral("c2"), QString(), root, 1, false);
@@ -241,7 +259,7 @@ void TestStore::treeLevelsShowOnlyVisibleCategories()
     TempHome home;
     TDm dm;
     QString error;
-    QVERIFY(BringUpStore(dm, home.home().databasePath(), error));
+    QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     QVERIFY(VisibleCategoryLevel(dm, 0).isEmpty());
     const qint64 hidden = InsertCategory(dm, QStringLiteral("hidden"), QString(), 0, 1, false);
     const qint64 below = InsertCategory(dm, QStringLiteral("below"), QString(), hidden, 1, true);
@@ -260,7 +278,7 @@ void TestStore::tickAndDeleteReachLinkedTables()
     TempHome home;
     TDm dm;
     QString error;
-    QVERIFY(BringUpStore(dm, home.home().databasePath(), error));
+    QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     for (const QString &table : LinkedTables())
         for (int bid : {1, 2})
             dm.exec(QStringLiteral("insert into %1(bID,cID,选择) values(?,7,0)").arg(table), {bid});
@@ -286,7 +304,7 @@ void TestStore::malformedListFailsWithoutChanges()
     TempHome home;
     TDm dm;
     QString error;
-    QVERIFY(BringUpStore(dm, home.home().databasePath(), error));
+    QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     dm.exec(QStringLiteral("insert into BaseData(bID,cID) values(1,1)"));
     QVERIFY(!DeleteByLink(dm, FormatTaobao4, QStringLiteral("1,,2"), error));
     QVERIFY(!error.isEmpty());
@@ -299,7 +317,7 @@ void TestStore::stagingLists()
     TempHome home;
     TDm dm;
     QString error;
-    QVERIFY(BringUpStore(dm, home.home().databasePath(), error));
+    QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     QVERIFY(AddImportFile(dm, QStringLiteral("/a/b'c.csv"), QStringLiteral("/a/b'c"), QStringLiteral("b'c"),
                           QStringLiteral("a"), QStringLiteral("3"), true, error));
     QVERIFY(AddExportFile(dm, QStringLiteral("/o.csv"), QString(), QStringLiteral("o"), QString(),
@@ -311,6 +329,109 @@ void TestStore::stagingLists()
     QVERIFY(ClearImportFiles(dm, error));
     QVERIFY(ClearExportFiles(dm, error));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from ImFile")) + count(dm, QStringLiteral("select count(*) from ExFile")), 0);
+}
+
+void TestStore::secondConnectionSharesCatalogAndKeys()
+{
+    TempHome home;
+    TDm first;
+    QString error;
+    QVERIFY2(TestEngine::bringUp(first, home.home(), error), qPrintable(error));
+    TDm second;
+    QVERIFY2(BringUpSource(second, first.connectionString(), error), qPrintable(error));
+    QCOMPARE(second.onServer(), TestEngine::serverRun());
+    // keys come from the engine, never from the largest key seen: interleaved inserts never collide
+    QList<qint64> ids;
+    for (int i = 0; i < 3; ++i) {
+        ids << InsertCategory(first, QStringLiteral("a"), QString(), 0, 1, true);
+        ids << InsertCategory(second, QStringLiteral("b"), QString(), 0, 1, true);
+    }
+    QCOMPARE(QSet<qint64>(ids.begin(), ids.end()).size(), 6);
+    QCOMPARE(count(first, QStringLiteral("select count(*) from Category")), 6);
+    // a unit of work of one connection stays its own until it commits
+    QVERIFY(first.beginWork(&error));
+    InsertCategory(first, QStringLiteral("pending"), QString(), 0, 1, true);
+    QCOMPARE(count(second, QStringLiteral("select count(*) from Category where cName='pending'")), 0);
+    first.rollbackWork();
+    QCOMPARE(count(second, QStringLiteral("select count(*) from Category")), 6);
+}
+
+void TestStore::connectionStrings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("normalised");
+    QTest::addColumn<QString>("unknown");
+    QTest::newRow("server") << "driver=QPSQL; Host=/run/pg ;Port=5433;Database=shop;User=a;SslMode=require"
+                            << "Driver=QPSQL;Database=shop;Host=/run/pg;Port=5433;User=a;SslMode=require" << "";
+    QTest::newRow("file") << "Driver=QSQLITE;Data Source=/h/Data.db" << "Driver=QSQLITE;Database=/h/Data.db" << "";
+    QTest::newRow("unknown keys") << "Driver=QPSQL;Database=s;Hots=x;Timeout=3"
+                                  << "Driver=QPSQL;Database=s" << "Hots、Timeout";
+    QTest::newRow("no equals sign") << "Driver=QPSQL;Database=s;garbage" << "Driver=QPSQL;Database=s" << "garbage";
+}
+
+void TestStore::connectionStrings()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, normalised);
+    QFETCH(QString, unknown);
+    const ConnectionFields fields = ParseConnectionFields(text);
+    QCOMPARE(ConnectionFieldsText(fields), normalised);
+    QCOMPARE(UnknownKeysMessage(fields).isEmpty(), unknown.isEmpty());
+    QVERIFY(UnknownKeysMessage(fields).contains(unknown));
+    if (!unknown.isEmpty()) {
+        TDm dm;
+        QString error;
+        QVERIFY(!ConnectDatabase(dm, text, error)); // refused before any connecting
+        QCOMPARE(error, UnknownKeysMessage(fields));
+    }
+}
+
+// The test server's connection string with one field changed ("Key=value").
+QString TestStore::serverSource(const QString &change)
+{
+    return qEnvironmentVariable("ROWSHIFT_TEST_DB") + QLatin1Char(';') + change;
+}
+
+void TestStore::serverFailuresAreNamed_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("message");
+    // the test cluster asks for a password over TCP and trusts its Unix socket
+    QTest::newRow("wrong password") << "Host=127.0.0.1;Password=wrong" << "用户名或密码不正确";
+    QTest::newRow("unreachable host") << "Host=127.0.0.1;Port=1" << "无法连接到数据库服务器 127.0.0.1（端口 1）";
+    QTest::newRow("no such database") << "Database=rowshift_none" << "服务器上没有数据库“rowshift_none”";
+}
+
+void TestStore::serverFailuresAreNamed()
+{
+    if (!TestEngine::serverRun())
+        QSKIP("a server's answers: the _pg run checks them");
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    TDm dm;
+    QString error;
+    QVERIFY(!BringUpSource(dm, serverSource(change), error));
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QVERIFY(error.startsWith(QStringLiteral("打开数据库失败，错误信息：")));
+}
+
+void TestStore::foreignTableIsRefused()
+{
+    if (!TestEngine::serverRun())
+        QSKIP("a shared server database: the _pg run checks it");
+    TempHome home;
+    QString error;
+    const QString source = TestEngine::freshSource(home.home(), error);
+    QVERIFY2(!source.isEmpty(), qPrintable(error));
+    {
+        TDm other;
+        QVERIFY2(ConnectDatabase(other, source, error), qPrintable(error));
+        other.exec(QStringLiteral("create table category(id integer, title text)")); // another program's table
+        other.AdqExec().finish();
+    }
+    TDm dm;
+    QVERIFY(!BringUpSource(dm, source, error));
+    QVERIFY2(error.contains(QStringLiteral("“Category”不是本程序的表格")), qPrintable(error));
 }
 
 void TestStore::errorTextsCarryTitleDetailAndContact()

@@ -116,7 +116,7 @@ bool TSetDBFrm::storeFields()
     Settings &settings = m_owner.settings();
     SettingsRecord &r = settings.record();
     r.ConnFile = btnConnFile->text();
-    r.ConnString = btnConnStr->text();
+    r.ConnString = WithoutPassword(btnConnStr->text());
     r.ConnSelect = rbConnFile->isChecked() ? 0 : 1;
     return settings.SaveSettings(SettingsSection::ConnSet);
 }

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QSet>
-#include <QSqlQuery>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -76,14 +75,8 @@ namespace {
 QHash<qint64, QList<CategoryRow>> visibleLevels(TDm &dm)
 {
     QHash<qint64, QList<CategoryRow>> levels;
-    QSqlQuery &q = dm.exec(QStringLiteral("select cID,pID,cName,cImPath,tID from Category "
-                                          "where isVisible=-1 order by cID"));
-    while (q.next()) {
-        const CategoryRow row{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
-                              q.value(3).toString(), q.value(4).toInt()};
+    for (const CategoryRow &row : VisibleCategories(dm))
         levels[row.pID].append(row);
-    }
-    q.finish();
     return levels;
 }
 

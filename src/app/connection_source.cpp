@@ -1,6 +1,7 @@
 #include "connection_source.h"
 
 #include "store/data_module.h"
+#include "store/schema_migrations.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,10 +42,10 @@ bool bringUp(const QString &connection, QString &error)
     if (!error.isEmpty())
         return false;
     if (missing.isEmpty())
-        return true;
+        return MigrateSchema(probe, error);
     QStringList names;
     QString detail;
-    if (ExpectedTables(names, detail) && CreateMissingTables(probe, names, detail))
+    if (ExpectedTables(names, detail) && CreateMissingTables(probe, names, detail) && MigrateSchema(probe, detail))
         return true;
     error = QCoreApplication::translate("TSetDBFrm", "数据库缺少数据表，且无法创建：") + missing.join(QLatin1Char(','));
     return false;
@@ -75,6 +76,8 @@ QString ResolveConnectionSource(const QString &source, bool isDataLinkFile, cons
 
 QString CurrentConnection(const TDm &dm)
 {
+    if (!dm.connectionString().isEmpty())
+        return ConnectionFieldsText(ParseConnectionFields(dm.connectionString()));
     const QSqlDatabase db = dm.Adc();
     ConnectionFields fields;
     fields.driver = db.driverName();
@@ -96,4 +99,20 @@ bool SwitchDatabase(TDm &dm, const QString &connection, QString &error)
     QString ignored;
     ConnectDatabase(dm, previous, ignored);
     return false;
+}
+
+QString WithoutPassword(const QString &connection)
+{
+    ConnectionFields fields = ParseConnectionFields(connection);
+    if (connection.trimmed().isEmpty() || fields.password.isEmpty())
+        return connection;
+    fields.password.clear();
+    return ConnectionFieldsText(fields);
+}
+
+QString SavedServerSource(int connSelect, const QString &connString)
+{
+    if (connSelect == 0 || !IsConnectionString(connString))
+        return QString();
+    return isSqlite(ParseConnectionFields(connString)) ? QString() : connString;
 }

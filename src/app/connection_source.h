@@ -21,3 +21,9 @@ QString CurrentConnection(const TDm &dm);
 // its own first, and its missing tables are created as at start-up; only then is the data
 // module switched. On failure the data module stays connected as it was.
 bool SwitchDatabase(TDm &dm, const QString &connection, QString &error);
+
+// The connection string as settings.ini keeps it: without its password, which comes from the
+// dialog for the session, PGPASSWORD or libpq's password file.
+QString WithoutPassword(const QString &connection);
+// The saved source when it names a server catalog; empty otherwise (the home's Data.db is used).
+QString SavedServerSource(int connSelect, const QString &connString);

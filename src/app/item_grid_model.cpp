@@ -2,51 +2,22 @@
 
 #include "base/picture_source.h"
 #include "store/data_module.h"
+#include "store/grid_rows.h"
 
 #include <QColor>
 #include <QFileInfo>
 #include <QFont>
 #include <QImageReader>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QUrl>
 
 #include <algorithm>
 
 namespace {
 
-// Rows are written and read by key lists of this many at a time.
-constexpr int ChunkSize = 5000;
-
-QString quoted(const QString &identifier)
+GridRows gridRows(TDm &dm, const GridViewDef &view)
 {
-    QString inner = identifier;
-    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
-}
-
-// Keys come from the database as numbers; written back as decimal text they need no binding.
-QString keyList(const QVector<qint64> &keys, int from, int count)
-{
-    QStringList parts;
-    parts.reserve(count);
-    for (int i = from; i < from + count && i < keys.size(); ++i)
-        parts << QString::number(keys[i]);
-    return parts.join(QLatin1Char(','));
-}
-
-QSqlQuery runSelect(TDm &dm, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(dm.Adc());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw StoreError(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw StoreError(q.lastError().text());
-    return q;
+    return GridRows(dm, view.table, view.key);
 }
 
 } // namespace
@@ -61,20 +32,12 @@ ItemGridModel::ItemGridModel(TDm &dm, const GridViewDef &view, const QString &im
 
 QVector<qint64> ItemGridModel::readKeys(const QString &sql) const
 {
-    QString select = QStringLiteral("SELECT %1 FROM (%2)").arg(quoted(m_view.key), sql);
-    QStringList order;
+    QList<QPair<QString, bool>> order;
     if (m_groupColumn >= 0)
-        order << quoted(m_view.columns[m_groupColumn].name);
+        order.append({m_view.columns[m_groupColumn].name, false});
     if (m_sortColumn >= 0)
-        order << quoted(m_view.columns[m_sortColumn].name)
-                + (m_sortOrder == Qt::AscendingOrder ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
-    if (!order.isEmpty())
-        select += QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(',')) + QLatin1Char(',') + quoted(m_view.key);
-    QSqlQuery q = runSelect(m_dm, select);
-    QVector<qint64> keys;
-    while (q.next())
-        keys.append(q.value(0).toLongLong());
-    return keys;
+        order.append({m_view.columns[m_sortColumn].name, m_sortOrder != Qt::AscendingOrder});
+    return gridRows(m_dm, m_view).keys(sql, order);
 }
 
 void ItemGridModel::open(const QString &sql)
@@ -143,14 +106,12 @@ void ItemGridModel::readGroups()
     if (m_groupColumn < 0 || !isOpen())
         return;
     // The groups in the order of the keys: both are ordered by the group column first.
-    const QString column = quoted(m_view.columns[m_groupColumn].name);
-    QSqlQuery q = runSelect(m_dm, QStringLiteral("SELECT %1, count(*) FROM (%2) GROUP BY %1 ORDER BY %1").arg(column, m_sql));
     int first = 0;
-    while (q.next()) {
+    for (const auto &[value, items] : gridRows(m_dm, m_view).groups(m_sql, m_view.columns[m_groupColumn].name)) {
         Group group;
-        group.value = q.value(0);
+        group.value = value;
         group.firstItem = first;
-        group.items = q.value(1).toInt();
+        group.items = items;
         group.collapsed = m_collapsed.contains(group.value.toString());
         first += group.items;
         m_groups.append(group);
@@ -247,12 +208,8 @@ int ItemGridModel::rowWhere(const QString &column, const QVariant &value) const
         return -1;
     if (column.compare(m_view.key, Qt::CaseInsensitive) == 0)
         return rowOfKey(value.toLongLong());
-    QSqlQuery q = runSelect(m_dm,
-                            QStringLiteral("SELECT %1 FROM (%2) WHERE %3 = ?").arg(quoted(m_view.key), m_sql, quoted(column)),
-                            {value});
-    QSet<qint64> matching;
-    while (q.next())
-        matching.insert(q.value(0).toLongLong());
+    const QVector<qint64> keys = gridRows(m_dm, m_view).keysWhere(m_sql, column, value);
+    QSet<qint64> matching(keys.begin(), keys.end());
     for (int item = 0; item < m_keys.size() && !matching.isEmpty(); ++item)
         if (matching.contains(m_keys[item]))
             return rowOfItem(item);
@@ -269,9 +226,7 @@ QVariant ItemGridModel::value(int row, const QString &column) const
     const int item = itemIndex(row);
     if (item < 0)
         return QVariant();
-    QSqlQuery q = runSelect(m_dm, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(quoted(column), m_view.table, quoted(m_view.key)),
-                            {m_keys[item]});
-    return q.next() ? q.value(0) : QVariant();
+    return gridRows(m_dm, m_view).value(column, m_keys[item]);
 }
 
 QVector<qint64> ItemGridModel::keysOf(const QVector<int> &rows) const
@@ -288,33 +243,17 @@ QVector<qint64> ItemGridModel::keysOf(const QVector<int> &rows) const
 
 QVariantList ItemGridModel::columnOf(const QVector<qint64> &keys, const QString &column) const
 {
-    QVariantList values;
-    for (int from = 0; from < keys.size(); from += ChunkSize) {
-        QSqlQuery q = runSelect(m_dm, QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
-                                          .arg(quoted(column), m_view.table, quoted(m_view.key),
-                                               keyList(keys, from, ChunkSize)));
-        while (q.next())
-            values.append(q.value(0));
-    }
-    return values;
+    return gridRows(m_dm, m_view).column(column, keys);
 }
 
 void ItemGridModel::writeTicks(TDm &dm, const QVector<qint64> &keys, TickMode mode) const
 {
-    const QString value = mode == TickMode::Tick ? QStringLiteral("-1")
-        : mode == TickMode::Reverse              ? QStringLiteral("iif(%1,0,-1)").arg(quoted(m_view.tickColumn))
-                                    : QStringLiteral("0");
-    for (int from = 0; from < keys.size(); from += ChunkSize)
-        dm.exec(QStringLiteral("UPDATE %1 SET %2=%3 WHERE %4 IN (%5)")
-                    .arg(m_view.table, quoted(m_view.tickColumn), value, quoted(m_view.key),
-                         keyList(keys, from, ChunkSize)));
+    gridRows(dm, m_view).writeTicks(m_view.tickColumn, keys, int(mode));
 }
 
 void ItemGridModel::deleteRows(TDm &dm, const QVector<qint64> &keys) const
 {
-    for (int from = 0; from < keys.size(); from += ChunkSize)
-        dm.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
-                    .arg(m_view.table, quoted(m_view.key), keyList(keys, from, ChunkSize)));
+    gridRows(dm, m_view).deleteRows(keys);
 }
 
 int ItemGridModel::cachedRowCount() const
@@ -358,16 +297,13 @@ void ItemGridModel::fetchPage(int page) const
     const int count = qMin(PageSize, int(m_keys.size()) - first);
     QStringList names;
     for (const GridColumn &c : m_view.columns)
-        names << quoted(c.name);
-    QSqlQuery q = runSelect(m_dm, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
-                                      .arg(quoted(m_view.key), names.join(QLatin1Char(',')), m_view.table,
-                                           keyList(m_keys, first, count)));
+        names << c.name;
     QHash<qint64, Row> byKey;
-    while (q.next()) {
+    for (const QVariantList &row : gridRows(m_dm, m_view).rows(names, m_keys.mid(first, count))) {
         Row values(m_view.columns.size());
         for (int c = 0; c < values.size(); ++c)
-            values[c] = q.value(c + 1);
-        byKey.insert(q.value(0).toLongLong(), values);
+            values[c] = row.value(c + 1);
+        byKey.insert(row.value(0).toLongLong(), values);
     }
     QVector<Row> rows(count);
     for (int i = 0; i < count; ++i)
@@ -485,9 +421,7 @@ bool ItemGridModel::writeCell(int row, int column, const QVariant &value)
     if (item < 0)
         return false;
     try {
-        m_dm.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE %3=?")
-                      .arg(m_view.table, quoted(m_view.columns[column].name), quoted(m_view.key)),
-                  {value, m_keys[item]});
+        gridRows(m_dm, m_view).writeValue(m_view.columns[column].name, m_keys[item], value);
     } catch (const StoreError &e) {
         emit writeFailed(e.message());
         return false;

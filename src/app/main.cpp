@@ -12,5 +12,5 @@ int main(int argc, char *argv[])
     const Home home = Home::resolve(HomeOption(QApplication::arguments()));
     // Before any window exists: every text is translated when it is made.
     InstallTranslations(ChooseInterfaceLanguage(QApplication::arguments(), home));
-    return RunProgram(home);
+    return RunProgram(home, CatalogOption(QApplication::arguments()));
 }

@@ -12,6 +12,7 @@
 #include "item_grid_model.h"
 #include "language_menu.h"
 #include "main_commands.h"
+#include "connection_source.h"
 #include "message_boxes.h"
 #include "picture_strip.h"
 #include "window_layout.h"
@@ -21,6 +22,7 @@
 #include "store/item_queries.h"
 #include "store/item_tables.h"
 
+#include <QDir>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -448,9 +450,29 @@ bool TMainFrm::Initialize()
     return true;
 }
 
+// A server that cannot be reached does not end the program: the user may try again or work
+// on the home's Data.db instead.
+bool TMainFrm::BringUpServerCatalog()
+{
+    for (;;) {
+        QString error;
+        if (BringUpSource(m_dm, m_catalogSource, error))
+            return true;
+        const QString question = error + QStringLiteral("\r\n\r\n")
+            + tr("选择“是”：重新连接数据库服务器；") + QStringLiteral("\r\n") + tr("选择“否”：打开本机的数据库文件 %1。")
+                                                                   .arg(QDir::toNativeSeparators(m_home.databasePath()));
+        if (!MessageBoxes::ask(this, Caption(), question, QMessageBox::Warning))
+            return false;
+    }
+}
+
 bool TMainFrm::BringUpDatabase()
 {
     m_lastError.clear();
+    if (m_catalogSource.isEmpty() && m_settings->LoadSettings(SettingsSection::ConnSet))
+        m_catalogSource = SavedServerSource(m_settings->record().ConnSelect, m_settings->record().ConnString);
+    if (IsConnectionString(m_catalogSource) && BringUpServerCatalog())
+        return true;
     const QString path = m_home.databasePath();
     QString detail;
     bool ok = false;

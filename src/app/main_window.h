@@ -34,6 +34,8 @@ public:
     // Without a settings object the window reads the home's settings folder.
     TMainFrm(TDm &dm, const Home &home, std::unique_ptr<Settings> settings = nullptr, QWidget *parent = nullptr);
     ~TMainFrm() override;
+    // A server catalog to open at start instead of the home's Data.db (a connection string).
+    void SetCatalogSource(const QString &source) { m_catalogSource = source; }
 
     // The creation steps after the frame: bring up the store, read the settings, load the tree.
     // False when the program must end without showing the window (the user has been told).
@@ -99,6 +101,7 @@ private:
     QAction *toolBarEntry(const QString &name, const QString &caption, QAction *command);
 
     bool BringUpDatabase();
+    bool BringUpServerCatalog();
     void ReportStartupError();
     bool LoadStartupSettings();
 
@@ -127,6 +130,7 @@ private:
     Home m_home;
     std::unique_ptr<Settings> m_settings;
     QString m_lastError;
+    QString m_catalogSource;
     bool m_treeReady = true;
     bool m_shownOnce = false;
 

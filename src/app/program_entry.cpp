@@ -31,7 +31,7 @@ void ReportCreationFailure(const CreationFailure &failure)
     MessageBoxes::inform(nullptr, caption, NoticeErrorText(QCoreApplication::translate("Program", "创建主程序窗口失败，错误信息："), failure.message));
 }
 
-int RunProgram(const Home &home)
+int RunProgram(const Home &home, const QString &source)
 {
     if (!QSqlDatabase::isDriverAvailable(kDriver)) {
         ReportCreationFailure({QCoreApplication::translate("Program", "数据库驱动不可用：") + kDriver, true});
@@ -42,6 +42,7 @@ int RunProgram(const Home &home)
     try {
         dm = std::make_unique<TDm>();
         window = std::make_unique<TMainFrm>(*dm, home);
+        window->SetCatalogSource(source);
         if (!window->Initialize())
             return 1;
     } catch (const StoreError &e) {
@@ -59,4 +60,10 @@ QString HomeOption(const QStringList &arguments)
 {
     const int at = arguments.indexOf(QStringLiteral("--home"));
     return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+}
+
+QString CatalogOption(const QStringList &arguments)
+{
+    const int at = arguments.indexOf(QStringLiteral("--db"));
+    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : qEnvironmentVariable("ROWSHIFT_DB");
 }

@@ -16,7 +16,10 @@ void ReportCreationFailure(const CreationFailure &failure);
 
 // The program: creates the data module and the main window in start-up order, shows the window
 // and runs the message loop. Returns the exit code (1 when start-up ended the program).
-int RunProgram(const Home &home);
+// source: a server catalog's connection string (--db, ROWSHIFT_DB); empty for the home's Data.db.
+int RunProgram(const Home &home, const QString &source = QString());
 
 // The folder given with --home, or empty.
 QString HomeOption(const QStringList &arguments);
+// The value of --db, else the environment variable ROWSHIFT_DB.
+QString CatalogOption(const QStringList &arguments);

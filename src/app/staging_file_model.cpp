@@ -2,7 +2,7 @@
 
 #include "store/data_module.h"
 
-#include <QSqlQuery>
+#include "store/grid_rows.h"
 
 StagingFileModel::StagingFileModel(TDm &dm, const QString &table, const QString &flagColumn, QObject *parent)
     : QAbstractTableModel(parent), m_dm(dm), m_table(table), m_flagColumn(flagColumn)
@@ -28,15 +28,8 @@ void StagingFileModel::reload()
     for (int c = 0; c < ColumnCount; ++c)
         columns << columnName(c);
     QVector<QVariantList> rows;
-    QSqlQuery &q = m_dm.exec(QStringLiteral("select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" from ")
-                             + m_table + QStringLiteral(" order by id"));
-    while (q.next()) {
-        QVariantList row;
-        for (int c = 0; c < ColumnCount; ++c)
-            row << q.value(c);
+    for (const QVariantList &row : StagingListRows(m_dm, m_table, columns))
         rows << row;
-    }
-    q.finish();
     beginResetModel();
     m_rows = rows;
     endResetModel();
@@ -123,10 +116,7 @@ bool StagingFileModel::setData(const QModelIndex &index, const QVariant &value, 
     }
     QVariantList &row = m_rows[index.row()];
     try {
-        m_dm.exec(QStringLiteral("update ") + m_table + QStringLiteral(" set ") + columnName(index.column())
-                      + QStringLiteral("=? where id=?"),
-                  {stored, row[Id]});
-        m_dm.AdqExec().finish();
+        WriteStagingValue(m_dm, m_table, columnName(index.column()), row[Id], stored);
     } catch (const StoreError &e) {
         emit writeFailed(e.message());
         return false;

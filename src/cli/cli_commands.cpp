@@ -66,16 +66,9 @@ int runCategories(const CliContext &context, const QStringList &args)
     if (!openStore(context, context.home, dm))
         return ExitFailure;
     try {
-        QSqlQuery &q = dm.exec(QStringLiteral(
-            "select c.cID, c.pID, c.isVisible, (select count(*) from BaseData b where b.cID = c.cID), "
-            "c.cName, c.cImPath from Category c order by c.cID"));
-        while (q.next()) {
-            const QString visible = q.value(2).toInt() != 0 ? QStringLiteral("1") : QStringLiteral("0");
-            context.out << q.value(0).toLongLong() << '\t' << q.value(1).toLongLong() << '\t' << visible << '\t'
-                        << q.value(3).toLongLong() << '\t' << q.value(4).toString() << '\t' << q.value(5).toString()
-                        << '\n';
-        }
-        q.finish();
+        for (const CategorySummary &c : CategorySummaries(dm))
+            context.out << c.cID << '\t' << c.pID << '\t' << (c.visible ? '1' : '0') << '\t' << c.items << '\t'
+                        << c.cName << '\t' << c.cImPath << '\n';
     } catch (const StoreError &e) {
         context.err << e.message() << Qt::endl;
         return ExitFailure;

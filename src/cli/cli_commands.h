@@ -13,6 +13,7 @@ struct CliContext
     const Home &home;
     QTextStream &out;
     QTextStream &err;
+    QString source = QString(); // the catalog: a connection string (--db, ROWSHIFT_DB), else the home's Data.db
 };
 
 int runCategories(const CliContext &context, const QStringList &args);

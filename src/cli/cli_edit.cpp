@@ -228,7 +228,7 @@ void printReport(const CliContext &context, const BatchEdit &edit, const EditRep
     context.out << (dryRun ? QCoreApplication::translate("Cli", "将改动的商品") : QCoreApplication::translate("Cli", "改动的商品")) << '\t'
                 << report.changedItems << '/' << report.items << '\n';
     for (const QString &item : report.cutTitles)
-        context.out << QCoreApplication::translate("Cli", "标题已截断\t") << item << '\n';
+        context.out << QCoreApplication::translate("Cli", "标题已截断") << '\t' << item << '\n';
     if (dryRun) {
         for (const EditChange &change : report.samples)
             context.out << change.item << '\t' << change.operation << '\t' << change.before << QStringLiteral(" → ")

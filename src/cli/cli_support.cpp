@@ -9,14 +9,16 @@ int usage(const CliContext &context, const QString &problem, const QString &syno
 {
     if (!problem.isEmpty())
         context.err << problem << '\n';
-    context.err << QCoreApplication::translate("Cli", "用法：rowshift-cli [--home DIR] ") << synopsis << Qt::endl;
+    context.err << QCoreApplication::translate("Cli", "用法：rowshift-cli [--home DIR] [--db CONN] ") << synopsis << Qt::endl;
     return ExitUsage;
 }
 
 bool openStore(const CliContext &context, const Home &home, TDm &dm)
 {
     QString error;
-    if (!home.ensureRoot(&error) || !BringUpStore(dm, home.databasePath(), error)) {
+    // A server catalog replaces the home's Data.db only; a scratch home keeps its own file.
+    const bool server = !context.source.isEmpty() && &home == &context.home;
+    if (!home.ensureRoot(&error) || !BringUpSource(dm, server ? context.source : home.databasePath(), error)) {
         context.err << error << Qt::endl;
         return false;
     }

@@ -16,7 +16,10 @@ namespace {
 QString usage()
 {
     return QCoreApplication::translate("Cli",
-        "用法：rowshift-cli [--home DIR] [--lang zh|en] COMMAND [ARGS]\n"
+        "用法：rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]\n"
+        "  --db CONN                  使用数据库服务器上的目录，例如\n"
+        "                             Driver=QPSQL;Host=H;Port=5432;Database=D;User=U;SslMode=require\n"
+        "                             （也可用环境变量 ROWSHIFT_DB；密码来自 PGPASSWORD 或 ~/.pgpass）\n"
         "命令：\n"
         "  categories                 列出所有分类\n"
         "  import FILE [--from taobao|paipai] [--pictures DIR] [--into CID [--rename]]\n"
@@ -60,6 +63,7 @@ int main(int argc, char *argv[])
     const int homeAt = int(args.indexOf(QStringLiteral("--home")));
     const QString homeOption = homeAt >= 0 && homeAt + 1 < args.size() ? args.at(homeAt + 1) : QString();
     InstallTranslations(ChooseInterfaceLanguage(args, Home::resolve(homeOption)));
+    QString source = qEnvironmentVariable("ROWSHIFT_DB");
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--home") && !args.isEmpty()) {
@@ -68,6 +72,8 @@ int main(int argc, char *argv[])
             args.takeFirst();
         } else if (option.startsWith(QLatin1String("--lang="))) {
             continue; // read above
+        } else if (option == QLatin1String("--db") && !args.isEmpty()) {
+            source = args.takeFirst();
         } else if (option == QLatin1String("--help")) {
             out << usage();
             return ExitOk;
@@ -82,7 +88,7 @@ int main(int argc, char *argv[])
     }
 
     const Home home = Home::resolve(homeDir);
-    const CliContext context{home, out, err};
+    const CliContext context{home, out, err, source};
     const QString command = args.takeFirst();
     const std::map<QString, std::function<int(const CliContext &, const QStringList &)>> commands = {
         {QStringLiteral("categories"), runCategories},

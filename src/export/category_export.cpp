@@ -36,18 +36,6 @@ bool isMerge(OverwriteAnswer answer)
     return answer == OverwriteAnswer::Merge || answer == OverwriteAnswer::MergeAll;
 }
 
-QString whereClause(const CategoryFileJob &job, QVariantList &values)
-{
-    QString where = QStringLiteral(" where 1= 1");
-    if (job.cID != 0) {
-        where += QStringLiteral(" and cID= ?");
-        values << job.cID;
-    }
-    if (job.range == 1)
-        where += QStringLiteral(" and 选择= -1");
-    return where;
-}
-
 RowWriter::Settings rowSettings(const CategoryFileJob &job)
 {
     RowWriter::Settings s;
@@ -104,49 +92,21 @@ public:
 private:
     bool select(QSqlQuery &query, qint64 &total, QString &error)
     {
-        const TableDef &table = ExportSourceTable(m_job.format);
-        QVariantList values;
-        const QString where = whereClause(m_job, values);
-        QSqlQuery count(m_dm.Adc());
-        if (!execute(count, QStringLiteral("select count(*) from ") + table.name + where, values, error))
-            return false;
-        total = count.next() ? count.value(0).toLongLong() : 0;
-        query.setForwardOnly(true);
-        return execute(query,
-                       QStringLiteral("select ") + m_rows.selectList() + QStringLiteral(" from ") + table.name + where
-                           + QStringLiteral(" order by ") + table.key,
-                       values, error);
+        return SelectExportRows(m_dm, query, ExportSourceTable(m_job.format), m_rows.selectList(), m_job.cID,
+                                m_job.range == 1, total, error);
     }
 
     bool findExtraColumns(QString &error)
     {
-        QVariantList values;
-        const QString where = whereClause(m_job, values);
-        QSqlQuery query(m_dm.Adc());
-        query.setForwardOnly(true);
-        if (!execute(query,
-                     QStringLiteral("select ") + ExtraFieldsColumn() + QStringLiteral(" from ")
-                         + ItemTableOfFormat(m_job.format).name + where + QStringLiteral(" and ")
-                         + ExtraFieldsColumn() + QStringLiteral(" is not null"),
-                     values, error))
+        QStringList values;
+        if (!SelectExtraFieldValues(m_dm, ItemTableOfFormat(m_job.format), ExtraFieldsColumn(), m_job.cID,
+                                    m_job.range == 1, values, error))
             return false;
         ExtraColumns columns(m_job.format);
-        while (query.next())
-            columns.addRow(query.value(0).toString());
+        for (const QString &value : values)
+            columns.addRow(value);
         m_rows.setExtraColumns(columns);
         return true;
-    }
-
-    static bool execute(QSqlQuery &query, const QString &sql, const QVariantList &values, QString &error)
-    {
-        if (query.prepare(sql)) {
-            for (const QVariant &v : values)
-                query.addBindValue(v);
-            if (query.exec())
-                return true;
-        }
-        error = query.lastError().text();
-        return false;
     }
 
     WriteStatus write(QSqlQuery &query, qint64 total, QString &error)

@@ -63,22 +63,13 @@ bool walk(TDm &dm, const ExportTreeOptions &options, const QString &folder, cons
     return true;
 }
 
-struct ExportFileRow
-{
-    QString path;
-    bool pictures = false;
-    QString pictureDir;
-    QVariant cID;
-};
+using ExportFileRow = StagingFileRow;
 
 QList<ExportFileRow> readExportFiles(TDm &dm)
 {
-    QList<ExportFileRow> rows;
-    QSqlQuery &q = dm.exec(QStringLiteral("Select 文件路径,导出图片,图片路径,cID from Exfile order by id"));
-    while (q.next())
-        rows.append({q.value(0).toString().trimmed(), q.value(1).toInt() != 0, q.value(2).toString().trimmed(),
-                     q.value(3)});
-    q.finish();
+    QList<ExportFileRow> rows = ExportFileRows(dm);
+    for (ExportFileRow &row : rows)
+        row.path = row.path.trimmed();
     return rows;
 }
 

@@ -10,33 +10,18 @@
 
 namespace {
 
-QString joinIds(const QVariantList &ids)
-{
-    QStringList parts;
-    parts.reserve(ids.size());
-    for (const QVariant &id : ids)
-        if (!id.isNull())
-            parts << QString::number(id.toLongLong());
-    return parts.join(QLatin1Char(','));
-}
-
 // The categories to convert: the one asked for when its native table lacks it, or, for
 // every category, those that have generic rows and no native row.
 QString categoriesToConvert(TDm &dm, int formatCode, qint64 cID)
 {
     if (cID != 0)
         return NativeRowsExist(dm, formatCode, cID) ? QString() : QString::number(cID);
-    const QString native = FormatTableName(formatCode == FormatTaobao5 ? FormatTaobao4 : formatCode);
-    return joinIds(dm.column(QStringLiteral("select distinct cID from BaseData where cID is not null and cID not in "
-                                            "(select cID from %1 where cID is not null) order by cID")
-                                 .arg(native)));
+    return CategoriesWithoutNativeRows(dm, formatCode);
 }
 
 QString stagedCategories(TDm &dm, qint64 cID)
 {
-    if (cID != 0)
-        return QString::number(cID);
-    return joinIds(dm.column(QStringLiteral("select distinct cID from BabyData where cID is not null order by cID")));
+    return cID != 0 ? QString::number(cID) : CategoriesWithTaobaoRows(dm);
 }
 
 } // namespace

@@ -143,11 +143,8 @@ struct ImportRow
 QList<ImportRow> readImportRows(TDm &dm)
 {
     QList<ImportRow> rows;
-    QSqlQuery &q = dm.exec(QStringLiteral("Select 文件路径,导入图片,图片路径,cID from Imfile order by id"));
-    while (q.next())
-        rows.append({q.value(0).toString(), q.value(1).toInt() != 0, q.value(2).toString().trimmed(),
-                     q.value(3).toLongLong()});
-    q.finish();
+    for (const StagingFileRow &row : ImportFileRows(dm))
+        rows.append({row.path, row.pictures, row.pictureDir, row.cID.toLongLong()});
     return rows;
 }
 

@@ -12,6 +12,7 @@
 #include "csv/csv_reader.h"
 #include "csv/extra_fields.h"
 #include "csv/shop_formats.h"
+#include "store/item_row_inserter.h"
 #include "store/data_module.h"
 #include "store/item_tables.h"
 
@@ -93,17 +94,6 @@ bool buildShape(int formatCode, RowShape &shape, QString &error)
     return true;
 }
 
-QString insertSql(const RowShape &shape)
-{
-    QStringList names, marks;
-    for (const ColumnDef &c : shape.columns) {
-        names << c.name;
-        marks << QStringLiteral("?");
-    }
-    return QStringLiteral("insert into %1(%2) values(%3)")
-        .arg(shape.table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-}
-
 class FileStepConsumer final : public CsvConsumer
 {
 public:
@@ -124,6 +114,9 @@ public:
         return true;
     }
 
+    // Sends the rows still waiting; rows stored before a failure stay.
+    bool flushRows(QString &error) { return !m_insert || m_insert->flush(error); }
+
     // Waits for the description files. When one could not be written, the rows from its
     // record on are taken back (their files are missing) and failedRecord names the record.
     bool finishDescriptions(qint64 &failedRecord, QString &error)
@@ -136,7 +129,7 @@ public:
             if (record < failedRecord)
                 continue;
             try {
-                m_dm.exec(QStringLiteral("delete from %1 where %2 >= ?").arg(m_shape.table, m_shape.key), {rowId});
+                m_insert->takeBackFrom(rowId, m_options.targetId);
             } catch (const StoreError &e) {
                 error += QStringLiteral("；") + e.message();
             }
@@ -199,11 +192,10 @@ private:
             return true;
         if (!buildShape(m_formatCode, m_shape, error))
             return false;
-        m_insert = QSqlQuery(m_dm.Adc());
-        if (!m_insert.prepare(insertSql(m_shape))) {
-            error = m_insert.lastError().text();
-            return false;
-        }
+        QStringList names;
+        for (const ColumnDef &c : m_shape.columns)
+            names << c.name;
+        m_insert = std::make_unique<ItemRowInserter>(m_dm, m_shape.table, names, m_shape.key);
         m_prepared = true;
         return true;
     }
@@ -241,15 +233,12 @@ private:
             m_values[m_shape.extrasIndex] = m_extras.text().isEmpty() ? QVariant() : QVariant(m_extras.text());
         if (m_values[m_shape.tickIndex].isNull())
             m_values[m_shape.tickIndex] = 0;
-        for (int i = 0; i < m_values.size(); ++i)
-            m_insert.bindValue(i, m_values[i]);
-        if (!m_insert.exec()) {
-            error = m_insert.lastError().text();
+        const qint64 row = m_insert->rowsAdded();
+        if (!m_insert->add(m_values, error))
             return false;
-        }
         m_rowOpen = false;
         // Remember where each record's row went while its description may still fail.
-        m_committed.push_back({m_record, m_insert.lastInsertId().toLongLong()});
+        m_committed.push_back({m_record, row});
         while (!m_committed.empty() && m_committed.front().first < m_descriptions.doneBelow())
             m_committed.pop_front();
         return true;
@@ -381,7 +370,7 @@ private:
     const FileStepOptions &m_options;
     int &m_formatCode;
     RowShape m_shape;
-    QSqlQuery m_insert;
+    std::unique_ptr<ItemRowInserter> m_insert;
     bool m_prepared = false;
     bool m_rowOpen = false;
     QVector<QVariant> m_values;
@@ -394,7 +383,7 @@ private:
     PictureStoreNames m_pictureNames;
     std::unique_ptr<CopyQueue> m_pictureCopies; // destroyed (all copies done) with the consumer
     qint64 m_record = 0;
-    std::deque<std::pair<qint64, qint64>> m_committed; // (record, row key), while its file may fail
+    std::deque<std::pair<qint64, qint64>> m_committed; // (record, row number), while its file may fail
 };
 
 } // namespace
@@ -411,6 +400,11 @@ bool RunFileStep(TDm &dm, const Home &home, const FileStepOptions &options, int 
         FileStepConsumer consumer(dm, home, options, formatCode);
         CsvReader reader;
         ok = reader.read(options.filePath, formatCode, consumer, progress, error);
+        QString flushError;
+        if (!consumer.flushRows(flushError) && ok) {
+            error = flushError;
+            ok = false;
+        }
         qint64 failedRecord = 0;
         QString reason;
         // A description that failed is the earliest failure: report it at its own record.

@@ -47,9 +47,8 @@ QString CategoryDisplayText(const QString &name, const QString &path)
 
 qint64 InsertCategory(TDm &dm, const QString &cName, const QString &cImPath, qint64 pID, int tID, bool isVisible)
 {
-    dm.exec(QStringLiteral("Insert into category(cName,cImPath,pID,tID,isVisible) values(?,?,?,?,?)"),
-            {cName, cImPath, pID, tID, bitValue(isVisible)});
-    return dm.scalar(QStringLiteral("Select Max(cID) From category")).toLongLong();
+    return dm.insertReturningKey(QStringLiteral("Insert into category(cName,cImPath,pID,tID,isVisible) values(?,?,?,?,?)"),
+                                 {cName, cImPath, pID, tID, bitValue(isVisible)}, QStringLiteral("cID"));
 }
 
 void UpdateCategory(TDm &dm, qint64 cID, const QString &cName, const QString &cImPath, int tID)
@@ -66,9 +65,8 @@ void ShowCategories(TDm &dm, const QString &cidList)
 qint64 InsertCategoryCopy(TDm &dm, const QString &cName, const QString &cImPath, int tID)
 {
     // Stored at the top level and visible, so the copy survives the next rebuild of the tree.
-    dm.exec(QStringLiteral("Insert into category(cName,cImPath,tID,pID,isVisible) values(?,?,?,0,-1)"),
-            {cName, cImPath, tID});
-    return dm.scalar(QStringLiteral("Select Max(cID) From category")).toLongLong();
+    return dm.insertReturningKey(QStringLiteral("Insert into category(cName,cImPath,tID,pID,isVisible) values(?,?,?,0,-1)"),
+                                 {cName, cImPath, tID}, QStringLiteral("cID"));
 }
 
 void DeleteCategoryItems(TDm &dm, const QString &cidList);
@@ -144,6 +142,17 @@ QList<CategoryRow> VisibleCategoryLevel(TDm &dm, qint64 pID)
     return rows;
 }
 
+QList<CategoryRow> VisibleCategories(TDm &dm)
+{
+    QSqlQuery &q = dm.exec(QStringLiteral("select cID,pID,cName,cImPath,tID from Category where isVisible=-1 order by cID"));
+    QList<CategoryRow> rows;
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
+                     q.value(4).toInt()});
+    q.finish();
+    return rows;
+}
+
 QList<TObjCat> VisibleCategoriesForCombo(TDm &dm, bool rootsOnly)
 {
     QSqlQuery &q = dm.exec(rootsOnly ? QStringLiteral("select cID,cName,cImPath from Category Where pID =0 and "
@@ -166,4 +175,17 @@ bool ReadCategory(TDm &dm, qint64 cID, CategoryRow &row)
                q.value(4).toInt()};
     q.finish();
     return found;
+}
+
+QList<CategorySummary> CategorySummaries(TDm &dm)
+{
+    QSqlQuery &q = dm.exec(QStringLiteral(
+        "select c.cID, c.pID, c.isVisible, (select count(*) from BaseData b where b.cID = c.cID), "
+        "c.cName, c.cImPath from Category c order by c.cID"));
+    QList<CategorySummary> rows;
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt() != 0,
+                     q.value(3).toLongLong(), q.value(4).toString(), q.value(5).toString()});
+    q.finish();
+    return rows;
 }

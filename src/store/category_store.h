@@ -55,6 +55,8 @@ void ChildCategories(TDm &dm, QList<CategoryChild> &children, qint64 pID);
 
 // The visible children of a parent (0 for the top level), ordered by cID.
 QList<CategoryRow> VisibleCategoryLevel(TDm &dm, qint64 pID);
+// Every visible category in the order of cID, whatever its parent.
+QList<CategoryRow> VisibleCategories(TDm &dm);
 // Visible categories for a combo box: all of them, or the top level only.
 QList<TObjCat> VisibleCategoriesForCombo(TDm &dm, bool rootsOnly);
 // A category's stored row; false when no row has the cID.
@@ -63,3 +65,16 @@ bool ReadCategory(TDm &dm, qint64 cID, CategoryRow &row);
 // A category list ("3,5,8") checked to hold decimal identifiers only, so it can
 // stand inside "in (...)" without being spliced from untrusted text.
 bool IsCategoryList(const QString &list);
+
+// One line of the category list of the command-line program.
+struct CategorySummary
+{
+    qint64 cID = 0;
+    qint64 pID = 0;
+    bool visible = false;
+    qint64 items = 0; // generic rows
+    QString cName;
+    QString cImPath;
+};
+// Every category in the order of cID. Raises StoreError.
+QList<CategorySummary> CategorySummaries(TDm &dm);

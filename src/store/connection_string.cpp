@@ -1,5 +1,6 @@
 #include "connection_string.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -10,8 +11,10 @@ ConnectionFields ParseConnectionFields(const QString &text)
     const QStringList parts = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         const int eq = part.indexOf(QLatin1Char('='));
-        if (eq < 0)
+        if (eq < 0) {
+            fields.unknownKeys << part.trimmed();
             continue;
+        }
         const QString key = part.left(eq).trimmed().toLower();
         const QString value = part.mid(eq + 1).trimmed();
         if (key == QLatin1String("driver"))
@@ -26,6 +29,10 @@ ConnectionFields ParseConnectionFields(const QString &text)
             fields.user = value;
         else if (key == QLatin1String("password"))
             fields.password = value;
+        else if (key == QLatin1String("sslmode"))
+            fields.sslMode = value;
+        else
+            fields.unknownKeys << part.left(eq).trimmed();
     }
     return fields;
 }
@@ -34,9 +41,19 @@ QString ConnectionFieldsText(const ConnectionFields &fields)
 {
     QStringList parts{QStringLiteral("Driver=") + fields.driver, QStringLiteral("Database=") + fields.database};
     const QList<QPair<const char *, QString>> optional = {
-        {"Host", fields.host}, {"Port", fields.port}, {"User", fields.user}, {"Password", fields.password}};
+        {"Host", fields.host},         {"Port", fields.port},       {"User", fields.user},
+        {"Password", fields.password}, {"SslMode", fields.sslMode}};
     for (const auto &[key, value] : optional)
         if (!value.isEmpty())
             parts << QString::fromLatin1(key) + QLatin1Char('=') + value;
     return parts.join(QLatin1Char(';'));
+}
+
+QString UnknownKeysMessage(const ConnectionFields &fields)
+{
+    if (fields.unknownKeys.isEmpty())
+        return QString();
+    return QCoreApplication::translate("ConnectionString", "连接字符串中有无法识别的项：%1（可用的项：Driver、Host、Port、"
+                                                           "Database、User、Password、SslMode）")
+        .arg(fields.unknownKeys.join(QStringLiteral("、")));
 }

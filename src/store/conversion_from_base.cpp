@@ -7,6 +7,8 @@
 #include "item_tables.h"
 
 #include <QStringList>
+#include <QStringView>
+#include <QVector>
 
 namespace {
 
@@ -16,16 +18,8 @@ QString pictureListSql()
 {
     QStringList entries;
     for (int n = 1; n <= 5; ++n)
-        entries << QStringLiteral("iif(图片%1<>'',图片%1||':0:%2:|;','')").arg(n).arg(n - 1);
+        entries << QStringLiteral("CASE WHEN 图片%1<>'' THEN 图片%1||':0:%2:|;' ELSE '' END").arg(n).arg(n - 1);
     return entries.join(QStringLiteral("||"));
-}
-
-// A number as the shortest decimal text: 12.50 gives "12.5" and 10.00 "10". Whole numbers come
-// back from the store as integers and become their digits through the text column; null stays null.
-QString shortestText(const QString &column)
-{
-    return QStringLiteral("iif(typeof(") + column + QStringLiteral(")='real',printf('%.15g',") + column
-        + QStringLiteral("),") + column + QLatin1Char(')');
 }
 
 QString toBabySql()
@@ -34,25 +28,22 @@ QString toBabySql()
                           "省,城市,有效期,运费承担,平邮,EMS,快递,付款方式,发票,保修,自动重发,橱窗推荐,放入仓库,开始时间,"
                           "商家编码,邮费模版ID,bID,cID,选择,附加字段) Select 商品名称,商品数量,商品价格,")
         + pictureListSql()
-        + QStringLiteral(",商品描述,iif(新旧程度='全新',0,iif(新旧程度='二手',1,2)),iif(出售方式='一口价','b','a'),"
-                         "加价幅度,省,市,有效期,iif(运费承担='卖家',2,1),平邮,EMS,快递,付款方式,发票,保修,自动重发,橱窗,"
-                         "iif(上架选项='立即',0,iif(上架选项='仓库',-2,-1010)),上架时间,商家编码,"
-                         "iif(运费承担='模板',1,0),bID,cID,选择,附加字段 from BaseData where cID in (");
+        + QStringLiteral(",商品描述,CASE WHEN 新旧程度='全新' THEN 0 ELSE CASE WHEN 新旧程度='二手' THEN 1 ELSE 2 END END,CASE WHEN 出售方式='一口价' THEN 'b' ELSE 'a' END,"
+                         "加价幅度,省,市,有效期,CASE WHEN 运费承担='卖家' THEN 2 ELSE 1 END,平邮,EMS,快递,付款方式,发票,保修,自动重发,橱窗,"
+                         "CASE WHEN 上架选项='立即' THEN 0 ELSE CASE WHEN 上架选项='仓库' THEN -2 ELSE -1010 END END,上架时间,商家编码,"
+                         "CASE WHEN 运费承担='模板' THEN 1 ELSE 0 END,bID,cID,选择,附加字段 from BaseData where cID in (");
 }
 
 QString toPPSql()
 {
-    QStringList numbers;
-    for (const char *column : {"有效期", "平邮", "EMS", "快递", "付款方式", "发票", "保修", "自动重发", "橱窗"})
-        numbers << shortestText(QString::fromUtf8(column));
     return QStringLiteral("insert into PPData(id,商品名称,商品数量,价格,图片,图片2,图片3,图片4,图片5,商品详情,新旧程度,"
                           "出售方式,加价幅度,省,市,有效期,平邮,EMS,快递,付款方式,有发票,有保修,自动重发,橱窗,运费承担,"
                           "上架选项,定时上架,商家编码,bID,cID,选择) "
                           "Select -1,商品名称,商品数量,商品价格,图片1,图片2,图片3,图片4,图片5,商品描述,"
-                          "iif(新旧程度='全新','1','2'),iif(出售方式='一口价','b','a'),加价幅度,省,市,")
-        + numbers.join(QLatin1Char(','))
-        + QStringLiteral(",iif(运费承担='卖家','1',iif(运费承担='买家','2','3')),"
-                         "iif(上架选项='立即','1',iif(上架选项='仓库','2','3')),上架时间,商家编码,bID,cID,选择 "
+                          "CASE WHEN 新旧程度='全新' THEN '1' ELSE '2' END,CASE WHEN 出售方式='一口价' THEN 'b' ELSE 'a' END,加价幅度,省,市,"
+                         "有效期,平邮,EMS,快递,付款方式,发票,保修,自动重发,橱窗,"
+                         "CASE WHEN 运费承担='卖家' THEN '1' ELSE CASE WHEN 运费承担='买家' THEN '2' ELSE '3' END END,"
+                         "CASE WHEN 上架选项='立即' THEN '1' ELSE CASE WHEN 上架选项='仓库' THEN '2' ELSE '3' END END,上架时间,商家编码,bID,cID,选择 "
                          "from BaseData where cID in (");
 }
 
@@ -61,23 +52,40 @@ const QString kBabyToNew = QStringLiteral(
     "运费承担,平邮,EMS,快递,发票,保修,放入仓库,橱窗推荐,开始时间,宝贝描述,宝贝属性,邮费模版ID,会员打折,修改时间,"
     "上传状态,图片状态,返点比例,新图片,视频,销售属性组合,用户输入ID串,用户输入名值对,商家编码,销售属性别名,代充类型,"
     "数字ID,图片1,图片2,图片3,图片4,图片5,bID,cID,选择,附加字段) "
-    "Select 宝贝名称,宝贝类目,店铺类目,iif(新旧程度=0,1,iif(新旧程度=2,2,3)),省,城市,iif(出售方式='b',1,2),"
-    "宝贝价格,加价幅度,宝贝数量,有效期,iif(运费承担=1,2,1),平邮,EMS,快递,发票,保修,"
-    "iif(放入仓库=0,1,iif(放入仓库=-2,2,1)),橱窗推荐,开始时间,宝贝描述,宝贝属性,邮费模版ID,会员打折,修改时间,"
+    "Select 宝贝名称,宝贝类目,店铺类目,CASE WHEN 新旧程度=0 THEN 1 ELSE CASE WHEN 新旧程度=2 THEN 2 ELSE 3 END END,省,城市,CASE WHEN 出售方式='b' THEN 1 ELSE 2 END,"
+    "宝贝价格,加价幅度,宝贝数量,有效期,CASE WHEN 运费承担=1 THEN 2 ELSE 1 END,平邮,EMS,快递,发票,保修,"
+    "CASE WHEN 放入仓库=0 THEN 1 ELSE CASE WHEN 放入仓库=-2 THEN 2 ELSE 1 END END,橱窗推荐,开始时间,宝贝描述,宝贝属性,邮费模版ID,会员打折,修改时间,"
     "上传状态,图片状态,返点比例,新图片,视频,销售属性组合,用户输入ID串,用户输入名值对,商家编码,销售属性别名,代充类型,"
     "数字ID,图片1,图片2,图片3,图片4,图片5,bID,cID,选择,附加字段 from BabyData where cID in (");
 
 } // namespace
 
+void LockCategoryConversions(TDm &dm, const QString &cidList)
+{
+    // Locks by bucket, in ascending order: a few locks however many categories, and no two
+    // clients wait for each other crosswise.
+    constexpr int kBuckets = 64;
+    QVector<bool> taken(kBuckets, false);
+    for (const QStringView id : QStringView(cidList).split(QLatin1Char(',')))
+        taken[int(qAbs(id.toLongLong()) % kBuckets)] = true;
+    for (int bucket = 0; bucket < kBuckets; ++bucket)
+        if (taken[bucket])
+            dm.lockStep(TDm::CategoryConversionStep, bucket);
+}
+
 bool ConvertBaseToNative(TDm &dm, int formatCode, const QString &cidList, QString &error)
 {
     return RunConversionWork(dm, error, [&] {
         const QString list = CheckedCategoryList(cidList);
-        const QString tail = list + QStringLiteral(") order by bID");
+        LockCategoryConversions(dm, list);
+        // A category another client converted meanwhile keeps the rows it has.
+        const QString native = FormatTableName(formatCode == FormatTaobao5 ? FormatTaobao4 : formatCode);
+        const QString tail = list + QStringLiteral(") and cID not in (select cID from %1 where cID in (%2)) order by bID")
+                                        .arg(native, list);
         if (formatCode == FormatTaobao4 || formatCode == FormatTaobao5)
-            dm.exec(toBabySql() + tail);
+            dm.exec(TypedInsertSelect(dm.dialect(), toBabySql()) + tail);
         else if (formatCode == FormatPaipai)
-            dm.exec(toPPSql() + tail);
+            dm.exec(TypedInsertSelect(dm.dialect(), toPPSql()) + tail);
     });
 }
 
@@ -87,7 +95,7 @@ bool ConvertBabyToBabyNew(TDm &dm, const QString &cidList, QString &error)
         const QString list = CheckedCategoryList(cidList);
         // Only the rows made now are rewritten: rows left from an earlier run already hold 5.x kinds.
         const qint64 before = LastRowKey(dm, QStringLiteral("BabyNewData"), QStringLiteral("ID"));
-        dm.exec(kBabyToNew + list + QStringLiteral(") order by ID"));
-        RewritePictureKinds(dm, QStringLiteral("BabyNewData"), before, PictureKindsToTaobao5);
+        dm.exec(TypedInsertSelect(dm.dialect(), kBabyToNew) + list + QStringLiteral(") order by ID"));
+        RewritePictureKinds(dm, QStringLiteral("BabyNewData"), before, list, PictureKindsToTaobao5);
     });
 }

@@ -5,13 +5,16 @@
 #include <functional>
 
 class TDm;
+class SqlDialect;
 
 // Conversion into the generic table, after an import has stored native rows.
 // cidList: decimal cIDs joined by "," (the run's target category and its descendants).
 bool ConvertNewToOld(TDm &dm, const QString &cidList, QString &error);            // BabyNewData -> BabyData
 bool ConvertToBase(TDm &dm, int formatCode, const QString &cidList, QString &error); // BabyData/PPData -> BaseData
 
-// Conversion out of the generic table, before a native view or an export.
+// Conversion out of the generic table, before a native view or an export. On a server, clients
+// converting the same categories take turns (LockCategoryConversions); the rows of a category
+// that has native rows by then are not made again.
 bool ConvertBaseToNative(TDm &dm, int formatCode, const QString &cidList, QString &error);
 bool ConvertBabyToBabyNew(TDm &dm, const QString &cidList, QString &error);       // BabyData -> BabyNewData
 
@@ -27,5 +30,12 @@ bool RunConversionWork(TDm &dm, QString &error, const std::function<void()> &wor
 QString CheckedCategoryList(const QString &cidList);
 // The largest value of a table's key, 0 when the table is empty: rows inserted later have larger keys.
 qint64 LastRowKey(TDm &dm, const QString &table, const QString &key);
-// Rewrites 新图片 of the rows of a Taobao table (BabyData, BabyNewData) whose ID is above afterId.
-void RewritePictureKinds(TDm &dm, const QString &table, qint64 afterId, QString (*rewrite)(const QString &));
+// Rewrites 新图片 of the rows of a Taobao table (BabyData, BabyNewData) of the listed categories
+// whose ID is above afterId.
+void RewritePictureKinds(TDm &dm, const QString &table, qint64 afterId, const QString &cidList,
+                         QString (*rewrite)(const QString &));
+// An "insert into T(columns) Select values from S ..." statement with every plain column of S
+// converted to the type of its column in T as the engine needs it.
+QString TypedInsertSelect(const SqlDialect &dialect, const QString &statement);
+// Waits until no other client converts any of the categories, for the rest of the unit of work.
+void LockCategoryConversions(TDm &dm, const QString &cidList);

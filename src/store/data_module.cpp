@@ -2,8 +2,10 @@
 
 #include "connection_string.h"
 #include "item_tables.h"
-#include "schema_upgrade.h"
 #include "store_faults.h"
+#include "schema_migrations.h"
+
+#include <QCoreApplication>
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -22,17 +24,35 @@ QString nextConnectionName()
     return QStringLiteral("Adc-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-QString errorText(const QSqlError &error)
+} // namespace
+
+namespace {
+
+bool connectionLost(const QString &text)
+{
+    const QString lower = text.toLower();
+    return lower.contains(QLatin1String("server closed the connection"))
+        || lower.contains(QLatin1String("terminating connection"))
+        || lower.contains(QLatin1String("no connection to the server"))
+        || lower.contains(QLatin1String("connection to server"));
+}
+
+} // namespace
+
+QString StoreErrorText(const QSqlError &error)
 {
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
     if (!error.driverText().isEmpty() && !text.contains(error.driverText()))
         text = error.driverText() + QStringLiteral(": ") + text;
-    return text.trimmed();
+    text = text.trimmed();
+    // A server restart or a cut network ends the connection and, with it, the unit of work.
+    if (connectionLost(text))
+        return QCoreApplication::translate("Store", "与数据库服务器的连接已断开，本次操作的修改已全部撤销。") + QStringLiteral("\r\n")
+            + text;
+    return text;
 }
-
-} // namespace
 
 TDm::TDm()
     : m_connectionName(nextConnectionName())
@@ -64,6 +84,43 @@ QSqlQuery &TDm::AdqExec()
     return *m_exec;
 }
 
+SqlDialect TDm::dialect() const
+{
+    return SqlDialect::of(Adc());
+}
+
+QSqlRecord TDm::tableRecord(const QString &table) const
+{
+    // The server keeps unquoted names in lower case, and its driver looks the name up as given.
+    return Adc().record(onServer() ? table.toLower() : table);
+}
+
+qint64 TDm::insertReturningKey(const QString &sql, const QVariantList &values, const QString &key)
+{
+    const SqlDialect sqlDialect = dialect();
+    QSqlQuery &q = exec(sql + sqlDialect.returningKey(key), values);
+    QVariant id;
+    if (sqlDialect.isServer()) {
+        if (q.next())
+            id = q.value(0);
+    } else {
+        id = q.lastInsertId();
+    }
+    q.finish();
+    if (!id.isValid() || id.isNull())
+        throw StoreError(QStringLiteral("数据库没有返回新记录的编号"));
+    return id.toLongLong();
+}
+
+void TDm::lockStep(LockedStep step, qint64 id)
+{
+    if (!onServer())
+        return;
+    // The two-key form: the step and the (32-bit wide) id it concerns.
+    scalar(QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_xact_lock(CAST(? AS integer), CAST(? AS integer))) AS l"),
+           {int(step), qint64(qint32(id))});
+}
+
 void TDm::dropStatements()
 {
     delete m_exec;
@@ -73,14 +130,37 @@ void TDm::dropStatements()
 
 QSqlQuery &TDm::exec(const QString &sql, const QVariantList &values)
 {
+    try {
+        return execOnce(sql, values);
+    } catch (const StoreError &e) {
+        // Outside a unit of work nothing is lost with the connection: connect again once and retry.
+        QString ignored;
+        if (m_workDepth > 0 || !onServer() || (Adc().isOpen() && !connectionLost(e.message()))
+            || m_connectionString.isEmpty()
+            || !ConnectDatabase(*this, m_connectionString, ignored))
+            throw;
+        return execOnce(sql, values);
+    }
+}
+
+QSqlQuery &TDm::execOnce(const QString &sql, const QVariantList &values)
+{
+    if (!Adc().isOpen())
+        throw StoreError(QCoreApplication::translate("Store", "数据库未连接"));
     QSqlQuery &q = AdqExec();
     q.finish();
+    if (values.isEmpty()) {
+        // Without values there is nothing to prepare, and the server prepares no CREATE or SET.
+        if (!q.exec(sql))
+            throw StoreError(StoreErrorText(q.lastError()));
+        return q;
+    }
     if (!q.prepare(sql))
-        throw StoreError(errorText(q.lastError()));
+        throw StoreError(StoreErrorText(q.lastError()));
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw StoreError(errorText(q.lastError()));
+        throw StoreError(StoreErrorText(q.lastError()));
     return q;
 }
 
@@ -111,10 +191,19 @@ bool TDm::beginWork(QString *error)
     const int level = m_workDepth++;
     QSqlDatabase db = Adc();
     if (level == 0 && db.driverName() != QLatin1String("QSQLITE")) {
-        if (db.transaction())
+        if (db.isOpen() && db.transaction())
             return true;
+        // The server went away since the last unit of work (a restart): connect again once.
+        QString reconnectError;
+        const QString source = m_connectionString;
+        if (!source.isEmpty() && ConnectDatabase(*this, source, reconnectError)) {
+            m_workDepth = 1;
+            db = Adc();
+            if (db.transaction())
+                return true;
+        }
         if (error)
-            *error = errorText(db.lastError());
+            *error = StoreErrorText(db.lastError());
         return false;
     }
     // SQLite: take the write lock at once, while the busy timeout may still wait for another
@@ -124,7 +213,7 @@ bool TDm::beginWork(QString *error)
     if (q.exec(level == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT work%1").arg(level)))
         return true;
     if (error)
-        *error = errorText(q.lastError());
+        *error = StoreErrorText(q.lastError());
     return false;
 }
 
@@ -138,7 +227,7 @@ bool TDm::commitWork(QString *error)
         if (q.exec(QStringLiteral("RELEASE work%1").arg(level)))
             return true;
         if (error)
-            *error = errorText(q.lastError());
+            *error = StoreErrorText(q.lastError());
         return false;
     }
     if (m_exec)
@@ -153,7 +242,7 @@ bool TDm::commitWork(QString *error)
     if (db.commit())
         return true;
     if (error)
-        *error = errorText(db.lastError());
+        *error = StoreErrorText(db.lastError());
     db.rollback();
     return false;
 }
@@ -214,12 +303,12 @@ bool CreateDatabase(const QString &path, QString &error)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (!db.open()) {
-            detail = errorText(db.lastError());
+            detail = StoreErrorText(db.lastError());
         } else {
             QSqlQuery q(db);
             // Writing the header is what makes the file exist.
             if (!q.exec(QStringLiteral("PRAGMA user_version = 1")))
-                detail = errorText(q.lastError());
+                detail = StoreErrorText(q.lastError());
             q.finish();
             db.close();
         }
@@ -233,6 +322,37 @@ bool CreateDatabase(const QString &path, QString &error)
     return false;
 }
 
+namespace {
+
+// Clear words for the server failures a user can mend; the server's own text follows.
+QString serverFailureText(const ConnectionFields &p, const QString &detail)
+{
+    const QString where = p.host.isEmpty() ? QStringLiteral("localhost") : p.host;
+    const QString lower = detail.toLower();
+    QString meaning;
+    if (lower.contains(QLatin1String("password authentication failed"))
+        || lower.contains(QLatin1String("no password supplied")))
+        meaning = QCoreApplication::translate("Store", "用户名或密码不正确（用户 %1）。").arg(p.user);
+    else if (lower.contains(QLatin1String("could not connect")) || lower.contains(QLatin1String("connection refused"))
+             || lower.contains(QLatin1String("could not translate host name"))
+             || lower.contains(QLatin1String("timeout expired")) || lower.contains(QLatin1String("no such file")))
+        meaning = QCoreApplication::translate("Store", "无法连接到数据库服务器 %1（端口 %2）：服务器未启动或无法访问。")
+                      .arg(where, p.port.isEmpty() ? QStringLiteral("5432") : p.port);
+    else if (lower.contains(QLatin1String("does not exist")) && lower.contains(QLatin1String("database")))
+        meaning = QCoreApplication::translate("Store", "服务器上没有数据库“%1”。").arg(p.database);
+    return meaning.isEmpty() ? detail : meaning + QStringLiteral("\r\n") + detail;
+}
+
+QString serverConnectOptions(const ConnectionFields &p)
+{
+    QStringList options{QStringLiteral("connect_timeout=10"), QStringLiteral("application_name=rowshift")};
+    if (!p.sslMode.isEmpty())
+        options << QStringLiteral("sslmode=") + p.sslMode;
+    return options.join(QLatin1Char(';'));
+}
+
+} // namespace
+
 bool ConnectDatabase(TDm &dm, const QString &connectionString, QString &error)
 {
     const ConnectionFields p = ParseConnectionFields(connectionString);
@@ -242,6 +362,9 @@ bool ConnectDatabase(TDm &dm, const QString &connectionString, QString &error)
         if (old.isOpen())
             old.close();
     }
+    error = UnknownKeysMessage(p);
+    if (!error.isEmpty())
+        return false;
     if (!QSqlDatabase::isDriverAvailable(p.driver)) {
         error = QCoreApplication::translate("Store", "数据库驱动不可用：") + p.driver;
         return false;
@@ -258,7 +381,8 @@ bool ConnectDatabase(TDm &dm, const QString &connectionString, QString &error)
         db.setUserName(p.user);
     if (!p.password.isEmpty())
         db.setPassword(p.password);
-    const bool sqlite = p.driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0;
+    const StoreEngine engine = SqlDialect::engineOfDriver(p.driver);
+    const bool sqlite = engine == StoreEngine::SQLite;
     if (sqlite) {
         if (p.database.isEmpty() || !QFileInfo(p.database).isFile()) {
             error = QCoreApplication::translate("Store", "数据库文件不存在：") + QDir::toNativeSeparators(p.database);
@@ -266,22 +390,25 @@ bool ConnectDatabase(TDm &dm, const QString &connectionString, QString &error)
         }
         // Another running copy may hold the file for a moment: wait rather than fail.
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    } else {
+        db.setConnectOptions(serverConnectOptions(p));
+        // Decimals as numbers, as SQLite gives them, not as text.
+        db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     }
     if (!db.open()) {
-        error = errorText(db.lastError());
+        error = sqlite ? StoreErrorText(db.lastError()) : serverFailureText(p, StoreErrorText(db.lastError()));
         return false;
     }
-    if (sqlite) {
-        // Opening is lazy in SQLite: read the schema now so a damaged file fails here.
-        QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-            error = errorText(probe.lastError());
-            probe.finish();
-            db.close();
-            return false;
-        }
+    // Opening is lazy in SQLite: read the schema now so a damaged file fails here.
+    QSqlQuery probe(db);
+    if (!probe.exec(sqlite ? QStringLiteral("SELECT count(*) FROM sqlite_master") : QStringLiteral("SELECT 1"))) {
+        error = StoreErrorText(probe.lastError());
         probe.finish();
+        db.close();
+        return false;
     }
+    probe.finish();
+    dm.setConnectionString(connectionString);
     return true;
 }
 
@@ -309,10 +436,23 @@ bool FindTables(TDm &dm, const QStringList &names, QVector<bool> &present, QStri
         error = QCoreApplication::translate("Store", "数据库未连接");
         return false;
     }
-    const QStringList tables = db.tables(QSql::AllTables);
-    if (db.lastError().isValid()) {
-        error = errorText(db.lastError());
-        return false;
+    QStringList tables;
+    if (dm.onServer()) {
+        // Tables of other schemas are other programs' business.
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                   "WHERE table_schema = current_schema()"))) {
+            error = StoreErrorText(q.lastError());
+            return false;
+        }
+        while (q.next())
+            tables << q.value(0).toString();
+    } else {
+        tables = db.tables(QSql::AllTables);
+        if (db.lastError().isValid()) {
+            error = StoreErrorText(db.lastError());
+            return false;
+        }
     }
     present.clear();
     for (const QString &name : names)
@@ -322,13 +462,38 @@ bool FindTables(TDm &dm, const QStringList &names, QVector<bool> &present, QStri
 
 namespace {
 
-QStringList creationStatements(const QString &table)
+const TableDef &categoryTable()
+{
+    static const TableDef table{QStringLiteral("Category"),
+                                {{QStringLiteral("cID"), ColumnType::Counter},
+                                 {QStringLiteral("cName"), ColumnType::Text},
+                                 {QStringLiteral("cImPath"), ColumnType::Text},
+                                 {QStringLiteral("pID"), ColumnType::Integer},
+                                 {QStringLiteral("tID"), ColumnType::Integer},
+                                 {QStringLiteral("isVisible"), ColumnType::Bit}},
+                                QStringLiteral("cID")};
+    return table;
+}
+
+TableDef stagingTable(const QString &name, const QString &flag)
+{
+    return {name,
+            {{QStringLiteral("id"), ColumnType::Counter},
+             {QStringLiteral("文件路径"), ColumnType::Text},
+             {flag, ColumnType::Bit},
+             {QStringLiteral("图片路径"), ColumnType::Text},
+             {QStringLiteral("分类"), ColumnType::Text},
+             {QStringLiteral("上层分类"), ColumnType::Text},
+             {QStringLiteral("cID"), ColumnType::Integer}},
+            QStringLiteral("id")};
+}
+
+QStringList creationStatements(const SqlDialect &dialect, const QString &table)
 {
     if (table.compare(QLatin1String("Category"), Qt::CaseInsensitive) == 0)
-        return {QStringLiteral("CREATE TABLE Category(cID INTEGER PRIMARY KEY AUTOINCREMENT, cName text, "
-                               "cImPath text, pID INTEGER,tID INTEGER,isVisible bit NOT NULL DEFAULT 0)")};
+        return {dialect.createTableSql(categoryTable())};
     if (table.compare(QLatin1String("DataType"), Qt::CaseInsensitive) == 0)
-        return {QStringLiteral("CREATE TABLE DataType(tID INTEGER, tName text(50), tTableName text(50),PRIMARY KEY(tID))"),
+        return {QStringLiteral("CREATE TABLE DataType(tID INTEGER, tName text, tTableName text,PRIMARY KEY(tID))"),
                 QStringLiteral("Insert Into DataType(tID,tName,tTableName) Values(0,'自定义CSV文件','BaseData')"),
                 QStringLiteral("Insert Into DataType(tID,tName,tTableName) Values(1,'淘宝助理CSV文件','BabyData')"),
                 QStringLiteral("Insert Into DataType(tID,tName,tTableName) Values(2,'拍拍助理CSV文件','PPData')"),
@@ -336,30 +501,33 @@ QStringList creationStatements(const QString &table)
                 QStringLiteral("Insert Into DataType(tID,tName,tTableName) Values(4,'ShopEx数据文件','SEData')"),
                 QStringLiteral("Insert Into DataType(tID,tName,tTableName) Values(5,'EcShop数据文件','ESData')")};
     if (table.compare(QLatin1String("ImFile"), Qt::CaseInsensitive) == 0)
-        return {QStringLiteral("CREATE TABLE ImFile(id INTEGER PRIMARY KEY AUTOINCREMENT, 文件路径 text, "
-                               "导入图片 bit NOT NULL DEFAULT 0, 图片路径 text, 分类 text, 上层分类 text,cID INTEGER)")};
+        return {dialect.createTableSql(stagingTable(QStringLiteral("ImFile"), QStringLiteral("导入图片")))};
     if (table.compare(QLatin1String("ExFile"), Qt::CaseInsensitive) == 0)
-        return {QStringLiteral("CREATE TABLE ExFile(id INTEGER PRIMARY KEY AUTOINCREMENT, 文件路径 text, "
-                               "导出图片 bit NOT NULL DEFAULT 0, 图片路径 text, 分类 text, 上层分类 text,cID INTEGER)")};
-    return {CreateItemTableSql(ItemTable(table))};
+        return {dialect.createTableSql(stagingTable(QStringLiteral("ExFile"), QStringLiteral("导出图片")))};
+    return {dialect.createTableSql(ItemTable(table))};
 }
 
-// The grids select a category's rows and the linked statements find an item by bID:
-// without indexes both scan whole tables. Tables that lack a column get no index for it.
-void createLookupIndexes(TDm &dm)
+// A table of another program under one of our names: its key column is missing. Only checked on
+// a server, where a shared database may hold other programs' tables.
+QString foreignTable(TDm &dm, const QStringList &names)
 {
-    const QList<QPair<QString, QString>> lookups = {
-        {QStringLiteral("BaseData"), QStringLiteral("cID")},    {QStringLiteral("BabyData"), QStringLiteral("cID")},
-        {QStringLiteral("BabyData"), QStringLiteral("bID")},    {QStringLiteral("BabyNewData"), QStringLiteral("cID")},
-        {QStringLiteral("PPData"), QStringLiteral("cID")},      {QStringLiteral("PPData"), QStringLiteral("bID")},
-        {QStringLiteral("YAData"), QStringLiteral("cID")},      {QStringLiteral("YAData"), QStringLiteral("bID")},
-        {QStringLiteral("Category"), QStringLiteral("pID")},
-    };
-    for (const auto &[table, column] : lookups) {
-        if (dm.Adc().record(table).indexOf(column) < 0)
-            continue;
-        dm.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2 ON %1(%2)").arg(table, column));
+    for (const QString &name : names) {
+        QString key;
+        if (name.compare(QLatin1String("Category"), Qt::CaseInsensitive) == 0)
+            key = QStringLiteral("cID");
+        else if (name.compare(QLatin1String("ImFile"), Qt::CaseInsensitive) == 0
+                 || name.compare(QLatin1String("ExFile"), Qt::CaseInsensitive) == 0)
+            key = QStringLiteral("id");
+        else if (name.compare(QLatin1String("DataType"), Qt::CaseInsensitive) == 0)
+            key = QStringLiteral("tID");
+        else
+            key = ItemTable(name).key;
+        if (dm.tableRecord(name).indexOf(key) < 0)
+            return QCoreApplication::translate("Store", "数据库中的表格“%1”不是本程序的表格（没有字段 %2）："
+                                                        "请为岚石通使用另一个数据库。")
+                .arg(name, key);
     }
+    return QString();
 }
 
 } // namespace
@@ -381,21 +549,41 @@ bool CreateMissingTables(TDm &dm, const QStringList &names, QString &error)
         for (int i = 0; i < names.size(); ++i) {
             if (present[i])
                 continue;
-            for (const QString &sql : creationStatements(names[i]))
+            for (const QString &sql : creationStatements(dm.dialect(), names[i]))
                 dm.exec(sql);
         }
-        createLookupIndexes(dm);
+        if (dm.onServer()) {
+            const QString foreign = foreignTable(dm, names);
+            if (!foreign.isEmpty())
+                throw StoreError(foreign);
+        }
         dm.AdqExec().finish();
     } catch (const StoreError &e) {
         error = QuestionErrorText(title, e.message());
         return false;
     }
-    QString upgradeError;
-    if (!UpgradeSchema(dm, upgradeError)) {
-        error = QuestionErrorText(title, upgradeError);
-        return false;
-    }
     return true;
+}
+
+namespace {
+
+bool prepareTables(TDm &dm, QString &error)
+{
+    QStringList names;
+    if (!ExpectedTables(names, error) || !CreateMissingTables(dm, names, error))
+        return false;
+    QString detail;
+    if (MigrateSchema(dm, detail))
+        return true;
+    error = QuestionErrorText(QStringLiteral("更新数据库结构失败，错误信息："), detail);
+    return false;
+}
+
+} // namespace
+
+bool IsConnectionString(const QString &source)
+{
+    return source.trimmed().startsWith(QLatin1String("driver="), Qt::CaseInsensitive);
 }
 
 bool BringUpStore(TDm &dm, const QString &path, QString &error)
@@ -404,8 +592,20 @@ bool BringUpStore(TDm &dm, const QString &path, QString &error)
         return false;
     if (!OpenDatabase(dm, path, error))
         return false;
-    QStringList names;
-    if (!ExpectedTables(names, error))
+    return prepareTables(dm, error);
+}
+
+bool BringUpSource(TDm &dm, const QString &source, QString &error)
+{
+    if (!IsConnectionString(source))
+        return BringUpStore(dm, source, error);
+    const ConnectionFields fields = ParseConnectionFields(source);
+    if (SqlDialect::engineOfDriver(fields.driver) == StoreEngine::SQLite)
+        return BringUpStore(dm, fields.database, error);
+    QString detail;
+    if (!ConnectDatabase(dm, source, detail)) {
+        error = QuestionErrorText(QStringLiteral("打开数据库失败，错误信息："), detail);
         return false;
-    return CreateMissingTables(dm, names, error);
+    }
+    return prepareTables(dm, error);
 }

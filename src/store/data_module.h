@@ -1,7 +1,11 @@
 #pragma once
 
+#include "sql_dialect.h"
+
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -28,6 +32,13 @@ public:
 
     QSqlDatabase Adc() const;
     QString connectionName() const { return m_connectionName; }
+    // The source the connection was opened from, so that another connection can open the same
+    // catalog (a worker thread, a second client). Holds the password only for this session.
+    QString connectionString() const { return m_connectionString; }
+    void setConnectionString(const QString &text) { m_connectionString = text; }
+    // Which engine the open catalog lives on, and the SQL differences that go with it.
+    SqlDialect dialect() const;
+    bool onServer() const { return dialect().isServer(); }
 
     // The shared statement object for every statement that is not an item or staging query.
     QSqlQuery &AdqExec();
@@ -48,6 +59,18 @@ public:
     // Runs a select on AdqExec and returns the first column of every row.
     QVariantList column(const QString &sql, const QVariantList &values = {});
 
+    // The columns of a table, its name matched as the engine matches unquoted names.
+    QSqlRecord tableRecord(const QString &table) const;
+
+    // Runs an INSERT and returns the key the engine gave the new row.
+    qint64 insertReturningKey(const QString &sql, const QVariantList &values, const QString &key);
+
+    // Keeps other clients of a server catalog out of one step (converting one category) until
+    // the current unit of work ends. Needs an open unit of work; does nothing on SQLite, where a
+    // unit of work holds the write lock of the whole file anyway.
+    enum LockedStep { SchemaStep = 0, CategoryConversionStep = 1 };
+    void lockStep(LockedStep step, qint64 id);
+
     // Bulk work runs inside one transaction; inner levels are savepoints, the outermost commits.
     // A failed begin still counts as a level: end it with rollbackWork.
     bool beginWork(QString *error = nullptr);
@@ -55,7 +78,10 @@ public:
     void rollbackWork();
 
 private:
+    QSqlQuery &execOnce(const QString &sql, const QVariantList &values);
+
     QString m_connectionName;
+    QString m_connectionString;
     QSqlQuery *m_exec = nullptr;
     int m_workDepth = 0;
 };
@@ -70,6 +96,9 @@ public:
 private:
     QString m_message;
 };
+
+// The message of a failed statement; a connection the server ended is said in words first.
+QString StoreErrorText(const QSqlError &error);
 
 // Text of a yes/no start-up question and of an error notice.
 QString QuestionErrorText(const QString &title, const QString &detail);
@@ -86,5 +115,11 @@ bool ExpectedTables(QStringList &names, QString &error);
 bool FindTables(TDm &dm, const QStringList &names, QVector<bool> &present, QString &error);
 bool CreateMissingTables(TDm &dm, const QStringList &names, QString &error);
 
-// The whole start-up sequence of the store: create when missing, open, create missing tables.
+// The whole start-up sequence of the store: create when missing, open, create missing tables,
+// bring the schema up to date.
 bool BringUpStore(TDm &dm, const QString &path, QString &error);
+// The same for any source: a file path or a connection string (a server catalog is never created,
+// its tables are).
+bool BringUpSource(TDm &dm, const QString &source, QString &error);
+// True when the text names a connection rather than a file ("Driver=...;...").
+bool IsConnectionString(const QString &source);

@@ -5,6 +5,8 @@
 #include "item_tables.h"
 
 #include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace {
@@ -100,7 +102,7 @@ bool SetTickByLink(TDm &dm, int formatCode, const QString &bidList, int tickMode
     return catching(error, [&] {
         const QString changed = FormatTableName(formatCode);
         const QString value = tickMode == 0 ? QStringLiteral("-1")
-            : tickMode == 1                 ? QStringLiteral("iif(选择,0,-1)")
+            : tickMode == 1                 ? QStringLiteral("CASE WHEN 选择<>0 THEN 0 ELSE -1 END")
                                             : QStringLiteral("0");
         for (const QString &table : LinkedTables()) {
             if (table.compare(changed, Qt::CaseInsensitive) == 0)
@@ -190,4 +192,115 @@ bool ClearExportFiles(TDm &dm, QString &error)
 bool ClearBabyNewData(TDm &dm, QString &error)
 {
     return catching(error, [&] { dm.exec(QStringLiteral("Delete From BabyNewData")); });
+}
+
+namespace {
+
+QList<StagingFileRow> stagingRows(TDm &dm, const QString &table, const QString &flag)
+{
+    QList<StagingFileRow> rows;
+    QSqlQuery &q = dm.exec(QStringLiteral("Select 文件路径,%1,图片路径,cID from %2 order by id").arg(flag, table));
+    while (q.next())
+        rows.append({q.value(0).toString(), q.value(1).toInt() != 0, q.value(2).toString().trimmed(), q.value(3)});
+    q.finish();
+    return rows;
+}
+
+QString joinIds(const QVariantList &ids)
+{
+    QStringList parts;
+    parts.reserve(ids.size());
+    for (const QVariant &id : ids)
+        if (!id.isNull())
+            parts << QString::number(id.toLongLong());
+    return parts.join(QLatin1Char(','));
+}
+
+} // namespace
+
+QList<StagingFileRow> ImportFileRows(TDm &dm)
+{
+    return stagingRows(dm, QStringLiteral("Imfile"), QStringLiteral("导入图片"));
+}
+
+QList<StagingFileRow> ExportFileRows(TDm &dm)
+{
+    return stagingRows(dm, QStringLiteral("Exfile"), QStringLiteral("导出图片"));
+}
+
+QString CategoriesWithoutNativeRows(TDm &dm, int formatCode)
+{
+    const QString native = FormatTableName(formatCode == FormatTaobao5 ? FormatTaobao4 : formatCode);
+    return joinIds(dm.column(QStringLiteral("select distinct cID from BaseData where cID is not null and cID not in "
+                                            "(select cID from %1 where cID is not null) order by cID")
+                                 .arg(native)));
+}
+
+QString CategoriesWithTaobaoRows(TDm &dm)
+{
+    return joinIds(dm.column(QStringLiteral("select distinct cID from BabyData where cID is not null order by cID")));
+}
+
+namespace {
+
+// The rows of one category (all rows for 0), or only its ticked ones.
+QString exportWhere(qint64 cID, bool tickedOnly, QVariantList &values)
+{
+    QString where = QStringLiteral(" where 1= 1");
+    if (cID != 0) {
+        where += QStringLiteral(" and cID= ?");
+        values << cID;
+    }
+    if (tickedOnly)
+        where += QStringLiteral(" and 选择= -1");
+    return where;
+}
+
+bool executeBound(QSqlQuery &q, const QString &sql, const QVariantList &values, QString &error)
+{
+    if (q.prepare(sql)) {
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (q.exec())
+            return true;
+    }
+    error = q.lastError().text();
+    return false;
+}
+
+} // namespace
+
+bool SelectExportRows(TDm &dm, QSqlQuery &query, const TableDef &table, const QString &selectList, qint64 cID,
+                      bool tickedOnly, qint64 &total, QString &error)
+{
+    QVariantList values;
+    const QString where = exportWhere(cID, tickedOnly, values);
+    const auto execute = [&](QSqlQuery &q, const QString &sql) { return executeBound(q, sql, values, error); };
+    QSqlQuery count(dm.Adc());
+    if (!execute(count, QStringLiteral("select count(*) from ") + table.name + where))
+        return false;
+    total = count.next() ? count.value(0).toLongLong() : 0;
+    count.finish();
+    // The server's driver sends a forward-only result row by row and loses the rest of it when
+    // another statement runs on the connection meanwhile: take the whole result there.
+    query.setForwardOnly(!dm.onServer());
+    return execute(query, QStringLiteral("select ") + selectList + QStringLiteral(" from ") + table.name + where
+                              + QStringLiteral(" order by ") + table.key);
+}
+
+bool SelectExtraFieldValues(TDm &dm, const TableDef &table, const QString &column, qint64 cID, bool tickedOnly,
+                            QStringList &values, QString &error)
+{
+    QVariantList bound;
+    const QString where = exportWhere(cID, tickedOnly, bound);
+    QSqlQuery query(dm.Adc());
+    query.setForwardOnly(true);
+    if (!executeBound(query,
+                      QStringLiteral("select ") + column + QStringLiteral(" from ") + table.name + where
+                          + QStringLiteral(" and ") + column + QStringLiteral(" is not null order by ") + table.key,
+                      bound, error))
+        return false;
+    while (query.next())
+        values << query.value(0).toString();
+    return true;
 }

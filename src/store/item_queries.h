@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QList>
+#include <QSqlQuery>
 #include <QString>
 #include <QVector>
 #include <QVariant>
+#include <QVariant>
 
 class TDm;
+struct TableDef;
 
 // Which of the three item queries an operation touches: 0 all, 1 generic, 2 Taobao, 3 Paipai.
 enum ItemQueryMode { AllQueries = 0, BaseQuery = 1, BabyQuery = 2, PPQuery = 3 };
@@ -28,3 +32,28 @@ bool ClearImportFiles(TDm &dm, QString &error);
 bool RemoveImportFiles(TDm &dm, const QVector<qint64> &ids, QString &error);
 bool ClearExportFiles(TDm &dm, QString &error);
 bool ClearBabyNewData(TDm &dm, QString &error);
+
+// A row of a staging list (ImFile, ExFile), in the order of id.
+struct StagingFileRow
+{
+    QString path;
+    bool pictures = false;
+    QString pictureDir; // trimmed
+    QVariant cID;       // as stored: may be null or not a number in a damaged list
+};
+QList<StagingFileRow> ImportFileRows(TDm &dm); // raises StoreError
+QList<StagingFileRow> ExportFileRows(TDm &dm); // raises StoreError
+
+// Categories as decimal ids joined by ",": those with generic rows and no row in the native table
+// of the format, and those with rows in BabyData. Raise StoreError.
+QString CategoriesWithoutNativeRows(TDm &dm, int formatCode);
+QString CategoriesWithTaobaoRows(TDm &dm);
+
+// Selects the rows an export writes: the columns of selectList of the format's table, of one
+// category (cID 0: all) and, when tickedOnly, only ticked rows, in the order of the key; total
+// is their number. False and the message on failure.
+bool SelectExportRows(TDm &dm, QSqlQuery &query, const TableDef &table, const QString &selectList, qint64 cID,
+                      bool tickedOnly, qint64 &total, QString &error);
+// The non-null values of one column of those rows (the extra fields an export writes back).
+bool SelectExtraFieldValues(TDm &dm, const TableDef &table, const QString &column, qint64 cID, bool tickedOnly,
+                            QStringList &values, QString &error);

@@ -1,5 +1,7 @@
 #include "item_tables.h"
 
+#include "sql_dialect.h"
+
 namespace {
 
 using T = ColumnType;
@@ -86,25 +88,6 @@ QVector<ColumnDef> shopAssistantColumns(bool paipai)
 
 TableDef makePPData() { return {QStringLiteral("PPData"), shopAssistantColumns(true), QStringLiteral("pID")}; }
 TableDef makeYAData() { return {QStringLiteral("YAData"), shopAssistantColumns(false), QStringLiteral("pID")}; }
-
-QString sqlType(const ColumnDef &c)
-{
-    switch (c.type) {
-    case T::Text:
-        return c.size > 0 ? QStringLiteral("text(%1)").arg(c.size) : QStringLiteral("text");
-    case T::Memo:
-        return QStringLiteral("Memo");
-    case T::Integer:
-        return QStringLiteral("INTEGER");
-    case T::Decimal:
-        return QStringLiteral("DECIMAL(14,2)");
-    case T::Bit:
-        return QStringLiteral("bit NOT NULL DEFAULT 0");
-    case T::Counter:
-        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    }
-    return QString();
-}
 
 } // namespace
 
@@ -193,8 +176,5 @@ QString AddItemColumnSql(const TableDef &table, const QString &column)
 
 QString CreateItemTableSql(const TableDef &table)
 {
-    QStringList parts;
-    for (const ColumnDef &c : table.columns)
-        parts << c.name + QLatin1Char(' ') + sqlType(c);
-    return QStringLiteral("CREATE TABLE %1(%2)").arg(table.name, parts.join(QLatin1Char(',')));
+    return SqlDialect().createTableSql(table);
 }

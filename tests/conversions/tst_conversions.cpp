@@ -1,6 +1,7 @@
 #include "store/conversions.h"
 #include "store/data_module.h"
 #include "store/item_tables.h"
+#include "../testing/test_store.h"
 #include "../testing/test_support.h"
 
 #include <QSqlQuery>
@@ -70,6 +71,8 @@ class TestConversions : public QObject
 
 private:
     std::unique_ptr<TempHome> m_template;
+    QString m_templateSource;
+    bool m_reusable = true; // false once a test changed the tables themselves
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<TDm> m_dm;
 
@@ -106,24 +109,37 @@ private slots:
 void TestConversions::initTestCase()
 {
     // Every test starts from a copy of one fresh store: creating the schema each time is slow.
+    SKIP_WITHOUT_TEST_ENGINE();
     m_template = std::make_unique<TempHome>();
     TDm dm;
     QString error;
-    QVERIFY2(BringUpStore(dm, m_template->home().databasePath(), error), qPrintable(error));
+    QVERIFY2(TestEngine::bringUp(dm, m_template->home(), error), qPrintable(error));
+    m_templateSource = dm.connectionString();
 }
 
 void TestConversions::init()
 {
+    if (TestEngine::serverRun() && m_dm && m_reusable) {
+        // One database for the whole run: emptying it is much quicker than making a new one.
+        dm().exec(QStringLiteral("DROP FUNCTION IF EXISTS refuse() CASCADE"));
+        dm().exec(QStringLiteral("TRUNCATE BaseData, BabyData, BabyNewData, PPData, YAData RESTART IDENTITY"));
+        return;
+    }
     m_home = std::make_unique<TempHome>();
-    QVERIFY(QFile::copy(m_template->home().databasePath(), m_home->home().databasePath()));
-    m_dm = std::make_unique<TDm>();
     QString error;
-    QVERIFY2(BringUpStore(dm(), m_home->home().databasePath(), error), qPrintable(error));
-    dm().exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    const QString source = TestEngine::copyOf(m_templateSource, m_home->home(), error);
+    QVERIFY2(!source.isEmpty(), qPrintable(error));
+    m_dm = std::make_unique<TDm>();
+    QVERIFY2(BringUpSource(dm(), source, error), qPrintable(error));
+    if (!dm().onServer())
+        dm().exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    m_reusable = true;
 }
 
 void TestConversions::cleanup()
 {
+    if (TestEngine::serverRun() && m_reusable)
+        return; // the next test empties the database
     m_dm.reset();
     m_home.reset();
 }
@@ -132,10 +148,9 @@ qint64 TestConversions::insertRow(const QString &table, QVariantMap values, qint
 {
     values.insert(QStringLiteral("cID"), cID);
     QStringList marks(values.size(), QStringLiteral("?"));
-    dm().exec(QStringLiteral("insert into %1(%2) values(%3)")
-                  .arg(table, values.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-              values.values());
-    return dm().scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+    return dm().insertReturningKey(QStringLiteral("insert into %1(%2) values(%3)")
+                                       .arg(table, values.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                                   values.values(), ItemTable(table).key);
 }
 
 qint64 TestConversions::count(const QString &table, const QString &where)
@@ -320,7 +335,9 @@ void TestConversions::codedValues_data()
     addCase("g>pp express text 10.00", BaseToPP, columns({{"快递", u("10.00")}}), "快递", "'10'");
     addCase("g>pp express 1234567.89", BaseToPP, columns({{"快递", 1234567.89}}), "快递", "'1234567.89'");
     addCase("g>pp ems 0.1", BaseToPP, columns({{"EMS", 0.1}}), "EMS", "'0.1'");
-    addCase("g>pp tiny ems 1e-38", BaseToPP, columns({{"EMS", 1e-38}}), "EMS", "'1e-38'");
+    // SQLite keeps what a decimal column is given; the server keeps two places, as the column says
+    addCase("g>pp tiny ems 1e-38", BaseToPP, columns({{"EMS", 1e-38}}), "EMS",
+            TestEngine::serverRun() ? "'0'" : "'1e-38'");
     addCase("g>pp postage null", BaseToPP, none, "平邮", "null");
     addCase("g>pp period", BaseToPP, columns({{"有效期", 7}}), "有效期", "'7'");
     addCase("g>pp payment", BaseToPP, columns({{"付款方式", 2}}), "付款方式", "'2'");
@@ -558,6 +575,17 @@ void TestConversions::nothingToConvert()
     QCOMPARE(dm().column(QStringLiteral("select 新图片 from BabyData")), QVariantList({u("a:1:0:|;")}));
 }
 
+// A trigger that makes every update of the table fail with the message.
+static QString refusingTrigger(const char *table, const char *message)
+{
+    if (TestEngine::serverRun())
+        return QStringLiteral("create function refuse() returns trigger language plpgsql as $$ begin raise exception "
+                              "'%2'; end $$; create trigger t before update on %1 for each row execute function refuse()")
+            .arg(QLatin1String(table), QLatin1String(message));
+    return QStringLiteral("create trigger t before update on %1 begin select raise(abort, '%2'); end")
+        .arg(QLatin1String(table), QLatin1String(message));
+}
+
 void TestConversions::failureReportsErrorAndUndoesWork_data()
 {
     QTest::addColumn<int>("op");
@@ -573,15 +601,15 @@ void TestConversions::failureReportsErrorAndUndoesWork_data()
                                     << u("商品详情");
     QTest::newRow("link back fails after the insert")
         << int(BabyToBase) << u("7")
-        << u("create trigger t before update on BabyData begin select raise(abort, 'link refused'); end")
+        << refusingTrigger("BabyData", "link refused")
         << u("link refused");
     QTest::newRow("picture rewrite fails after insert and clearing")
         << int(NewToOld) << u("7")
-        << u("create trigger t before update on BabyData begin select raise(abort, 'rewrite refused'); end")
+        << refusingTrigger("BabyData", "rewrite refused")
         << u("rewrite refused");
     QTest::newRow("5.x picture rewrite fails after the insert")
         << int(BabyToNew) << u("7")
-        << u("create trigger t before update on BabyNewData begin select raise(abort, 'rewrite refused'); end")
+        << refusingTrigger("BabyNewData", "rewrite refused")
         << u("rewrite refused");
 }
 
@@ -595,8 +623,10 @@ void TestConversions::failureReportsErrorAndUndoesWork()
     insertRow(QStringLiteral("BabyData"), columns({{"宝贝名称", u("t")}, {"新图片", u("a:0:0:|;")}}));
     insertRow(QStringLiteral("BabyNewData"), columns({{"宝贝名称", u("n")}, {"新图片", u("a:1:0:|;")}}));
     insertRow(QStringLiteral("BaseData"), columns({{"商品名称", u("g")}}));
-    if (!sabotage.isEmpty())
+    if (!sabotage.isEmpty()) {
+        m_reusable = false;
         dm().exec(sabotage);
+    }
     const QVector<qint64> before = tableCounts();
 
     QString error;

@@ -47,6 +47,8 @@ private slots:
     void failedConnectionKeepsTheOpenOne_data();
     void failedConnectionKeepsTheOpenOne();
     void answeringNoChangesNothing();
+    void serverSourcesKeepNoPassword_data();
+    void serverSourcesKeepNoPassword();
 };
 
 void TestDatabaseDialog::opensWithTheDefaults()
@@ -254,4 +256,29 @@ void TestDatabaseDialog::answeringNoChangesNothing()
 }
 
 QTEST_MAIN(TestDatabaseDialog)
+void TestDatabaseDialog::serverSourcesKeepNoPassword_data()
+{
+    QTest::addColumn<int>("select");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<bool>("opensServer");
+    QTest::newRow("server with password") << 1 << "Driver=QPSQL;Host=h;Database=d;User=u;Password=secret;SslMode=require"
+                                          << "Driver=QPSQL;Database=d;Host=h;User=u;SslMode=require" << true;
+    QTest::newRow("server chosen as file") << 0 << "Driver=QPSQL;Host=h;Database=d" << "Driver=QPSQL;Host=h;Database=d"
+                                           << false;
+    QTest::newRow("sqlite string") << 1 << "Driver=QSQLITE;Database=Data.db" << "Driver=QSQLITE;Database=Data.db"
+                                   << false;
+    QTest::newRow("empty") << 1 << "" << "" << false;
+}
+
+void TestDatabaseDialog::serverSourcesKeepNoPassword()
+{
+    QFETCH(int, select);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(bool, opensServer);
+    QCOMPARE(WithoutPassword(typed), saved);
+    QCOMPARE(!SavedServerSource(select, WithoutPassword(typed)).isEmpty(), opensServer);
+}
+
 #include "tst_database_dialog.moc"

@@ -1,12 +1,13 @@
 #include "export_fixture.h"
 
 #include "store/category_store.h"
+#include "testing/test_store.h"
 
 #include <QFile>
 
 ExportFixture::ExportFixture()
 {
-    BringUpStore(m_dm, m_home.home().databasePath(), m_error);
+    TestEngine::bringUp(m_dm, m_home.home(), m_error);
 }
 
 qint64 ExportFixture::addCategory(const QString &name, qint64 parent)

@@ -6,3 +6,4 @@ rowshift_test(tst_export_round_trip SOURCES export/tst_export_round_trip.cpp ${E
               LIBS rowshift_export rowshift_import Qt6::Sql)
 rowshift_test(tst_moved_home SOURCES export/tst_moved_home.cpp ${EXPORT_FIXTURE}
               LIBS rowshift_export rowshift_import Qt6::Sql)
+rowshift_both_engines(tst_csv_writer tst_picture_export tst_export_files tst_export_round_trip)

@@ -1,4 +1,5 @@
 #include "export_fixture.h"
+#include "testing/test_store.h"
 
 #include "base/ansi_text.h"
 #include "base/progress_sink.h"
@@ -91,6 +92,7 @@ class TestCsvWriter : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void quotedText_data();
     void quotedText();
     void numberText_data();

@@ -1,4 +1,5 @@
 #include "export_fixture.h"
+#include "testing/test_store.h"
 
 #include "base/message_sink.h"
 #include "base/progress_sink.h"
@@ -73,6 +74,7 @@ class TestExportFiles : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void walk_data();
     void walk();
     void walkSurvivesALoopAndOddNames();
@@ -280,6 +282,7 @@ void TestExportFiles::failedFileAsksToGoOn()
 
 void TestExportFiles::nonsenseRows()
 {
+    SKIP_ON_SERVER("text in a number column: only SQLite stores it");
     RunFixture r;
     TDm &dm = r.f.dm();
     dm.exec(u("update ExFile set 文件路径='  ' where 分类='X'"));

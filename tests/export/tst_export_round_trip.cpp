@@ -1,4 +1,5 @@
 #include "export_fixture.h"
+#include "testing/test_store.h"
 
 #include "base/ansi_text.h"
 #include "csv/shop_formats.h"
@@ -120,6 +121,7 @@ class TestExportRoundTrip : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void sameLayoutBack_data();
     void sameLayoutBack();
     void everyColumnComesBack_data();

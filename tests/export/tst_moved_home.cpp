@@ -6,7 +6,7 @@
 #include "import/single_import.h"
 #include "store/data_module.h"
 #include "store/item_tables.h"
-#include "store/schema_upgrade.h"
+#include "store/schema_migrations.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -157,10 +157,10 @@ void TestMovedHome::olderStoreWithFullPathsIsUpgraded()
     QCOMPARE(exportedDescriptions(before.csvPath, FormatTaobao4),
              QStringList({u("\"<p>第1件</p>\""), u("\"<p>第2件</p>\""), u("\"<p>第3件</p>\"")}));
 
-    f.dm().exec(u("PRAGMA user_version = 1"));
+    f.dm().exec(u("UPDATE SchemaVersion SET version = 1"));
     QString error;
-    QVERIFY2(UpgradeSchema(f.dm(), error), qPrintable(error));
-    QCOMPARE(SchemaVersion(f.dm()), CurrentSchemaVersion);
+    QVERIFY2(MigrateSchema(f.dm(), error), qPrintable(error));
+    QCOMPARE(SchemaVersion(f.dm()), LatestSchemaVersion());
     QCOMPARE(f.dm().column(u("select 宝贝描述 from BabyData order by ID")),
              QVariantList({names[0], names[1], names[2]}));
     QCOMPARE(f.dm().scalar(u("select 商品详情 from PPData")).toString(), names[0]);

@@ -1,4 +1,5 @@
 #include "export_fixture.h"
+#include "testing/test_store.h"
 
 #include "base/ansi_text.h"
 #include "export/category_export.h"
@@ -39,6 +40,7 @@ class TestPictureExport : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void pathWithoutExtension_data();
     void pathWithoutExtension();
     void pictureFolderModes();

@@ -1,4 +1,5 @@
 #include "shop_file_builder.h"
+#include "testing/test_store.h"
 #include "testing/test_support.h"
 
 #include "base/ansi_text.h"
@@ -14,6 +15,9 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 QString q(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
@@ -27,7 +31,7 @@ struct Fixture
     Fixture()
     {
         QString error;
-        if (!BringUpStore(dm, home.home().databasePath(), error))
+        if (!TestEngine::bringUp(dm, home.home(), error))
             qFatal("store: %s", qPrintable(error));
     }
 
@@ -58,6 +62,9 @@ class TestImport : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+    void concurrentImportsKeepEveryRow();
+    void lostServerConnectionRollsBackAndNextImportWorks();
     void examplesFillNativeGenericAndStores_data();
     void examplesFillNativeGenericAndStores();
     void taobaoColumnRulesAndNumbers();
@@ -569,6 +576,107 @@ void TestImport::folderRanges()
     QString error;
     QVERIFY2(QueryImportFiles(f.dm, options, top, error), qPrintable(error));
     QCOMPARE(f.count(QStringLiteral("ImFile")), listed);
+}
+
+// Two clients import into one catalog at the same time, each on its own connection and thread.
+// On SQLite the second waits for the first's write lock; on a server both run at once.
+void TestImport::concurrentImportsKeepEveryRow()
+{
+    Fixture f;
+    constexpr int kRecords = 400;
+    ShopFileBuilder builder(ShopFileBuilder::Taobao4);
+    for (int i = 0; i < kRecords; ++i)
+        builder.row({{QStringLiteral("宝贝名称"), q(QStringLiteral("item %1").arg(i))},
+                     {QStringLiteral("宝贝价格"), QStringLiteral("%1.5").arg(i)},
+                     {QStringLiteral("新图片"), q(QStringLiteral("p%1:0:0:|;").arg(i))}});
+    const QString file = f.home.path(QStringLiteral("shop.csv"));
+    QVERIFY(builder.write(file));
+    const QString source = f.dm.connectionString();
+
+    struct Client
+    {
+        TempHome home;
+        qint64 target = 0;
+        bool ok = false;
+        QString error;
+    };
+    Client clients[2];
+    std::vector<std::thread> threads;
+    for (Client &client : clients)
+        threads.emplace_back([&client, &source, &file] {
+            TDm dm;
+            if (!BringUpSource(dm, source, client.error))
+                return;
+            SingleImportOptions options;
+            options.filePath = file;
+            options.formatCode = FormatTaobao4;
+            client.ok = ImportOneFile(dm, client.home.home(), options, nullptr, client.target, client.error);
+        });
+    for (std::thread &t : threads)
+        t.join();
+    for (const Client &client : clients)
+        QVERIFY2(client.ok, qPrintable(client.error));
+    QVERIFY(clients[0].target != clients[1].target);
+    for (const Client &client : clients) {
+        const QVariantList id{client.target};
+        QCOMPARE(f.value(QStringLiteral("select count(*) from BabyData where cID=? and bID is not null"), id).toInt(),
+                 kRecords);
+        QCOMPARE(f.value(QStringLiteral("select count(*) from BaseData where cID=?"), id).toInt(), kRecords);
+        // every native row links to the generic row made from it in its own category
+        QCOMPARE(f.value(QStringLiteral("select count(*) from BabyData n join BaseData g on g.bID = n.bID "
+                                        "where n.cID=? and g.cID = n.cID and g.商品名称 = n.宝贝名称"),
+                         id)
+                     .toInt(),
+                 kRecords);
+    }
+}
+
+// Ends the import's server connection part-way, as a server restart does.
+class ConnectionKiller final : public ProgressSink
+{
+public:
+    ConnectionKiller(TDm &watcher, qint64 backend) : m_watcher(watcher), m_backend(backend) {}
+    void setProgress(qint64 position, qint64) override
+    {
+        if (m_done || position < 100)
+            return;
+        m_done = true;
+        m_watcher.scalar(QStringLiteral("select pg_terminate_backend(?)"), {m_backend});
+    }
+    void setLabel(const QString &) override {}
+
+private:
+    TDm &m_watcher;
+    qint64 m_backend;
+    bool m_done = false;
+};
+
+void TestImport::lostServerConnectionRollsBackAndNextImportWorks()
+{
+    if (!TestEngine::serverRun())
+        QSKIP("a server connection: the _pg run checks it");
+    Fixture f;
+    ShopFileBuilder builder(ShopFileBuilder::Taobao4);
+    for (int i = 0; i < 3000; ++i)
+        builder.row({{QStringLiteral("宝贝名称"), q(QStringLiteral("item %1").arg(i))}});
+    const QString file = f.home.path(QStringLiteral("big.csv"));
+    QVERIFY(builder.write(file));
+    TDm watcher;
+    QString error;
+    QVERIFY2(BringUpSource(watcher, f.dm.connectionString(), error), qPrintable(error));
+    ConnectionKiller killer(watcher, f.dm.scalar(QStringLiteral("select pg_backend_pid()")).toLongLong());
+
+    SingleImportOptions options;
+    options.filePath = file;
+    options.formatCode = FormatTaobao4;
+    qint64 target = 0;
+    QVERIFY(!ImportOneFile(f.dm, f.home.home(), options, &killer, target, error));
+    QVERIFY2(error.contains(QStringLiteral("与数据库服务器的连接已断开")), qPrintable(error));
+    QCOMPARE(watcher.scalar(QStringLiteral("select count(*) from BabyData")).toInt(), 0);
+
+    // the same client imports again: it connects anew
+    QVERIFY2(ImportOneFile(f.dm, f.home.home(), options, nullptr, target, error), qPrintable(error));
+    QCOMPARE(watcher.scalar(QStringLiteral("select count(*) from BabyData where cID=?"), {target}).toInt(), 3000);
 }
 
 QTEST_GUILESS_MAIN(TestImport)

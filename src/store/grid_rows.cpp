@@ -1,0 +1,163 @@
+#include "grid_rows.h"
+
+#include "data_module.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// Rows are written and read by key lists of this many at a time.
+constexpr int kChunk = 5000;
+
+QString keyList(const QVector<qint64> &keys, int from, int count)
+{
+    QStringList parts;
+    parts.reserve(count);
+    for (int i = from; i < from + count && i < keys.size(); ++i)
+        parts << QString::number(keys[i]);
+    return parts.join(QLatin1Char(','));
+}
+
+QSqlQuery runSelect(TDm &dm, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(dm.Adc());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw StoreError(q.lastError().text());
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw StoreError(q.lastError().text());
+    return q;
+}
+
+} // namespace
+
+QString GridRows::quoted(const QString &name) const
+{
+    return m_dm.dialect().quoteName(name);
+}
+
+QVector<qint64> GridRows::keys(const QString &sql, const QList<QPair<QString, bool>> &order) const
+{
+    // A subquery in FROM needs a name on the server.
+    QString select = QStringLiteral("SELECT %1 FROM (%2) AS shown").arg(quoted(m_key), sql);
+    QStringList terms;
+    for (const auto &[column, descending] : order)
+        terms << quoted(column) + (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    if (!terms.isEmpty())
+        select += QStringLiteral(" ORDER BY ") + terms.join(QLatin1Char(',')) + QLatin1Char(',') + quoted(m_key);
+    QSqlQuery q = runSelect(m_dm, select);
+    QVector<qint64> result;
+    while (q.next())
+        result.append(q.value(0).toLongLong());
+    return result;
+}
+
+QList<QPair<QVariant, int>> GridRows::groups(const QString &sql, const QString &column) const
+{
+    const QString name = quoted(column);
+    QSqlQuery q = runSelect(m_dm, QStringLiteral("SELECT %1, count(*) FROM (%2) AS shown GROUP BY %1 ORDER BY %1")
+                                      .arg(name, sql));
+    QList<QPair<QVariant, int>> result;
+    while (q.next())
+        result.append({q.value(0), q.value(1).toInt()});
+    return result;
+}
+
+QVector<qint64> GridRows::keysWhere(const QString &sql, const QString &column, const QVariant &value) const
+{
+    QSqlQuery q = runSelect(m_dm, QStringLiteral("SELECT %1 FROM (%2) AS shown WHERE %3 = ?")
+                                      .arg(quoted(m_key), sql, quoted(column)),
+                            {value});
+    QVector<qint64> result;
+    while (q.next())
+        result.append(q.value(0).toLongLong());
+    return result;
+}
+
+QVariant GridRows::value(const QString &column, qint64 key) const
+{
+    QSqlQuery q = runSelect(m_dm, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(quoted(column), m_table, quoted(m_key)),
+                            {key});
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QVariantList GridRows::column(const QString &column, const QVector<qint64> &keys) const
+{
+    QVariantList values;
+    for (int from = 0; from < keys.size(); from += kChunk) {
+        QSqlQuery q = runSelect(m_dm, QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                                          .arg(quoted(column), m_table, quoted(m_key), keyList(keys, from, kChunk)));
+        while (q.next())
+            values.append(q.value(0));
+    }
+    return values;
+}
+
+QList<QVariantList> GridRows::rows(const QStringList &columns, const QVector<qint64> &keys) const
+{
+    QStringList names;
+    for (const QString &c : columns)
+        names << quoted(c);
+    QList<QVariantList> result;
+    for (int from = 0; from < keys.size(); from += kChunk) {
+        QSqlQuery q = runSelect(m_dm, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                                          .arg(quoted(m_key), names.join(QLatin1Char(',')), m_table,
+                                               keyList(keys, from, kChunk)));
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(columns.size() + 1);
+            for (int c = 0; c <= columns.size(); ++c)
+                row << q.value(c);
+            result.append(row);
+        }
+    }
+    return result;
+}
+
+void GridRows::writeTicks(const QString &tickColumn, const QVector<qint64> &keys, int mode)
+{
+    const QString tick = quoted(tickColumn);
+    const QString value = mode == 0 ? QStringLiteral("-1")
+        : mode == 1                 ? QStringLiteral("CASE WHEN %1<>0 THEN 0 ELSE -1 END").arg(tick)
+                                    : QStringLiteral("0");
+    for (int from = 0; from < keys.size(); from += kChunk)
+        m_dm.exec(QStringLiteral("UPDATE %1 SET %2=%3 WHERE %4 IN (%5)")
+                      .arg(m_table, tick, value, quoted(m_key), keyList(keys, from, kChunk)));
+}
+
+void GridRows::deleteRows(const QVector<qint64> &keys)
+{
+    for (int from = 0; from < keys.size(); from += kChunk)
+        m_dm.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(m_table, quoted(m_key), keyList(keys, from, kChunk)));
+}
+
+void GridRows::writeValue(const QString &column, qint64 key, const QVariant &value)
+{
+    m_dm.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE %3=?").arg(m_table, quoted(column), quoted(m_key)), {value, key});
+    m_dm.AdqExec().finish();
+}
+
+QList<QVariantList> StagingListRows(TDm &dm, const QString &table, const QStringList &columns)
+{
+    QList<QVariantList> rows;
+    QSqlQuery &q = dm.exec(QStringLiteral("select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" from ") + table
+                           + QStringLiteral(" order by id"));
+    while (q.next()) {
+        QVariantList row;
+        for (int c = 0; c < columns.size(); ++c)
+            row << q.value(c);
+        rows << row;
+    }
+    q.finish();
+    return rows;
+}
+
+void WriteStagingValue(TDm &dm, const QString &table, const QString &column, const QVariant &id, const QVariant &value)
+{
+    dm.exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + column + QStringLiteral("=? where id=?"),
+            {value, id});
+    dm.AdqExec().finish();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class TDm;
+
+// The statements behind the item grids of the desktop program: a grid shows the rows of a
+// query (an ItemQuery's SQL) of one table by key, a page of rows at a time. Names of columns
+// are quoted through the dialect; keys go into the statements as decimal lists. All raise StoreError.
+class GridRows
+{
+public:
+    GridRows(TDm &dm, const QString &table, const QString &key) : m_dm(dm), m_table(table), m_key(key) {}
+
+    // The keys of the query's rows, ordered by the given columns (name, descending) then the key.
+    QVector<qint64> keys(const QString &sql, const QList<QPair<QString, bool>> &order) const;
+    // The values of a column with their number of rows, in the column's order.
+    QList<QPair<QVariant, int>> groups(const QString &sql, const QString &column) const;
+    // The keys of the query's rows whose column holds the value.
+    QVector<qint64> keysWhere(const QString &sql, const QString &column, const QVariant &value) const;
+    // One column of one row, of several rows (in no particular order), of rows of the given
+    // columns by key (the key first).
+    QVariant value(const QString &column, qint64 key) const;
+    QVariantList column(const QString &column, const QVector<qint64> &keys) const;
+    QList<QVariantList> rows(const QStringList &columns, const QVector<qint64> &keys) const;
+
+    // mode 0 ticks, 1 reverses, 2 clears the tick column of the rows.
+    void writeTicks(const QString &tickColumn, const QVector<qint64> &keys, int mode);
+    void deleteRows(const QVector<qint64> &keys);
+    void writeValue(const QString &column, qint64 key, const QVariant &value);
+
+private:
+    QString quoted(const QString &name) const;
+
+    TDm &m_dm;
+    QString m_table;
+    QString m_key;
+};
+
+// The rows of a staging list (ImFile, ExFile) with the given columns, in the order of id, and
+// one value written back. Raise StoreError.
+QList<QVariantList> StagingListRows(TDm &dm, const QString &table, const QStringList &columns);
+void WriteStagingValue(TDm &dm, const QString &table, const QString &column, const QVariant &id, const QVariant &value);

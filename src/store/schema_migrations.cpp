@@ -1,0 +1,166 @@
+#include "schema_migrations.h"
+
+#include "data_module.h"
+#include "item_tables.h"
+
+#include "base/description_reference.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QPair>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Migration
+{
+    int version;
+    std::function<void(TDm &)> apply;
+};
+
+// The grids select a category's rows and the linked statements find an item by bID:
+// without indexes both scan whole tables. Tables that lack a column get no index for it.
+void createLookupIndexes(TDm &dm)
+{
+    const QList<QPair<QString, QString>> lookups = {
+        {QStringLiteral("BaseData"), QStringLiteral("cID")},    {QStringLiteral("BabyData"), QStringLiteral("cID")},
+        {QStringLiteral("BabyData"), QStringLiteral("bID")},    {QStringLiteral("BabyNewData"), QStringLiteral("cID")},
+        {QStringLiteral("PPData"), QStringLiteral("cID")},      {QStringLiteral("PPData"), QStringLiteral("bID")},
+        {QStringLiteral("YAData"), QStringLiteral("cID")},      {QStringLiteral("YAData"), QStringLiteral("bID")},
+        {QStringLiteral("Category"), QStringLiteral("pID")},
+    };
+    for (const auto &[table, column] : lookups) {
+        if (dm.tableRecord(table).indexOf(column) < 0)
+            continue;
+        dm.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2 ON %1(%2)").arg(table, column));
+    }
+}
+
+// Description columns that held full paths become the file's name. Values that name no
+// .htm file by a path (bare names, HTML typed into the column) stay as they are.
+void descriptionPathsToNames(TDm &dm)
+{
+    const QList<std::pair<QString, QString>> columns = {
+        {QStringLiteral("BaseData"), QStringLiteral("商品描述")},
+        {QStringLiteral("BabyData"), QStringLiteral("宝贝描述")},
+        {QStringLiteral("BabyNewData"), QStringLiteral("宝贝描述")},
+        {QStringLiteral("PPData"), QStringLiteral("商品详情")},
+    };
+    for (const auto &[table, column] : columns) {
+        const QString key = ItemTable(table).key;
+        if (dm.tableRecord(table).indexOf(column) < 0)
+            continue;
+        std::vector<std::pair<QVariant, QString>> renames;
+        {
+            QSqlQuery rows(dm.Adc());
+            rows.setForwardOnly(true);
+            rows.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 LIKE ?").arg(key, column, table));
+            rows.addBindValue(QStringLiteral("%.htm%"));
+            if (!rows.exec())
+                throw StoreError(rows.lastError().text());
+            while (rows.next()) {
+                const QString value = rows.value(1).toString();
+                if (IsDescriptionFilePath(value))
+                    renames.emplace_back(rows.value(0), DescriptionReferenceOf(value));
+            }
+        }
+        const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, column, key);
+        for (const auto &[id, name] : renames)
+            dm.exec(update, {name, id});
+    }
+}
+
+void addExtraFieldsColumn(TDm &dm)
+{
+    const QString column = QStringLiteral("附加字段");
+    for (const QString &table : {QStringLiteral("BaseData"), QStringLiteral("BabyData"), QStringLiteral("BabyNewData")})
+        if (dm.tableRecord(table).indexOf(column) < 0)
+            dm.exec(AddItemColumnSql(ItemTable(table), column));
+}
+
+// The steps in order. A new step goes at the end with the next number; a step never changes
+// once released, since catalogs out there have run it.
+const QList<Migration> &migrations()
+{
+    static const QList<Migration> list = {
+        {1, createLookupIndexes},
+        {2, descriptionPathsToNames},
+        {3, addExtraFieldsColumn},
+    };
+    return list;
+}
+
+void ensureVersionTable(TDm &dm)
+{
+    const QStringList tables = {QStringLiteral("SchemaVersion")};
+    QVector<bool> present;
+    QString error;
+    if (!FindTables(dm, tables, present, error))
+        throw StoreError(error);
+    if (!present.value(0)) {
+        dm.exec(QStringLiteral("CREATE TABLE SchemaVersion(version INTEGER NOT NULL)"));
+        dm.exec(QStringLiteral("INSERT INTO SchemaVersion(version) VALUES(0)"));
+    }
+}
+
+} // namespace
+
+int LatestSchemaVersion()
+{
+    return migrations().isEmpty() ? 0 : migrations().constLast().version;
+}
+
+int SchemaVersion(TDm &dm)
+{
+    try {
+        return dm.scalar(QStringLiteral("SELECT max(version) FROM SchemaVersion")).toInt();
+    } catch (const StoreError &) {
+        return 0;
+    }
+}
+
+bool MigrateSchema(TDm &dm, QString &error)
+{
+    try {
+        if (!dm.beginWork(&error)) {
+            dm.rollbackWork();
+            return false;
+        }
+        ensureVersionTable(dm);
+        if (!dm.commitWork(&error))
+            return false;
+    } catch (const StoreError &e) {
+        dm.rollbackWork();
+        error = e.message();
+        return false;
+    }
+    for (const Migration &step : migrations()) {
+        if (!dm.beginWork(&error)) {
+            dm.rollbackWork();
+            return false;
+        }
+        try {
+            // Read under the unit of work: two clients opening an old catalog at once run each step once.
+            dm.lockStep(TDm::SchemaStep, 0);
+            if (SchemaVersion(dm) >= step.version) {
+                dm.rollbackWork();
+                continue;
+            }
+            step.apply(dm);
+            dm.exec(QStringLiteral("UPDATE SchemaVersion SET version = ?"), {step.version});
+            dm.AdqExec().finish();
+        } catch (const StoreError &e) {
+            dm.rollbackWork();
+            error = QCoreApplication::translate("Store", "第 %1 步：").arg(step.version) + e.message();
+            return false;
+        }
+        if (!dm.commitWork(&error))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "item_tables.h"
+
+#include <QString>
+
+class QSqlDatabase;
+
+// The database engines a store can live on.
+enum class StoreEngine {
+    SQLite,     // a catalog file of one computer
+    PostgreSQL, // a catalog on a server, shared by several clients
+};
+
+// The one place that knows where the two engines' SQL differs: column types, casts between
+// loosely and strictly typed columns, quoting, and how a new row's key comes back.
+// Everything else is written in SQL both engines accept.
+class SqlDialect
+{
+public:
+    explicit SqlDialect(StoreEngine engine = StoreEngine::SQLite) : m_engine(engine) {}
+    static SqlDialect of(const QSqlDatabase &db);
+    static StoreEngine engineOfDriver(const QString &driverName);
+
+    StoreEngine engine() const { return m_engine; }
+    bool isServer() const { return m_engine == StoreEngine::PostgreSQL; }
+
+    // The type of a column in CREATE TABLE: counters are identity columns on the server,
+    // yes/no values small integers holding 0 and -1, text(n) is not enforced.
+    QString columnType(const ColumnDef &column) const;
+    QString createTableSql(const TableDef &table) const;
+
+    // A column of one type read into a column of another in INSERT ... SELECT. SQLite converts
+    // on storing; the server needs casts, and text that is not a number becomes null there.
+    QString convertColumn(const QString &column, ColumnType from, ColumnType to) const;
+
+    // A column name quoted so that it means the same column as the unquoted name.
+    QString quoteName(const QString &name) const;
+
+    // Appended to an INSERT so that it hands back the new row's key (empty on SQLite, which
+    // reports it through lastInsertId).
+    QString returningKey(const QString &key) const;
+
+private:
+    StoreEngine m_engine;
+};
