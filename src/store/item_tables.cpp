@@ -168,12 +168,6 @@ QStringList LinkedTables()
             QStringLiteral("YAData")};
 }
 
-QString AddItemColumnSql(const TableDef &table, const QString &column)
-{
-    const ColumnDef *def = table.column(column);
-    return def ? QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table.name, def->name, sqlType(*def)) : QString();
-}
-
 QString CreateItemTableSql(const TableDef &table)
 {
     return SqlDialect().createTableSql(table);

@@ -51,8 +51,5 @@ const TableDef &ItemTableOfFormat(int formatCode);
 // The tables that hold an item's forms, in the fixed order the statements run over.
 QStringList LinkedTables();
 
-// The statement that adds one of the table's columns to a store made before it had it.
-QString AddItemColumnSql(const TableDef &table, const QString &column);
-
 // The CREATE TABLE statement of an item table in SQLite's dialect (SqlDialect has the others).
 QString CreateItemTableSql(const TableDef &table);

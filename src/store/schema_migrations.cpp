@@ -80,7 +80,8 @@ void addExtraFieldsColumn(TDm &dm)
     const QString column = QStringLiteral("附加字段");
     for (const QString &table : {QStringLiteral("BaseData"), QStringLiteral("BabyData"), QStringLiteral("BabyNewData")})
         if (dm.tableRecord(table).indexOf(column) < 0)
-            dm.exec(AddItemColumnSql(ItemTable(table), column));
+            dm.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                        .arg(table, column, dm.dialect().columnType(*ItemTable(table).column(column))));
 }
 
 // The steps in order. A new step goes at the end with the next number; a step never changes
