@@ -5,175 +5,175 @@
     <name>BatchEdit</name>
     <message>
         <source>替换列表 %1 第 %2 行格式错误：应为“原文字&lt;TAB&gt;新文字”</source>
-        <translation type="unfinished"></translation>
+        <translation>Replacement list %1, line %2: wrong format, expected &quot;old text&lt;TAB&gt;new text&quot;</translation>
     </message>
     <message>
         <source>%1：描述文件不存在 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: description file not found: %2</translation>
     </message>
     <message>
         <source>%1：描述文件无法读取 %2（%3）</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: could not read description file %2 (%3)</translation>
     </message>
     <message>
         <source>写入描述文件失败：%1（%2）</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not write description file: %1 (%2)</translation>
     </message>
     <message>
         <source>正在预览批量编辑…</source>
-        <translation type="unfinished"></translation>
+        <translation>Previewing batch edit…</translation>
     </message>
     <message>
         <source>正在批量编辑…</source>
-        <translation type="unfinished"></translation>
+        <translation>Batch editing…</translation>
     </message>
     <message>
         <source>图片名称“%1”改为“%2”后不能作为文件名</source>
-        <translation type="unfinished"></translation>
+        <translation>Picture name &quot;%1&quot; changed to &quot;%2&quot; is not a valid file name</translation>
     </message>
     <message>
         <source>图片“%1”和“%2”将得到同一个名称“%3”</source>
-        <translation type="unfinished"></translation>
+        <translation>Pictures &quot;%1&quot; and &quot;%2&quot; would get the same name &quot;%3&quot;</translation>
     </message>
     <message>
         <source>图片“%1”已存在，不能把“%2”改为这个名称</source>
-        <translation type="unfinished"></translation>
+        <translation>Picture &quot;%1&quot; already exists, cannot rename &quot;%2&quot; to this name</translation>
     </message>
     <message>
         <source>图片改名失败：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not rename picture: %1</translation>
     </message>
     <message>
         <source>所有商品的标题都将变为空</source>
-        <translation type="unfinished"></translation>
+        <translation>All items would get an empty title</translation>
     </message>
     <message>
         <source>%1 个商品的标题将变为空</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 items would get an empty title</translation>
     </message>
     <message>
         <source>价格或数量将小于零或超出范围，整个编辑未执行：%1%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Price or quantity would be below zero or out of range; nothing was edited: %1%2</translation>
     </message>
     <message>
         <source> 等 %1 个商品</source>
-        <translation type="unfinished"></translation>
+        <translation> and others, %1 items in total</translation>
     </message>
     <message>
         <source>没有选择任何编辑操作</source>
-        <translation type="unfinished"></translation>
+        <translation>No edit operation selected</translation>
     </message>
     <message>
         <source>无法建立撤销目录：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not create undo folder: %1</translation>
     </message>
     <message>
         <source>（%1 个商品）</source>
-        <translation type="unfinished"></translation>
+        <translation>(%1 items)</translation>
     </message>
     <message>
         <source>批量编辑已取消，没有任何改动</source>
-        <translation type="unfinished"></translation>
+        <translation>Batch edit cancelled, nothing was changed</translation>
     </message>
     <message>
         <source>没有可以撤销的批量编辑</source>
-        <translation type="unfinished"></translation>
+        <translation>There is no batch edit to undo</translation>
     </message>
     <message>
         <source>正在撤销上次批量编辑…</source>
-        <translation type="unfinished"></translation>
+        <translation>Undoing last batch edit…</translation>
     </message>
     <message>
         <source>撤销记录无效：%1.%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid undo record: %1.%2</translation>
     </message>
     <message>
         <source>恢复描述文件失败：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not restore description file: %1</translation>
     </message>
     <message>
         <source>价格</source>
-        <translation type="unfinished"></translation>
+        <translation>Price</translation>
     </message>
     <message>
         <source>数量</source>
-        <translation type="unfinished"></translation>
+        <translation>Quantity</translation>
     </message>
     <message>
         <source>标题</source>
-        <translation type="unfinished"></translation>
+        <translation>Title</translation>
     </message>
     <message>
         <source>描述</source>
-        <translation type="unfinished"></translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>商家编码</source>
-        <translation type="unfinished"></translation>
+        <translation>Merchant code</translation>
     </message>
     <message>
         <source>图片名称</source>
-        <translation type="unfinished"></translation>
+        <translation>Picture name</translation>
     </message>
     <message>
         <source> 替换</source>
-        <translation type="unfinished"></translation>
+        <translation> replace</translation>
     </message>
     <message>
         <source> %1 组</source>
-        <translation type="unfinished"></translation>
+        <translation> %1 pairs</translation>
     </message>
     <message>
         <source> 前缀 “%1”</source>
-        <translation type="unfinished"></translation>
+        <translation> prefix &quot;%1&quot;</translation>
     </message>
     <message>
         <source> 后缀 “%1”</source>
-        <translation type="unfinished"></translation>
+        <translation> suffix &quot;%1&quot;</translation>
     </message>
     <message>
         <source> 截断至 %1 字节</source>
-        <translation type="unfinished"></translation>
+        <translation> cut to %1 bytes</translation>
     </message>
     <message>
         <source> 删除 “%1” 至 “%2”</source>
-        <translation type="unfinished"></translation>
+        <translation> delete &quot;%1&quot; to &quot;%2&quot;</translation>
     </message>
     <message>
         <source> 开头添加</source>
-        <translation type="unfinished"></translation>
+        <translation> add at start</translation>
     </message>
     <message>
         <source> 结尾添加</source>
-        <translation type="unfinished"></translation>
+        <translation> add at end</translation>
     </message>
     <message>
         <source> 删除链接</source>
-        <translation type="unfinished"></translation>
+        <translation> remove links</translation>
     </message>
     <message>
         <source> 删除图片 “%1”</source>
-        <translation type="unfinished"></translation>
+        <translation> remove pictures &quot;%1&quot;</translation>
     </message>
     <message>
         <source> 删除脚本、样式和框架</source>
-        <translation type="unfinished"></translation>
+        <translation> remove scripts, styles and frames</translation>
     </message>
     <message>
         <source>规则“%1”的正则表达式无效：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Rule &quot;%1&quot;: invalid regular expression: %2</translation>
     </message>
     <message>
         <source>规则“%1”的查找内容为空</source>
-        <translation type="unfinished"></translation>
+        <translation>Rule &quot;%1&quot;: search text is empty</translation>
     </message>
     <message>
         <source>规则“%1”的倍数不能为负数</source>
-        <translation type="unfinished"></translation>
+        <translation>Rule &quot;%1&quot;: multiplier cannot be negative</translation>
     </message>
     <message>
         <source>规则“%1”的取整单位不能为负数</source>
-        <translation type="unfinished"></translation>
+        <translation>Rule &quot;%1&quot;: rounding step cannot be negative</translation>
     </message>
 </context>
 <context>
@@ -274,7 +274,82 @@
         <translation>Usage: rowshift-cli [--home DIR] </translation>
     </message>
     <message>
-        <source>用法：rowshift-cli [--home DIR] [--lang zh|en] COMMAND [ARGS]
+        <source>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
+  数值：--price EXPR  --quantity EXPR（=V、+V、-V、*F）  --round STEP  --ending .9  --range MIN:MAX
+  标题：--title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
+  描述：--desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
+        --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
+        --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
+  编码：--code-prefix P  --code-suffix S  --code-replace OLD NEW
+  图片：--picture-replace OLD NEW
+  替换方式：--ignore-case  --ignore-width（作用于所有非正则的替换）</source>
+        <translation>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
+  Numbers:     --price EXPR  --quantity EXPR (=V, +V, -V, *F)  --round STEP  --ending .9  --range MIN:MAX
+  Title:       --title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
+  Description: --desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
+               --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
+               --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
+  Code:        --code-prefix P  --code-suffix S  --code-replace OLD NEW
+  Picture:     --picture-replace OLD NEW
+  Matching:    --ignore-case  --ignore-width (apply to all non-regex replacements)</translation>
+    </message>
+    <message>
+        <source>未知的参数：</source>
+        <translation>Unknown argument:</translation>
+    </message>
+    <message>
+        <source> 缺少参数</source>
+        <translation> needs a value</translation>
+    </message>
+    <message>
+        <source>参数无效：</source>
+        <translation>Invalid argument:</translation>
+    </message>
+    <message>
+        <source>需要分类编号：CID[,CID...]</source>
+        <translation>Category ID required: CID[,CID...]</translation>
+    </message>
+    <message>
+        <source>没有编辑操作</source>
+        <translation>No edit operations</translation>
+    </message>
+    <message>
+        <source>警告：</source>
+        <translation>Warning:</translation>
+    </message>
+    <message>
+        <source>将改动的商品</source>
+        <translation>Items to be changed</translation>
+    </message>
+    <message>
+        <source>改动的商品</source>
+        <translation>Changed items</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>已撤销：</source>
+        <translation>Undone:</translation>
+    </message>
+    <message>
+        <source>标题已截断</source>
+        <translation>Title truncated</translation>
+    </message>
+    <message>
+        <source>用法：rowshift-cli [--home DIR] [--db CONN] </source>
+        <translation>Usage: rowshift-cli [--home DIR] [--db CONN] </translation>
+    </message>
+    <message>
+        <source>用法：rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]
+  --db CONN                  使用数据库服务器上的目录，例如
+                             Driver=QPSQL;Host=H;Port=5432;Database=D;User=U;SslMode=require
+                             （也可用环境变量 ROWSHIFT_DB；密码来自 PGPASSWORD 或 ~/.pgpass）
 命令：
   categories                 列出所有分类
   import FILE [--from taobao|paipai] [--pictures DIR] [--into CID [--rename]]
@@ -295,67 +370,37 @@
                              批量编辑商品（rowshift-cli edit --help 列出操作）
   undo-edit                  撤销上次批量编辑
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Usage: rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]
+  --db CONN                  use a catalog on a database server, e.g.
+                             Driver=QPSQL;Host=H;Port=5432;Database=D;User=U;SslMode=require
+                             (or the environment variable ROWSHIFT_DB; the password comes from PGPASSWORD or ~/.pgpass)
+Commands:
+  categories                 List all categories
+  import FILE [--from taobao|paipai] [--pictures DIR] [--into CID [--rename]]
+                             Import one CSV file, print the target category ID
+  import-dir DIR [--from taobao|paipai] [--range all|main|sub] [--prefix P] [--suffix S]
+             [--pictures same|images|none|DIR] [--into CID [--rename]]
+                             Import a whole folder
+  export CID --to tb4|tb5|paipai|generic -o FILE [--ticked] [--pictures same|images|none]
+             [--existing overwrite|merge|fail]
+                             Export one category
+  export-tree CID[,CID...] --to tb4|tb5|paipai|generic -o DIR [--range all|main|sub]
+             [--prefix P] [--suffix S] [--pictures same|images|none|DIR]
+             [--existing overwrite|merge|ignore|fail]
+                             Export several categories (with subcategories) to a folder
+  convert FILE --to tb4|tb5|paipai -o OUT [--from taobao|paipai] [--pictures DIR]
+                             Convert one file to another format
+  edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
+                             Batch edit items (rowshift-cli edit --help lists the operations)
+  undo-edit                  Undo the last batch edit
+</translation>
     </message>
+</context>
+<context>
+    <name>ConnectionString</name>
     <message>
-        <source>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
-  数值：--price EXPR  --quantity EXPR（=V、+V、-V、*F）  --round STEP  --ending .9  --range MIN:MAX
-  标题：--title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
-  描述：--desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
-        --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
-        --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
-  编码：--code-prefix P  --code-suffix S  --code-replace OLD NEW
-  图片：--picture-replace OLD NEW
-  替换方式：--ignore-case  --ignore-width（作用于所有非正则的替换）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>未知的参数：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> 缺少参数</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>参数无效：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>需要分类编号：CID[,CID...]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>没有编辑操作</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>警告：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>将改动的商品</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>改动的商品</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>标题已截断	</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>编辑</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>撤销</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>已撤销：</source>
-        <translation type="unfinished"></translation>
+        <source>连接字符串中有无法识别的项：%1（可用的项：Driver、Host、Port、Database、User、Password、SslMode）</source>
+        <translation>The connection string has keys that are not recognised: %1 (known keys: Driver, Host, Port, Database, User, Password, SslMode)</translation>
     </message>
 </context>
 <context>
@@ -672,27 +717,27 @@
     <name>FolderOptionPages</name>
     <message>
         <source>子目录名称格式:</source>
-        <translation type="unfinished"></translation>
+        <translation>Subfolder name format:</translation>
     </message>
     <message>
         <source>子分类名称</source>
-        <translation type="unfinished"></translation>
+        <translation>Subcategory name</translation>
     </message>
     <message>
         <source>图片路径设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Picture path settings</translation>
     </message>
     <message>
         <source>与CSV文件同目录同名</source>
-        <translation type="unfinished"></translation>
+        <translation>Same folder and name as the CSV file</translation>
     </message>
     <message>
         <source>与CSV文件同目录，名字为images</source>
-        <translation type="unfinished"></translation>
+        <translation>Same folder as the CSV file, named images</translation>
     </message>
     <message>
         <source>指定目录</source>
-        <translation type="unfinished"></translation>
+        <translation>Chosen folder</translation>
     </message>
 </context>
 <context>
@@ -710,12 +755,13 @@
     <name>HelpLinks</name>
     <message>
         <source>岚石通</source>
-        <translation type="unfinished">Rowshift</translation>
+        <translation>Rowshift</translation>
     </message>
     <message>
         <source>无法启动网页浏览器。请在浏览器中打开：
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not start the web browser. Please open this in your browser:
+%1</translation>
     </message>
 </context>
 <context>
@@ -994,25 +1040,25 @@
     <name>Outcome</name>
     <message>
         <source>已取消</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelled</translation>
     </message>
 </context>
 <context>
     <name>PictureStrip</name>
     <message>
         <source>图片不存在：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Picture not found: %1</translation>
     </message>
 </context>
 <context>
     <name>PictureStripModel</name>
     <message>
         <source>图片不存在：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Picture not found: %1</translation>
     </message>
     <message>
         <source>缺少图片</source>
-        <translation type="unfinished"></translation>
+        <translation>Missing pictures</translation>
     </message>
 </context>
 <context>
@@ -1122,317 +1168,340 @@
         <source>无效的分类编号：</source>
         <translation>Invalid category number: </translation>
     </message>
+    <message>
+        <source>与数据库服务器的连接已断开，本次操作的修改已全部撤销。</source>
+        <translation>The connection to the database server was lost; every change of this operation was undone.</translation>
+    </message>
+    <message>
+        <source>用户名或密码不正确（用户 %1）。</source>
+        <translation>Wrong user name or password (user %1).</translation>
+    </message>
+    <message>
+        <source>无法连接到数据库服务器 %1（端口 %2）：服务器未启动或无法访问。</source>
+        <translation>Cannot connect to the database server %1 (port %2): the server is not running or cannot be reached.</translation>
+    </message>
+    <message>
+        <source>服务器上没有数据库“%1”。</source>
+        <translation>The server has no database &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>数据库中的表格“%1”不是本程序的表格（没有字段 %2）：请为岚石通使用另一个数据库。</source>
+        <translation>The table &quot;%1&quot; in this database belongs to another program (it has no column %2): please give Rowshift a database of its own.</translation>
+    </message>
+    <message>
+        <source>第 %1 步：</source>
+        <translation>Step %1: </translation>
+    </message>
 </context>
 <context>
     <name>TBatchEditFrm</name>
     <message>
         <source>不修改</source>
-        <translation type="unfinished"></translation>
+        <translation>No change</translation>
     </message>
     <message>
         <source>设为</source>
-        <translation type="unfinished"></translation>
+        <translation>Set to</translation>
     </message>
     <message>
         <source>加上</source>
-        <translation type="unfinished"></translation>
+        <translation>Add</translation>
     </message>
     <message>
         <source>减去</source>
-        <translation type="unfinished"></translation>
+        <translation>Subtract</translation>
     </message>
     <message>
         <source>乘以</source>
-        <translation type="unfinished"></translation>
+        <translation>Multiply by</translation>
     </message>
     <message>
         <source>普通替换</source>
-        <translation type="unfinished"></translation>
+        <translation>Plain replace</translation>
     </message>
     <message>
         <source>忽略大小写</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignore case</translation>
     </message>
     <message>
         <source>忽略全角半角</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignore full/half width</translation>
     </message>
     <message>
         <source>正则表达式</source>
-        <translation type="unfinished"></translation>
+        <translation>Regular expression</translation>
     </message>
     <message>
         <source>原文字</source>
-        <translation type="unfinished"></translation>
+        <translation>Old text</translation>
     </message>
     <message>
         <source>替换为</source>
-        <translation type="unfinished"></translation>
+        <translation>Replace with</translation>
     </message>
     <message>
         <source>批量编辑</source>
-        <translation type="unfinished"></translation>
+        <translation>Batch edit</translation>
     </message>
     <message>
         <source>包含子分类</source>
-        <translation type="unfinished"></translation>
+        <translation>Include subcategories</translation>
     </message>
     <message>
         <source>只编辑勾选的商品</source>
-        <translation type="unfinished"></translation>
+        <translation>Only edit ticked items</translation>
     </message>
     <message>
         <source>分类：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Category: %1</translation>
     </message>
     <message>
         <source>价格和数量</source>
-        <translation type="unfinished"></translation>
+        <translation>Price and quantity</translation>
     </message>
     <message>
         <source>标题和编码</source>
-        <translation type="unfinished"></translation>
+        <translation>Title and code</translation>
     </message>
     <message>
         <source>描述</source>
-        <translation type="unfinished"></translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>图片</source>
-        <translation type="unfinished"></translation>
+        <translation>Pictures</translation>
     </message>
     <message>
         <source>商品</source>
-        <translation type="unfinished"></translation>
+        <translation>Item</translation>
     </message>
     <message>
         <source>操作</source>
-        <translation type="unfinished"></translation>
+        <translation>Operation</translation>
     </message>
     <message>
         <source>修改前</source>
-        <translation type="unfinished"></translation>
+        <translation>Before</translation>
     </message>
     <message>
         <source>修改后</source>
-        <translation type="unfinished"></translation>
+        <translation>After</translation>
     </message>
     <message>
         <source>预览(&amp;P)</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Preview</translation>
     </message>
     <message>
         <source>执行(&amp;O)</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Apply</translation>
     </message>
     <message>
         <source>撤销上次批量编辑(&amp;U)</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Undo last batch edit</translation>
     </message>
     <message>
         <source>关闭(&amp;C)</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Close</translation>
     </message>
     <message>
         <source>预览（前 %1 处修改）：</source>
-        <translation type="unfinished"></translation>
+        <translation>Preview (first %1 changes):</translation>
     </message>
     <message>
         <source>读取批量编辑设置失败：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not read batch edit settings: %1</translation>
     </message>
     <message>
         <source>只修改价格在此范围内的商品：</source>
-        <translation type="unfinished"></translation>
+        <translation>Only change items with a price in this range:</translation>
     </message>
     <message>
         <source>价格尾数改为 .9</source>
-        <translation type="unfinished"></translation>
+        <translation>Make prices end in .9</translation>
     </message>
     <message>
         <source>只修改数量在此范围内的商品：</source>
-        <translation type="unfinished"></translation>
+        <translation>Only change items with a quantity in this range:</translation>
     </message>
     <message>
         <source>价格：</source>
-        <translation type="unfinished"></translation>
+        <translation>Price:</translation>
     </message>
     <message>
         <source>至</source>
-        <translation type="unfinished"></translation>
+        <translation>to</translation>
     </message>
     <message>
         <source>取整单位：</source>
-        <translation type="unfinished"></translation>
+        <translation>Rounding step:</translation>
     </message>
     <message>
         <source>数量：</source>
-        <translation type="unfinished"></translation>
+        <translation>Quantity:</translation>
     </message>
     <message>
         <source>标题截断至</source>
-        <translation type="unfinished"></translation>
+        <translation>Cut title to</translation>
     </message>
     <message>
         <source>替换方式：</source>
-        <translation type="unfinished"></translation>
+        <translation>Match mode:</translation>
     </message>
     <message>
         <source>标题替换：</source>
-        <translation type="unfinished"></translation>
+        <translation>Replace in title:</translation>
     </message>
     <message>
         <source>标题前缀：</source>
-        <translation type="unfinished"></translation>
+        <translation>Title prefix:</translation>
     </message>
     <message>
         <source>标题后缀：</source>
-        <translation type="unfinished"></translation>
+        <translation>Title suffix:</translation>
     </message>
     <message>
         <source>字节（淘宝最多 60 字节）</source>
-        <translation type="unfinished"></translation>
+        <translation>bytes (Taobao allows at most 60 bytes)</translation>
     </message>
     <message>
         <source>商家编码前缀：</source>
-        <translation type="unfinished"></translation>
+        <translation>Merchant code prefix:</translation>
     </message>
     <message>
         <source>商家编码后缀：</source>
-        <translation type="unfinished"></translation>
+        <translation>Merchant code suffix:</translation>
     </message>
     <message>
         <source>载入替换列表…</source>
-        <translation type="unfinished"></translation>
+        <translation>Load replacement list…</translation>
     </message>
     <message>
         <source>保存替换列表…</source>
-        <translation type="unfinished"></translation>
+        <translation>Save replacement list…</translation>
     </message>
     <message>
         <source>删除每一处</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete every occurrence</translation>
     </message>
     <message>
         <source>连同开始和结束文字一起删除</source>
-        <translation type="unfinished"></translation>
+        <translation>Also delete the start and end text</translation>
     </message>
     <message>
         <source>在开头添加：</source>
-        <translation type="unfinished"></translation>
+        <translation>Add at start:</translation>
     </message>
     <message>
         <source>在结尾添加：</source>
-        <translation type="unfinished"></translation>
+        <translation>Add at end:</translation>
     </message>
     <message>
         <source>删除链接（保留链接文字）</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove links (keep link text)</translation>
     </message>
     <message>
         <source>删除地址符合此模式的图片：</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove pictures whose address matches:</translation>
     </message>
     <message>
         <source>例如 *.oldshop.com/*，留空删除所有图片</source>
-        <translation type="unfinished"></translation>
+        <translation>e.g. *.oldshop.com/*, leave empty to remove all pictures</translation>
     </message>
     <message>
         <source>删除脚本、样式和框架</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove scripts, styles and frames</translation>
     </message>
     <message>
         <source>描述替换：</source>
-        <translation type="unfinished"></translation>
+        <translation>Replace in description:</translation>
     </message>
     <message>
         <source>删除从：</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete from:</translation>
     </message>
     <message>
         <source>到</source>
-        <translation type="unfinished"></translation>
+        <translation>to</translation>
     </message>
     <message>
         <source>修改图片名称（同时改名图片文件）</source>
-        <translation type="unfinished"></translation>
+        <translation>Rename pictures (also renames the picture files)</translation>
     </message>
     <message>
         <source>%1：%2 个商品</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2 items</translation>
     </message>
     <message>
         <source>共 %1 个商品，将修改 %2 个</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 items in total, %2 will be changed</translation>
     </message>
     <message>
         <source>共 %1 个商品，已修改 %2 个</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 items in total, %2 changed</translation>
     </message>
     <message>
         <source>注意：</source>
-        <translation type="unfinished"></translation>
+        <translation>Note:</translation>
     </message>
     <message>
         <source>被截断的标题：</source>
-        <translation type="unfinished"></translation>
+        <translation>Truncated titles:</translation>
     </message>
     <message>
         <source>请先设置至少一项编辑操作。</source>
-        <translation type="unfinished"></translation>
+        <translation>Please set at least one edit operation first.</translation>
     </message>
     <message>
         <source>正在预览批量编辑...</source>
-        <translation type="unfinished"></translation>
+        <translation>Previewing batch edit...</translation>
     </message>
     <message>
         <source>正在批量编辑...</source>
-        <translation type="unfinished"></translation>
+        <translation>Batch editing...</translation>
     </message>
     <message>
         <source>批量编辑已取消，没有任何改动。</source>
-        <translation type="unfinished"></translation>
+        <translation>Batch edit cancelled, nothing was changed.</translation>
     </message>
     <message>
         <source>批量编辑完成，共修改 %1 个商品。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>撤销上次批量编辑？<byte value="xd"/>
-%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Batch edit finished, %1 items changed.</translation>
     </message>
     <message>
         <source>正在撤销上次批量编辑...</source>
-        <translation type="unfinished"></translation>
+        <translation>Undoing last batch edit...</translation>
     </message>
     <message>
         <source>已撤销上次批量编辑。</source>
-        <translation type="unfinished"></translation>
+        <translation>Last batch edit undone.</translation>
     </message>
     <message>
         <source>载入替换列表</source>
-        <translation type="unfinished"></translation>
+        <translation>Load replacement list</translation>
     </message>
     <message>
         <source>文本文件 (*.txt);;所有文件 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Text files (*.txt);;All files (*)</translation>
     </message>
     <message>
         <source>保存替换列表</source>
-        <translation type="unfinished"></translation>
+        <translation>Save replacement list</translation>
     </message>
     <message>
         <source>保存批量编辑设置失败：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not save batch edit settings: %1</translation>
     </message>
     <message>
         <source>批量编辑(&amp;P)…</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Batch edit…</translation>
     </message>
     <message>
         <source>请先选择一个分类。</source>
-        <translation type="unfinished"></translation>
+        <translation>Please select a category first.</translation>
+    </message>
+    <message>
+        <source>撤销上次批量编辑？</source>
+        <translation>Undo the last batch edit?</translation>
     </message>
 </context>
 <context>
@@ -1777,27 +1846,27 @@
     </message>
     <message>
         <source>移除选中</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove selected</translation>
     </message>
     <message>
         <source>拍拍助理</source>
-        <translation type="unfinished">Paipai</translation>
+        <translation>Paipai Assistant</translation>
     </message>
     <message>
         <source>淘宝助理</source>
-        <translation type="unfinished">Taobao</translation>
+        <translation>Taobao Assistant</translation>
     </message>
     <message>
         <source>以下%1个文件不是%2格式，没有导入（请用另一种格式的导入再导入它们）：</source>
-        <translation type="unfinished"></translation>
+        <translation>These %1 files are not in %2 format and were not imported (import them with the other format&apos;s import):</translation>
     </message>
     <message>
         <source>所选目录中没有可导入的CSV文件：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>No CSV files to import in the selected folder: %1</translation>
     </message>
     <message>
         <source>当前没有CSV文件可导入，请先按上面的步骤操作，点击“查询导入文件”之后，表格里面有记录才可以导入！</source>
-        <translation type="unfinished"></translation>
+        <translation>There are no CSV files to import. Follow the steps above first: click &quot;Find import files&quot;, and once the table lists files you can import them.</translation>
     </message>
 </context>
 <context>
@@ -1952,31 +2021,39 @@
     </message>
     <message>
         <source>正在转换数据...</source>
-        <translation type="unfinished"></translation>
+        <translation>Converting data...</translation>
     </message>
     <message>
         <source>正在复制数据分类...</source>
-        <translation type="unfinished"></translation>
+        <translation>Copying category...</translation>
     </message>
     <message>
         <source>正在删除数据分类...</source>
-        <translation type="unfinished"></translation>
+        <translation>Deleting category...</translation>
     </message>
     <message>
         <source>正在清空数据分类...</source>
-        <translation type="unfinished"></translation>
+        <translation>Emptying category...</translation>
     </message>
     <message>
         <source>宝贝图片</source>
-        <translation type="unfinished"></translation>
+        <translation>Item pictures</translation>
     </message>
     <message>
         <source>正在处理数据...</source>
-        <translation type="unfinished"></translation>
+        <translation>Processing data...</translation>
     </message>
     <message>
         <source>您确定要删除选中的%1个宝贝（%2）吗？</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure you want to delete the %1 selected items (%2)?</translation>
+    </message>
+    <message>
+        <source>选择“是”：重新连接数据库服务器；</source>
+        <translation>Yes: connect to the database server again;</translation>
+    </message>
+    <message>
+        <source>选择“否”：打开本机的数据库文件 %1。</source>
+        <translation>No: open the database file %1 on this computer.</translation>
     </message>
 </context>
 <context>
@@ -2093,11 +2170,11 @@
     <name>Utf16FileWriter</name>
     <message>
         <source>文件：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>File: %1</translation>
     </message>
     <message>
         <source>原因：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Reason: %1</translation>
     </message>
 </context>
 </TS>
