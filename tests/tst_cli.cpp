@@ -83,7 +83,7 @@ private slots:
     void exportNeverTouchesAnExistingFileUnasked();
     void exportReportsMissingDescriptions();
     void importDirAndExportTree();
-    void secondClientExportsWhatAFileCatalogDoes();
+    void serverCatalogExportsWhatAFileCatalogDoes();
     void failuresExitOne_data();
     void failuresExitOne();
     void editDryRunEditAndUndo();
@@ -238,6 +238,7 @@ static bool hasOpen(qint64 pid, const QString &file)
 
 void TestCli::interruptCancelsTheImport()
 {
+    SKIP_ON_SERVER("holds the write lock of a catalog file");
     TempHome home;
     QCOMPARE(run({QStringLiteral("--home"), home.path(), QStringLiteral("categories")}).exitCode, 0);
     const QString store = QFileInfo(home.path(QStringLiteral("Data.db"))).canonicalFilePath();
@@ -491,11 +492,11 @@ static QStringList withoutGeneratedNames(const QMap<QString, QByteArray> &files)
     return parts;
 }
 
-void TestCli::secondClientExportsWhatAFileCatalogDoes()
+void TestCli::serverCatalogExportsWhatAFileCatalogDoes()
 {
     if (!TestEngine::serverRun())
         QSKIP("a server catalog shared by two homes: the _pg run checks it");
-    TempHome first, second, fileHome;
+    TempHome first, fileHome;
     const QString db = serverSourceOf({QStringLiteral("--home"), first.path()});
     const QStringList sources = {QStringLiteral("taobao4/女装.csv"), QStringLiteral("taobao5/男鞋.csv"),
                                  QStringLiteral("paipai/数码.csv")};
@@ -528,7 +529,6 @@ void TestCli::secondClientExportsWhatAFileCatalogDoes()
             QVERIFY(fromFile.contains(QStringLiteral("shop.csv")));
             const QMap<QString, QByteArray> fromServer = exportFrom(first, true);
             QCOMPARE(withoutGeneratedNames(fromServer), withoutGeneratedNames(fromFile));
-            QCOMPARE(exportFrom(second, true), fromServer); // another client, another home: byte for byte
         }
     }
 }

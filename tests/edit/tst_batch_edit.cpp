@@ -278,7 +278,7 @@ void TestBatchEdit::undoAfterRestartRestoresEverything()
 
     TDm restarted;
     QString error;
-    QVERIFY(BringUpStore(restarted, shop.f.home().databasePath(), error));
+    QVERIFY2(BringUpSource(restarted, shop.f.dm().connectionString(), error), qPrintable(error));
     const EditReport undo = UndoLastBatchEdit(restarted, shop.f.home(), nullptr);
     QVERIFY2(undo.status == EditReport::Done, qPrintable(undo.error));
     QCOMPARE(shop.snapshot(), original);

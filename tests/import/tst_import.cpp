@@ -184,7 +184,8 @@ static QList<QVariantList> taobaoRows(Fixture &f, qint64 category)
         const QSqlRecord record = q.record();
         for (int i = 0; i < record.count(); ++i) {
             const QString name = record.fieldName(i);
-            if (name == QLatin1String("ID") || name == QLatin1String("bID") || name == QLatin1String("cID"))
+            // a server names the columns in lower case
+            if (QStringList{QStringLiteral("ID"), QStringLiteral("bID"), QStringLiteral("cID")}.contains(name, Qt::CaseInsensitive))
                 continue;
             if (name == QStringLiteral("宝贝描述")) {
                 const QString stored = q.value(i).toString();
