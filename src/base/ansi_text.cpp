@@ -61,19 +61,8 @@ bool isCutSequence(const uchar *p, const uchar *end)
 // character, without decoding the rest.
 bool isValidUtf8(const QByteArray &bytes)
 {
-    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
-    const uchar *end = p + bytes.size();
-    while (p < end) {
-        if (*p < 0x80) {
-            ++p;
-            continue;
-        }
-        const int n = sequenceLength(p, end);
-        if (n == 0)
-            return false;
-        p += n;
-    }
-    return true;
+    bool malformed = false;
+    return wholeUtf8Length(bytes, &malformed) == bytes.size();
 }
 
 qsizetype wholeUtf8Length(QByteArrayView bytes, bool *malformed)

@@ -129,11 +129,11 @@ void ChildCategories(TDm &dm, QList<CategoryChild> &children, qint64 pID)
     q.finish();
 }
 
-QList<CategoryRow> VisibleCategoryLevel(TDm &dm, qint64 pID)
+namespace {
+
+// The rows of a select of cID,pID,cName,cImPath,tID.
+QList<CategoryRow> categoryRows(QSqlQuery &q)
 {
-    QSqlQuery &q = dm.exec(QStringLiteral("select cID,pID,cName,cImPath,tID from Category "
-                                          "where isVisible=-1 and pID = ? order by cID"),
-                           {pID});
     QList<CategoryRow> rows;
     while (q.next())
         rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
@@ -142,15 +142,19 @@ QList<CategoryRow> VisibleCategoryLevel(TDm &dm, qint64 pID)
     return rows;
 }
 
+} // namespace
+
+QList<CategoryRow> VisibleCategoryLevel(TDm &dm, qint64 pID)
+{
+    return categoryRows(dm.exec(QStringLiteral("select cID,pID,cName,cImPath,tID from Category "
+                                               "where isVisible=-1 and pID = ? order by cID"),
+                                {pID}));
+}
+
 QList<CategoryRow> VisibleCategories(TDm &dm)
 {
-    QSqlQuery &q = dm.exec(QStringLiteral("select cID,pID,cName,cImPath,tID from Category where isVisible=-1 order by cID"));
-    QList<CategoryRow> rows;
-    while (q.next())
-        rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
-                     q.value(4).toInt()});
-    q.finish();
-    return rows;
+    return categoryRows(
+        dm.exec(QStringLiteral("select cID,pID,cName,cImPath,tID from Category where isVisible=-1 order by cID")));
 }
 
 QList<TObjCat> VisibleCategoriesForCombo(TDm &dm, bool rootsOnly)
