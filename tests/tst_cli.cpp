@@ -51,6 +51,19 @@ private:
         p.waitForFinished(120000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
+    // The catalog of a home as the runs above use it: its Data.db, or its database on the server.
+    static bool openCatalog(TDm &dm, const TempHome &home)
+    {
+        QString error;
+        if (TestEngine::serverRun())
+            return ConnectDatabase(dm, serverSourceOf({QStringLiteral("--home"), home.path()}), error);
+        return OpenDatabase(dm, Home(home.path()).databasePath(), error);
+    }
+    static QStringList storedNames(const TempHome &home, MediaKind kind)
+    {
+        TDm dm;
+        return openCatalog(dm, home) ? TestMedia::names(dm, Home(home.path()), kind) : QStringList();
+    }
     // Runs under an English system locale, with ROWSHIFT_LANG set to `language` (unset when null).
     static Result runInEnglishLocale(const QStringList &args, const QString &language)
     {
@@ -215,7 +228,7 @@ void TestCli::importPrintsTheTargetCategory()
     QCOMPARE(r.out.trimmed(), QStringLiteral("1"));
     const Result list = run({QStringLiteral("--home"), home.path(), QStringLiteral("categories")});
     QCOMPARE(list.out.section(QLatin1Char('\t'), 0, 4), QStringLiteral("1\t0\t1\t3\t女装"));
-    QCOMPARE(QDir(home.path(QStringLiteral("images"))).entryList(QDir::Files).size(), 6);
+    QCOMPARE(storedNames(home, MediaKind::Picture).size(), 6);
     // into an existing category, renamed after the file
     const Result again = run({QStringLiteral("--home"), home.path(), QStringLiteral("import"),
                               example(QStringLiteral("paipai/数码.csv")), QStringLiteral("--into"), QStringLiteral("1"),
@@ -331,7 +344,14 @@ void TestCli::exportReportsMissingDescriptions()
     TempHome home;
     QCOMPARE(run({QStringLiteral("--home"), home.path(), QStringLiteral("import"),
                   example(QStringLiteral("taobao4/女装.csv"))}).exitCode, 0);
-    QVERIFY(QDir(home.path(QStringLiteral("desc"))).removeRecursively());
+    if (TestEngine::serverRun()) {
+        TDm dm;
+        QVERIFY(openCatalog(dm, home));
+        dm.exec(QStringLiteral("DELETE FROM MediaDescriptions"));
+    } else {
+        QVERIFY(QDir(home.path(QStringLiteral("desc"))).removeRecursively());
+    }
+    QVERIFY(storedNames(home, MediaKind::Description).isEmpty());
     const Result r = run({QStringLiteral("--home"), home.path(), QStringLiteral("export"), QStringLiteral("1"),
                           QStringLiteral("--to"), QStringLiteral("tb5"), QStringLiteral("-o"), home.path(QStringLiteral("out.csv"))});
     QCOMPARE(r.exitCode, 0);
@@ -496,12 +516,13 @@ void TestCli::serverCatalogExportsWhatAFileCatalogDoes()
 {
     if (!TestEngine::serverRun())
         QSKIP("a server catalog shared by two homes: the _pg run checks it");
-    TempHome first, fileHome;
+    TempHome first, second, fileHome;
     const QString db = serverSourceOf({QStringLiteral("--home"), first.path()});
     const QStringList sources = {QStringLiteral("taobao4/女装.csv"), QStringLiteral("taobao5/男鞋.csv"),
                                  QStringLiteral("paipai/数码.csv")};
     for (const QString &source : sources) {
-        const QStringList importArgs = {QStringLiteral("import"), example(source)};
+        const QStringList importArgs = {QStringLiteral("import"), example(source), QStringLiteral("--pictures"),
+                                        example(source.chopped(4))};
         const Result server = run(QStringList{QStringLiteral("--home"), first.path(), QStringLiteral("--db"), db}
                                   + importArgs, false);
         QVERIFY2(server.exitCode == 0, qPrintable(server.err));
@@ -513,8 +534,7 @@ void TestCli::serverCatalogExportsWhatAFileCatalogDoes()
         for (const QString &layout : {QStringLiteral("tb4"), QStringLiteral("tb5"), QStringLiteral("paipai")}) {
             const QString name = QStringLiteral("%1-%2").arg(category).arg(layout);
             const QStringList exportArgs = {QStringLiteral("export"), QString::number(category), QStringLiteral("--to"),
-                                            layout, QStringLiteral("--pictures"), QStringLiteral("none"),
-                                            QStringLiteral("-o")};
+                                            layout, QStringLiteral("-o")};
             const auto exportFrom = [&](const TempHome &home, bool server) {
                 const QString out = home.path(QStringLiteral("out/") + name + QStringLiteral("/shop.csv"));
                 QStringList args{QStringLiteral("--home"), home.path()};
@@ -529,6 +549,8 @@ void TestCli::serverCatalogExportsWhatAFileCatalogDoes()
             QVERIFY(fromFile.contains(QStringLiteral("shop.csv")));
             const QMap<QString, QByteArray> fromServer = exportFrom(first, true);
             QCOMPARE(withoutGeneratedNames(fromServer), withoutGeneratedNames(fromFile));
+            // another computer, with a home of its own, needs nothing but the connection
+            QCOMPARE(withoutGeneratedNames(exportFrom(second, true)), withoutGeneratedNames(fromFile));
         }
     }
 }

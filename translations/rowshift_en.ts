@@ -1192,6 +1192,18 @@ Commands:
         <source>第 %1 步：</source>
         <translation>Step %1: </translation>
     </message>
+    <message>
+        <source>不是有效的文件名：</source>
+        <translation>Not a valid file name: </translation>
+    </message>
+    <message>
+        <source>数据库连接已断开</source>
+        <translation>The database connection was lost</translation>
+    </message>
+    <message>
+        <source>文件不存在：</source>
+        <translation>File does not exist: </translation>
+    </message>
 </context>
 <context>
     <name>TBatchEditFrm</name>

@@ -14,6 +14,8 @@
 #include "store/data_module.h"
 #include "store/item_queries.h"
 #include "store/item_tables.h"
+#include "store/server_media_store.h"
+#include "base/picture_source.h"
 
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -123,6 +125,7 @@ void TMainFrm::ShowDescription(ItemGridLevel *level)
 {
     if (level != ActiveLevel())
         return;
+    FollowCatalogMedia();
     const GridViewDef &def = level->def();
     m_browser->showFile(level->currentValue(def.descriptionColumn).toString());
     QStringList mainNames;
@@ -134,6 +137,21 @@ void TMainFrm::ShowDescription(ItemGridLevel *level)
         ? QString()
         : level->currentValue(def.pictureListColumn).toString();
     m_pictures->showPictures(PictureStripModel::ItemPictureNames(mainNames, pictureList));
+}
+
+// The panes read descriptions and pictures from the catalog that is open now: the home's
+// folders, or the tables of a server catalog (also after the database dialog switched).
+void TMainFrm::FollowCatalogMedia()
+{
+    const QString source = m_dm.onServer() ? m_dm.connectionString() : QString();
+    if (m_media && source == m_mediaSource)
+        return;
+    m_media = CatalogMediaStore(m_dm, m_home);
+    m_mediaSource = source;
+    m_browser->setMediaStore(m_media);
+    m_pictures->pictures()->setSource(std::make_shared<MediaPictureSource>(m_media));
+    for (ItemGridLevel *level : {m_base, m_baby, m_pp})
+        level->model()->setPictureStore(m_media);
 }
 
 void TMainFrm::ShowGrouping()

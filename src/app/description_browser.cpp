@@ -2,6 +2,8 @@
 
 #include "base/ansi_text.h"
 #include "base/description_reference.h"
+#include "base/file_names.h"
+#include "base/media_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,9 +27,19 @@ DescriptionBrowser::DescriptionBrowser(QWidget *parent)
     setOpenExternalLinks(false);
 }
 
+void DescriptionBrowser::setDescriptionStore(const QString &dir)
+{
+    m_media = std::make_shared<FolderMediaStore>(dir, QString());
+}
+
 void DescriptionBrowser::showFile(const QString &path)
 {
-    const QString file = ResolveDescriptionFile(m_descDir, path);
+    if (m_media && !m_media->inFolders()) {
+        showEntry(path);
+        return;
+    }
+    const QString folder = m_media ? m_media->folder(MediaKind::Description) : QString();
+    const QString file = ResolveDescriptionFile(folder, path);
     QString html;
     const QFileInfo info(file);
     if (file.isEmpty() || !isReadableRegularFile(info) || !AnsiText::readStoredFile(file, &html)) {
@@ -39,6 +51,24 @@ void DescriptionBrowser::showFile(const QString &path)
     // Relative pictures of the description resolve beside its file.
     document()->setBaseUrl(QUrl::fromLocalFile(info.absolutePath() + QLatin1Char('/')));
     setHtml(html);
+}
+
+// A server catalog's description: its text only, with no folder that relative pictures could
+// resolve in.
+void DescriptionBrowser::showEntry(const QString &reference)
+{
+    const QString name = FileNamePart(reference.trimmed());
+    QByteArray bytes;
+    QString error;
+    if (name.isEmpty() || m_media->read(MediaKind::Description, name, bytes, error) != FileRead::Read
+        || bytes.size() > MaxFileSize) {
+        m_shownFile.clear();
+        clear();
+        return;
+    }
+    m_shownFile = name;
+    document()->setBaseUrl(QUrl());
+    setHtml(AnsiText::decodeStored(bytes));
 }
 
 QVariant DescriptionBrowser::loadResource(int type, const QUrl &name)

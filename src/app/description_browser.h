@@ -2,6 +2,10 @@
 
 #include <QTextBrowser>
 
+#include <memory>
+
+class MediaStore;
+
 // The description pane: shows an item's description file as rich text. Descriptions come from
 // third-party files, so nothing is fetched from the network, no script runs, links are not
 // followed, and only regular local files of a sane size are read (never devices or pipes).
@@ -13,15 +17,18 @@ public:
 
     explicit DescriptionBrowser(QWidget *parent = nullptr);
 
-    // Shows the file a description column names, resolved against the description store;
-    // an empty reference, or a file that cannot be read, empties the pane.
+    // Shows the description a description column names, from the catalog's description store;
+    // an empty reference, or one that cannot be read, empties the pane.
     void showFile(const QString &reference);
     QString shownFile() const { return m_shownFile; }
-    void setDescriptionStore(const QString &dir) { m_descDir = dir; }
+    void setDescriptionStore(const QString &dir);
+    void setMediaStore(std::shared_ptr<const MediaStore> media) { m_media = std::move(media); }
 
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:
+    void showEntry(const QString &reference);
+
     QString m_shownFile;
-    QString m_descDir;
+    std::shared_ptr<const MediaStore> m_media;
 };

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QImageReader>
+#include <QSaveFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <algorithm>
@@ -26,7 +28,7 @@ ItemGridModel::ItemGridModel(TDm &dm, const GridViewDef &view, const QString &im
     : QAbstractTableModel(parent)
     , m_dm(dm)
     , m_view(view)
-    , m_imagesDir(imagesDir)
+    , m_pictures(std::make_shared<FolderMediaStore>(QString(), imagesDir))
 {
 }
 
@@ -364,11 +366,38 @@ QVariant ItemGridModel::groupData(const QModelIndex &index, int role) const
         .arg(group.items);
 }
 
+void ItemGridModel::setPictureStore(std::shared_ptr<const MediaStore> pictures)
+{
+    m_pictures = std::move(pictures);
+    m_tooltipPictures.reset();
+}
+
+// The local file a tooltip shows: the store's own file, or for a server catalog a copy in a
+// temporary folder of this window.
+QString ItemGridModel::tooltipPictureFile(const QString &entry) const
+{
+    if (m_pictures->inFolders())
+        return QFileInfo(FolderMediaStore::pathIn(m_pictures->folder(MediaKind::Picture), entry)).absoluteFilePath();
+    if (!m_tooltipPictures)
+        m_tooltipPictures = std::make_shared<QTemporaryDir>();
+    const QString copy = m_tooltipPictures->filePath(entry);
+    QByteArray bytes;
+    QString error;
+    if (!QFileInfo::exists(copy)) {
+        QSaveFile file(copy);
+        if (m_pictures->read(MediaKind::Picture, entry, bytes, error) != FileRead::Read || !file.open(QIODevice::WriteOnly)
+            || file.write(bytes) != bytes.size() || !file.commit())
+            return QString();
+    }
+    return copy;
+}
+
 QVariant ItemGridModel::pictureToolTip(const QVariant &name) const
 {
     if (name.isNull())
         return QVariant();
-    const QString path = FolderPictureSource::pathIn(m_imagesDir, name.toString());
+    const QString entry = m_pictures->pictureEntryName(name.toString());
+    const QString path = entry.isEmpty() ? QString() : tooltipPictureFile(entry);
     if (path.isEmpty())
         return QVariant();
     QSize size = QImageReader(path).size();

@@ -2,6 +2,7 @@
 
 #include "grid_views.h"
 
+#include "base/media_store.h"
 #include "base/shop_options.h"
 
 #include <QAbstractTableModel>
@@ -9,6 +10,10 @@
 #include <QList>
 #include <QSet>
 #include <QVector>
+
+#include <memory>
+
+class QTemporaryDir;
 
 class TDm;
 
@@ -26,6 +31,8 @@ public:
     ItemGridModel(TDm &dm, const GridViewDef &view, const QString &imagesDir, QObject *parent = nullptr);
 
     const GridViewDef &view() const { return m_view; }
+    // Where the picture tooltips come from (the home's picture folder until told otherwise).
+    void setPictureStore(std::shared_ptr<const MediaStore> pictures);
 
     // Reads the keys of a query (SELECT ... from the view's table) in the current sort order.
     // Re-reading the same query keeps the model's rows, selection and views when the keys did not change.
@@ -105,11 +112,13 @@ private:
     void forgetPages() const;
     bool writeCell(int row, int column, const QVariant &value);
     QVariant pictureToolTip(const QVariant &name) const;
+    QString tooltipPictureFile(const QString &entry) const;
     QVariant groupData(const QModelIndex &index, int role) const;
 
     TDm &m_dm;
     GridViewDef m_view;
-    QString m_imagesDir;
+    std::shared_ptr<const MediaStore> m_pictures;
+    mutable std::shared_ptr<QTemporaryDir> m_tooltipPictures; // a server catalog's pictures shown in tooltips
     QString m_sql;
     QVector<qint64> m_keys;
     int m_sortColumn = -1;

@@ -14,6 +14,7 @@
 class DescriptionBrowser;
 class GroupByBox;
 class ItemGridLevel;
+class MediaStore;
 class PictureStrip;
 class QAction;
 class QLabel;
@@ -109,6 +110,7 @@ private:
     void OpenSelectedItems(); // store errors rise
     void ShowInActiveView();
     void ShowDescription(ItemGridLevel *level);
+    void FollowCatalogMedia();
     void ShowGrouping();
     void OpenImportDialog(int formatCode);
     void OpenExportDialog();
@@ -128,6 +130,8 @@ private:
 
     TDm &m_dm;
     Home m_home;
+    std::shared_ptr<MediaStore> m_media; // the open catalog's descriptions and pictures
+    QString m_mediaSource;               // the connection they belong to
     std::unique_ptr<Settings> m_settings;
     QString m_lastError;
     QString m_catalogSource;

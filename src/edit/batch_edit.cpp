@@ -3,6 +3,8 @@
 #include "description_file.h"
 #include "edit_journal.h"
 
+#include "store/server_media_store.h"
+
 #include "base/file_names.h"
 #include "base/home.h"
 #include "base/progress_sink.h"
@@ -71,25 +73,12 @@ QPair<QString, QString> excerpts(const QString &before, const QString &after)
     return {cut(before), cut(after)};
 }
 
-// The picture file a stored name stands for: Taobao pictures are name.jpg, Paipai ones keep
-// their own extension.
-QString pictureFile(const QString &imagesDir, const QString &name)
-{
-    const QDir dir(imagesDir);
-    if (QFileInfo::exists(dir.filePath(name + QStringLiteral(".jpg"))))
-        return dir.filePath(name + QStringLiteral(".jpg"));
-    const QStringList others = dir.entryList({name + QStringLiteral(".*")}, QDir::Files);
-    for (const QString &other : others)
-        if (QFileInfo(other).completeBaseName() == name)
-            return dir.filePath(other);
-    return QString();
-}
-
 class EditRun
 {
 public:
     EditRun(TDm &dm, const Home &home, const BatchEdit &edit, bool dryRun, ProgressSink *progress)
-        : m_dm(dm), m_home(home), m_edit(edit), m_dryRun(dryRun), m_progress(progress ? progress : &m_noProgress)
+        : m_dm(dm), m_home(home), m_media(CatalogMediaStore(dm, home)), m_edit(edit), m_dryRun(dryRun)
+        , m_progress(progress ? progress : &m_noProgress)
     {
         m_report.changedByOperation.fill(0, edit.operations.size());
         for (const EditTableColumns &columns : EditTables()) {
@@ -125,6 +114,7 @@ private:
 
     TDm &m_dm;
     const Home &m_home;
+    std::shared_ptr<MediaStore> m_media;
     const BatchEdit &m_edit;
     const bool m_dryRun;
     NullProgress m_noProgress;
@@ -273,14 +263,14 @@ void EditRun::editRow(int table, EditRow &row, QVector<bool> &changed, const QSt
 
 void EditRun::editDescription(const QString &reference, QVector<bool> &changed, const QString &item)
 {
-    const QString path = DescriptionFile::path(m_home, reference);
+    const QString path = DescriptionFile::location(*m_media, reference);
     auto done = m_descriptionsDone.constFind(path);
     if (done == m_descriptionsDone.constEnd()) {
         QString text;
         QByteArray bytes;
         QString error;
         QVector<bool> changedHere(m_edit.operations.size(), false);
-        switch (DescriptionFile::read(m_home, reference, text, bytes, error)) {
+        switch (DescriptionFile::read(*m_media, reference, text, bytes, error)) {
         case DescriptionFile::Read::Missing:
             m_report.problems << QCoreApplication::translate("BatchEdit", "%1：描述文件不存在 %2").arg(item, QDir::toNativeSeparators(path));
             break;
@@ -301,7 +291,7 @@ void EditRun::editDescription(const QString &reference, QVector<bool> &changed, 
                 text = after;
             }
             if (text != original && !m_dryRun) {
-                if (!m_journal.keepDescription(path, bytes, error) || !DescriptionFile::write(m_home, reference, text, error))
+                if (!m_journal.keepDescription(path, bytes, error) || !DescriptionFile::write(*m_media, reference, text, error))
                     throw EditFailure{QCoreApplication::translate("BatchEdit", "写入描述文件失败：%1（%2）").arg(QDir::toNativeSeparators(path), error)};
             }
             break;
@@ -377,9 +367,8 @@ void EditRun::editItems(const QVector<qint64> &items)
 
 void EditRun::renamePictures()
 {
-    const QString imagesDir = m_home.imagesDir();
     QHash<QString, QString> targets; // new name -> old name
-    QList<QPair<QString, QString>> files;
+    QList<QPair<QString, QString>> entries;
     for (auto it = m_renames.cbegin(); it != m_renames.cend(); ++it) {
         const QString &from = it.key();
         const QString &to = it.value();
@@ -388,23 +377,25 @@ void EditRun::renamePictures()
         if (targets.contains(to) && targets.value(to) != from)
             throw EditFailure{QCoreApplication::translate("BatchEdit", "图片“%1”和“%2”将得到同一个名称“%3”").arg(targets.value(to), from, to)};
         targets.insert(to, from);
-        const QString source = pictureFile(imagesDir, from);
+        const QString source = m_media->entryWithStem(MediaKind::Picture, from);
         if (source.isEmpty())
             continue;
-        const QString suffix = QFileInfo(source).fileName().mid(from.size());
-        const QString target = QDir(imagesDir).filePath(to + suffix);
-        if (QFileInfo::exists(target))
-            throw EditFailure{QCoreApplication::translate("BatchEdit", "图片“%1”已存在，不能把“%2”改为这个名称").arg(to + suffix, from)};
-        files.append({source, target});
+        const QString target = to + source.mid(from.size());
+        if (m_media->contains(MediaKind::Picture, target))
+            throw EditFailure{QCoreApplication::translate("BatchEdit", "图片“%1”已存在，不能把“%2”改为这个名称").arg(target, from)};
+        entries.append({source, target});
     }
     if (m_dryRun)
         return;
-    for (const auto &file : files) {
+    const auto located = [this](const QString &name) {
+        return m_media->inFolders() ? QDir(m_media->folder(MediaKind::Picture)).filePath(name) : name;
+    };
+    for (const auto &entry : entries) {
         QString error;
-        if (!m_journal.keepRename(file.first, file.second, error))
+        if (!m_journal.keepRename(located(entry.first), located(entry.second), error))
             throw EditFailure{error};
-        if (!QFile::rename(file.first, file.second))
-            throw EditFailure{QCoreApplication::translate("BatchEdit", "图片改名失败：%1").arg(QDir::toNativeSeparators(file.first))};
+        if (!m_media->rename(MediaKind::Picture, entry.first, entry.second, error))
+            throw EditFailure{QCoreApplication::translate("BatchEdit", "图片改名失败：%1").arg(QDir::toNativeSeparators(located(entry.first)))};
     }
 }
 
@@ -555,7 +546,8 @@ EditReport UndoLastBatchEdit(TDm &dm, const Home &home, ProgressSink *progress)
         }
         QString error;
         const QString folder = home.root() + QLatin1Char('/') + last.folder;
-        if (!EditFiles::restore(folder, error))
+        const std::shared_ptr<MediaStore> media = CatalogMediaStore(dm, home);
+        if (!EditFiles::restore(folder, error, media->inFolders() ? nullptr : media.get()))
             throw EditFailure{QCoreApplication::translate("BatchEdit", "恢复描述文件失败：%1").arg(error)};
         ClearEditUndo(dm);
         if (!dm.commitWork(&report.error))

@@ -2,23 +2,30 @@
 
 #include "base/ansi_text.h"
 #include "base/description_reference.h"
-#include "base/home.h"
+#include "base/file_names.h"
+#include "base/media_store.h"
 #include "base/whole_file.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace DescriptionFile {
 
-QString path(const Home &home, const QString &reference)
+QString location(const MediaStore &media, const QString &reference)
 {
-    return ResolveDescriptionFile(home.descDir(), reference);
+    if (media.inFolders())
+        return ResolveDescriptionFile(media.folder(MediaKind::Description), reference);
+    const QString name = FileNamePart(reference.trimmed());
+    return IsPlainFileName(name) ? name : QString();
 }
 
-Read read(const Home &home, const QString &reference, QString &text, QByteArray &bytes, QString &error)
+Read read(const MediaStore &media, const QString &reference, QString &text, QByteArray &bytes, QString &error)
 {
-    switch (ReadWholeFile(path(home, reference), bytes, error)) {
+    const QString where = location(media, reference);
+    const bool onServer = !media.inFolders();
+    const FileRead result = where.isEmpty()    ? FileRead::Missing
+        : onServer ? media.read(MediaKind::Description, where, bytes, error)
+                   : ReadWholeFile(where, bytes, error);
+    switch (result) {
     case FileRead::Missing:
         return Read::Missing;
     case FileRead::Failed:
@@ -30,18 +37,21 @@ Read read(const Home &home, const QString &reference, QString &text, QByteArray 
     return Read::Done;
 }
 
-bool write(const Home &home, const QString &reference, const QString &text, QString &error)
+bool write(const MediaStore &media, const QString &reference, const QString &text, QString &error)
 {
-    return writeBytes(path(home, reference), AnsiText::encode(text), error);
+    const bool onServer = !media.inFolders();
+    return writeBytes(location(media, reference), AnsiText::encode(text), error, onServer ? &media : nullptr);
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes, QString &error)
+bool writeBytes(const QString &location, const QByteArray &bytes, QString &error, const MediaStore *server)
 {
+    if (server)
+        return server->replace(MediaKind::Description, location, bytes, error);
     // In place: the edit keeps the old bytes in its journal before it writes, and puts them back
     // when the edit does not complete. Overwritten and then cut to length rather than truncated
     // first: ext4 flushes a file truncated to nothing when it is closed, which made an edit of
     // 20,000 descriptions wait on the disk for over a minute.
-    QFile file(path);
+    QFile file(location);
     const QIODevice::OpenMode mode = file.exists() ? QIODevice::ReadWrite : QIODevice::WriteOnly;
     if (!file.open(mode) || file.write(bytes) != bytes.size()
         || !file.resize(bytes.size()) || !file.flush()) {

@@ -3,22 +3,25 @@
 #include <QByteArray>
 #include <QString>
 
-class Home;
+class MediaStore;
 
-// The one way a batch edit reaches the description file an item's description column names.
+// The one way a batch edit reaches the description an item's description column names: a file
+// of the home's description store, or an entry of a server catalog (whose unit of work the
+// edit's writes then join).
 namespace DescriptionFile {
 
-// The file a description reference names: a full path as imports store it, or a name taken
-// inside the home's description store.
-QString path(const Home &home, const QString &reference);
+// Where a reference's description lives: the file's path in the home's store, or the entry's
+// name on a server. Empty when the reference names nothing.
+QString location(const MediaStore &media, const QString &reference);
 
 enum class Read { Done, Missing, Failed };
-// The file's text (GB18030 or UTF-8) and its bytes as they stand.
-Read read(const Home &home, const QString &reference, QString &text, QByteArray &bytes, QString &error);
-// Writes text in GB18030 to the same file.
-bool write(const Home &home, const QString &reference, const QString &text, QString &error);
+// The description's text (GB18030 or UTF-8) and its bytes as they stand.
+Read read(const MediaStore &media, const QString &reference, QString &text, QByteArray &bytes, QString &error);
+// Writes text in GB18030 to the same place.
+bool write(const MediaStore &media, const QString &reference, const QString &text, QString &error);
 
-// Puts bytes back into a file as they were.
-bool writeBytes(const QString &path, const QByteArray &bytes, QString &error);
+// Puts bytes back where location() pointed: into the file at a path, or, with a server
+// catalog's store, into the entry of a name.
+bool writeBytes(const QString &location, const QByteArray &bytes, QString &error, const MediaStore *server = nullptr);
 
 } // namespace DescriptionFile

@@ -2,7 +2,9 @@
 
 #include "description_file.h"
 
+#include "base/file_names.h"
 #include "base/home.h"
+#include "base/media_store.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -24,7 +26,7 @@ QString journalsDir(const Home &home)
     return home.root() + QStringLiteral("/edit-undo");
 }
 
-bool restore(const QString &journalPath, QString &error)
+bool restore(const QString &journalPath, QString &error, const MediaStore *server)
 {
     QFile manifest(journalPath + QLatin1Char('/') + kManifest);
     if (!manifest.open(QIODevice::ReadOnly))
@@ -36,10 +38,14 @@ bool restore(const QString &journalPath, QString &error)
     while (!manifest.atEnd()) {
         const QStringList parts = QString::fromUtf8(manifest.readLine()).chopped(1).split(QLatin1Char('\t'));
         if (parts.size() == 4 && parts[0] == QLatin1String("D") && packOpen) {
+            const bool entry = IsPlainFileName(parts[3]);
+            if (entry && !server)
+                continue; // a server catalog's entry: its unit of work was rolled back by the server
             pack.seek(parts[1].toLongLong());
             const QByteArray bytes = pack.read(parts[2].toLongLong());
             QString problem;
-            if (bytes.size() != parts[2].toLongLong() || !DescriptionFile::writeBytes(parts[3], bytes, problem)) {
+            if (bytes.size() != parts[2].toLongLong()
+                || !DescriptionFile::writeBytes(parts[3], bytes, problem, entry ? server : nullptr)) {
                 if (ok)
                     error = QDir::toNativeSeparators(parts[3]) + QStringLiteral(": ") + problem;
                 ok = false;
@@ -49,6 +55,16 @@ bool restore(const QString &journalPath, QString &error)
         }
     }
     for (const QStringList &rename : renames) {
+        if (IsPlainFileName(rename[2])) {
+            QString problem;
+            if (server && server->contains(MediaKind::Picture, rename[2]) && !server->contains(MediaKind::Picture, rename[1])
+                && !server->rename(MediaKind::Picture, rename[2], rename[1], problem)) {
+                if (ok)
+                    error = rename[2] + QStringLiteral(": ") + problem;
+                ok = false;
+            }
+            continue;
+        }
         if (QFileInfo::exists(rename[2]) && !QFileInfo::exists(rename[1]) && !QFile::rename(rename[2], rename[1])) {
             if (ok)
                 error = QDir::toNativeSeparators(rename[2]);

@@ -4,11 +4,14 @@
 #include <QString>
 
 class Home;
+class MediaStore;
 class TDm;
 
 // What a batch edit does to files, kept in a folder of the home so that the edit can be rolled
 // back when it fails, is cancelled or was killed, and undone after it completed: the old bytes
-// of every description file it rewrites (one pack file) and every picture it renames.
+// of every description file it rewrites (one pack file) and every picture it renames. On a server
+// catalog the entries are named instead of paths: the server's unit of work rolls them back, and
+// the journal serves undoing the edit from this computer.
 // The folder carries a "pending" mark until the edit's transaction is committed.
 class EditJournal
 {
@@ -44,8 +47,9 @@ namespace EditFiles {
 // The folder of the journals, inside the home.
 QString journalsDir(const Home &home);
 // Puts back what a journal folder kept: description bytes and picture names. False with the
-// first failure's message; the rest is still restored.
-bool restore(const QString &journalPath, QString &error);
+// first failure's message; the rest is still restored. Entries of a server catalog are put back
+// only when its store is given.
+bool restore(const QString &journalPath, QString &error, const MediaStore *server = nullptr);
 // Run while holding the store's write lock: journals of edits that never committed are
 // rolled back, folders of older edits removed.
 void recoverInterrupted(const Home &home, const QString &committedFolder);

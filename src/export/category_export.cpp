@@ -12,6 +12,7 @@
 #include "base/progress_sink.h"
 #include "store/data_module.h"
 #include "store/item_queries.h"
+#include "store/server_media_store.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,8 +43,8 @@ RowWriter::Settings rowSettings(const CategoryFileJob &job)
     s.format = job.format;
     s.exportPictures = job.exportPictures && !job.pictureDir.isEmpty();
     s.pictureDir = job.pictureDir;
-    s.pictureSource = job.pictureSource;
-    s.descriptionStore = job.descriptionStore;
+    // A job without a store reads only the files its rows name by full path.
+    s.media = job.media ? job.media : std::make_shared<FolderMediaStore>(QString(), QString());
     // A Paipai description always travels with the file: beside the pictures, or in the
     // folder named like the CSV file, where the Paipai reader looks for bare names.
     const QFileInfo csv(job.csvPath);
@@ -362,10 +363,10 @@ ExportResult ExportSingleCategory(TDm &dm, const Home &home, const ExportOptions
     const QStringList created = foldersToBeCreated(options, job.csvPath);
     job.exportPictures = options.exportPictures;
     job.pictureDir = singlePictureDir(options, job.csvPath);
-    job.pictureSource = home.imagesDir();
-    job.descriptionStore = home.descDir();
+    job.media = CatalogMediaStore(dm, home);
+    QString unused;
     if (options.exportPictures)
-        QDir().mkpath(job.pictureSource);
+        job.media->prepare(MediaKind::Picture, unused);
     const WriteStatus status = WriteCategoryFile(dm, job, progress, result.error, &result.shortfall);
     if (status == WriteStatus::Written)
         result.status = ExportResult::Succeeded;

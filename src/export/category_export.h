@@ -1,9 +1,12 @@
 #pragma once
 
+#include "base/media_store.h"
 #include "base/message_sink.h"
 #include "store/item_tables.h"
 
 #include <QString>
+
+#include <memory>
 
 class Home;
 class ProgressSink;
@@ -26,8 +29,7 @@ struct CategoryFileJob
     int range = 0;               // 0 all rows of the category, 1 ticked rows only
     bool exportPictures = false;
     QString pictureDir;          // where pictures (and Paipai descriptions) go
-    QString pictureSource;       // the picture store
-    QString descriptionStore;    // the description store the rows name their files in
+    std::shared_ptr<const MediaStore> media; // the catalog's pictures and descriptions
     bool fileExisted = false;
     OverwriteAnswer answer = OverwriteAnswer::Overwrite; // looked at only when the file existed
 };

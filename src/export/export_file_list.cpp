@@ -9,6 +9,7 @@
 #include "store/category_store.h"
 #include "store/data_module.h"
 #include "store/item_queries.h"
+#include "store/server_media_store.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -129,7 +130,9 @@ public:
         if (rows.isEmpty())
             return ended(ExportRunResult::NothingToExport, NothingToExportText());
         m_result.firstPath = rows.first().path;
-        QDir().mkpath(m_home.imagesDir());
+        m_media = CatalogMediaStore(m_dm, m_home);
+        QString unused;
+        m_media->prepare(MediaKind::Picture, unused);
         bool lastOk = true;
         for (int i = 0; i < rows.size(); ++i) {
             if (cancelled())
@@ -175,8 +178,7 @@ private:
         job.range = 0;
         job.exportPictures = row.pictures && !row.pictureDir.isEmpty();
         job.pictureDir = job.exportPictures ? row.pictureDir : QString();
-        job.pictureSource = m_home.imagesDir();
-        job.descriptionStore = m_home.descDir();
+        job.media = m_media;
         job.answer = m_answer;
         QString error;
         const WriteStatus status = WriteCategoryFile(m_dm, job, m_progress.rows, error, &m_result.shortfall);
@@ -222,6 +224,7 @@ private:
 
     TDm &m_dm;
     const Home &m_home;
+    std::shared_ptr<const MediaStore> m_media;
     int m_format;
     MessageSink &m_messages;
     ExportRunProgress m_progress;

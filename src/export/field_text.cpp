@@ -101,9 +101,14 @@ bool ReadDescriptionFile(const QString &path, QString &text, QString &error, boo
     case FileRead::Read:
         break;
     }
-    QString content = AnsiText::decodeStored(bytes);
+    text = DescriptionFieldText(bytes);
+    return true;
+}
+
+QString DescriptionFieldText(const QByteArray &stored)
+{
+    QString content = AnsiText::decodeStored(stored);
     content.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QLatin1Char('\t'));
     content.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    text = content;
-    return true;
+    return content;
 }

@@ -23,3 +23,5 @@ QString SpreadsheetField(const QString &value);
 // A path that names no file gives an empty text and sets *missing; false with the system's
 // message when an existing file cannot be read.
 bool ReadDescriptionFile(const QString &path, QString &text, QString &error, bool *missing = nullptr);
+// The same text from a stored description's bytes.
+QString DescriptionFieldText(const QByteArray &stored);

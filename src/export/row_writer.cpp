@@ -5,11 +5,15 @@
 #include "picture_export.h"
 
 #include "base/description_reference.h"
+#include "base/file_names.h"
 #include "csv/extra_fields.h"
 #include "csv/shop_formats.h"
 #include "store/item_tables.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QVariant>
 
 namespace {
@@ -107,12 +111,21 @@ void RowWriter::fetch(const QSqlQuery &query, Row &row) const
 
 namespace {
 
-void readDescription(const QString &storeDir, const QString &reference, RowWriter::Row &row)
+void readDescription(const MediaStore &media, const QString &reference, RowWriter::Row &row)
 {
     QString error;
-    const QString path = ResolveDescriptionFile(storeDir, reference);
     bool missing = false;
-    row.descriptionFailed = !ReadDescriptionFile(path, row.description, error, &missing);
+    if (media.inFolders()) {
+        row.descriptionFailed = !ReadDescriptionFile(ResolveDescriptionFile(media.folder(MediaKind::Description), reference), row.description, error,
+                                                     &missing);
+    } else {
+        QByteArray bytes;
+        const QString name = FileNamePart(reference.trimmed());
+        const FileRead read = name.isEmpty() ? FileRead::Missing : media.read(MediaKind::Description, name, bytes, error);
+        row.descriptionFailed = read == FileRead::Failed;
+        missing = read == FileRead::Missing;
+        row.description = read == FileRead::Read ? DescriptionFieldText(bytes) : QString();
+    }
     row.descriptionMissing = missing && !reference.trimmed().isEmpty();
     if (row.descriptionFailed)
         row.description = error;
@@ -127,7 +140,7 @@ void RowWriter::readDescriptions(std::vector<Row> &rows, qint64 maxChars) const
     for (Row &row : rows) {
         if (held > maxChars)
             return;
-        readDescription(m_settings.descriptionStore, row.values.value(m_descriptionIndex).toString(), row);
+        readDescription(*m_settings.media, row.values.value(m_descriptionIndex).toString(), row);
         held += row.description.size();
     }
 }
@@ -165,7 +178,7 @@ bool RowWriter::line(Row &row, QString &text, QString &error)
             break;
         case Kind::TaobaoDescription:
             if (!row.descriptionRead)
-                readDescription(m_settings.descriptionStore, value.toString(), row);
+                readDescription(*m_settings.media, value.toString(), row);
             if (row.descriptionFailed) {
                 error = row.description;
                 return false;
@@ -213,9 +226,18 @@ bool RowWriter::finishCopies()
 
 QString RowWriter::taobaoPicturesField(const QString &value)
 {
-    if (m_settings.exportPictures && !value.isEmpty())
-        CopyPictureList(PictureListNames(value), m_settings.pictureSource, m_settings.pictureDir,
-                        PictureDirection::Export, copies());
+    if (!m_settings.exportPictures || value.isEmpty())
+        return value;
+    if (m_settings.media->inFolders()) {
+        CopyPictureList(PictureListNames(value), m_settings.media->folder(MediaKind::Picture), m_settings.pictureDir, PictureDirection::Export, copies());
+        return value;
+    }
+    if (!QDir().mkpath(m_settings.pictureDir))
+        return value;
+    for (const QString &name : PictureListNames(value))
+        if (IsPlainFileName(name))
+            writeEntry(MediaKind::Picture, name + QStringLiteral(".jpg"),
+                       m_settings.pictureDir + QLatin1Char('/') + name + QStringLiteral(".tbi"));
     return value;
 }
 
@@ -224,9 +246,13 @@ QString RowWriter::pictureField(const QString &value)
     if (!m_settings.exportPictures || value.isEmpty())
         return value;
     const QString fileName = value + QStringLiteral(".jpg");
-    if (IsPlainFileName(fileName))
-        CopyOneFile(m_settings.pictureSource + QLatin1Char('/') + fileName,
-                    m_settings.pictureDir + QLatin1Char('/') + fileName, copies());
+    if (!IsPlainFileName(fileName))
+        return fileName;
+    const QString target = m_settings.pictureDir + QLatin1Char('/') + fileName;
+    if (m_settings.media->inFolders())
+        CopyOneFile(m_settings.media->folder(MediaKind::Picture) + QLatin1Char('/') + fileName, target, copies());
+    else if (QDir().mkpath(m_settings.pictureDir))
+        writeEntry(MediaKind::Picture, fileName, target);
     return fileName;
 }
 
@@ -237,7 +263,16 @@ QString RowWriter::paipaiDescriptionField(const QString &value)
     const QString fileName = FileNamePart(value);
     if (!IsPlainFileName(fileName))
         return QString();
-    const QString source = ResolveDescriptionFile(m_settings.descriptionStore, value);
+    if (!m_settings.media->inFolders()) {
+        const bool found = m_settings.descriptionDir.isEmpty()
+            ? m_settings.media->contains(MediaKind::Description, fileName)
+            : QDir().mkpath(m_settings.descriptionDir)
+                && writeEntry(MediaKind::Description, fileName, m_settings.descriptionDir + QLatin1Char('/') + fileName);
+        if (!found)
+            ++m_missingDescriptions;
+        return fileName;
+    }
+    const QString source = ResolveDescriptionFile(m_settings.media->folder(MediaKind::Description), value);
     if (source.isEmpty() || !QFileInfo(source).isFile()) {
         ++m_missingDescriptions;
         return fileName;
@@ -245,4 +280,20 @@ QString RowWriter::paipaiDescriptionField(const QString &value)
     if (!m_settings.descriptionDir.isEmpty())
         CopyOneFile(source, m_settings.descriptionDir + QLatin1Char('/') + fileName, copies());
     return fileName;
+}
+
+// A server catalog's entry written out as a file, replacing what the target held; an entry the
+// catalog lacks leaves no target (a picture counts as missing). Failures are silent, as copies are.
+bool RowWriter::writeEntry(MediaKind kind, const QString &name, const QString &target)
+{
+    QByteArray bytes;
+    QString error;
+    QFile::remove(target);
+    if (m_settings.media->read(kind, name, bytes, error) != FileRead::Read) {
+        if (kind == MediaKind::Picture)
+            ++m_missingEntries;
+        return false;
+    }
+    QSaveFile file(target);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }

@@ -3,6 +3,7 @@
 #include "extra_columns.h"
 
 #include "base/copy_queue.h"
+#include "base/media_store.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -24,9 +25,8 @@ public:
         int format = 0;
         bool exportPictures = false; // with a destination folder
         QString pictureDir;
-        QString pictureSource;
         QString descriptionDir;      // Paipai description files: the picture folder or the CSV's own folder
-        QString descriptionStore;    // the home's description store, which rows name their files in
+        std::shared_ptr<const MediaStore> media; // the catalog's pictures and the descriptions rows name
     };
 
     explicit RowWriter(const Settings &settings);
@@ -65,7 +65,7 @@ public:
     // Rows written so far whose description file does not exist (their description is written empty).
     int missingDescriptions() const { return m_missingDescriptions; }
     // Pictures the rows named that were not in the picture store (after finishCopies()).
-    int missingPictures() const { return m_copies ? m_copies->missingSources() : 0; }
+    int missingPictures() const { return (m_copies ? m_copies->missingSources() : 0) + m_missingEntries; }
 
     // Whether any picture or description copy was asked for.
     bool copying() const { return m_copies != nullptr; }
@@ -87,6 +87,7 @@ private:
     QString pictureField(const QString &value);
     QString taobaoPicturesField(const QString &value);
     QString paipaiDescriptionField(const QString &value);
+    bool writeEntry(MediaKind kind, const QString &name, const QString &target);
     CopyQueue &copies();
 
     Settings m_settings;
@@ -98,4 +99,5 @@ private:
     ExtraColumns m_extraColumns;
     std::unique_ptr<CopyQueue> m_copies; // made at the first copy
     int m_missingDescriptions = 0;
+    int m_missingEntries = 0; // pictures a server catalog lacks
 };

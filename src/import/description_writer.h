@@ -1,27 +1,30 @@
 #pragma once
 
+#include "base/media_store.h"
+
 #include <QMutex>
 #include <QQueue>
 #include <QString>
 #include <QWaitCondition>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
-// Writes the description files of an import on a second thread, so that creating thousands
-// of small files overlaps with reading and storing the records. The path of each file is
-// settled at once (the row stores it); the file is written a moment later. The queue is
-// bounded, so memory stays small however large the import.
+// Writes the descriptions of an import on a second thread, so that creating thousands of small
+// files (or sending them to a server, a batch per statement) overlaps with reading and storing
+// the records. The name of each entry is settled at once (the row stores it); the entry is
+// written a moment later. The queue is bounded, so memory stays small however large the import.
 class DescriptionWriter
 {
 public:
-    explicit DescriptionWriter(QString storeDir);
+    explicit DescriptionWriter(std::shared_ptr<const MediaStore> store);
     ~DescriptionWriter();
     DescriptionWriter(const DescriptionWriter &) = delete;
     DescriptionWriter &operator=(const DescriptionWriter &) = delete;
 
-    // The path the description will have, or an empty string and the reason when the store
-    // cannot be made. record: the record it belongs to, reported back on failure.
+    // The name the description will have in the store, or an empty string and the reason when the
+    // store cannot be made. record: the record it belongs to, reported back on failure.
     QString submit(const QString &text, qint64 record, QString &error);
 
     // True as soon as a write has failed.
@@ -37,15 +40,16 @@ public:
 private:
     struct Job
     {
-        QString path;
+        QString name;
         QString text;
         qint64 record;
     };
 
     void work();
     void start();
+    bool write(const QList<Job> &batch, qint64 &failedRecord, QString &error) const;
 
-    QString m_storeDir;
+    std::shared_ptr<const MediaStore> m_store;
     bool m_storeReady = false;
     std::thread m_thread;
     QMutex m_mutex;

@@ -15,6 +15,7 @@
 #include "store/item_row_inserter.h"
 #include "store/data_module.h"
 #include "store/item_tables.h"
+#include "store/server_media_store.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,8 +99,8 @@ class FileStepConsumer final : public CsvConsumer
 {
 public:
     FileStepConsumer(TDm &dm, const Home &home, const FileStepOptions &options, int &formatCode)
-        : m_dm(dm), m_home(home), m_options(options), m_formatCode(formatCode), m_descriptions(home.descDir())
-        , m_pictureNames(home.imagesDir())
+        : m_dm(dm), m_options(options), m_formatCode(formatCode), m_media(CatalogMediaStore(dm, home))
+        , m_descriptions(m_media), m_pictureNames(*m_media), m_pictureStore(m_media)
     {
     }
 
@@ -292,15 +293,14 @@ private:
             case PaipaiDescriptionForm::FullPath:
             case PaipaiDescriptionForm::BareFileName:
             {
-                const QString copy = DescriptionStore::copyIn(m_home.descDir(), paipaiDescriptionSource(text));
-                return copy.isEmpty() ? QString() : DescriptionReferenceOf(copy);
+                return DescriptionStore::copyIn(*m_media, paipaiDescriptionSource(text));
             }
             case PaipaiDescriptionForm::HtmlText:
                 break;
             }
         }
-        const QString path = m_descriptions.submit(text, m_record, error);
-        return path.isEmpty() ? QVariant() : QVariant(DescriptionReferenceOf(path));
+        const QString name = m_descriptions.submit(text, m_record, error);
+        return name.isEmpty() ? QVariant() : QVariant(name);
     }
 
     // A bare name lies in the folder named like the CSV file; a Windows path from another
@@ -326,7 +326,7 @@ private:
         QStringList main;
         if (m_options.importPictures) {
             const PictureImport::TaobaoPictures stored = PictureImport::importTaobao(
-                list, m_formatCode, m_options.pictureDir, m_pictureNames, m_home.imagesDir(), pictureCopies());
+                list, m_formatCode, m_options.pictureDir, m_pictureNames, m_pictureStore);
             m_values[m_shape.pictureListIndex] = stored.pictureList;
             main = stored.mainNames;
             m_lastPictureList = stored.pictureList;
@@ -351,22 +351,13 @@ private:
             const QString value = cell.toString();
             if (value.isEmpty() || value == m_storedPictures[i])
                 continue;
-            m_storedPictures[i] = PictureImport::importPaipai(value, m_options.pictureDir, m_pictureNames, m_home.imagesDir(),
-                                                              pictureCopies());
+            m_storedPictures[i] = PictureImport::importPaipai(value, m_options.pictureDir, m_pictureNames, m_pictureStore);
             cell = m_storedPictures[i];
         }
         return true;
     }
 
-    CopyQueue &pictureCopies()
-    {
-        if (!m_pictureCopies)
-            m_pictureCopies = std::make_unique<CopyQueue>();
-        return *m_pictureCopies;
-    }
-
     TDm &m_dm;
-    const Home &m_home;
     const FileStepOptions &m_options;
     int &m_formatCode;
     RowShape m_shape;
@@ -379,9 +370,10 @@ private:
     ExtraFieldsBuilder m_extras;
     QString m_lastPictureList;
     QString m_storedPictures[5];
+    std::shared_ptr<const MediaStore> m_media;
     DescriptionWriter m_descriptions;
     PictureStoreNames m_pictureNames;
-    std::unique_ptr<CopyQueue> m_pictureCopies; // destroyed (all copies done) with the consumer
+    PictureStoreWriter m_pictureStore; // destroyed (all copies done) with the consumer
     qint64 m_record = 0;
     std::deque<std::pair<qint64, qint64>> m_committed; // (record, row number), while its file may fail
 };

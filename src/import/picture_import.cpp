@@ -6,6 +6,39 @@
 #include <QDir>
 #include <QHash>
 
+PictureStoreWriter::PictureStoreWriter(std::shared_ptr<const MediaStore> store)
+    : m_store(std::move(store))
+{
+}
+
+bool PictureStoreWriter::ready()
+{
+    QString error;
+    if (m_ready < 0)
+        m_ready = m_store->prepare(MediaKind::Picture, error) ? 1 : 0;
+    return m_ready == 1;
+}
+
+void PictureStoreWriter::put(const QString &sourcePath, const QString &name)
+{
+    if (m_store->inFolders()) {
+        if (!m_copies)
+            m_copies = std::make_unique<CopyQueue>();
+        m_copies->copy(sourcePath, m_store->folder(MediaKind::Picture) + QLatin1Char('/') + name);
+        return;
+    }
+    QByteArray bytes;
+    QString error;
+    if (ReadSourceFile(sourcePath, bytes))
+        m_store->create(MediaKind::Picture, name, bytes, error);
+}
+
+void PictureStoreWriter::finish()
+{
+    if (m_copies)
+        m_copies->finish();
+}
+
 namespace PictureImport {
 
 namespace {
@@ -26,18 +59,17 @@ QStringList taobaoMainNames(const QString &pictureList, int formatCode)
 }
 
 TaobaoPictures importTaobao(const QString &pictureList, int formatCode, const QString &sourceDir,
-                            PictureStoreNames &names, const QString &storeDir, CopyQueue &copies)
+                            PictureStoreNames &names, PictureStoreWriter &store)
 {
     QHash<QString, QString> renames;
-    if (QDir().mkpath(storeDir)) {
+    if (store.ready()) {
         for (const QString &name : PictureListNames(pictureList)) {
             if (!IsPlainFileName(name))
                 continue;
             const PictureStoreNames::Placement place =
                 names.place(sourceDir + QLatin1Char('/') + name + QStringLiteral(".tbi"), name + kStoredExtension);
             if (place.copy)
-                copies.copy(sourceDir + QLatin1Char('/') + name + QStringLiteral(".tbi"),
-                            storeDir + QLatin1Char('/') + place.fileName);
+                store.put(sourceDir + QLatin1Char('/') + name + QStringLiteral(".tbi"), place.fileName);
             const QString stored = place.fileName.chopped(kStoredExtension.size());
             if (stored != name)
                 renames.insert(name, stored);
@@ -50,15 +82,15 @@ TaobaoPictures importTaobao(const QString &pictureList, int formatCode, const QS
 }
 
 QString importPaipai(const QString &value, const QString &sourceDir, PictureStoreNames &names,
-                     const QString &storeDir, CopyQueue &copies)
+                     PictureStoreWriter &store)
 {
     const QString name = FileNamePart(value);
-    if (!IsPlainFileName(name) || !QDir().mkpath(storeDir))
+    if (!IsPlainFileName(name) || !store.ready())
         return withoutExtension(name);
     const QString source = sourceDir + QLatin1Char('/') + name;
     const PictureStoreNames::Placement place = names.place(source, name);
     if (place.copy)
-        copies.copy(source, storeDir + QLatin1Char('/') + place.fileName);
+        store.put(source, place.fileName);
     return withoutExtension(place.fileName);
 }
 

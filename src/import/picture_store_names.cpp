@@ -5,7 +5,7 @@
 
 namespace {
 
-bool sameContent(const QString &a, const QString &b)
+bool sameFileContent(const QString &a, const QString &b)
 {
     QFile first(a);
     QFile second(b);
@@ -30,9 +30,20 @@ QString numbered(const QString &fileName, int n)
 
 } // namespace
 
-PictureStoreNames::PictureStoreNames(QString storeDir)
-    : m_storeDir(std::move(storeDir))
+PictureStoreNames::PictureStoreNames(const MediaStore &store)
+    : m_store(store)
 {
+}
+
+bool PictureStoreNames::sameContent(const QString &sourcePath, const QString &storedName) const
+{
+    if (m_store.inFolders())
+        return sameFileContent(sourcePath, m_store.folder(MediaKind::Picture) + QLatin1Char('/') + storedName);
+    QByteArray source;
+    QByteArray stored;
+    QString error;
+    return ReadSourceFile(sourcePath, source)
+        && m_store.read(MediaKind::Picture, storedName, stored, error) == FileRead::Read && source == stored;
 }
 
 PictureStoreNames::Placement PictureStoreNames::place(const QString &sourcePath, const QString &wantedFileName)
@@ -46,9 +57,8 @@ PictureStoreNames::Placement PictureStoreNames::place(const QString &sourcePath,
     for (int n = 1;; candidate = numbered(wantedFileName, n++)) {
         if (m_claimed.contains(candidate))
             continue;
-        const QString stored = m_storeDir + QLatin1Char('/') + candidate;
-        const bool taken = QFileInfo::exists(stored);
-        if (taken && !sameContent(sourcePath, stored))
+        const bool taken = m_store.contains(MediaKind::Picture, candidate);
+        if (taken && !sameContent(sourcePath, candidate))
             continue;
         m_placed.insert(sourcePath, candidate);
         m_claimed.insert(candidate);

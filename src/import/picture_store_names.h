@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/media_store.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -11,7 +13,7 @@
 class PictureStoreNames
 {
 public:
-    explicit PictureStoreNames(QString storeDir);
+    explicit PictureStoreNames(const MediaStore &store);
 
     struct Placement
     {
@@ -23,7 +25,9 @@ public:
     Placement place(const QString &sourcePath, const QString &wantedFileName);
 
 private:
-    QString m_storeDir;
+    bool sameContent(const QString &sourcePath, const QString &storedName) const;
+
+    const MediaStore &m_store;
     QHash<QString, QString> m_placed; // source path -> name, this run
     QSet<QString> m_claimed;          // names given to sources this run (copies may still be under way)
 };

@@ -2,6 +2,7 @@
 
 #include "data_module.h"
 #include "item_tables.h"
+#include "server_media_store.h"
 
 #include "base/description_reference.h"
 
@@ -92,6 +93,7 @@ const QList<Migration> &migrations()
         {1, createLookupIndexes},
         {2, descriptionPathsToNames},
         {3, addExtraFieldsColumn},
+        {4, CreateServerMediaTables},
     };
     return list;
 }

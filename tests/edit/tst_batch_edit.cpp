@@ -1,6 +1,8 @@
 #include "export/export_fixture.h"
+#include "testing/test_store.h"
 
 #include "base/ansi_text.h"
+#include "base/media_store.h"
 #include "base/progress_sink.h"
 #include "edit/batch_edit.h"
 #include "edit/description_file.h"
@@ -28,17 +30,14 @@ public:
     {
         top = f.addCategory(u("上衣"));
         child = f.addCategory(u("衬衫"), top);
-        QDir().mkpath(f.home().descDir());
-        QDir().mkpath(f.home().imagesDir());
     }
 
     qint64 item(qint64 cID, const QString &title, double price, int quantity, const QByteArray &description,
                 const QString &picture, bool ticked = false)
     {
-        const QString desc = f.home().descDir() + QStringLiteral("/%1.htm").arg(++m_count);
-        TestFiles::write(desc, description);
-        TestFiles::write(f.home().imagesDir() + QLatin1Char('/') + picture + QStringLiteral(".jpg"),
-                         "JPEG " + picture.toUtf8());
+        const QString desc = QStringLiteral("%1.htm").arg(++m_count);
+        put(MediaKind::Description, desc, description);
+        put(MediaKind::Picture, picture + QStringLiteral(".jpg"), "JPEG " + picture.toUtf8());
         f.insert(u("BaseData"), {{u("商品名称"), title}, {u("商品价格"), price}, {u("商品数量"), quantity},
                                  {u("商品描述"), desc}, {u("商家编码"), u("C%1").arg(m_count)},
                                  {u("图片1"), picture}, {u("cID"), cID}, {u("选择"), ticked ? -1 : 0}});
@@ -58,9 +57,16 @@ public:
         return f.dm().scalar(QStringLiteral("select %1 from %2 where bID=?").arg(column, table), {bID});
     }
 
+    // The name of an item's description in the catalog's store, and its bytes.
     QString descriptionOf(qint64 bID)
     {
         return value(u("BaseData"), u("商品描述"), bID).toString();
+    }
+    QByteArray descriptionBytes(qint64 bID) { return TestMedia::read(f.dm(), f.home(), MediaKind::Description, descriptionOf(bID)); }
+    bool has(MediaKind kind, const QString &name) { return TestMedia::contains(f.dm(), f.home(), kind, name); }
+    bool put(MediaKind kind, const QString &name, const QByteArray &bytes)
+    {
+        return TestMedia::put(f.dm(), f.home(), kind, name, bytes);
     }
 
     // Every item row with its value types, and every file of the description and picture stores.
@@ -78,13 +84,9 @@ public:
             }
             q.finish();
         }
-        for (const QString &dir : {f.home().descDir(), f.home().imagesDir()}) {
-            QDirIterator it(dir, QDir::Files);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                state.insert(path, TestFiles::read(path));
-            }
-        }
+        for (const MediaKind kind : {MediaKind::Description, MediaKind::Picture})
+            for (const QString &name : TestMedia::names(f.dm(), f.home(), kind))
+                state.insert(QString::number(int(kind)) + name, TestMedia::read(f.dm(), f.home(), kind, name));
         return state;
     }
 
@@ -155,6 +157,7 @@ class TestBatchEdit : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void editReachesEveryTableAndFile();
     void scope_data();
     void scope();
@@ -198,8 +201,8 @@ void TestBatchEdit::editReachesEveryTableAndFile()
         QCOMPARE(shop.value(table, quantity, b).toLongLong(), 6);
         QCOMPARE(shop.value(table, u("商家编码"), b).toString(), u("X-C2"));
     }
-    QCOMPARE(TestFiles::read(shop.descriptionOf(a)), gb("<p>新店 欢迎</p>\r\n"));
-    QCOMPARE(TestFiles::read(shop.descriptionOf(b)), gb("<p>衬衫</p>\r\n"));
+    QCOMPARE(shop.descriptionBytes(a), gb("<p>新店 欢迎</p>\r\n"));
+    QCOMPARE(shop.descriptionBytes(b), gb("<p>衬衫</p>\r\n"));
 }
 
 void TestBatchEdit::scope_data()
@@ -270,10 +273,10 @@ void TestBatchEdit::undoAfterRestartRestoresEverything()
                    replace(EditField::Description, u("旧店"), u("新店")), replace(EditField::Pictures, u("old"), u("new"))}),
         nullptr);
     QVERIFY2(report.status == EditReport::Done, qPrintable(report.error));
-    QVERIFY(QFile::exists(shop.f.home().imagesDir() + u("/new1.jpg")));
+    QVERIFY(shop.has(MediaKind::Picture, u("new1.jpg")));
     QCOMPARE(shop.value(u("BabyData"), u("新图片"), a).toString(), u("new1:1:0:|;"));
     // The UTF-8 description (with the mark older stores wrote) is written back in GB18030; undo must bring back its own bytes.
-    QCOMPARE(TestFiles::read(shop.descriptionOf(a)), gb("<p>old 新店</p>"));
+    QCOMPARE(shop.descriptionBytes(a), gb("<p>old 新店</p>"));
     QVERIFY(!LastBatchEditSummary(shop.f.dm()).isEmpty());
 
     TDm restarted;
@@ -323,7 +326,7 @@ void TestBatchEdit::failuresChangeNothing()
     Shop shop;
     shop.item(shop.top, u("裙"), 9, 1, gb("<p>本店</p>"), u("pa"));
     shop.item(shop.top, u("衫"), 5, 1, gb("<p>店</p>"), u("pb"));
-    TestFiles::write(shop.f.home().imagesDir() + u("/taken.jpg"), "other picture");
+    QVERIFY(shop.put(MediaKind::Picture, u("taken.jpg"), "other picture"));
     // An earlier edit whose undo must survive the failed one.
     const QMap<QString, QByteArray> original = shop.snapshot();
     QCOMPARE(ApplyBatchEdit(shop.f.dm(), shop.f.home(), shop.edit({number(EditField::Quantity, EditOperation::Add, 1)}),
@@ -348,18 +351,22 @@ void TestBatchEdit::missingDescriptionIsReportedPerItem()
     Shop shop;
     const qint64 lost = shop.item(shop.top, u("丢失"), 1, 1, gb("旧"), u("a"));
     const qint64 kept = shop.item(shop.top, u("保留"), 1, 1, gb("旧"), u("b"));
-    QVERIFY(QFile::remove(shop.descriptionOf(lost)));
+    // the row names a description the store does not hold
+    shop.f.dm().exec(u("update BaseData set 商品描述=? where bID=?"), {u("gone.htm"), lost});
+    shop.f.dm().exec(u("update BabyData set 宝贝描述=? where bID=?"), {u("gone.htm"), lost});
+    shop.f.dm().exec(u("update PPData set 商品详情=? where bID=?"), {u("gone.htm"), lost});
     const EditReport report = ApplyBatchEdit(shop.f.dm(), shop.f.home(),
                                              shop.edit({replace(EditField::Description, u("旧"), u("新"))}), nullptr);
     QVERIFY2(report.status == EditReport::Done, qPrintable(report.error));
     QCOMPARE(report.problems.size(), 1);
     QVERIFY(report.problems.first().startsWith(u("丢失")));
-    QCOMPARE(TestFiles::read(shop.descriptionOf(kept)), gb("新"));
-    QVERIFY(!QFile::exists(shop.descriptionOf(lost)));
+    QCOMPARE(shop.descriptionBytes(kept), gb("新"));
+    QVERIFY(!shop.has(MediaKind::Description, u("gone.htm")));
 }
 
 void TestBatchEdit::killedEditIsRolledBackByTheNextRun()
 {
+    SKIP_ON_SERVER("the server rolls back a killed client's unit of work; the journal only undoes files");
     Shop shop;
     const qint64 a = shop.item(shop.top, u("裙"), 1, 1, gb("<p>原文</p>"), u("a"));
     const QMap<QString, QByteArray> original = shop.snapshot();
@@ -368,9 +375,9 @@ void TestBatchEdit::killedEditIsRolledBackByTheNextRun()
         EditJournal journal;
         QString error;
         QVERIFY(journal.begin(shop.f.home(), error));
-        const QString path = shop.descriptionOf(a);
+        const QString path = shop.f.home().descDir() + QLatin1Char('/') + shop.descriptionOf(a);
         QVERIFY(journal.keepDescription(path, TestFiles::read(path), error));
-        QVERIFY(DescriptionFile::write(shop.f.home(), path, u("半途"), error));
+        QVERIFY(DescriptionFile::write(FolderMediaStore(shop.f.home().descDir(), QString()), path, u("半途"), error));
     }
     QVERIFY(shop.snapshot() != original);
     QCOMPARE(UndoLastBatchEdit(shop.f.dm(), shop.f.home(), nullptr).status, EditReport::Failed); // none to undo

@@ -397,7 +397,7 @@ void TestCsvWriter::spreadsheetFromGenericRows()
     CategoryFileJob j = job(f.path(u("out/g.csv")), FormatSpreadsheet, cat);
     j.exportPictures = true;
     j.pictureDir = f.path(u("out/g"));
-    j.pictureSource = f.home().imagesDir();
+    j.media = std::make_shared<FolderMediaStore>(f.home().descDir(), f.home().imagesDir());
     QString error;
     QCOMPARE(WriteCategoryFile(f.dm(), j, nullptr, error), WriteStatus::Written);
     QCOMPARE(f.count(u("select count(*) from PPData")), 0); // nothing converted

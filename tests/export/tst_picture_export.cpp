@@ -164,7 +164,7 @@ void TestPictureExport::taobaoPicturesBecomeTbi()
     job.cID = cat;
     job.exportPictures = true;
     job.pictureDir = f.path(u("out/t"));
-    job.pictureSource = store;
+    job.media = std::make_shared<FolderMediaStore>(f.home().descDir(), store);
     // a .tbi left from an earlier export goes even though the store lacks c
     QVERIFY(TestFiles::write(f.path(u("out/t/c.tbi")), "stale"));
     QString error;
@@ -193,7 +193,7 @@ void TestPictureExport::paipaiPicturesAndDescription()
     job.cID = cat;
     job.exportPictures = true;
     job.pictureDir = f.path(u("out/p"));
-    job.pictureSource = store;
+    job.media = std::make_shared<FolderMediaStore>(f.home().descDir(), store);
     QString error;
     QCOMPARE(WriteCategoryFile(f.dm(), job, nullptr, error), WriteStatus::Written);
     QCOMPARE(fieldOf(job.csvPath, FormatPaipai, "图片"), u("\"p1.jpg\""));
@@ -220,7 +220,7 @@ void TestPictureExport::picturesFolderOfSingleExport()
     ExportFixture f;
     QVERIFY2(f.ok(), qPrintable(f.error()));
     const qint64 cat = f.addCategory(u("A"));
-    QVERIFY(TestFiles::write(f.home().imagesDir() + u("/a.jpg"), "a"));
+    QVERIFY(TestMedia::put(f.dm(), f.home(), MediaKind::Picture, u("a.jpg"), "a")); // the catalog's own store
     f.insert(u("BabyData"), {{u("宝贝名称"), u("n")}, {u("新图片"), u("a:0:0:|;")}, {u("cID"), cat}});
     ExportOptions options;
     options.format = FormatTaobao4;

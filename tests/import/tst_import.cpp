@@ -53,6 +53,17 @@ struct Fixture
 
     QVariant value(const QString &sql, const QVariantList &values = {}) { return dm.scalar(sql, values); }
     qint64 count(const QString &table) { return value(QStringLiteral("select count(*) from ") + table).toLongLong(); }
+
+    // The catalog's descriptions and pictures: the home's folders, or the server's tables.
+    QByteArray stored(MediaKind kind, const QString &name) { return TestMedia::read(dm, home.home(), kind, name); }
+    QByteArray description(const QString &reference) { return stored(MediaKind::Description, QFileInfo(reference).fileName()); }
+    QByteArray picture(const QString &name) { return stored(MediaKind::Picture, name); }
+    bool hasPicture(const QString &name) { return TestMedia::contains(dm, home.home(), MediaKind::Picture, name); }
+    QStringList names(MediaKind kind) { return TestMedia::names(dm, home.home(), kind); }
+    bool put(MediaKind kind, const QString &name, const QByteArray &bytes)
+    {
+        return TestMedia::put(dm, home.home(), kind, name, bytes);
+    }
 };
 
 } // namespace
@@ -119,8 +130,8 @@ void TestImport::examplesFillNativeGenericAndStores()
     QCOMPARE(f.value(QStringLiteral("select isVisible from Category where cID=?"), {target}).toInt(), -1);
     QCOMPARE(f.value(QStringLiteral("select count(*) from %1 n join BaseData b on b.bID=n.bID and b.cID=n.cID")
                          .arg(nativeTable)).toInt(), rows);
-    QCOMPARE(QDir(f.home.home().imagesDir()).entryList(QDir::Files).size(), pictures);
-    QCOMPARE(QDir(f.home.home().descDir()).entryList(QDir::Files).size(), rows);
+    QCOMPARE(f.names(MediaKind::Picture).size(), pictures);
+    QCOMPARE(f.names(MediaKind::Description).size(), rows);
     // coded values arrive as words in the generic table
     const QString condition = f.value(QStringLiteral("select 新旧程度 from BaseData order by bID")).toString();
     QVERIFY(condition == QStringLiteral("全新") || condition == QStringLiteral("二手"));
@@ -164,7 +175,7 @@ void TestImport::taobaoColumnRulesAndNumbers()
     QVERIFY(descPath.contains(QRegularExpression(
         QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}\\.htm$"))));
     // doubled quotes become single ones; the file is GB18030 and ends in CR LF
-    QCOMPARE(TestFiles::read(ResolveDescriptionFile(f.home.home().descDir(), descPath)),
+    QCOMPARE(f.description(descPath),
              QByteArray("<a href=\"x\">\xCB\xB5\xC3\xF7</a>\r\n"));
     QSqlQuery &g = f.dm.exec(QStringLiteral("select 新旧程度,运费承担,上架选项 from BaseData order by bID"));
     QVERIFY(g.next());
@@ -189,8 +200,7 @@ static QList<QVariantList> taobaoRows(Fixture &f, qint64 category)
                 continue;
             if (name == QStringLiteral("宝贝描述")) {
                 const QString stored = q.value(i).toString();
-                const QString file = QFileInfo(stored).isAbsolute() ? stored : QDir(f.home.home().descDir()).filePath(stored);
-                row << TestFiles::read(file);
+                row << f.description(stored);
             } else {
                 row << q.value(i);
             }
@@ -329,7 +339,7 @@ void TestImport::taobaoMainPictures()
         .row({{QStringLiteral("宝贝名称"), q(QStringLiteral("x"))},
               {QStringLiteral("新图片"), q(QStringLiteral("a1:0:0:|;b2:1:1:|;c3:0:1:|;"))}})
         .write(path);
-    QVERIFY(TestFiles::write(f.home.home().imagesDir() + QStringLiteral("/a1.jpg"), "old"));
+    QVERIFY(f.put(MediaKind::Picture, QStringLiteral("a1.jpg"), "old"));
     QString error;
     QVERIFY2(f.import(path, 1, error, nullptr, dir), qPrintable(error));
     // the store's a1.jpg is another picture: this one is stored as a1-1, and the row says so
@@ -338,10 +348,10 @@ void TestImport::taobaoMainPictures()
     QVERIFY(f.value(QStringLiteral("select 图片3 from BabyData")).isNull());
     QCOMPARE(f.value(QStringLiteral("select 新图片 from BabyData")).toString(),
              QStringLiteral("a1-1:0:0:|;b2:1:1:|;c3:0:1:|;"));
-    QCOMPARE(TestFiles::read(f.home.home().imagesDir() + QStringLiteral("/a1.jpg")), QByteArray("old"));
-    QCOMPARE(TestFiles::read(f.home.home().imagesDir() + QStringLiteral("/a1-1.jpg")), QByteArray("a1"));
-    QVERIFY(QFile::exists(f.home.home().imagesDir() + QStringLiteral("/b2.jpg")));
-    QVERIFY(!QFile::exists(f.home.home().imagesDir() + QStringLiteral("/c3.jpg")));
+    QCOMPARE(f.picture(QStringLiteral("a1.jpg")), QByteArray("old"));
+    QCOMPARE(f.picture(QStringLiteral("a1-1.jpg")), QByteArray("a1"));
+    QVERIFY(f.hasPicture(QStringLiteral("b2.jpg")));
+    QVERIFY(!f.hasPicture(QStringLiteral("c3.jpg")));
     QCOMPARE(f.value(QStringLiteral("select 图片2 from BaseData")).toString(), QStringLiteral("c3"));
 }
 
@@ -368,7 +378,7 @@ void TestImport::paipaiPicturesAndDescriptions()
     const QString dir = f.home.path(QStringLiteral("in/shop"));
     QVERIFY(TestFiles::write(dir + QStringLiteral("/x.jpg"), "x"));
     QVERIFY(TestFiles::write(dir + QStringLiteral("/d.htm"), "<p>d</p>"));
-    QVERIFY(TestFiles::write(f.home.home().descDir() + QStringLiteral("/d.htm"), "taken"));
+    QVERIFY(f.put(MediaKind::Description, QStringLiteral("d.htm"), "taken"));
     const QString path = f.home.path(QStringLiteral("in/shop.csv"));
     ShopFileBuilder(ShopFileBuilder::Paipai)
         .row({{QStringLiteral("商品名称"), q(QStringLiteral("bare"))},
@@ -393,8 +403,8 @@ void TestImport::paipaiPicturesAndDescriptions()
     const QString inline_ = r.value(2).toString();
     r.finish();
     QVERIFY(inline_.endsWith(QStringLiteral("}.htm")));
-    QCOMPARE(TestFiles::read(ResolveDescriptionFile(f.home.home().descDir(), inline_)), QByteArray("<p>inline</p>\r\n"));
-    QCOMPARE(TestFiles::read(f.home.home().imagesDir() + QStringLiteral("/x.jpg")), QByteArray("x"));
+    QCOMPARE(f.description(inline_), QByteArray("<p>inline</p>\r\n"));
+    QCOMPARE(f.picture(QStringLiteral("x.jpg")), QByteArray("x"));
 }
 
 // A description file beside a Paipai file is decoded once, on entry, and stored in GB18030.
@@ -427,8 +437,7 @@ void TestImport::foreignDescriptionsAreStoredInGb18030()
     QVERIFY2(f.import(path, 3, error), qPrintable(error));
     const QString stored = f.value(QStringLiteral("select 商品详情 from PPData")).toString();
     QVERIFY(!stored.isEmpty());
-    const QString file = QFileInfo(stored).isAbsolute() ? stored : QDir(f.home.home().descDir()).filePath(stored);
-    QCOMPARE(TestFiles::read(file), AnsiText::encode(text));
+    QCOMPARE(f.description(stored), AnsiText::encode(text));
 }
 
 // Two Paipai files whose folders both hold a 1.jpg: the second import does not replace the
@@ -451,10 +460,9 @@ void TestImport::picturesOfTheSameNameAreKeptApart()
     }
     QCOMPARE(f.dm.column(QStringLiteral("select 图片 from PPData order by pID")),
              QVariantList({QStringLiteral("1"), QStringLiteral("1-1"), QStringLiteral("1")}));
-    const QString store = f.home.home().imagesDir();
-    QCOMPARE(TestFiles::read(store + QStringLiteral("/1.jpg")), contents[0]);
-    QCOMPARE(TestFiles::read(store + QStringLiteral("/1-1.jpg")), contents[1]);
-    QCOMPARE(QDir(store).entryList(QDir::Files).size(), 2);
+    QCOMPARE(f.picture(QStringLiteral("1.jpg")), contents[0]);
+    QCOMPARE(f.picture(QStringLiteral("1-1.jpg")), contents[1]);
+    QCOMPARE(f.names(MediaKind::Picture).size(), 2);
 }
 
 void TestImport::hostileNamesNeverLeaveTheStores()
@@ -470,7 +478,7 @@ void TestImport::hostileNamesNeverLeaveTheStores()
     QString error;
     QVERIFY2(f.import(path, 1, error, nullptr, dir), qPrintable(error));
     QCOMPARE(f.value(QStringLiteral("select 图片1 from BabyData")).toString(), QStringLiteral("../secret"));
-    QVERIFY(QDir(f.home.home().imagesDir()).entryList(QDir::Files).isEmpty());
+    QVERIFY(f.names(MediaKind::Picture).isEmpty());
     QVERIFY(!QFile::exists(f.home.path(QStringLiteral("secret.jpg"))));
     QVERIFY(!QFile::exists(f.home.path(QStringLiteral("escape.jpg"))));
 }

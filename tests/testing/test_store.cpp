@@ -3,6 +3,7 @@
 #include "base/home.h"
 #include "store/connection_string.h"
 #include "store/data_module.h"
+#include "store/server_media_store.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -122,3 +123,35 @@ bool bringUp(TDm &dm, const Home &home, QString &error)
 }
 
 } // namespace TestEngine
+
+namespace TestMedia {
+
+QByteArray read(TDm &dm, const Home &home, MediaKind kind, const QString &name)
+{
+    QByteArray bytes;
+    QString error;
+    CatalogMediaStore(dm, home)->read(kind, name, bytes, error);
+    return bytes;
+}
+
+bool contains(TDm &dm, const Home &home, MediaKind kind, const QString &name)
+{
+    return CatalogMediaStore(dm, home)->contains(kind, name);
+}
+
+bool put(TDm &dm, const Home &home, MediaKind kind, const QString &name, const QByteArray &bytes)
+{
+    const std::shared_ptr<MediaStore> store = CatalogMediaStore(dm, home);
+    QString error;
+    return store->prepare(kind, error) && store->replace(kind, name, bytes, error);
+}
+
+QStringList names(TDm &dm, const Home &home, MediaKind kind)
+{
+    QStringList result;
+    QString error;
+    CatalogMediaStore(dm, home)->names(kind, result, error);
+    return result;
+}
+
+} // namespace TestMedia

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/media_store.h"
+
 #include <QString>
 
 class Home;
@@ -23,6 +25,19 @@ QString copyOf(const QString &source, const Home &home, QString &error);
 bool bringUp(TDm &dm, const Home &home, QString &error);
 
 } // namespace TestEngine
+
+// The open catalog's descriptions and pictures as tests see them: files of the home on SQLite,
+// the catalog's tables on the server.
+namespace TestMedia {
+
+// An entry's bytes; empty when there is none.
+QByteArray read(TDm &dm, const Home &home, MediaKind kind, const QString &name);
+bool contains(TDm &dm, const Home &home, MediaKind kind, const QString &name);
+// Stores an entry whole, replacing what was there.
+bool put(TDm &dm, const Home &home, MediaKind kind, const QString &name, const QByteArray &bytes);
+QStringList names(TDm &dm, const Home &home, MediaKind kind);
+
+} // namespace TestMedia
 
 // In initTestCase: skips the whole server variant when no server is set up.
 #define SKIP_WITHOUT_TEST_ENGINE()                                                                                     \
