@@ -367,6 +367,8 @@ void TestStore::connectionStrings_data()
     QTest::newRow("unknown keys") << "Driver=QPSQL;Database=s;Hots=x;Timeout=3"
                                   << "Driver=QPSQL;Database=s" << "Hots、Timeout";
     QTest::newRow("no equals sign") << "Driver=QPSQL;Database=s;garbage" << "Driver=QPSQL;Database=s" << "garbage";
+    QTest::newRow("semicolon in a braced value") << "Driver=QPSQL;Database=s;Password= {a;b}}c} ;User=u"
+                                                 << "Driver=QPSQL;Database=s;User=u;Password={a;b}}c}" << "";
 }
 
 void TestStore::connectionStrings()
@@ -376,6 +378,9 @@ void TestStore::connectionStrings()
     QFETCH(QString, unknown);
     const ConnectionFields fields = ParseConnectionFields(text);
     QCOMPARE(ConnectionFieldsText(fields), normalised);
+    const ConnectionFields again = ParseConnectionFields(normalised);
+    QCOMPARE(again.password, fields.password);
+    QCOMPARE(again.database, fields.database);
     QCOMPARE(UnknownKeysMessage(fields).isEmpty(), unknown.isEmpty());
     QVERIFY(UnknownKeysMessage(fields).contains(unknown));
     if (!unknown.isEmpty()) {

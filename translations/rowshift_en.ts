@@ -1193,6 +1193,10 @@ Commands:
         <translation>Step %1: </translation>
     </message>
     <message>
+        <source>该数据库文件属于别的程序：其中没有岚石通的数据表格，却有表格 %1。</source>
+        <translation>This database file belongs to another program: it holds none of Rowshift&apos;s tables but the tables %1.</translation>
+    </message>
+    <message>
         <source>不是有效的文件名：</source>
         <translation>Not a valid file name: </translation>
     </message>
@@ -2106,10 +2110,6 @@ Commands:
 <context>
     <name>TSetDBFrm</name>
     <message>
-        <source>数据库缺少数据表，且无法创建：</source>
-        <translation>The database lacks tables and they cannot be created: </translation>
-    </message>
-    <message>
         <source>数据库配置</source>
         <translation>Database settings</translation>
     </message>
@@ -2142,10 +2142,6 @@ Commands:
         <translation>Could not read the settings. Please try again; if the problem remains, contact the developer.</translation>
     </message>
     <message>
-        <source>选择数据库文件</source>
-        <translation>Choose a database file</translation>
-    </message>
-    <message>
         <source>数据库文件 (*.db *.sqlite *.sqlite3);;All Files (*.*)</source>
         <translation>Database files (*.db *.sqlite *.sqlite3);;All Files (*.*)</translation>
     </message>
@@ -2176,6 +2172,102 @@ Commands:
     <message>
         <source>数据库连接成功，欢迎使用！</source>
         <translation>Connected. Welcome!</translation>
+    </message>
+    <message>
+        <source>无法在数据库中创建数据表格，请确认该用户有建表的权限。</source>
+        <translation>Could not create the tables in the database. Check that the user may create tables.</translation>
+    </message>
+    <message>
+        <source>该文件不是数据库文件，不能用作岚石通的数据库：</source>
+        <translation>This file is not a database file and cannot be used as Rowshift&apos;s database: </translation>
+    </message>
+    <message>
+        <source>无法在该位置新建数据库文件：</source>
+        <translation>Could not create a database file at this place: </translation>
+    </message>
+    <message>
+        <source>&amp;T测试连接</source>
+        <translation>&amp;Test connection</translation>
+    </message>
+    <message>
+        <source>数据库服务器（PostgreSQL）</source>
+        <translation>Database server (PostgreSQL)</translation>
+    </message>
+    <message>
+        <source>服务器名称或地址，或 Unix 套接字所在的文件夹</source>
+        <translation>The server&apos;s name or address, or the folder of a Unix socket</translation>
+    </message>
+    <message>
+        <source>只用于本次运行，不会保存</source>
+        <translation>Used for this session only, never saved</translation>
+    </message>
+    <message>
+        <source>（默认）</source>
+        <translation>(default)</translation>
+    </message>
+    <message>
+        <source>主机(Host):</source>
+        <translation>Host:</translation>
+    </message>
+    <message>
+        <source>端口(Port):</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>数据库(Database):</source>
+        <translation>Database:</translation>
+    </message>
+    <message>
+        <source>用户(User):</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>密码(Password):</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>加密连接(SslMode):</source>
+        <translation>TLS mode:</translation>
+    </message>
+    <message>
+        <source>选择或新建数据库文件</source>
+        <translation>Choose or name a database file</translation>
+    </message>
+    <message>
+        <source>数据库文件不存在：</source>
+        <translation>The database file does not exist: </translation>
+    </message>
+    <message>
+        <source>连接测试失败，原因: </source>
+        <translation>The connection test failed. Reason: </translation>
+    </message>
+    <message>
+        <source>仍然保存这个配置吗？</source>
+        <translation>Save this configuration all the same?</translation>
+    </message>
+    <message>
+        <source>连接测试成功！</source>
+        <translation>The connection test succeeded.</translation>
+    </message>
+    <message>
+        <source>连接测试成功，但该数据库中还没有岚石通的数据表格；连接时可以创建。</source>
+        <translation>The connection test succeeded, but the database holds none of Rowshift&apos;s tables yet; they can be created when you connect.</translation>
+    </message>
+    <message>
+        <source>连接时可以在该位置新建一个空的岚石通数据库。</source>
+        <translation>When you connect, a new, empty Rowshift database can be made there.</translation>
+    </message>
+    <message>
+        <source>是否在该位置新建一个空的岚石通数据库？</source>
+        <translation>Make a new, empty Rowshift database there?</translation>
+    </message>
+    <message>
+        <source>该数据库中还没有岚石通的数据表格。</source>
+        <translation>This database holds none of Rowshift&apos;s tables yet.</translation>
+    </message>
+    <message>
+        <source>是否现在在该数据库中创建这些数据表格？</source>
+        <translation>Create the tables in this database now?</translation>
     </message>
 </context>
 <context>

@@ -7,10 +7,16 @@
 #include "main_window.h"
 #include "message_boxes.h"
 
+#include "store/sql_dialect.h"
+
+#include <QComboBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -24,6 +30,11 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
+}
+
+bool namesServer(const ConnectionFields &fields)
+{
+    return SqlDialect::engineOfDriver(fields.driver) != StoreEngine::SQLite;
 }
 
 } // namespace
@@ -48,11 +59,14 @@ TSetDBFrm::TSetDBFrm(TMainFrm &owner)
     grid->addWidget(btnConnFile, 1, 0);
     grid->addWidget(rbConnStr, 2, 0);
     grid->addWidget(btnConnStr, 3, 0);
+    grid->addWidget(createServerForm(sources), 4, 0);
 
+    btnTest = button(this, "btnTest", tr("&T测试连接"));
     cxButton1 = button(this, "cxButton1", tr("&S保存配置"));
     cxButton2 = button(this, "cxButton2", tr("&O连接"));
     cxButton3 = button(this, "cxButton3", tr("&C取消"));
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnTest);
     buttons->addStretch(1);
     for (QPushButton *b : {cxButton1, cxButton2, cxButton3})
         buttons->addWidget(b);
@@ -65,11 +79,94 @@ TSetDBFrm::TSetDBFrm(TMainFrm &owner)
     connect(rbConnStr, &QRadioButton::toggled, this, &TSetDBFrm::applyEnabling);
     connect(btnConnFile, &ButtonEdit::buttonClicked, this, &TSetDBFrm::pickDatabaseFile);
     connect(btnConnStr, &ButtonEdit::buttonClicked, this, &TSetDBFrm::editConnectionString);
+    connect(btnConnStr, &QLineEdit::textEdited, this, &TSetDBFrm::fillForm);
+    connect(btnTest, &QPushButton::clicked, this, &TSetDBFrm::TestConnection);
     connect(cxButton1, &QPushButton::clicked, this, &TSetDBFrm::SaveConfig);
     connect(cxButton2, &QPushButton::clicked, this, &TSetDBFrm::Connect);
     connect(cxButton3, &QPushButton::clicked, this, &QDialog::reject);
 
     loadSettings();
+}
+
+QGroupBox *TSetDBFrm::createServerForm(QWidget *parent)
+{
+    grpServer = new QGroupBox(tr("数据库服务器（PostgreSQL）"), parent);
+    grpServer->setObjectName(QStringLiteral("grpServer"));
+    const auto field = [this](const char *name) {
+        auto *edit = new QLineEdit(grpServer);
+        edit->setObjectName(QString::fromLatin1(name));
+        connect(edit, &QLineEdit::textEdited, this, &TSetDBFrm::composeFromForm);
+        return edit;
+    };
+    edtHost = field("edtHost");
+    edtHost->setPlaceholderText(tr("服务器名称或地址，或 Unix 套接字所在的文件夹"));
+    edtPort = field("edtPort");
+    edtPort->setValidator(new QIntValidator(1, 65535, edtPort));
+    edtPort->setPlaceholderText(QStringLiteral("5432"));
+    edtDatabase = field("edtDatabase");
+    edtUser = field("edtUser");
+    edtPassword = field("edtPassword");
+    edtPassword->setEchoMode(QLineEdit::Password);
+    edtPassword->setPlaceholderText(tr("只用于本次运行，不会保存"));
+    cbbSslMode = new QComboBox(grpServer);
+    cbbSslMode->setObjectName(QStringLiteral("cbbSslMode"));
+    cbbSslMode->addItem(tr("（默认）"), QString());
+    for (const char *mode : {"disable", "prefer", "require", "verify-ca", "verify-full"})
+        cbbSslMode->addItem(QString::fromLatin1(mode), QString::fromLatin1(mode));
+    connect(cbbSslMode, &QComboBox::activated, this, &TSetDBFrm::composeFromForm);
+
+    auto *form = new QFormLayout(grpServer);
+    form->addRow(tr("主机(Host):"), edtHost);
+    form->addRow(tr("端口(Port):"), edtPort);
+    form->addRow(tr("数据库(Database):"), edtDatabase);
+    form->addRow(tr("用户(User):"), edtUser);
+    form->addRow(tr("密码(Password):"), edtPassword);
+    form->addRow(tr("加密连接(SslMode):"), cbbSslMode);
+    return grpServer;
+}
+
+void TSetDBFrm::composeFromForm()
+{
+    ConnectionFields fields;
+    fields.driver = QStringLiteral("QPSQL");
+    fields.host = edtHost->text().trimmed();
+    fields.port = edtPort->text().trimmed();
+    fields.database = edtDatabase->text().trimmed();
+    fields.user = edtUser->text().trimmed();
+    fields.sslMode = cbbSslMode->currentData().toString();
+    btnConnStr->setText(ConnectionFieldsText(fields));
+}
+
+void TSetDBFrm::fillForm(const QString &connectionString)
+{
+    ConnectionFields fields = ParseConnectionFields(connectionString);
+    if (!namesServer(fields))
+        fields = ConnectionFields();
+    edtHost->setText(fields.host);
+    edtPort->setText(fields.port);
+    edtDatabase->setText(fields.database);
+    edtUser->setText(fields.user);
+    if (!fields.password.isEmpty())
+        edtPassword->setText(fields.password);
+    int mode = cbbSslMode->findData(fields.sslMode);
+    if (mode < 0) {
+        // A mode this form does not list stays as written; the server judges it.
+        cbbSslMode->addItem(fields.sslMode, fields.sslMode);
+        mode = cbbSslMode->count() - 1;
+    }
+    cbbSslMode->setCurrentIndex(mode);
+}
+
+QString TSetDBFrm::selectedConnection() const
+{
+    const bool fileSource = rbConnFile->isChecked();
+    QString source = fileSource ? btnConnFile->text() : btnConnStr->text();
+    ConnectionFields fields = ParseConnectionFields(source);
+    if (!fileSource && fields.unknownKeys.isEmpty() && namesServer(fields) && !edtPassword->text().isEmpty()) {
+        fields.password = edtPassword->text();
+        source = ConnectionFieldsText(fields);
+    }
+    return ResolveConnectionSource(source, fileSource, m_owner.home().root());
 }
 
 void TSetDBFrm::loadSettings()
@@ -79,6 +176,7 @@ void TSetDBFrm::loadSettings()
     const SettingsRecord &r = settings.record();
     btnConnFile->setText(r.ConnFile);
     btnConnStr->setText(r.ConnString);
+    fillForm(r.ConnString);
     (r.ConnSelect != 0 ? rbConnStr : rbConnFile)->setChecked(true);
     applyEnabling();
     if (!loaded)
@@ -89,6 +187,7 @@ void TSetDBFrm::applyEnabling()
 {
     btnConnFile->setEnabled(rbConnFile->isChecked());
     btnConnStr->setEnabled(rbConnStr->isChecked());
+    grpServer->setEnabled(rbConnStr->isChecked());
 }
 
 void TSetDBFrm::pickDatabaseFile()
@@ -98,7 +197,8 @@ void TSetDBFrm::pickDatabaseFile()
         start = start.mid(kFileNamePrefix.size());
     if (start.isEmpty())
         start = m_owner.home().root();
-    const QString chosen = FileDialogs::openFile(this, tr("选择数据库文件"), start,
+    // A name that does not exist yet is a new catalog, made there on connecting.
+    const QString chosen = FileDialogs::saveFile(this, tr("选择或新建数据库文件"), start,
                                                  tr("数据库文件 (*.db *.sqlite *.sqlite3);;All Files (*.*)"));
     if (!chosen.isEmpty())
         btnConnFile->setText(DataLinkFileText(chosen));
@@ -107,8 +207,10 @@ void TSetDBFrm::pickDatabaseFile()
 void TSetDBFrm::editConnectionString()
 {
     ConnectionStringEditor editor(this, btnConnStr->text());
-    if (MessageBoxes::runModal(editor) == QDialog::Accepted)
+    if (MessageBoxes::runModal(editor) == QDialog::Accepted) {
         btnConnStr->setText(editor.connectionString());
+        fillForm(btnConnStr->text());
+    }
 }
 
 bool TSetDBFrm::storeFields()
@@ -123,25 +225,94 @@ bool TSetDBFrm::storeFields()
 
 void TSetDBFrm::SaveConfig()
 {
+    // A source that cannot be used now may still be saved (a server that is down for the moment),
+    // but only when the user says so.
+    const SourceCheck check = CheckSource(selectedConnection());
+    if (check.outcome == SourceCheck::Failed || check.outcome == SourceCheck::MissingFile) {
+        const QString reason = check.outcome == SourceCheck::Failed
+            ? check.message
+            : tr("数据库文件不存在：") + QDir::toNativeSeparators(check.path);
+        if (!MessageBoxes::ask(this, windowTitle(),
+                               tr("连接测试失败，原因: ") + reason + QStringLiteral("\r\n\r\n") + tr("仍然保存这个配置吗？"),
+                               QMessageBox::Warning))
+            return;
+    }
     if (storeFields())
         MessageBoxes::inform(this, windowTitle(), tr("保存配置成功！"));
     else
         MessageBoxes::error(this, windowTitle(), tr("将参数写入配置文件失败，请重试，仍有问题请联系软件开发商！"));
 }
 
+void TSetDBFrm::TestConnection()
+{
+    const SourceCheck check = CheckSource(selectedConnection());
+    switch (check.outcome) {
+    case SourceCheck::Ready:
+        MessageBoxes::inform(this, windowTitle(), tr("连接测试成功！"));
+        break;
+    case SourceCheck::EmptyDatabase:
+        MessageBoxes::inform(this, windowTitle(),
+                             tr("连接测试成功，但该数据库中还没有岚石通的数据表格；连接时可以创建。"));
+        break;
+    case SourceCheck::MissingFile:
+        MessageBoxes::show(this, QMessageBox::Warning, windowTitle(),
+                           tr("数据库文件不存在：") + QDir::toNativeSeparators(check.path) + QStringLiteral("\r\n")
+                               + tr("连接时可以在该位置新建一个空的岚石通数据库。"));
+        break;
+    case SourceCheck::Failed:
+        MessageBoxes::error(this, windowTitle(), tr("连接测试失败，原因: ") + check.message);
+        break;
+    }
+}
+
+bool TSetDBFrm::makeReady(const QString &connection)
+{
+    const SourceCheck check = CheckSource(connection);
+    QString error;
+    switch (check.outcome) {
+    case SourceCheck::Ready:
+        return true;
+    case SourceCheck::MissingFile:
+        if (!MessageBoxes::ask(this, windowTitle(),
+                               tr("数据库文件不存在：") + QDir::toNativeSeparators(check.path) + QStringLiteral("\r\n")
+                                   + tr("是否在该位置新建一个空的岚石通数据库？")))
+            return false;
+        if (CreateCatalogFile(check.path, error))
+            return true;
+        break;
+    case SourceCheck::EmptyDatabase:
+        if (!MessageBoxes::ask(this, windowTitle(),
+                               tr("该数据库中还没有岚石通的数据表格。") + QStringLiteral("\r\n")
+                                   + tr("是否现在在该数据库中创建这些数据表格？")))
+            return false;
+        if (CreateCatalogTables(connection, error))
+            return true;
+        break;
+    case SourceCheck::Failed:
+        error = check.message;
+        break;
+    }
+    showConnectFailure(error);
+    return false;
+}
+
+void TSetDBFrm::showConnectFailure(const QString &reason)
+{
+    MessageBoxes::error(this, windowTitle(),
+                        tr("数据库连接失败，原因: ") + reason + QStringLiteral("\r\n") + tr("请重新配置！"));
+}
+
 void TSetDBFrm::Connect()
 {
-    const bool fileSource = rbConnFile->isChecked();
-    const QString connection = ResolveConnectionSource(fileSource ? btnConnFile->text() : btnConnStr->text(), fileSource,
-                                                       m_owner.home().root());
+    const QString connection = selectedConnection();
     if (m_mode == 1
         && !MessageBoxes::ask(this, windowTitle(), tr("重新连接将会刷新主界面数据，是否继续？")))
         return;
+    if (!makeReady(connection))
+        return;
     QString error;
     if (!SwitchDatabase(m_owner.dm(), connection, error)) {
-        MessageBoxes::error(this, windowTitle(),
-                            tr("数据库连接失败，原因: ") + error + QStringLiteral("\r\n")
-                                + tr("请重新配置！"));
+        showConnectFailure(error);
         return;
     }
     if (!storeFields())

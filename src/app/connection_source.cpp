@@ -5,9 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QVector>
 
 namespace {
 
@@ -18,37 +18,36 @@ bool isSqlite(const ConnectionFields &fields)
     return fields.driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0;
 }
 
-QStringList missingTables(TDm &dm, QString &error)
+// Gives an open catalog the tables it lacks, in one unit of work (two clients creating them at
+// once take turns), then brings its schema up to date.
+bool createMissingTables(TDm &dm, QString &error)
 {
     QStringList names;
-    QVector<bool> present;
-    if (!ExpectedTables(names, error) || !FindTables(dm, names, present, error))
-        return {QString()};
-    QStringList missing;
-    for (int i = 0; i < names.size(); ++i)
-        if (!present[i])
-            missing << names[i];
-    return missing;
+    QString detail;
+    bool created = ExpectedTables(names, detail) && dm.beginWork(&detail);
+    if (created) {
+        try {
+            dm.lockStep(TDm::SchemaStep, 0);
+            created = CreateMissingTables(dm, names, detail);
+        } catch (const StoreError &e) {
+            created = false;
+            detail = e.message();
+        }
+    }
+    if (created && dm.commitWork(&detail) && MigrateSchema(dm, detail))
+        return true;
+    if (!created)
+        dm.rollbackWork();
+    // The store's own detail is worded for start-up; the user needs to know what to check.
+    error = QCoreApplication::translate("TSetDBFrm", "无法在数据库中创建数据表格，请确认该用户有建表的权限。");
+    return false;
 }
 
 // Tries the source on a connection of its own and gives it the tables it lacks.
 bool bringUp(const QString &connection, QString &error)
 {
     TDm probe;
-    if (!ConnectDatabase(probe, connection, error))
-        return false;
-    error.clear();
-    const QStringList missing = missingTables(probe, error);
-    if (!error.isEmpty())
-        return false;
-    if (missing.isEmpty())
-        return MigrateSchema(probe, error);
-    QStringList names;
-    QString detail;
-    if (ExpectedTables(names, detail) && CreateMissingTables(probe, names, detail) && MigrateSchema(probe, detail))
-        return true;
-    error = QCoreApplication::translate("TSetDBFrm", "数据库缺少数据表，且无法创建：") + missing.join(QLatin1Char(','));
-    return false;
+    return ConnectDatabase(probe, connection, error) && createMissingTables(probe, error);
 }
 
 } // namespace
@@ -69,6 +68,9 @@ QString ResolveConnectionSource(const QString &source, bool isDataLinkFile, cons
         return DatabaseConnectionString(path);
     }
     ConnectionFields fields = ParseConnectionFields(source);
+    // Taken as it stands, so that connecting names the keys nobody reads.
+    if (!fields.unknownKeys.isEmpty())
+        return source.trimmed();
     if (isSqlite(fields) && !fields.database.isEmpty() && QDir::isRelativePath(fields.database))
         fields.database = QDir(homeRoot).filePath(fields.database);
     return ConnectionFieldsText(fields);
@@ -87,6 +89,63 @@ QString CurrentConnection(const TDm &dm)
     fields.user = db.userName();
     fields.password = db.password();
     return ConnectionFieldsText(fields);
+}
+
+SourceCheck CheckSource(const QString &connection)
+{
+    SourceCheck check;
+    const ConnectionFields fields = ParseConnectionFields(connection);
+    check.message = UnknownKeysMessage(fields);
+    if (!check.message.isEmpty())
+        return check;
+    const bool sqlite = isSqlite(fields);
+    if (sqlite && !fields.database.isEmpty() && !QFileInfo::exists(fields.database)) {
+        check.outcome = SourceCheck::MissingFile;
+        check.path = fields.database;
+        return check;
+    }
+    TDm probe;
+    QString error;
+    if (!ConnectDatabase(probe, connection, error)) {
+        check.message = error;
+        if (sqlite && QFileInfo(fields.database).isFile())
+            check.message = QCoreApplication::translate("TSetDBFrm", "该文件不是数据库文件，不能用作岚石通的数据库：") + QDir::toNativeSeparators(fields.database)
+                + QStringLiteral("\r\n") + error;
+        return check;
+    }
+    QString detail;
+    switch (InspectCatalog(probe, detail)) {
+    case CatalogContents::Catalog:
+        check.outcome = SourceCheck::Ready;
+        break;
+    case CatalogContents::Empty:
+        check.outcome = SourceCheck::EmptyDatabase;
+        break;
+    case CatalogContents::Foreign:
+    case CatalogContents::Unreadable:
+        check.message = detail;
+        break;
+    }
+    return check;
+}
+
+bool CreateCatalogFile(const QString &path, QString &error)
+{
+    QString detail;
+    if (!CreateDatabase(path, detail)) {
+        error = QCoreApplication::translate("TSetDBFrm", "无法在该位置新建数据库文件：") + QDir::toNativeSeparators(path);
+        return false;
+    }
+    if (CreateCatalogTables(DatabaseConnectionString(path), error))
+        return true;
+    QFile::remove(path); // a half-made catalog would not be offered again
+    return false;
+}
+
+bool CreateCatalogTables(const QString &connection, QString &error)
+{
+    TDm probe;
+    return ConnectDatabase(probe, connection, error) && createMissingTables(probe, error);
 }
 
 bool SwitchDatabase(TDm &dm, const QString &connection, QString &error)

@@ -17,6 +17,26 @@ QString ResolveConnectionSource(const QString &source, bool isDataLinkFile, cons
 // The connection string the data module is connected with now.
 QString CurrentConnection(const TDm &dm);
 
+// What testing a source on a connection of its own found, before anything is switched or written.
+struct SourceCheck
+{
+    enum Outcome {
+        Ready,         // a catalog (missing tables of an older one are created on switching)
+        EmptyDatabase, // reachable, but none of the program's tables yet: they may be created
+        MissingFile,   // a database file that does not exist yet: a new catalog may be made there
+        Failed,        // unreachable, refused, or a database of another program
+    };
+    Outcome outcome = Failed;
+    QString message; // for Failed: the reason, in words the user can act on
+    QString path;    // for MissingFile: the file
+};
+SourceCheck CheckSource(const QString &connection);
+
+// Makes a new, empty catalog: a database file with all the tables, or the tables in an empty
+// database. False and the reason on failure.
+bool CreateCatalogFile(const QString &path, QString &error);
+bool CreateCatalogTables(const QString &connection, QString &error);
+
 // Connects the data module to another database. The new source is tried on a connection of
 // its own first, and its missing tables are created as at start-up; only then is the data
 // module switched. On failure the data module stays connected as it was.

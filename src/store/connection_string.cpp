@@ -5,10 +5,51 @@
 #include <QPair>
 #include <QStringList>
 
+namespace {
+
+// Splits the text at the semicolons between its parts. A value in braces may hold semicolons (a
+// password made by a generator), and "}}" inside it stands for one closing brace.
+QStringList splitParts(const QString &text)
+{
+    QStringList parts;
+    QString part;
+    bool braced = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (braced) {
+            if (c != QLatin1Char('}'))
+                part += c;
+            else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('}'))
+                part += text.at(++i);
+            else
+                braced = false;
+        } else if (c == QLatin1Char('{') && part.trimmed().endsWith(QLatin1Char('='))) {
+            braced = true;
+        } else if (c == QLatin1Char(';')) {
+            parts << part;
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts << part;
+    parts.removeIf([](const QString &p) { return p.trimmed().isEmpty(); });
+    return parts;
+}
+
+QString quotedValue(const QString &value)
+{
+    if (!value.contains(QLatin1Char(';')) && !value.trimmed().startsWith(QLatin1Char('{')))
+        return value;
+    return QLatin1Char('{') + QString(value).replace(QLatin1String("}"), QLatin1String("}}")) + QLatin1Char('}');
+}
+
+} // namespace
+
 ConnectionFields ParseConnectionFields(const QString &text)
 {
     ConnectionFields fields;
-    const QStringList parts = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QStringList parts = splitParts(text);
     for (const QString &part : parts) {
         const int eq = part.indexOf(QLatin1Char('='));
         if (eq < 0) {
@@ -39,13 +80,14 @@ ConnectionFields ParseConnectionFields(const QString &text)
 
 QString ConnectionFieldsText(const ConnectionFields &fields)
 {
-    QStringList parts{QStringLiteral("Driver=") + fields.driver, QStringLiteral("Database=") + fields.database};
+    QStringList parts{QStringLiteral("Driver=") + quotedValue(fields.driver),
+                      QStringLiteral("Database=") + quotedValue(fields.database)};
     const QList<QPair<const char *, QString>> optional = {
         {"Host", fields.host},         {"Port", fields.port},       {"User", fields.user},
         {"Password", fields.password}, {"SslMode", fields.sslMode}};
     for (const auto &[key, value] : optional)
         if (!value.isEmpty())
-            parts << QString::fromLatin1(key) + QLatin1Char('=') + value;
+            parts << QString::fromLatin1(key) + QLatin1Char('=') + quotedValue(value);
     return parts.join(QLatin1Char(';'));
 }
 

@@ -19,7 +19,8 @@ struct ConnectionFields
     QStringList unknownKeys;    // keys the parser does not know, as written
 };
 
-// Keys are matched without regard to case; "Data Source" and "User ID" are taken too.
+// Keys are matched without regard to case; "Data Source" and "User ID" are taken too. A value that
+// holds a semicolon is written in braces ("Password={a;b}"), a closing brace in it doubled.
 ConnectionFields ParseConnectionFields(const QString &text);
 // The message for a connection string with keys nobody reads; empty when all are known.
 QString UnknownKeysMessage(const ConnectionFields &fields);

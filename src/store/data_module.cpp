@@ -565,6 +565,34 @@ bool CreateMissingTables(TDm &dm, const QStringList &names, QString &error)
     return true;
 }
 
+CatalogContents InspectCatalog(TDm &dm, QString &detail)
+{
+    QStringList names;
+    QVector<bool> present;
+    if (!ExpectedTables(names, detail) || !FindTables(dm, names, present, detail))
+        return CatalogContents::Unreadable;
+    QStringList ours;
+    for (int i = 0; i < names.size(); ++i)
+        if (present[i])
+            ours << names[i];
+    if (!ours.isEmpty()) {
+        detail = foreignTable(dm, ours);
+        return detail.isEmpty() ? CatalogContents::Catalog : CatalogContents::Foreign;
+    }
+    if (dm.onServer())
+        return CatalogContents::Empty;
+    // A database file is the user's pick: one that holds other tables belongs to another program.
+    QStringList others;
+    for (const QString &table : dm.Adc().tables(QSql::Tables))
+        if (!table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            others << table;
+    if (others.isEmpty())
+        return CatalogContents::Empty;
+    detail = QCoreApplication::translate("Store", "该数据库文件属于别的程序：其中没有岚石通的数据表格，却有表格 %1。")
+                 .arg(others.mid(0, 3).join(QStringLiteral("、")));
+    return CatalogContents::Foreign;
+}
+
 namespace {
 
 bool prepareTables(TDm &dm, QString &error)

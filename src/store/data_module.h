@@ -115,6 +115,16 @@ bool ExpectedTables(QStringList &names, QString &error);
 bool FindTables(TDm &dm, const QStringList &names, QVector<bool> &present, QString &error);
 bool CreateMissingTables(TDm &dm, const QStringList &names, QString &error);
 
+// What an open database holds, looked at before anything is written into it.
+enum class CatalogContents {
+    Catalog,    // some or all of the program's tables, each with its key column
+    Empty,      // none of the program's tables (on a server other programs' tables may sit beside)
+    Foreign,    // a table of ours that another program made, or a file of another program's tables
+    Unreadable, // the table list could not be read
+};
+// The detail says why for Foreign and Unreadable.
+CatalogContents InspectCatalog(TDm &dm, QString &detail);
+
 // The whole start-up sequence of the store: create when missing, open, create missing tables,
 // bring the schema up to date.
 bool BringUpStore(TDm &dm, const QString &path, QString &error);

@@ -6,8 +6,10 @@
 #include "app/dialog_widgets.h"
 #include "app/file_dialogs.h"
 #include "dialog_fixture.h"
+#include "testing/test_store.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +21,7 @@ namespace {
 
 const QString kAskReconnect = QStringLiteral("重新连接将会刷新主界面数据，是否继续？");
 const QString kConnected = QStringLiteral("数据库连接成功，界面数据将重新打开！");
+const QString kAskCreateTables = QStringLiteral("该数据库中还没有岚石通的数据表格。\r\n是否现在在该数据库中创建这些数据表格？");
 
 QStringList treeTexts(QTreeWidget *tree)
 {
@@ -33,6 +36,81 @@ qint64 categoriesSeenBy(TDm &dm)
     return dm.scalar(QStringLiteral("select count(*) from Category")).toLongLong();
 }
 
+// A database file holding what the statements make.
+bool makeDatabaseFile(const QString &path, const QStringList &statements)
+{
+    QString error;
+    TDm dm;
+    if (!CreateDatabase(path, error) || !ConnectDatabase(dm, DatabaseConnectionString(path), error))
+        return false;
+    for (const QString &sql : statements)
+        dm.exec(sql);
+    return true;
+}
+
+// The tables of a database, as its engine lists them.
+QStringList tablesOf(const QString &connection)
+{
+    TDm dm;
+    QString error;
+    if (!ConnectDatabase(dm, connection, error))
+        return {error};
+    QStringList tables = dm.Adc().tables();
+    tables.sort();
+    return tables;
+}
+
+// The test cluster trusts its Unix socket and asks for this password over TCP.
+QString testServerPassword()
+{
+    const QString given = qEnvironmentVariable("ROWSHIFT_TEST_DB_PASSWORD");
+    return given.isEmpty() ? QStringLiteral("rowshift-test") : given;
+}
+
+// A new, empty database on the test server, reached over TCP so that the password counts.
+ConnectionFields freshServerDatabase(const Home &home)
+{
+    QString error;
+    const QString source = TestEngine::freshSource(home, error);
+    if (source.isEmpty())
+        qFatal("no test database: %s", qUtf8Printable(error));
+    ConnectionFields fields = ParseConnectionFields(source);
+    fields.host = QStringLiteral("127.0.0.1");
+    return fields;
+}
+
+// Fills a field as the user's typing does, so that the dialog hears of the edit.
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    emit edit->textEdited(edit->text());
+}
+
+void chooseSslMode(TSetDBFrm &dlg, const QString &mode)
+{
+    const int index = dlg.cbbSslMode->findData(mode);
+    QVERIFY(index >= 0);
+    dlg.cbbSslMode->setCurrentIndex(index);
+    emit dlg.cbbSslMode->activated(index);
+}
+
+void fillServerForm(TSetDBFrm &dlg, const ConnectionFields &fields)
+{
+    dlg.rbConnStr->setChecked(true);
+    typeInto(dlg.edtHost, fields.host);
+    typeInto(dlg.edtPort, fields.port);
+    typeInto(dlg.edtDatabase, fields.database);
+    typeInto(dlg.edtUser, fields.user);
+    typeInto(dlg.edtPassword, fields.password);
+    chooseSslMode(dlg, fields.sslMode);
+}
+
+#define SKIP_WITHOUT_SERVER()                                                                                          \
+    do {                                                                                                               \
+        if (!TestEngine::serverRun())                                                                                   \
+            QSKIP("needs the test server: the _pg run has it");                                                        \
+    } while (false)
+
 } // namespace
 
 class TestDatabaseDialog : public QObject
@@ -40,6 +118,7 @@ class TestDatabaseDialog : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void opensWithTheDefaults();
     void savesTheChosenSource();
     void connectsToAnotherDatabaseFile();
@@ -49,10 +128,17 @@ private slots:
     void answeringNoChangesNothing();
     void serverSourcesKeepNoPassword_data();
     void serverSourcesKeepNoPassword();
+    void createsANewCatalogFile();
+    void serverFormAndStringFollowEachOther_data();
+    void serverFormAndStringFollowEachOther();
+    void unusableServersAreRefused_data();
+    void unusableServersAreRefused();
+    void createsTablesInAnEmptyServerDatabase();
 };
 
 void TestDatabaseDialog::opensWithTheDefaults()
 {
+    SKIP_ON_SERVER("the home's catalog file");
     Desk desk;
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
@@ -64,6 +150,13 @@ void TestDatabaseDialog::opensWithTheDefaults()
         QVERIFY(dlg.btnConnStr->isEnabled());
         QCOMPARE(dlg.btnConnFile->text(), QString());
         QVERIFY(!dlg.btnConnFile->isEnabled());
+        // the server form stands beside the string; a file's string leaves it empty
+        QVERIFY(dlg.grpServer->isEnabled());
+        QCOMPARE(dlg.edtHost->text(), QString());
+        QCOMPARE(dlg.edtDatabase->text(), QString());
+        QCOMPARE(dlg.edtPassword->echoMode(), QLineEdit::Password);
+        dlg.rbConnFile->setChecked(true);
+        QVERIFY(!dlg.grpServer->isEnabled());
         dlg.cxButton3->click();
     });
     desk.trigger("ActSetDb");
@@ -73,10 +166,12 @@ void TestDatabaseDialog::opensWithTheDefaults()
 
 void TestDatabaseDialog::savesTheChosenSource()
 {
+    SKIP_ON_SERVER("the home's catalog file");
     Desk desk;
     QVERIFY(desk.start());
     const QString other = desk.home(QStringLiteral("备份/Data.db"));
     MessageBoxes::Script boxes;
+    boxes.answer(QMessageBox::Yes); // the file is not there yet: save all the same
     FileDialogs::Script files;
     files.answer(other);
     files.answer(QString()); // the second pick is cancelled
@@ -91,7 +186,11 @@ void TestDatabaseDialog::savesTheChosenSource()
         dlg.cxButton3->click(); // cancel after saving: the saved source stays
     });
     desk.trigger("ActSetDb");
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("保存配置成功！")});
+    QCOMPARE(boxes.texts(),
+             (QStringList{QStringLiteral("连接测试失败，原因: 数据库文件不存在：%1\r\n\r\n仍然保存这个配置吗？")
+                              .arg(QDir::toNativeSeparators(other)),
+                          QStringLiteral("保存配置成功！")}));
+    QCOMPARE(boxes.shown().first().defaultButton, QMessageBox::No);
     QVERIFY(TestFiles::read(desk.home(QStringLiteral("settings/settings.ini"))).contains("ConnSelect=0"));
 
     QVERIFY(desk.restart());
@@ -127,6 +226,7 @@ void TestDatabaseDialog::savesTheChosenSource()
 
 void TestDatabaseDialog::connectsToAnotherDatabaseFile()
 {
+    SKIP_ON_SERVER("catalog files");
     Desk desk;
     desk.store.category(QStringLiteral("本店"));
     StoreFixture other;
@@ -158,8 +258,9 @@ void TestDatabaseDialog::connectsToAnotherDatabaseFile()
 
 void TestDatabaseDialog::connectsThroughAConnectionString()
 {
-    // A database file without the program's tables gets them, as at start-up; the relative
+    // An empty database file gets the program's tables when the user says so; the relative
     // database of the default string is the home's own file.
+    SKIP_ON_SERVER("catalog files");
     Desk desk;
     desk.store.category(QStringLiteral("本店"));
     const QString bare = desk.home(QStringLiteral("空的.db"));
@@ -167,6 +268,7 @@ void TestDatabaseDialog::connectsThroughAConnectionString()
     QVERIFY(CreateDatabase(bare, error));
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
+    boxes.answer(QMessageBox::Yes);
     boxes.answer(QMessageBox::Yes);
     boxes.answer(QMessageBox::Ok);
     boxes.answer(QMessageBox::Yes);
@@ -176,7 +278,7 @@ void TestDatabaseDialog::connectsThroughAConnectionString()
         dlg.cxButton2->click();
     });
     desk.trigger("ActSetDb");
-    QCOMPARE(boxes.texts(), (QStringList{kAskReconnect, kConnected}));
+    QCOMPARE(boxes.texts(), (QStringList{kAskReconnect, kAskCreateTables, kConnected}));
     QCOMPARE(desk.frm->categoryTree()->topLevelItemCount(), 0);
     QCOMPARE(categoriesSeenBy(*desk.dm), 0);
     QCOMPARE(desk.frm->settings().record().ConnString, QStringLiteral("Driver=QSQLITE;Database=") + bare);
@@ -194,33 +296,49 @@ void TestDatabaseDialog::failedConnectionKeepsTheOpenOne_data()
     QTest::addColumn<bool>("fileSource");
     QTest::addColumn<QString>("source"); // %1 stands for the home folder
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing file") << true << "FILE NAME=%1/没有.db" << "数据库文件不存在：";
-    QTest::newRow("not a database") << true << "FILE NAME=%1/settings/notes.db" << "";
+    QTest::newRow("not a database") << true << "FILE NAME=%1/settings/notes.db"
+                                    << "该文件不是数据库文件，不能用作岚石通的数据库：";
+    QTest::newRow("another program's file") << true << "FILE NAME=%1/orders.db"
+                                            << "该数据库文件属于别的程序：其中没有岚石通的数据表格，却有表格 Orders。";
+    QTest::newRow("another program's Category") << false << "Driver=QSQLITE;Database=%1/foreign.db"
+                                                << "数据库中的表格“Category”不是本程序的表格（没有字段 cID）";
+    QTest::newRow("unknown key") << false << "Driver=QSQLITE;Database=%1/Data.db;Colour=red"
+                                 << "连接字符串中有无法识别的项：Colour（";
     QTest::newRow("unknown driver") << false << "Driver=QNOSUCH;Database=%1/Data.db" << "数据库驱动不可用：QNOSUCH";
     QTest::newRow("empty field") << false << "" << "数据库文件不存在：";
 }
 
 void TestDatabaseDialog::failedConnectionKeepsTheOpenOne()
 {
+    SKIP_ON_SERVER("catalog files");
     QFETCH(bool, fileSource);
     QFETCH(QString, source);
     QFETCH(QString, reason);
     Desk desk;
     desk.store.category(QStringLiteral("本店"));
     QVERIFY(TestFiles::write(desk.home(QStringLiteral("settings/notes.db")), QByteArray(4096, 'x')));
+    QVERIFY(makeDatabaseFile(desk.home(QStringLiteral("orders.db")),
+                             {QStringLiteral("create table Orders(no integer, total numeric)")}));
+    QVERIFY(makeDatabaseFile(desk.home(QStringLiteral("foreign.db")),
+                             {QStringLiteral("create table Category(name text, colour text)")}));
+    const QByteArray ordersBefore = TestFiles::read(desk.home(QStringLiteral("orders.db")));
+    const QByteArray foreignBefore = TestFiles::read(desk.home(QStringLiteral("foreign.db")));
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
-    boxes.answer(QMessageBox::Yes);
     int result = -1;
     onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
         (fileSource ? dlg.rbConnFile : dlg.rbConnStr)->setChecked(true);
         (fileSource ? dlg.btnConnFile : dlg.btnConnStr)->setText(QString(source).replace(QStringLiteral("%1"), desk.home()));
+        dlg.btnTest->click();
+        boxes.answer(QMessageBox::Yes);
         dlg.cxButton2->click();
         result = dlg.result();
         dlg.cxButton3->click();
     });
     desk.trigger("ActSetDb");
-    QCOMPARE(boxes.texts().size(), 2);
+    QCOMPARE(boxes.texts().size(), 3);
+    QVERIFY2(boxes.texts().first().startsWith(QStringLiteral("连接测试失败，原因: ") + reason), qPrintable(boxes.texts().first()));
+    QCOMPARE(boxes.texts().at(1), kAskReconnect);
     const QString failure = boxes.texts().last();
     QCOMPARE(boxes.shown().last().icon, QMessageBox::Critical);
     QVERIFY2(failure.startsWith(QStringLiteral("数据库连接失败，原因: ") + reason), qPrintable(failure));
@@ -230,10 +348,14 @@ void TestDatabaseDialog::failedConnectionKeepsTheOpenOne()
     QCOMPARE(categoriesSeenBy(*desk.dm), 1);
     QCOMPARE(treeTexts(desk.frm->categoryTree()), QStringList{QStringLiteral("本店")});
     QVERIFY(!TestFiles::read(desk.home(QStringLiteral("settings/settings.ini"))).contains("ConnSelect"));
+    // another program's files are not written into
+    QCOMPARE(TestFiles::read(desk.home(QStringLiteral("orders.db"))), ordersBefore);
+    QCOMPARE(TestFiles::read(desk.home(QStringLiteral("foreign.db"))), foreignBefore);
 }
 
 void TestDatabaseDialog::answeringNoChangesNothing()
 {
+    SKIP_ON_SERVER("catalog files");
     Desk desk;
     desk.store.category(QStringLiteral("本店"));
     StoreFixture other;
@@ -255,7 +377,6 @@ void TestDatabaseDialog::answeringNoChangesNothing()
     QVERIFY(!QFileInfo::exists(desk.home(QStringLiteral("settings/settings.ini"))));
 }
 
-QTEST_MAIN(TestDatabaseDialog)
 void TestDatabaseDialog::serverSourcesKeepNoPassword_data()
 {
     QTest::addColumn<int>("select");
@@ -273,6 +394,7 @@ void TestDatabaseDialog::serverSourcesKeepNoPassword_data()
 
 void TestDatabaseDialog::serverSourcesKeepNoPassword()
 {
+    SKIP_ON_SERVER("no connection made");
     QFETCH(int, select);
     QFETCH(QString, typed);
     QFETCH(QString, saved);
@@ -281,4 +403,246 @@ void TestDatabaseDialog::serverSourcesKeepNoPassword()
     QCOMPARE(!SavedServerSource(select, WithoutPassword(typed)).isEmpty(), opensServer);
 }
 
+
+void TestDatabaseDialog::createsANewCatalogFile()
+{
+    SKIP_ON_SERVER("catalog files");
+    Desk desk;
+    desk.store.category(QStringLiteral("本店"));
+    QVERIFY(desk.start());
+    const QString unwritable = desk.home(QStringLiteral("没有的文件夹/新店.db"));
+    const QString fresh = desk.home(QStringLiteral("新店.db"));
+    MessageBoxes::Script boxes;
+    FileDialogs::Script files;
+    files.answer(fresh);
+    const auto connectOnce = [&](TSetDBFrm &dlg, QMessageBox::StandardButton create) {
+        boxes.answer(QMessageBox::Yes);
+        boxes.answer(create);
+        dlg.cxButton2->click();
+        return dlg.result();
+    };
+    QList<int> results;
+    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+        dlg.rbConnFile->setChecked(true);
+        dlg.btnConnFile->setText(DataLinkFileText(unwritable));
+        results << connectOnce(dlg, QMessageBox::Yes); // the folder is not there: nothing is made
+        dlg.btnConnFile->clickButton();            // a name that does not exist yet
+        results << connectOnce(dlg, QMessageBox::No);  // declined: nothing is made
+        QVERIFY(!QFileInfo::exists(fresh));
+        QCOMPARE(categoriesSeenBy(*desk.dm), 1);
+        results << connectOnce(dlg, QMessageBox::Yes);
+    });
+    desk.trigger("ActSetDb");
+    QCOMPARE(results, (QList<int>{QDialog::Rejected, QDialog::Rejected, QDialog::Accepted}));
+    const QString askCreate = QStringLiteral("数据库文件不存在：%1\r\n是否在该位置新建一个空的岚石通数据库？");
+    QCOMPARE(boxes.texts(),
+             (QStringList{kAskReconnect, askCreate.arg(QDir::toNativeSeparators(unwritable)),
+                          QStringLiteral("数据库连接失败，原因: 无法在该位置新建数据库文件：%1\r\n请重新配置！")
+                              .arg(QDir::toNativeSeparators(unwritable)),
+                          kAskReconnect, askCreate.arg(QDir::toNativeSeparators(fresh)), kAskReconnect,
+                          askCreate.arg(QDir::toNativeSeparators(fresh)), kConnected}));
+    QCOMPARE(boxes.shown().at(1).defaultButton, QMessageBox::No);
+    QVERIFY(!QFileInfo::exists(unwritable));
+    // the new file is a whole, empty catalog, and the window now works on it
+    QCOMPARE(categoriesSeenBy(*desk.dm), 0);
+    QCOMPARE(desk.frm->categoryTree()->topLevelItemCount(), 0);
+    QCOMPARE(desk.dm->Adc().databaseName(), fresh);
+    TDm check;
+    QString error;
+    QVERIFY(ConnectDatabase(check, DatabaseConnectionString(fresh), error));
+    QCOMPARE(InspectCatalog(check, error), CatalogContents::Catalog);
+    QStringList expected;
+    QVERIFY(ExpectedTables(expected, error));
+    QVector<bool> present;
+    QVERIFY(FindTables(check, expected, present, error));
+    QVERIFY(!present.contains(false));
+    QCOMPARE(desk.frm->settings().record().ConnFile, DataLinkFileText(fresh));
+}
+
+void TestDatabaseDialog::serverFormAndStringFollowEachOther_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("sslMode");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("socket folder") << "/var/run/postgresql" << "" << "rowshift" << "seller" << ""
+                                   << "Driver=QPSQL;Database=rowshift;Host=/var/run/postgresql;User=seller";
+    QTest::newRow("named server over TLS")
+        << "shop-server" << "5433" << "店铺" << "张三" << "verify-full"
+        << "Driver=QPSQL;Database=店铺;Host=shop-server;Port=5433;User=张三;SslMode=verify-full";
+    QTest::newRow("address only") << "192.168.1.10" << "" << "" << "" << "require"
+                                  << "Driver=QPSQL;Database=;Host=192.168.1.10;SslMode=require";
+}
+
+void TestDatabaseDialog::serverFormAndStringFollowEachOther()
+{
+    SKIP_ON_SERVER("no connection made");
+    QFETCH(QString, host);
+    QFETCH(QString, port);
+    QFETCH(QString, database);
+    QFETCH(QString, user);
+    QFETCH(QString, sslMode);
+    QFETCH(QString, text);
+    Desk desk;
+    QVERIFY(desk.start());
+    MessageBoxes::Script boxes;
+    const auto formShows = [&](TSetDBFrm &dlg, const QString &password) {
+        QCOMPARE(dlg.edtHost->text(), host);
+        QCOMPARE(dlg.edtPort->text(), port);
+        QCOMPARE(dlg.edtDatabase->text(), database);
+        QCOMPARE(dlg.edtUser->text(), user);
+        QCOMPARE(dlg.cbbSslMode->currentData().toString(), sslMode);
+        QCOMPARE(dlg.edtPassword->text(), password);
+    };
+    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+        ConnectionFields fields;
+        fields.host = host;
+        fields.port = port;
+        fields.database = database;
+        fields.user = user;
+        fields.sslMode = sslMode;
+        fields.password = QStringLiteral("秘密pw");
+        fillServerForm(dlg, fields);
+        QCOMPARE(dlg.btnConnStr->text(), text); // the password stays in the form
+        // a string typed by hand fills the form, its password too
+        typeInto(dlg.btnConnStr, QStringLiteral("Driver=QSQLITE;Database=Data.db"));
+        QCOMPARE(dlg.edtHost->text(), QString());
+        typeInto(dlg.btnConnStr, text + QStringLiteral(";Password=typed"));
+        formShows(dlg, QStringLiteral("typed"));
+        dlg.cxButton3->click();
+    });
+    desk.trigger("ActSetDb");
+
+    // a saved server source fills the form back in
+    desk.frm->settings().record().ConnSelect = 1;
+    desk.frm->settings().record().ConnString = text;
+    QVERIFY(desk.frm->settings().SaveSettings(SettingsSection::ConnSet));
+    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+        QVERIFY(dlg.rbConnStr->isChecked());
+        formShows(dlg, QString());
+        dlg.cxButton3->click();
+    });
+    desk.trigger("ActSetDb");
+    QCOMPARE(boxes.pendingDialogs(), 0);
+}
+
+void TestDatabaseDialog::unusableServersAreRefused_data()
+{
+    QTest::addColumn<QString>("change"); // appended to the test database's string: a later key wins
+    QTest::addColumn<bool>("foreignTable");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("wrong password") << "Host=127.0.0.1;Password=wrong" << false << "用户名或密码不正确（用户 rowshift）";
+    QTest::newRow("unreachable port") << "Host=127.0.0.1;Port=1" << false
+                                      << "无法连接到数据库服务器 127.0.0.1（端口 1）：服务器未启动或无法访问。";
+    QTest::newRow("no such database") << "Database=rowshift_none" << false << "服务器上没有数据库“rowshift_none”";
+    QTest::newRow("unknown key") << "Colour=red" << false << "连接字符串中有无法识别的项：Colour（";
+    QTest::newRow("another program's table") << "" << true << "数据库中的表格“Category”不是本程序的表格（没有字段 cID）";
+}
+
+void TestDatabaseDialog::unusableServersAreRefused()
+{
+    SKIP_WITHOUT_SERVER();
+    QFETCH(QString, change);
+    QFETCH(bool, foreignTable);
+    QFETCH(QString, reason);
+    Desk desk;
+    desk.store.category(QStringLiteral("本店"));
+    QString error;
+    QString source = TestEngine::freshSource(desk.store.home(), error);
+    QVERIFY2(!source.isEmpty(), qPrintable(error));
+    if (foreignTable) {
+        TDm other;
+        QVERIFY2(ConnectDatabase(other, source, error), qPrintable(error));
+        other.exec(QStringLiteral("create table category(id integer, title text)"));
+    }
+    if (!change.isEmpty())
+        source += QLatin1Char(';') + change;
+    QVERIFY(desk.start());
+    MessageBoxes::Script boxes;
+    int result = -1;
+    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+        dlg.rbConnStr->setChecked(true);
+        typeInto(dlg.btnConnStr, source);
+        dlg.btnTest->click();
+        boxes.answer(QMessageBox::Yes);
+        boxes.answer(QMessageBox::Yes); // would create tables, were it asked
+        dlg.cxButton2->click();
+        result = dlg.result();
+        dlg.cxButton3->click();
+    });
+    desk.trigger("ActSetDb");
+    const QStringList texts = boxes.texts();
+    QCOMPARE(texts.size(), 3);
+    QVERIFY2(texts.first().startsWith(QStringLiteral("连接测试失败，原因: ")) && texts.first().contains(reason),
+             qPrintable(texts.first()));
+    QVERIFY2(texts.last().startsWith(QStringLiteral("数据库连接失败，原因: ")) && texts.last().contains(reason),
+             qPrintable(texts.last()));
+    QCOMPARE(result, int(QDialog::Rejected));
+    QVERIFY(!desk.dm->onServer());
+    QCOMPARE(categoriesSeenBy(*desk.dm), 1);
+    QVERIFY(!TestFiles::read(desk.home(QStringLiteral("settings/settings.ini"))).contains("ConnSelect"));
+    if (foreignTable)
+        QCOMPARE(tablesOf(source), QStringList{QStringLiteral("category")});
+}
+
+void TestDatabaseDialog::createsTablesInAnEmptyServerDatabase()
+{
+    SKIP_WITHOUT_SERVER();
+    Desk desk;
+    desk.store.category(QStringLiteral("本店"));
+    ConnectionFields server = freshServerDatabase(desk.store.home());
+    server.password = testServerPassword();
+    server.sslMode = QStringLiteral("disable");
+    QVERIFY(desk.start());
+    MessageBoxes::Script boxes;
+    QList<int> results;
+    QStringList tablesAfterNo;
+    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+        fillServerForm(dlg, server);
+        boxes.answer(QMessageBox::Yes); // reconnect; the tables are not wanted
+        dlg.cxButton2->click();
+        results << dlg.result();
+        tablesAfterNo = tablesOf(ConnectionFieldsText(server));
+        boxes.answer(QMessageBox::Yes);
+        boxes.answer(QMessageBox::Yes);
+        dlg.cxButton2->click();
+        results << dlg.result();
+    });
+    desk.trigger("ActSetDb");
+    QCOMPARE(results, (QList<int>{QDialog::Rejected, QDialog::Accepted}));
+    QCOMPARE(boxes.texts(), (QStringList{kAskReconnect, kAskCreateTables, kAskReconnect, kAskCreateTables, kConnected}));
+    QCOMPARE(boxes.shown().at(1).defaultButton, QMessageBox::No);
+    QCOMPARE(tablesAfterNo, QStringList());
+    // the window works on the new server catalog, reached with the form's password
+    QVERIFY(desk.dm->onServer());
+    QCOMPARE(categoriesSeenBy(*desk.dm), 0);
+    QCOMPARE(desk.frm->categoryTree()->topLevelItemCount(), 0);
+    const QByteArray ini = TestFiles::read(desk.home(QStringLiteral("settings/settings.ini")));
+    QVERIFY(ini.contains("Host=127.0.0.1"));
+    QVERIFY(!ini.contains("Password"));
+    QVERIFY(!ini.contains(server.password.toUtf8()));
+
+    // the next start opens the saved server (the password now from PGPASSWORD) and the form shows it
+    qputenv("PGPASSWORD", server.password.toUtf8());
+    const bool restarted = desk.restart();
+    qunsetenv("PGPASSWORD");
+    QVERIFY(restarted);
+    QVERIFY(desk.dm->onServer());
+    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+        QVERIFY(dlg.rbConnStr->isChecked());
+        QCOMPARE(dlg.edtHost->text(), server.host);
+        QCOMPARE(dlg.edtPort->text(), server.port);
+        QCOMPARE(dlg.edtDatabase->text(), server.database);
+        QCOMPARE(dlg.edtUser->text(), server.user);
+        QCOMPARE(dlg.cbbSslMode->currentData().toString(), server.sslMode);
+        QCOMPARE(dlg.edtPassword->text(), QString());
+        dlg.cxButton3->click();
+    });
+    desk.trigger("ActSetDb");
+    QCOMPARE(boxes.pendingDialogs(), 0);
+}
+
+QTEST_MAIN(TestDatabaseDialog)
 #include "tst_database_dialog.moc"
