@@ -28,7 +28,9 @@ public:
     const GridViewDef &view() const { return m_view; }
 
     // Reads the keys of a query (SELECT ... from the view's table) in the current sort order.
-    // Re-reading the same query keeps the model's rows, selection and views when the keys did not change.
+    // Re-reading the same query keeps the rows that stay: without grouping, rows of items gone are
+    // removed and rows of new items inserted; grouped, the rows stay when the keys and groups did
+    // not change. Otherwise (a new query, rows in a new order) the model resets.
     // Store errors rise as StoreError.
     void open(const QString &sql);
     void reopen() { open(m_sql); }
@@ -91,9 +93,12 @@ private:
         int items = 0;
         int row = 0;         // the group row's place among the shown rows
         bool collapsed = false;
+        bool markedCollapsed = false; // the "+" of the group row, following collapsed once its rows moved
     };
 
     QVector<qint64> readKeys(const QString &sql) const;
+    bool followKeys(const QVector<qint64> &keys);
+    bool groupsUnchanged() const;
     void readGroups();
     void placeGroups();
     // Shown row -> index into m_keys; -1 for a group row.

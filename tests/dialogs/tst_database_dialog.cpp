@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -20,11 +20,11 @@ namespace {
 const QString kAskReconnect = QStringLiteral("重新连接将会刷新主界面数据，是否继续？");
 const QString kConnected = QStringLiteral("数据库连接成功，界面数据将重新打开！");
 
-QStringList treeTexts(QTreeWidget *tree)
+QStringList treeTexts(QTreeView *tree)
 {
     QStringList texts;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        texts << tree->topLevelItem(i)->text(0);
+    for (int i = 0; i < tree->model()->rowCount(); ++i)
+        texts << tree->model()->index(i, 0).data().toString();
     return texts;
 }
 
@@ -177,7 +177,7 @@ void TestDatabaseDialog::connectsThroughAConnectionString()
     });
     desk.trigger("ActSetDb");
     QCOMPARE(boxes.texts(), (QStringList{kAskReconnect, kConnected}));
-    QCOMPARE(desk.frm->categoryTree()->topLevelItemCount(), 0);
+    QCOMPARE(desk.frm->categoryTree()->model()->rowCount(), 0);
     QCOMPARE(categoriesSeenBy(*desk.dm), 0);
     QCOMPARE(desk.frm->settings().record().ConnString, QStringLiteral("Driver=QSQLITE;Database=") + bare);
 
