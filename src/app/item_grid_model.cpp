@@ -44,7 +44,7 @@ void ItemGridModel::open(const QString &sql)
 {
     const QVector<qint64> keys = readKeys(sql);
     if (sql == m_sql && isOpen()) {
-        const bool followed = m_groupColumn < 0 ? followKeys(keys) : keys == m_keys && groupsUnchanged();
+        const bool followed = m_groupColumn < 0 ? followKeys(keys) : followGroupedKeys(keys);
         if (followed) {
             // The rows that stay may hold new values (a tick, a linked change).
             forgetPages();
@@ -64,6 +64,9 @@ void ItemGridModel::open(const QString &sql)
 
 namespace {
 
+// More runs than this and one reset costs the views less than a signal per run.
+constexpr int MaxRowRuns = 256;
+
 // Runs of consecutive positions, first and last of each, in ascending order.
 QVector<QPair<int, int>> runsOf(const QVector<int> &positions)
 {
@@ -81,10 +84,9 @@ QVector<QPair<int, int>> runsOf(const QVector<int> &positions)
 
 // Rows of deleted items are removed and rows of new items inserted, each contiguous run at
 // once, when the rows that stay keep their order. False (nothing changed) when they do not, or
-// when the change is so scattered that one reset costs the views less.
+// when the change is too scattered.
 bool ItemGridModel::followKeys(const QVector<qint64> &keys)
 {
-    constexpr int MaxRuns = 256;
     const QSet<qint64> newKeys(keys.begin(), keys.end());
     const QSet<qint64> oldKeys(m_keys.begin(), m_keys.end());
     QVector<int> removed;
@@ -105,7 +107,7 @@ bool ItemGridModel::followKeys(const QVector<qint64> &keys)
     }
     const QVector<QPair<int, int>> removedRuns = runsOf(removed);
     const QVector<QPair<int, int>> addedRuns = runsOf(added);
-    if (removedRuns.size() + addedRuns.size() > MaxRuns)
+    if (removedRuns.size() + addedRuns.size() > MaxRowRuns)
         return false;
     // Bottom up, so the positions of the runs above stay valid.
     for (auto run = removedRuns.crbegin(); run != removedRuns.crend(); ++run) {
@@ -129,15 +131,86 @@ bool ItemGridModel::followKeys(const QVector<qint64> &keys)
     return true;
 }
 
-bool ItemGridModel::groupsUnchanged() const
+// Only deletions are followed row by row in a grouped view: a new item may open a group anywhere.
+bool ItemGridModel::followGroupedKeys(const QVector<qint64> &keys)
 {
-    const auto fresh = gridRows(m_dm, m_view).groups(m_sql, m_view.columns[m_groupColumn].name);
-    if (fresh.size() != m_groups.size())
+    const QSet<qint64> kept(keys.begin(), keys.end());
+    QVector<qint64> staying;
+    for (qint64 key : std::as_const(m_keys))
+        if (kept.contains(key))
+            staying.append(key);
+    if (staying != keys)
         return false;
-    for (int g = 0; g < m_groups.size(); ++g)
-        if (fresh[g].first != m_groups[g].value || fresh[g].second != m_groups[g].items)
+    // The groups the deletions leave must be the groups the store reports now.
+    const auto fresh = gridRows(m_dm, m_view).groups(m_sql, m_view.columns[m_groupColumn].name);
+    int matched = 0;
+    int runs = 0;
+    for (const Group &group : std::as_const(m_groups)) {
+        int left = 0;
+        bool inRun = false;
+        for (int i = group.firstItem; i < group.firstItem + group.items; ++i) {
+            const bool stays = kept.contains(m_keys[i]);
+            left += stays ? 1 : 0;
+            runs += !stays && !inRun ? 1 : 0;
+            inRun = !stays;
+        }
+        if (left == 0)
+            continue;
+        if (matched >= fresh.size() || fresh[matched].first != group.value || fresh[matched].second != left)
             return false;
+        ++matched;
+    }
+    if (matched != fresh.size() || runs > MaxRowRuns)
+        return false;
+    const int before = m_keys.size();
+    for (int g = int(m_groups.size()) - 1; g >= 0; --g)
+        removeFromGroup(g, kept);
+    for (Group &group : m_groups)
+        group.markedItems = group.items;
+    if (m_keys.size() != before)
+        emit rowCountChanged(m_keys.size());
     return true;
+}
+
+// Takes the deleted items of one group out, last run first; a group left empty goes with its
+// row. The groups below have been done already, so the rows of this one stay where they were.
+void ItemGridModel::removeFromGroup(int g, const QSet<qint64> &kept)
+{
+    const Group group = m_groups[g];
+    QVector<int> gone;
+    for (int i = group.firstItem; i < group.firstItem + group.items; ++i)
+        if (!kept.contains(m_keys[i]))
+            gone.append(i);
+    if (gone.isEmpty())
+        return;
+    if (gone.size() == group.items) {
+        beginRemoveRows(QModelIndex(), group.row, group.row + (group.collapsed ? 0 : group.items));
+        dropItems(g, group.firstItem, group.items);
+        m_groups.remove(g);
+        placeGroups();
+        endRemoveRows();
+        return;
+    }
+    const QVector<QPair<int, int>> runs = runsOf(gone);
+    for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
+        // A folded group shows no item rows: only its count changes.
+        if (!group.collapsed)
+            beginRemoveRows(QModelIndex(), group.row + 1 + run->first - group.firstItem,
+                            group.row + 1 + run->second - group.firstItem);
+        dropItems(g, run->first, run->second - run->first + 1);
+        placeGroups();
+        if (!group.collapsed)
+            endRemoveRows();
+    }
+}
+
+void ItemGridModel::dropItems(int g, int firstItem, int count)
+{
+    m_keys.remove(firstItem, count);
+    m_groups[g].items -= count;
+    for (int later = g + 1; later < m_groups.size(); ++later)
+        m_groups[later].firstItem -= count;
+    forgetPages();
 }
 
 void ItemGridModel::close()
@@ -195,6 +268,7 @@ void ItemGridModel::readGroups()
         group.items = items;
         group.collapsed = m_collapsed.contains(group.value.toString());
         group.markedCollapsed = group.collapsed;
+        group.markedItems = group.items;
         first += group.items;
         m_groups.append(group);
     }
@@ -457,7 +531,7 @@ QVariant ItemGridModel::groupData(const QModelIndex &index, int role) const
     return QStringLiteral("%1 %2 : %3 (%4)")
         .arg(group.markedCollapsed ? QStringLiteral("+") : QStringLiteral("-"), m_view.columns[m_groupColumn].name,
              group.value.toString())
-        .arg(group.items);
+        .arg(group.markedItems);
 }
 
 QVariant ItemGridModel::pictureToolTip(const QVariant &name) const

@@ -28,9 +28,9 @@ public:
     const GridViewDef &view() const { return m_view; }
 
     // Reads the keys of a query (SELECT ... from the view's table) in the current sort order.
-    // Re-reading the same query keeps the rows that stay: without grouping, rows of items gone are
-    // removed and rows of new items inserted; grouped, the rows stay when the keys and groups did
-    // not change. Otherwise (a new query, rows in a new order) the model resets.
+    // Re-reading the same query keeps the rows that stay: rows of items gone are removed (with the
+    // row of a group left empty) and, without grouping, rows of new items inserted. Otherwise (a new
+    // query, rows in a new order, new items in a grouped view) the model resets.
     // Store errors rise as StoreError.
     void open(const QString &sql);
     void reopen() { open(m_sql); }
@@ -93,12 +93,16 @@ private:
         int items = 0;
         int row = 0;         // the group row's place among the shown rows
         bool collapsed = false;
-        bool markedCollapsed = false; // the "+" of the group row, following collapsed once its rows moved
+        // What the group row shows ("+", count): set once rows have moved, so no row changes meanwhile.
+        bool markedCollapsed = false;
+        int markedItems = 0;
     };
 
     QVector<qint64> readKeys(const QString &sql) const;
     bool followKeys(const QVector<qint64> &keys);
-    bool groupsUnchanged() const;
+    bool followGroupedKeys(const QVector<qint64> &keys);
+    void removeFromGroup(int group, const QSet<qint64> &kept);
+    void dropItems(int group, int firstItem, int count);
     void readGroups();
     void placeGroups();
     // Shown row -> index into m_keys; -1 for a group row.

@@ -178,13 +178,26 @@ void TestModels::gridFollowsChanges_data()
            })
         << QStringList{"- 新旧程度 :  (1)", "n3", "- 新旧程度 : a (2)", "n1", "n4", "- 新旧程度 : b (3)", "n0", "n2", "n5"}
         << true << 0 << 0;
+    // grouped, deletions go row by row too: an emptied group with its row, a folded one by its count
     QTest::newRow("grouped delete")
         << GridStep([=](GridScene &s) {
                s.level.groupBy(s.column("新旧程度"));
-               s.remove({3, 1});
+               s.model()->toggleGroup(5); // b: folded
+               s.remove({3, 1, 0, 5});
                reread(s);
            })
-        << QStringList{"- 新旧程度 : a (1)", "n4", "- 新旧程度 : b (3)", "n0", "n2", "n5"} << true << 0 << 0;
+        << QStringList{"- 新旧程度 : a (1)", "n4", "+ 新旧程度 : b (1)"} << true << 3 << 0;
+    QTest::newRow("grouped delete of scattered rows")
+        << GridStep([=](GridScene &s) {
+               s.level.groupBy(s.column("新旧程度"));
+               s.store.item(s.cID, QStringLiteral("n6"));
+               s.store.dm.exec(QStringLiteral("update BaseData set 新旧程度='b' where 商品名称='n6'"));
+               s.level.reread(); // a new item: a reset
+               s.remove({0, 5});
+               reread(s);
+           })
+        << QStringList{"- 新旧程度 :  (1)", "n3", "- 新旧程度 : a (2)", "n1", "n4", "- 新旧程度 : b (2)", "n2", "n6"}
+        << true << 2 << 0;
     QTest::newRow("closing") << GridStep([](GridScene &s) { s.model()->close(); }) << QStringList{} << true << 0 << 0;
 }
 
