@@ -9,6 +9,7 @@
 #include "app_fixture.h"
 #include "store/category_store.h"
 #include "store/item_queries.h"
+#include "testing/test_store.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -24,7 +25,7 @@ namespace {
 // Six items n0..n5 whose 新旧程度 is b, a, b, (none), a, b.
 struct GridScene
 {
-    StoreFixture store;
+    StoreFixture store{TestEngine::bringUp};
     qint64 cID = 0;
     QVector<qint64> ids;
     ItemGridLevel level{store.dm, BaseGridView(), QString(), QColor()};
@@ -75,7 +76,7 @@ QStringList treeLines(const QAbstractItemModel &model, const QModelIndex &parent
 
 struct TreeScene
 {
-    StoreFixture store;
+    StoreFixture store{TestEngine::bringUp};
     qint64 a = 0, a1 = 0, a2 = 0, hidden = 0, b = 0, b1 = 0;
     CategoryTreeModel model{store.dm};
 
@@ -104,6 +105,7 @@ class TestModels : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void gridFollowsChanges_data();
     void gridFollowsChanges();
     void treeFollowsStoreRowByRow_data();
@@ -337,6 +339,7 @@ void TestModels::treeAddsAndRenamesThroughTheStore()
     QCOMPARE(row.cName, QStringLiteral("new"));
 
     // a failing store adds no row
+    SKIP_ON_SERVER("the refusing trigger is written for SQLite");
     scene.store.dm.exec(QStringLiteral("create trigger refuse before insert on Category begin select raise(abort, 'disk full'); end"));
     const int rows = scene.model.rowCount();
     QVERIFY_THROWS_EXCEPTION(StoreError, scene.model.addCategory(QStringLiteral("never"), QModelIndex()));
@@ -345,7 +348,7 @@ void TestModels::treeAddsAndRenamesThroughTheStore()
 
 void TestModels::stagingListUnderTester()
 {
-    StoreFixture store;
+    StoreFixture store(TestEngine::bringUp);
     StagingFileModel files(store.dm, QStringLiteral("ImFile"), QStringLiteral("导入图片"));
     QAbstractItemModelTester tester(&files, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QTableView view;
