@@ -459,9 +459,24 @@ void TestMainWindow::showsTreeAndFirstRootCategory()
     // the refresh re-reads the database and stays on the current row
     store.item(child, QStringLiteral("new item"));
     w.active()->setCurrentRow(0);
+    const qint64 made = store.category(QStringLiteral("made elsewhere"), first);
+    store.dm.exec(QStringLiteral("update Category set cName='男靴' where cName='男鞋'"));
+    QSignalSpy resets(w.categories(), &QAbstractItemModel::modelReset);
     w.trigger("actRefreshData");
     QCOMPARE(w.shownNames(), (QStringList{QStringLiteral("child item"), QStringLiteral("new item")}));
     QCOMPARE(w.active()->currentRow(), 0);
+    // and brings the tree in line row by row: the selection stays, new rows show open
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(w.frm.SelectedCategory()->cID, child);
+    QCOMPARE(w.node({0, 1}).data(CategoryTreeModel::CategoryIdRole).toLongLong(), made);
+    QCOMPARE(w.node({1}).data().toString(), QStringLiteral("男靴"));
+    QVERIFY(w.tree()->isExpanded(w.node({0})));
+
+    // a selected category deleted elsewhere gives its place to a neighbour, whose items show
+    store.dm.exec(QStringLiteral("delete from Category where cID=?"), {child});
+    w.trigger("actRefreshData");
+    QCOMPARE(w.frm.SelectedCategory()->cID, made);
+    QCOMPARE(w.shownNames(), QStringList());
 }
 
 void TestMainWindow::tickCommandsReachEveryForm()
