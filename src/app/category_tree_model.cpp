@@ -151,12 +151,10 @@ qint64 CategoryTreeModel::addCategory(const QString &name, const QModelIndex &pa
 {
     Node *parentNode = nodeOf(parent);
     // Made by hand: an empty (not a missing) import path.
-    TCategory record{0, name, QStringLiteral(""), 1, {}};
-    record.cID = InsertCategory(m_dm, name, record.cImPath, parentNode->record.cID, 1, true);
-    record.ancestors = parentNode->record.ancestors;
-    record.ancestors.append(parentNode->record.cID);
-    insertNode(parentNode, record);
-    return record.cID;
+    CategoryRow row{0, parentNode->record.cID, name, QStringLiteral(""), 1};
+    row.cID = InsertCategory(m_dm, row.cName, row.cImPath, row.pID, row.tID, true);
+    insertNode(parentNode, recordUnder(parentNode->record, row));
+    return row.cID;
 }
 
 void CategoryTreeModel::renameCategory(const QModelIndex &index, const QString &name)
