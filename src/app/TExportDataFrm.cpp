@@ -269,7 +269,7 @@ void TExportDataFrm::fillCategories()
                 index = i;
     }
     cbbExFile_DataCat->setCurrentIndex(index);
-    FillCategoryTree(m_owner.dm(), cxTreeView, m_treeReady);
+    FillCategoryTree(m_owner.dm(), cxTreeView);
 }
 
 void TExportDataFrm::loadSettings()

@@ -107,7 +107,6 @@ private:
 
     TMainFrm &m_owner;
     bool m_fileNameEdited = false; // typed or picked by the seller
-    bool m_treeReady = true;
     QWidget *m_body = nullptr;
     PictureOptionsPage *m_pictures = nullptr;
     StagingFileModel *m_files = nullptr;

@@ -33,7 +33,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -500,9 +499,8 @@ void TImportDataFrm::finishRun(const Outcome<> &outcome, qint64 target)
 void TImportDataFrm::finishSucceeded(qint64 target)
 {
     try {
-        QTreeWidget *tree = m_owner.categoryTree();
-        FillCategoryTree(m_owner.dm(), tree, m_owner.TreeReady());
-        FindCategoryNode(tree, target);
+        m_owner.SyncCategoryTree();
+        m_owner.SelectCategory(target);
     } catch (const StoreError &e) {
         MessageBoxes::error(this, windowTitle(), tr("打开界面数据失败，原因：") + e.message());
     }

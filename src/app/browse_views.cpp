@@ -2,7 +2,7 @@
 // re-reading, and the description pane.
 #include "main_window.h"
 
-#include "category_tree.h"
+#include "category_tree_model.h"
 #include "description_browser.h"
 #include "group_by_box.h"
 #include "item_grid_level.h"
@@ -18,11 +18,11 @@
 #include "base/picture_source.h"
 
 #include <QStackedWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 TCategory *TMainFrm::SelectedCategory() const
 {
-    return CategoryOf(m_tree->currentItem());
+    return m_categories->category(m_tree->currentIndex());
 }
 
 ItemGridLevel *TMainFrm::ActiveLevel() const
@@ -42,7 +42,7 @@ ItemGridLevel *TMainFrm::Level(int viewType) const
 
 void TMainFrm::OnCategorySelected()
 {
-    if (!m_treeReady || m_tree->topLevelItemCount() == 0)
+    if (!SelectedCategory())
         return;
     try {
         OpenSelectedItems();

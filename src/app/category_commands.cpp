@@ -2,7 +2,7 @@
 #include "main_window.h"
 
 #include "TEditCatFrm.h"
-#include "category_tree.h"
+#include "category_tree_model.h"
 #include "item_grid_level.h"
 #include "jobs/core_jobs.h"
 #include "message_boxes.h"
@@ -10,7 +10,7 @@
 #include "store/data_module.h"
 #include "store/item_queries.h"
 
-#include <QTreeWidget>
+#include <QTreeView>
 
 bool TMainFrm::RunCategoryDialog(const QString &caption, const QString &name, const QString &path, QString &result)
 {
@@ -23,13 +23,13 @@ bool TMainFrm::RunCategoryDialog(const QString &caption, const QString &name, co
     return true;
 }
 
-bool TMainFrm::AddCategoryUnder(QTreeWidgetItem *parent, const QString &caption, const QString &errorTitle)
+bool TMainFrm::AddCategoryUnder(const QModelIndex &parent, const QString &caption, const QString &errorTitle)
 {
     QString name;
     if (!RunCategoryDialog(caption, QString(), QString(), name))
         return false;
     try {
-        AddCategoryNode(m_dm, name, m_tree, parent);
+        m_categories->addCategory(name, parent);
         return true;
     } catch (const StoreError &e) {
         MessageBoxes::inform(this, Caption(), errorTitle + e.message());
@@ -40,17 +40,15 @@ bool TMainFrm::AddCategoryUnder(QTreeWidgetItem *parent, const QString &caption,
 void TMainFrm::AddCategory()
 {
     // Beside the selected category: under its parent, or at the top level.
-    QTreeWidgetItem *selected = m_tree->currentItem();
-    AddCategoryUnder(selected ? selected->parent() : nullptr, tr("添加数据分类"),
-                     tr("添加数据分类失败，原因："));
+    AddCategoryUnder(m_tree->currentIndex().parent(), tr("添加数据分类"), tr("添加数据分类失败，原因："));
 }
 
 void TMainFrm::AddChildCategory()
 {
-    QTreeWidgetItem *selected = m_tree->currentItem();
-    if (!CategoryOf(selected))
+    const QModelIndex selected = m_tree->currentIndex();
+    if (!m_categories->category(selected))
         return;
-    if (selected->parent() && selected->parent()->parent()) {
+    if (selected.parent().parent().isValid()) {
         MessageBoxes::inform(this, Caption(), tr("很抱歉，只能添加两层子分类！"));
         return;
     }
@@ -66,7 +64,7 @@ void TMainFrm::EditCategory()
     if (!RunCategoryDialog(tr("修改数据分类"), category->cName, category->cImPath, name))
         return;
     try {
-        RenameCategoryNode(m_dm, category->cID, name, m_tree);
+        m_categories->renameCategory(m_tree->currentIndex(), name);
     } catch (const StoreError &e) {
         MessageBoxes::inform(this, Caption(), tr("修改数据分类失败，原因：") + e.message());
     }
@@ -88,7 +86,7 @@ void TMainFrm::CopyCategory()
         return;
     }
     if (copy.cID > 0)
-        m_tree->addTopLevelItem(new CategoryNode(copy));
+        SyncTreeOrReport();
 }
 
 // Runs a change of categories as one unit of work of a job; a cancel takes it back.
@@ -104,8 +102,7 @@ Outcome<> TMainFrm::RunCategoryWork(const QString &caption, const std::function<
 
 void TMainFrm::DeleteCategory()
 {
-    QTreeWidgetItem *node = m_tree->currentItem();
-    const TCategory *category = CategoryOf(node);
+    const TCategory *category = SelectedCategory();
     if (!category)
         return;
     if (!MessageBoxes::ask(this, tr("提示"), tr("是否删除选中的数据分类？")))
@@ -117,14 +114,10 @@ void TMainFrm::DeleteCategory()
         // Hidden descendants (left by a failed import) go with the visible ones.
         DeleteCategories(dm, CategoryAndDescendants(dm, cID));
     });
-    if (outcome.isDone()) {
-        m_tree->setUpdatesEnabled(false);
-        DisposeChildNodes(node);
-        delete node;
-        m_tree->setUpdatesEnabled(true);
-    } else if (outcome.isFailed()) {
+    if (outcome.isFailed())
         ShowError(outcome.error());
-    }
+    else if (outcome.isDone())
+        SyncTreeOrReport(); // the selection moves on to a neighbour, whose items open
     RereadItems(current);
 }
 
@@ -143,4 +136,49 @@ void TMainFrm::ClearCategory()
         return;
     }
     RereadItems();
+}
+
+// ---- the tree ----
+
+void TMainFrm::SyncCategoryTree()
+{
+    m_categories->sync();
+}
+
+void TMainFrm::SyncTreeOrReport()
+{
+    try {
+        SyncCategoryTree();
+    } catch (const StoreError &e) {
+        ShowError(e.message());
+    }
+}
+
+bool TMainFrm::SelectCategory(qint64 cID)
+{
+    const QModelIndex index = m_categories->indexOf(cID);
+    if (!index.isValid())
+        return false;
+    if (index == m_tree->currentIndex())
+        OnCategorySelected(); // the items may have changed: open them again
+    else
+        m_tree->setCurrentIndex(index);
+    return true;
+}
+
+// 刷新数据 reads the tree and the items again; the selected category stays while it exists.
+void TMainFrm::RefreshData()
+{
+    SyncTreeOrReport();
+    if (SelectedCategory())
+        RereadItems();
+}
+
+// A category added or filed by an import shows open, and so does its parent.
+void TMainFrm::ExpandInsertedCategories(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid())
+        m_tree->expand(parent);
+    for (int row = first; row <= last; ++row)
+        m_tree->expand(m_categories->index(row, 0, parent));
 }

@@ -97,6 +97,8 @@ ItemGridLevel::ItemGridLevel(TDm &dm, const GridViewDef &def, const QString &ima
             });
     connect(m_model, &ItemGridModel::rowCountChanged, this, &ItemGridLevel::updateFooter);
     connect(m_model, &QAbstractItemModel::modelReset, this, &ItemGridLevel::markGroupRows);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &ItemGridLevel::markGroupRows);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ItemGridLevel::markGroupRows);
     connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         if (!m_model->isGroupRow(index.row()))
             return;

@@ -45,12 +45,15 @@ QVector<qint64> ItemGridModel::readKeys(const QString &sql) const
 void ItemGridModel::open(const QString &sql)
 {
     const QVector<qint64> keys = readKeys(sql);
-    if (sql == m_sql && keys == m_keys && m_groupColumn < 0) {
-        // Same rows: only their values may have changed.
-        forgetPages();
-        if (!m_keys.isEmpty())
-            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-        return;
+    if (sql == m_sql && isOpen()) {
+        const bool followed = m_groupColumn < 0 ? followKeys(keys) : followGroupedKeys(keys);
+        if (followed) {
+            // The rows that stay may hold new values (a tick, a linked change).
+            forgetPages();
+            if (m_shownRows > 0)
+                emit dataChanged(index(0, 0), index(m_shownRows - 1, columnCount() - 1));
+            return;
+        }
     }
     beginResetModel();
     m_sql = sql;
@@ -59,6 +62,157 @@ void ItemGridModel::open(const QString &sql)
     readGroups();
     endResetModel();
     emit rowCountChanged(m_keys.size());
+}
+
+namespace {
+
+// More runs than this and one reset costs the views less than a signal per run.
+constexpr int MaxRowRuns = 256;
+
+// Runs of consecutive positions, first and last of each, in ascending order.
+QVector<QPair<int, int>> runsOf(const QVector<int> &positions)
+{
+    QVector<QPair<int, int>> runs;
+    for (int at : positions) {
+        if (!runs.isEmpty() && runs.last().second + 1 == at)
+            runs.last().second = at;
+        else
+            runs.append({at, at});
+    }
+    return runs;
+}
+
+} // namespace
+
+// Rows of deleted items are removed and rows of new items inserted, each contiguous run at
+// once, when the rows that stay keep their order. False (nothing changed) when they do not, or
+// when the change is too scattered.
+bool ItemGridModel::followKeys(const QVector<qint64> &keys)
+{
+    const QSet<qint64> newKeys(keys.begin(), keys.end());
+    const QSet<qint64> oldKeys(m_keys.begin(), m_keys.end());
+    QVector<int> removed;
+    QVector<qint64> staying;
+    for (int i = 0; i < m_keys.size(); ++i) {
+        if (newKeys.contains(m_keys[i]))
+            staying.append(m_keys[i]);
+        else
+            removed.append(i);
+    }
+    QVector<int> added;
+    int next = 0;
+    for (int i = 0; i < keys.size(); ++i) {
+        if (!oldKeys.contains(keys[i]))
+            added.append(i);
+        else if (next >= staying.size() || staying[next++] != keys[i])
+            return false; // the order changed
+    }
+    const QVector<QPair<int, int>> removedRuns = runsOf(removed);
+    const QVector<QPair<int, int>> addedRuns = runsOf(added);
+    if (removedRuns.size() + addedRuns.size() > MaxRowRuns)
+        return false;
+    // Bottom up, so the positions of the runs above stay valid.
+    for (auto run = removedRuns.crbegin(); run != removedRuns.crend(); ++run) {
+        beginRemoveRows(QModelIndex(), run->first, run->second);
+        m_keys.remove(run->first, run->second - run->first + 1);
+        m_shownRows = m_keys.size();
+        forgetPages();
+        endRemoveRows();
+    }
+    // Top down: each run's place in the new keys is its place once the runs above are in.
+    for (const auto &[first, last] : addedRuns) {
+        beginInsertRows(QModelIndex(), first, last);
+        for (int i = first; i <= last; ++i)
+            m_keys.insert(i, keys[i]);
+        m_shownRows = m_keys.size();
+        forgetPages();
+        endInsertRows();
+    }
+    if (!removed.isEmpty() || !added.isEmpty())
+        emit rowCountChanged(m_keys.size());
+    return true;
+}
+
+// Only deletions are followed row by row in a grouped view: a new item may open a group anywhere.
+bool ItemGridModel::followGroupedKeys(const QVector<qint64> &keys)
+{
+    const QSet<qint64> kept(keys.begin(), keys.end());
+    QVector<qint64> staying;
+    for (qint64 key : std::as_const(m_keys))
+        if (kept.contains(key))
+            staying.append(key);
+    if (staying != keys)
+        return false;
+    // The groups the deletions leave must be the groups the store reports now.
+    const auto fresh = gridRows(m_dm, m_view).groups(m_sql, m_view.columns[m_groupColumn].name);
+    int matched = 0;
+    int runs = 0;
+    for (const Group &group : std::as_const(m_groups)) {
+        int left = 0;
+        bool inRun = false;
+        for (int i = group.firstItem; i < group.firstItem + group.items; ++i) {
+            const bool stays = kept.contains(m_keys[i]);
+            left += stays ? 1 : 0;
+            runs += !stays && !inRun ? 1 : 0;
+            inRun = !stays;
+        }
+        if (left == 0)
+            continue;
+        if (matched >= fresh.size() || fresh[matched].first != group.value || fresh[matched].second != left)
+            return false;
+        ++matched;
+    }
+    if (matched != fresh.size() || runs > MaxRowRuns)
+        return false;
+    const int before = m_keys.size();
+    for (int g = int(m_groups.size()) - 1; g >= 0; --g)
+        removeFromGroup(g, kept);
+    for (Group &group : m_groups)
+        group.markedItems = group.items;
+    if (m_keys.size() != before)
+        emit rowCountChanged(m_keys.size());
+    return true;
+}
+
+// Takes the deleted items of one group out, last run first; a group left empty goes with its
+// row. The groups below have been done already, so the rows of this one stay where they were.
+void ItemGridModel::removeFromGroup(int g, const QSet<qint64> &kept)
+{
+    const Group group = m_groups[g];
+    QVector<int> gone;
+    for (int i = group.firstItem; i < group.firstItem + group.items; ++i)
+        if (!kept.contains(m_keys[i]))
+            gone.append(i);
+    if (gone.isEmpty())
+        return;
+    if (gone.size() == group.items) {
+        beginRemoveRows(QModelIndex(), group.row, group.row + (group.collapsed ? 0 : group.items));
+        dropItems(g, group.firstItem, group.items);
+        m_groups.remove(g);
+        placeGroups();
+        endRemoveRows();
+        return;
+    }
+    const QVector<QPair<int, int>> runs = runsOf(gone);
+    for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
+        // A folded group shows no item rows: only its count changes.
+        if (!group.collapsed)
+            beginRemoveRows(QModelIndex(), group.row + 1 + run->first - group.firstItem,
+                            group.row + 1 + run->second - group.firstItem);
+        dropItems(g, run->first, run->second - run->first + 1);
+        placeGroups();
+        if (!group.collapsed)
+            endRemoveRows();
+    }
+}
+
+void ItemGridModel::dropItems(int g, int firstItem, int count)
+{
+    m_keys.remove(firstItem, count);
+    m_groups[g].items -= count;
+    for (int later = g + 1; later < m_groups.size(); ++later)
+        m_groups[later].firstItem -= count;
+    forgetPages();
 }
 
 void ItemGridModel::close()
@@ -115,6 +269,8 @@ void ItemGridModel::readGroups()
         group.firstItem = first;
         group.items = items;
         group.collapsed = m_collapsed.contains(group.value.toString());
+        group.markedCollapsed = group.collapsed;
+        group.markedItems = group.items;
         first += group.items;
         m_groups.append(group);
     }
@@ -175,14 +331,28 @@ void ItemGridModel::toggleGroup(int row)
     if (!isGroupRow(row))
         return;
     Group &group = m_groups[groupAt(row)];
-    beginResetModel();
-    group.collapsed = !group.collapsed;
-    if (group.collapsed)
+    // The group's item rows go or come back below its group row; the rows further down move.
+    const int first = group.row + 1;
+    const int last = group.row + group.items;
+    const bool collapsing = !group.collapsed;
+    if (collapsing)
+        beginRemoveRows(QModelIndex(), first, last);
+    else
+        beginInsertRows(QModelIndex(), first, last);
+    group.collapsed = collapsing;
+    if (collapsing)
         m_collapsed.insert(group.value.toString());
     else
         m_collapsed.remove(group.value.toString());
     placeGroups();
-    endResetModel();
+    if (collapsing)
+        endRemoveRows();
+    else
+        endInsertRows();
+    // The group row's "+" or "-" changes on its own, so no row changes while rows move.
+    group.markedCollapsed = collapsing;
+    const QModelIndex groupRow = index(row, 0);
+    emit dataChanged(groupRow, groupRow, {Qt::DisplayRole});
 }
 
 QVector<int> ItemGridModel::groupRows() const
@@ -361,9 +531,9 @@ QVariant ItemGridModel::groupData(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole || index.column() != 0)
         return QVariant();
     return QStringLiteral("%1 %2 : %3 (%4)")
-        .arg(group.collapsed ? QStringLiteral("+") : QStringLiteral("-"), m_view.columns[m_groupColumn].name,
+        .arg(group.markedCollapsed ? QStringLiteral("+") : QStringLiteral("-"), m_view.columns[m_groupColumn].name,
              group.value.toString())
-        .arg(group.items);
+        .arg(group.markedItems);
 }
 
 void ItemGridModel::setPictureStore(std::shared_ptr<const MediaStore> pictures)

@@ -35,7 +35,9 @@ public:
     void setPictureStore(std::shared_ptr<const MediaStore> pictures);
 
     // Reads the keys of a query (SELECT ... from the view's table) in the current sort order.
-    // Re-reading the same query keeps the model's rows, selection and views when the keys did not change.
+    // Re-reading the same query keeps the rows that stay: rows of items gone are removed (with the
+    // row of a group left empty) and, without grouping, rows of new items inserted. Otherwise (a new
+    // query, rows in a new order, new items in a grouped view) the model resets.
     // Store errors rise as StoreError.
     void open(const QString &sql);
     void reopen() { open(m_sql); }
@@ -98,9 +100,16 @@ private:
         int items = 0;
         int row = 0;         // the group row's place among the shown rows
         bool collapsed = false;
+        // What the group row shows ("+", count): set once rows have moved, so no row changes meanwhile.
+        bool markedCollapsed = false;
+        int markedItems = 0;
     };
 
     QVector<qint64> readKeys(const QString &sql) const;
+    bool followKeys(const QVector<qint64> &keys);
+    bool followGroupedKeys(const QVector<qint64> &keys);
+    void removeFromGroup(int group, const QSet<qint64> &kept);
+    void dropItems(int group, int firstItem, int count);
     void readGroups();
     void placeGroups();
     // Shown row -> index into m_keys; -1 for a group row.

@@ -2,7 +2,7 @@
 
 #include "TBatchEditFrm.h"
 
-#include "category_tree.h"
+#include "category_tree_model.h"
 #include "description_browser.h"
 #include "dialog_entry.h"
 #include "group_by_box.h"
@@ -46,7 +46,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -241,10 +241,11 @@ QWidget *TMainFrm::buildCategoryPanel()
         m_pmCat->addAction(command);
     }
 
-    m_tree = new QTreeWidget(panel);
+    m_categories = new CategoryTreeModel(m_dm, this);
+    m_tree = new QTreeView(panel);
     m_tree->setObjectName(QStringLiteral("tvwCat"));
+    m_tree->setModel(m_categories);
     m_tree->setHeaderHidden(true);
-    m_tree->setColumnCount(1);
     m_tree->setIndentation(27);
     m_tree->setFont(songTypeface(14));
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -252,7 +253,9 @@ QWidget *TMainFrm::buildCategoryPanel()
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_pmCat->popup(m_tree->viewport()->mapToGlobal(at)); });
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, &TMainFrm::OnCategorySelected);
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TMainFrm::OnCategorySelected);
+    connect(m_categories, &QAbstractItemModel::rowsInserted, this, &TMainFrm::ExpandInsertedCategories);
+    connect(m_categories, &QAbstractItemModel::modelReset, m_tree, &QTreeView::expandAll);
 
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -419,10 +422,7 @@ void TMainFrm::connectCommands()
     on("ActSysExit", [this] { close(); });
     on("actMini", [this] { MinimizeToTray(); });
     on("ActSetDb", [this] { OpenDatabaseDialog(); });
-    on("actRefreshData", [this] {
-        if (SelectedCategory())
-            RereadItems();
-    });
+    on("actRefreshData", [this] { RefreshData(); });
     on("actBrowseBase", [this] { BrowseAs(FormatGeneric, 1, m_base); });
     on("actBrowseTB", [this] { BrowseAs(FormatTaobao4, 2, m_baby); });
     on("actBrowsePP", [this] { BrowseAs(FormatPaipai, 3, m_pp); });
@@ -506,19 +506,19 @@ bool TMainFrm::LoadStartupSettings()
 
 void TMainFrm::LoadCategoryView()
 {
+    qint64 firstRoot = 0;
     try {
-        const qint64 firstRoot = FillCategoryTree(m_dm, m_tree, m_treeReady);
-        if (m_tree->topLevelItemCount() == 0) {
-            for (ItemGridLevel *level : {m_base, m_baby, m_pp})
-                level->openQuery(ItemQuery());
-            return;
-        }
-        SelectCategoryById(firstRoot, m_tree, m_treeReady);
-        OpenSelectedItems();
-        ShowInActiveView();
+        firstRoot = m_categories->reload();
     } catch (const StoreError &e) {
         MessageBoxes::inform(this, Caption(), tr("打开界面数据失败，原因：") + e.message());
+        return;
     }
+    if (firstRoot == 0) {
+        for (ItemGridLevel *level : {m_base, m_baby, m_pp})
+            level->openQuery(ItemQuery());
+        return;
+    }
+    SelectCategory(firstRoot); // the selection opens the items
 }
 
 // ---- window state ----

@@ -21,8 +21,9 @@ class QLabel;
 class QMenu;
 class QStackedWidget;
 class QSystemTrayIcon;
-class QTreeWidget;
-class QTreeWidgetItem;
+class CategoryTreeModel;
+class QModelIndex;
+class QTreeView;
 class TDm;
 struct TCategory;
 
@@ -51,12 +52,18 @@ public:
     const Home &home() const { return m_home; }
     Settings &settings() const { return *m_settings; }
     QAction *command(const QString &name) const { return m_actions.value(name); }
-    QTreeWidget *categoryTree() const { return m_tree; }
-    bool &TreeReady() { return m_treeReady; }
+    QTreeView *categoryTree() const { return m_tree; }
+    CategoryTreeModel *categoryModel() const { return m_categories; }
     const QString &LastError() const { return m_lastError; }
 
     // Rebuilds the tree, selects the first root category and opens its items.
     void LoadCategoryView();
+    // Brings the tree in line with the store row by row, keeping the selection where it still exists.
+    // Store errors rise as StoreError.
+    void SyncCategoryTree();
+    // Selects the category's row and opens its items, also when it was selected already; false
+    // when the tree has no row of it.
+    bool SelectCategory(qint64 cID);
     // The selected node's category record; null when none is selected.
     TCategory *SelectedCategory() const;
     ItemGridLevel *ActiveLevel() const;
@@ -107,6 +114,9 @@ private:
     bool LoadStartupSettings();
 
     void OnCategorySelected();
+    void RefreshData();
+    void SyncTreeOrReport();
+    void ExpandInsertedCategories(const QModelIndex &parent, int first, int last);
     void OpenSelectedItems(); // store errors rise
     void ShowInActiveView();
     void ShowDescription(ItemGridLevel *level);
@@ -117,7 +127,7 @@ private:
     void OpenDatabaseDialog();
     void ShowError(const QString &message);
     bool RunCategoryDialog(const QString &caption, const QString &name, const QString &path, QString &result);
-    bool AddCategoryUnder(QTreeWidgetItem *parent, const QString &caption, const QString &errorTitle);
+    bool AddCategoryUnder(const QModelIndex &parent, const QString &caption, const QString &errorTitle);
     QVector<qint64> LinkedIds(ItemGridLevel *level, const QVector<qint64> &keys) const;
     // Changes the shown rows, then the same items' rows in the other linked tables, as one unit of
     // work of a job. changeLinked gets a list of bID and the place for its failure's reason.
@@ -135,14 +145,14 @@ private:
     std::unique_ptr<Settings> m_settings;
     QString m_lastError;
     QString m_catalogSource;
-    bool m_treeReady = true;
     bool m_shownOnce = false;
 
     QHash<QString, QAction *> m_actions;
     QAction *m_deleteRows = nullptr;
     QMenu *m_pmCat = nullptr;
     QMenu *m_pmGrid = nullptr;
-    QTreeWidget *m_tree = nullptr;
+    QTreeView *m_tree = nullptr;
+    CategoryTreeModel *m_categories = nullptr;
     QStackedWidget *m_grid = nullptr;
     ItemGridLevel *m_base = nullptr;
     ItemGridLevel *m_baby = nullptr;

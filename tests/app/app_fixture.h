@@ -15,7 +15,10 @@ class StoreFixture
     TempHome m_home; // first: the store lives inside it
 
 public:
-    StoreFixture();
+    // Opens a fresh catalog into dm and creates its tables (the engine a test run chooses).
+    using BringUp = bool (*)(TDm &dm, const Home &home, QString &error);
+    // Without a bring-up the store is the home's Data.db, where a window under test finds it.
+    explicit StoreFixture(BringUp bringUp = nullptr);
 
     const Home &home() const { return m_home.home(); }
     TDm dm;

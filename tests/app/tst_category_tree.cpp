@@ -1,4 +1,5 @@
 #include "app/category_tree.h"
+#include "app/category_tree_model.h"
 #include "app_fixture.h"
 #include "store/data_module.h"
 
@@ -12,32 +13,17 @@ class TestCategoryTree : public QObject
     Q_OBJECT
 
 private:
-    static QStringList texts(const QList<QTreeWidgetItem *> &nodes)
+    static QStringList level(const QAbstractItemModel &model, const QModelIndex &parent = QModelIndex())
     {
-        QStringList result;
-        for (QTreeWidgetItem *node : nodes)
-            result << node->text(0);
-        return result;
-    }
-    static QStringList children(QTreeWidgetItem *node)
-    {
-        QList<QTreeWidgetItem *> nodes;
-        for (int i = 0; i < node->childCount(); ++i)
-            nodes << node->child(i);
-        return texts(nodes);
-    }
-    static QStringList topLevel(QTreeWidget &tree)
-    {
-        QList<QTreeWidgetItem *> nodes;
-        for (int i = 0; i < tree.topLevelItemCount(); ++i)
-            nodes << tree.topLevelItem(i);
-        return texts(nodes);
+        QStringList texts;
+        for (int r = 0; r < model.rowCount(parent); ++r)
+            texts << model.index(r, 0, parent).data().toString();
+        return texts;
     }
 
 private slots:
     void treeHoldsVisibleCategoriesInIdOrder();
-    void readinessFlagGuardsProgramSelections();
-    void addRenameAndDisposeNodes();
+    void pickerTreeCopiesTheModel();
     void comboListsVisibleCategories();
     void thousandCategoriesBuildAtOnce();
 };
@@ -51,101 +37,60 @@ void TestCategoryTree::treeHoldsVisibleCategoriesInIdOrder()
     const qint64 a1 = store.category(QStringLiteral("A1"), a);
     store.category(QStringLiteral("A2"), a);
     const qint64 a1a = store.category(QStringLiteral("A1a"), a1, true, QStringLiteral("/x/it's.csv"));
-    store.category(QStringLiteral("C"));
+    const qint64 c = store.category(QStringLiteral("C"));
     store.dm.exec(QStringLiteral("update Category set tID=null where cName='C'"));
 
-    QTreeWidget tree;
-    bool ready = true;
-    QCOMPARE(FillCategoryTree(store.dm, &tree, ready), a);
-    QVERIFY(ready);
-    QCOMPARE(topLevel(tree), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
-    QTreeWidgetItem *nodeA = tree.topLevelItem(0);
-    QCOMPARE(children(nodeA), (QStringList{QStringLiteral("A1"), QStringLiteral("A2")}));
-    QTreeWidgetItem *nodeA1a = nodeA->child(0)->child(0);
-    QCOMPARE(nodeA1a->text(0), QStringLiteral("A1a | /x/it's.csv"));
-    const TCategory *record = CategoryOf(nodeA1a);
+    CategoryTreeModel model(store.dm);
+    QCOMPARE(model.reload(), a);
+    QCOMPARE(level(model), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+    const QModelIndex nodeA = model.index(0, 0);
+    QCOMPARE(level(model, nodeA), (QStringList{QStringLiteral("A1"), QStringLiteral("A2")}));
+    const QModelIndex nodeA1a = model.index(0, 0, model.index(0, 0, nodeA));
+    QCOMPARE(nodeA1a.data().toString(), QStringLiteral("A1a | /x/it's.csv"));
+    QCOMPARE(nodeA1a.data(CategoryTreeModel::CategoryIdRole).toLongLong(), a1a);
+    QCOMPARE(model.indexOf(a1a), nodeA1a);
+    const TCategory *record = model.category(nodeA1a);
     QVERIFY(record);
     QCOMPARE(record->cID, a1a);
     QCOMPARE(record->cImPath, QStringLiteral("/x/it's.csv"));
     QCOMPARE(record->ancestors, (QVector<qint64>{0, a, a1}));
     QCOMPARE(record->tID, 1);
-    QCOMPARE(CategoryOf(tree.topLevelItem(1))->tID, 0); // an empty view type reads as 0
-    QVERIFY(nodeA->isExpanded() && nodeA->child(0)->isExpanded());
-    QVERIFY(!CategoryNodeById(&tree, hidden));
+    QCOMPARE(model.category(model.indexOf(c))->tID, 0); // an empty view type reads as 0
+    QVERIFY(!model.indexOf(hidden).isValid());
+    QCOMPARE(model.categoryCount(), 5);
 
     // an empty table gives an empty tree and no first root
     StoreFixture empty;
-    QCOMPARE(FillCategoryTree(empty.dm, &tree, ready), 0);
-    QCOMPARE(tree.topLevelItemCount(), 0);
+    CategoryTreeModel none(empty.dm);
+    QCOMPARE(none.reload(), 0);
+    QCOMPARE(none.rowCount(), 0);
+
+    // a store that cannot be read leaves the tree empty, not half filled
+    store.dm.exec(QStringLiteral("alter table Category rename to Gone"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, model.reload());
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(!model.indexOf(a).isValid());
 }
 
-void TestCategoryTree::readinessFlagGuardsProgramSelections()
+// The export dialog picks categories from a tree of nodes filled from the same model.
+void TestCategoryTree::pickerTreeCopiesTheModel()
 {
     StoreFixture store;
     const qint64 a = store.category(QStringLiteral("A"));
-    const qint64 b = store.category(QStringLiteral("B"));
-    const qint64 b1 = store.category(QStringLiteral("B1"), b);
+    const qint64 a1 = store.category(QStringLiteral("A1"), a, true, QStringLiteral("/in/A1.csv"));
+    store.category(QStringLiteral("B"));
     QTreeWidget tree;
-    bool ready = true;
-    QList<bool> readyAtChange;
-    connect(&tree, &QTreeWidget::currentItemChanged, this, [&] { readyAtChange << ready; });
-
-    FillCategoryTree(store.dm, &tree, ready);
-    readyAtChange.clear();
-    SelectCategoryById(b1, &tree, ready);
-    QCOMPARE(CategoryOf(tree.currentItem())->cID, b1);
-    QCOMPARE(readyAtChange, QList<bool>{false});
-    QVERIFY(ready);
-
-    readyAtChange.clear();
-    QVERIFY(FindCategoryNode(&tree, a));
-    QCOMPARE(CategoryOf(tree.currentItem())->cID, a);
-    QCOMPARE(readyAtChange, QList<bool>{true}); // this selection loads items
-    QVERIFY(!FindCategoryNode(&tree, 999));
-    QCOMPARE(CategoryOf(tree.currentItem())->cID, a);
-
-    readyAtChange.clear();
-    FillCategoryTree(store.dm, &tree, ready); // the rebuild's own selection changes load nothing
-    EmptyCategoryTree(&tree, ready);
-    QVERIFY(!readyAtChange.contains(true));
-    QCOMPARE(tree.topLevelItemCount(), 0);
-    QVERIFY(ready);
-}
-
-void TestCategoryTree::addRenameAndDisposeNodes()
-{
-    StoreFixture store;
-    const qint64 imported = store.category(QStringLiteral("old"), 0, true, QStringLiteral("/shop/old.csv"));
-    QTreeWidget tree;
-    bool ready = true;
-    FillCategoryTree(store.dm, &tree, ready);
-    QTreeWidgetItem *root = tree.topLevelItem(0);
-    tree.setCurrentItem(root);
-
-    const qint64 top = AddCategoryNode(store.dm, QStringLiteral("top"), &tree, nullptr);
-    const qint64 child = AddCategoryNode(store.dm, QStringLiteral("child"), &tree, root);
-    QCOMPARE(topLevel(tree), (QStringList{QStringLiteral("old | /shop/old.csv"), QStringLiteral("top")}));
-    QCOMPARE(children(root), QStringList{QStringLiteral("child")});
-    QVERIFY(root->isExpanded());
-    QCOMPARE(tree.currentItem(), root); // a new node is not selected
-    CategoryRow row;
-    QVERIFY(ReadCategory(store.dm, child, row));
-    QCOMPARE(row.pID, imported);
-    QCOMPARE(row.tID, 1);
-    QCOMPARE(store.dm.scalar(QStringLiteral("select isVisible from Category where cID=?"), {top}).toInt(), -1);
-
-    // renaming keeps the import path, so a later import of the same path still finds the category
-    RenameCategoryNode(store.dm, imported, QStringLiteral("new"), &tree);
-    QCOMPARE(root->text(0), QStringLiteral("new | /shop/old.csv"));
-    QCOMPARE(CategoryOf(root)->cName, QStringLiteral("new"));
-    QCOMPARE(FindCategoryByPath(store.dm, QStringLiteral("/shop/old.csv")), imported);
-    QVERIFY(ReadCategory(store.dm, imported, row));
-    QCOMPARE(row.cName, QStringLiteral("new"));
-
-    AddCategoryNode(store.dm, QStringLiteral("grandchild"), &tree, root->child(0));
-    DisposeChildNodes(root);
-    QCOMPARE(root->childCount(), 0);
-    QCOMPARE(topLevel(tree).size(), 2);
+    tree.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("stale")}));
+    QCOMPARE(FillCategoryTree(store.dm, &tree), a);
+    QCOMPARE(tree.topLevelItemCount(), 2);
+    QCOMPARE(tree.topLevelItem(1)->text(0), QStringLiteral("B"));
+    QTreeWidgetItem *node = CategoryNodeById(&tree, a1);
+    QVERIFY(node);
+    QCOMPARE(node->text(0), QStringLiteral("A1 | /in/A1.csv"));
+    QCOMPARE(CategoryOf(node->parent())->cID, a);
+    QCOMPARE(CategoryOf(node)->ancestors, (QVector<qint64>{0, a}));
+    QVERIFY(node->parent()->isExpanded());
+    QVERIFY(!CategoryOf(new QTreeWidgetItem(&tree))); // a plain node is no category
 }
 
 void TestCategoryTree::comboListsVisibleCategories()
@@ -203,16 +148,15 @@ void TestCategoryTree::thousandCategoriesBuildAtOnce()
         }
     }
     QVERIFY(store.dm.commitWork());
-    QTreeWidget tree;
-    bool ready = true;
+    CategoryTreeModel model(store.dm);
     QElapsedTimer timer;
     timer.start();
-    FillCategoryTree(store.dm, &tree, ready);
+    model.reload();
     qInfo("1000 categories: tree built in %lld ms", timer.elapsed());
-    int nodes = 0;
-    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
-        ++nodes;
-    QCOMPARE(nodes, 1000);
+    QCOMPARE(model.categoryCount(), 1000);
+    QCOMPARE(model.rowCount(), 10);
+    QCOMPARE(model.rowCount(model.index(9, 0)), 9);
+    QCOMPARE(model.index(9, 0, model.index(8, 0, model.index(9, 0))).data().toString(), QStringLiteral("leaf 9.8.9"));
 }
 
 QTEST_MAIN(TestCategoryTree)

@@ -10,7 +10,7 @@
 
 #include <QAction>
 #include <QTableView>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 class TestExamplesWindow : public QObject
@@ -48,9 +48,9 @@ void TestExamplesWindow::importedExamplesShowBrowseTickAndDelete()
     QVERIFY(frm.Initialize());
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
-    auto *tree = frm.findChild<QTreeWidget *>(QStringLiteral("tvwCat"));
-    QCOMPARE(tree->topLevelItemCount(), 2);
-    QVERIFY(tree->topLevelItem(0)->text(0).startsWith(QStringLiteral("女装 | ")));
+    const QAbstractItemModel *tree = frm.findChild<QTreeView *>(QStringLiteral("tvwCat"))->model();
+    QCOMPARE(tree->rowCount(), 2);
+    QVERIFY(tree->index(0, 0).data().toString().startsWith(QStringLiteral("女装 | ")));
     QCOMPARE(frm.SelectedCategory()->cID, dress);
 
     ItemGridLevel *base = frm.Level(1);
@@ -69,7 +69,7 @@ void TestExamplesWindow::importedExamplesShowBrowseTickAndDelete()
     QCOMPARE(store.count(QStringLiteral("PPData"), dress), 3);
     QCOMPARE(frm.ActiveLevel()->model()->rowCount(), 3);
 
-    QVERIFY(FindCategoryNode(tree, digital));
+    QVERIFY(frm.SelectCategory(digital));
     QCOMPARE(frm.ActiveLevel()->model()->rowCount(), 2); // the Paipai file's own rows
     frm.command(QStringLiteral("actBrowseTB"))->trigger();
     QCOMPARE(store.count(QStringLiteral("BabyData"), digital), 2);

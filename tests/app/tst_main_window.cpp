@@ -1,6 +1,6 @@
 #include "app/TEditCatFrm.h"
 #include "app/TProgressFrm.h"
-#include "app/category_tree.h"
+#include "app/category_tree_model.h"
 #include "app/description_browser.h"
 #include "app/picture_strip.h"
 #include "app/picture_strip_model.h"
@@ -32,7 +32,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 #include <QApplication>
 
@@ -63,10 +63,20 @@ public:
         QVERIFY2(a, name);
         a->trigger();
     }
-    QTreeWidget *tree() const { return frm.findChild<QTreeWidget *>(QStringLiteral("tvwCat")); }
+    QTreeView *tree() const { return frm.findChild<QTreeView *>(QStringLiteral("tvwCat")); }
+    CategoryTreeModel *categories() const { return frm.categoryModel(); }
+    int topLevelCount() const { return categories()->rowCount(); }
+    // The tree row at a path of row numbers from the top level.
+    QModelIndex node(std::initializer_list<int> path) const
+    {
+        QModelIndex at;
+        for (int row : path)
+            at = categories()->index(row, 0, at);
+        return at;
+    }
     ItemGridLevel *level(const char *name) const { return frm.findChild<ItemGridLevel *>(QString::fromLatin1(name)); }
     ItemGridLevel *active() const { return frm.ActiveLevel(); }
-    void selectCategory(qint64 cID) const { QVERIFY(FindCategoryNode(tree(), cID)); }
+    void selectCategory(qint64 cID) { QVERIFY(frm.SelectCategory(cID)); }
     // Selects rows of the active view, as a user does with the pointer.
     void selectRows(const QList<int> &rows) const
     {
@@ -162,7 +172,7 @@ void TestMainWindow::startsOnAnEmptyHome()
     QString error;
     QVERIFY(ExpectedTables(expected, error) && FindTables(w.dm, expected, present, error));
     QCOMPARE(present, QVector<bool>(9, true));
-    QCOMPARE(w.tree()->topLevelItemCount(), 0);
+    QCOMPARE(w.topLevelCount(), 0);
     QVERIFY(!w.level("cxgrdlvl_Base")->model()->isOpen()); // no item query is opened
     QCOMPARE(w.frm.windowTitle(), QStringLiteral("岚石通 V2.01"));
     QCOMPARE(w.frm.size(), QSize(1000, 700));
@@ -266,7 +276,7 @@ void TestMainWindow::unreadableTreeLeavesWindowOpen()
     QCOMPARE(script.shown().size(), 1);
     QCOMPARE(script.shown().first().icon, QMessageBox::Information);
     QVERIFY(script.shown().first().text.startsWith(QStringLiteral("打开界面数据失败，原因：")));
-    QCOMPARE(w.tree()->topLevelItemCount(), 0);
+    QCOMPARE(w.topLevelCount(), 0);
     QVERIFY(w.frm.isVisible());
 }
 
@@ -433,9 +443,9 @@ void TestMainWindow::showsTreeAndFirstRootCategory()
 
     Window w(store.home());
     QVERIFY(w.start());
-    QCOMPARE(w.tree()->topLevelItemCount(), 2);
-    QCOMPARE(w.tree()->topLevelItem(0)->text(0), QStringLiteral("女装 | /shop/女装.csv"));
-    QCOMPARE(w.tree()->topLevelItem(0)->child(0)->text(0), QStringLiteral("裙子"));
+    QCOMPARE(w.topLevelCount(), 2);
+    QCOMPARE(w.node({0}).data().toString(), QStringLiteral("女装 | /shop/女装.csv"));
+    QCOMPARE(w.node({0, 0}).data().toString(), QStringLiteral("裙子"));
     QCOMPARE(w.frm.SelectedCategory()->cID, first);
     QCOMPARE(w.shownNames(), (QStringList{QStringLiteral("连衣裙"), QStringLiteral("半身裙")}));
     QCOMPARE(w.active()->footer()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("2"));
@@ -444,14 +454,29 @@ void TestMainWindow::showsTreeAndFirstRootCategory()
     w.active()->setCurrentRow(1);
     QVERIFY(pane->toPlainText().isEmpty()); // the second item has no description file
 
-    w.tree()->setCurrentItem(w.tree()->topLevelItem(0)->child(0));
+    w.tree()->setCurrentIndex(w.node({0, 0}));
     QCOMPARE(w.shownNames(), QStringList{QStringLiteral("child item")});
     // the refresh re-reads the database and stays on the current row
     store.item(child, QStringLiteral("new item"));
     w.active()->setCurrentRow(0);
+    const qint64 made = store.category(QStringLiteral("made elsewhere"), first);
+    store.dm.exec(QStringLiteral("update Category set cName='男靴' where cName='男鞋'"));
+    QSignalSpy resets(w.categories(), &QAbstractItemModel::modelReset);
     w.trigger("actRefreshData");
     QCOMPARE(w.shownNames(), (QStringList{QStringLiteral("child item"), QStringLiteral("new item")}));
     QCOMPARE(w.active()->currentRow(), 0);
+    // and brings the tree in line row by row: the selection stays, new rows show open
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(w.frm.SelectedCategory()->cID, child);
+    QCOMPARE(w.node({0, 1}).data(CategoryTreeModel::CategoryIdRole).toLongLong(), made);
+    QCOMPARE(w.node({1}).data().toString(), QStringLiteral("男靴"));
+    QVERIFY(w.tree()->isExpanded(w.node({0})));
+
+    // a selected category deleted elsewhere gives its place to a neighbour, whose items show
+    store.dm.exec(QStringLiteral("delete from Category where cID=?"), {child});
+    w.trigger("actRefreshData");
+    QCOMPARE(w.frm.SelectedCategory()->cID, made);
+    QCOMPARE(w.shownNames(), QStringList());
 }
 
 void TestMainWindow::tickCommandsReachEveryForm()
@@ -812,16 +837,15 @@ void TestMainWindow::addCategories()
     w.selectCategory(second);
     script.onDialog(name(QStringLiteral("  sibling  ")));
     w.trigger("actCatAdd");
-    QTreeWidgetItem *topNode = w.tree()->topLevelItem(0);
-    QCOMPARE(topNode->childCount(), 2);
-    QCOMPARE(topNode->child(1)->text(0), QStringLiteral("sibling"));
-    QCOMPARE(CategoryOf(w.tree()->currentItem())->cID, second); // the new node is not selected
+    QCOMPARE(w.categories()->rowCount(w.node({0})), 2);
+    QCOMPARE(w.node({0, 1}).data().toString(), QStringLiteral("sibling"));
+    QCOMPARE(w.frm.SelectedCategory()->cID, second); // the new node is not selected
 
     // with a top-level category selected, it goes to the end of the top level
     w.selectCategory(top);
     script.onDialog(name(QStringLiteral("another top")));
     w.trigger("actCatAdd");
-    QCOMPARE(w.tree()->topLevelItem(1)->text(0), QStringLiteral("another top"));
+    QCOMPARE(w.node({1}).data().toString(), QStringLiteral("another top"));
 
     // a name of blanks is refused and the dialog stays open until a name is given
     QString firstCaption;
@@ -842,8 +866,8 @@ void TestMainWindow::addCategories()
     QCOMPARE(firstCaption, QStringLiteral("添加子分类"));
     QCOMPARE(script.texts(), QStringList{QStringLiteral("分类名称不能为空...")});
     QCOMPARE(w.frm.SelectedCategory()->cID, second);
-    QCOMPARE(w.tree()->currentItem()->childCount(), 2);
-    QVERIFY(w.tree()->currentItem()->isExpanded());
+    QCOMPARE(w.categories()->rowCount(w.tree()->currentIndex()), 2);
+    QVERIFY(w.tree()->isExpanded(w.tree()->currentIndex()));
 
     // three levels at most
     script.clear();
@@ -874,8 +898,8 @@ void TestMainWindow::addCategories()
     QVERIFY(script.texts()[1].startsWith(QStringLiteral("复制数据分类失败，原因：")));
     QVERIFY(script.texts()[1].endsWith(QStringLiteral("disk full")));
     QCOMPARE(script.shown().first().icon, QMessageBox::Information);
-    QCOMPARE(w.tree()->topLevelItemCount(), 2);
-    QCOMPARE(w.tree()->currentItem()->childCount(), 0);
+    QCOMPARE(w.topLevelCount(), 2);
+    QCOMPARE(w.categories()->rowCount(w.tree()->currentIndex()), 0);
 }
 
 void TestMainWindow::renameAndCopyCategories()
@@ -898,7 +922,7 @@ void TestMainWindow::renameAndCopyCategories()
     });
     w.trigger("ActCatEdit");
     QCOMPARE(shownPath, QStringLiteral("/shop/女装.csv"));
-    QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("裙装 | /shop/女装.csv"));
+    QCOMPARE(w.tree()->currentIndex().data().toString(), QStringLiteral("裙装 | /shop/女装.csv"));
     CategoryRow row;
     QVERIFY(ReadCategory(store.dm, imported, row));
     QCOMPARE(row.cName, QStringLiteral("裙装"));
@@ -906,18 +930,18 @@ void TestMainWindow::renameAndCopyCategories()
 
     w.trigger("actBrowseTB");
     w.trigger("ActCatCopy");
-    QCOMPARE(w.tree()->topLevelItemCount(), 2);
-    QTreeWidgetItem *copyNode = w.tree()->topLevelItem(1);
-    QCOMPARE(copyNode->text(0), QStringLiteral("裙装 | /shop/女装.csv"));
-    QCOMPARE(copyNode->childCount(), 0);
-    const TCategory *copy = CategoryOf(copyNode);
+    QCOMPARE(w.topLevelCount(), 2);
+    const QModelIndex copyNode = w.node({1});
+    QCOMPARE(copyNode.data().toString(), QStringLiteral("裙装 | /shop/女装.csv"));
+    QCOMPARE(w.categories()->rowCount(copyNode), 0);
+    const TCategory *copy = w.categories()->category(copyNode);
     QCOMPARE(copy->tID, 2);
     QCOMPARE(store.count(QStringLiteral("BaseData"), copy->cID), 0);
-    w.tree()->setCurrentItem(copyNode);
+    w.tree()->setCurrentIndex(copyNode);
     QCOMPARE(w.shownNames(), QStringList());
     // the copy is a visible top-level row, so it survives the next rebuild
     w.frm.LoadCategoryView();
-    QCOMPARE(w.tree()->topLevelItemCount(), 2);
+    QCOMPARE(w.topLevelCount(), 2);
 }
 
 void TestMainWindow::deleteAndClearCategories()
@@ -956,12 +980,12 @@ void TestMainWindow::deleteAndClearCategories()
     w.trigger("ActCatDel");
     QCOMPARE(script.texts(), QStringList{QStringLiteral("是否删除选中的数据分类？")});
     QCOMPARE(script.shown().first().defaultButton, QMessageBox::No); // Enter alone deletes nothing
-    QCOMPARE(w.tree()->topLevelItemCount(), 2);
+    QCOMPARE(w.topLevelCount(), 2);
 
     // deleting takes the whole subtree, hidden categories and every item form included
     script.answer(QMessageBox::Yes);
     w.trigger("ActCatDel");
-    QCOMPARE(w.tree()->topLevelItemCount(), 1);
+    QCOMPARE(w.topLevelCount(), 1);
     QCOMPARE(store.dm.scalar(QStringLiteral("select group_concat(cName) from Category")).toString(), QStringLiteral("other"));
     for (const char *table : {"BaseData", "BabyData", "PPData"}) {
         for (qint64 cID : {top, child, hidden})
@@ -1113,7 +1137,7 @@ void TestMainWindow::cancelledCommandsChangeNothing()
     QCOMPARE(store.count(QStringLiteral("BaseData"), c), qint64(1));
     QCOMPARE(store.tick(QStringLiteral("BaseData"), id), -1);
     QCOMPARE(store.count(QStringLiteral("PPData"), c), qint64(0));
-    QCOMPARE(w.tree()->topLevelItemCount(), 1);
+    QCOMPARE(w.topLevelCount(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)

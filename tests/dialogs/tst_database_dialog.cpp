@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -23,11 +23,11 @@ const QString kAskReconnect = QStringLiteral("重新连接将会刷新主界面�
 const QString kConnected = QStringLiteral("数据库连接成功，界面数据将重新打开！");
 const QString kAskCreateTables = QStringLiteral("该数据库中还没有岚石通的数据表格。\r\n是否现在在该数据库中创建这些数据表格？");
 
-QStringList treeTexts(QTreeWidget *tree)
+QStringList treeTexts(QTreeView *tree)
 {
     QStringList texts;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        texts << tree->topLevelItem(i)->text(0);
+    for (int i = 0; i < tree->model()->rowCount(); ++i)
+        texts << tree->model()->index(i, 0).data().toString();
     return texts;
 }
 
@@ -279,7 +279,7 @@ void TestDatabaseDialog::connectsThroughAConnectionString()
     });
     desk.trigger("ActSetDb");
     QCOMPARE(boxes.texts(), (QStringList{kAskReconnect, kAskCreateTables, kConnected}));
-    QCOMPARE(desk.frm->categoryTree()->topLevelItemCount(), 0);
+    QCOMPARE(desk.frm->categoryTree()->model()->rowCount(), 0);
     QCOMPARE(categoriesSeenBy(*desk.dm), 0);
     QCOMPARE(desk.frm->settings().record().ConnString, QStringLiteral("Driver=QSQLITE;Database=") + bare);
 

@@ -3,6 +3,7 @@
 #include "app/TMulProgressFrm.h"
 #include "app/TProgressFrm.h"
 #include "app/category_tree.h"
+#include "app/category_tree_model.h"
 #include "app/dialog_entry.h"
 #include "app/dialog_widgets.h"
 #include "app/file_dialogs.h"
@@ -23,7 +24,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -359,10 +360,12 @@ void TestImportDialog::importsAFolderThroughTheGrid()
     const qint64 shoes = categoryNamed(desk.store, QStringLiteral("男鞋"));
     QVERIFY(top > 0 && dress > 0 && shoes > 0);
     QCOMPARE(desk.frm->SelectedCategory()->cID, top);
-    QTreeWidgetItem *shoeNode = CategoryNodeById(desk.frm->categoryTree(), shoes);
-    QVERIFY(shoeNode);
-    QCOMPARE(CategoryOf(shoeNode->parent())->cID, dress);
-    QCOMPARE(CategoryOf(shoeNode->parent()->parent())->cID, top);
+    const CategoryTreeModel *tree = desk.frm->categoryModel();
+    const QModelIndex shoeNode = tree->indexOf(shoes);
+    QVERIFY(shoeNode.isValid());
+    QCOMPARE(tree->category(shoeNode.parent())->cID, dress);
+    QCOMPARE(tree->category(shoeNode.parent().parent())->cID, top);
+    QVERIFY(desk.frm->categoryTree()->isExpanded(shoeNode.parent())); // filed by the import, shown open
     QCOMPARE(desk.store.count(QStringLiteral("BaseData"), dress), 3);
     QCOMPARE(desk.store.count(QStringLiteral("BaseData"), shoes), 2);
     QVERIFY(QFileInfo::exists(desk.home(QStringLiteral("images/qz001a.jpg"))));
@@ -452,7 +455,7 @@ void TestImportDialog::failedImportReportsAndStaysOpen()
     QCOMPARE(result, int(QDialog::Rejected));
     // the category the import made goes with it: nothing is left that no view shows
     QCOMPARE(categoryNamed(desk.store, QStringLiteral("女装")), qint64(0));
-    QCOMPARE(desk.frm->categoryTree()->topLevelItemCount(), 0);
+    QCOMPARE(desk.frm->categoryModel()->rowCount(), 0);
 }
 
 void TestImportDialog::cancelStopsTheImport()
