@@ -44,8 +44,9 @@ QVector<qint64> GridRows::keys(const QString &sql, const QList<QPair<QString, bo
     // A subquery in FROM needs a name on the server.
     QString select = QStringLiteral("SELECT %1 FROM (%2) AS shown").arg(quoted(m_key), sql);
     QStringList terms;
+    // Empty values sort first, as SQLite has always sorted them; the server would put them last.
     for (const auto &[column, descending] : order)
-        terms << quoted(column) + (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        terms << quoted(column) + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST"));
     if (!terms.isEmpty())
         select += QStringLiteral(" ORDER BY ") + terms.join(QLatin1Char(',')) + QLatin1Char(',') + quoted(m_key);
     QSqlQuery q = runSelect(m_dm, select);
@@ -58,7 +59,7 @@ QVector<qint64> GridRows::keys(const QString &sql, const QList<QPair<QString, bo
 QList<QPair<QVariant, int>> GridRows::groups(const QString &sql, const QString &column) const
 {
     const QString name = quoted(column);
-    QSqlQuery q = runSelect(m_dm, QStringLiteral("SELECT %1, count(*) FROM (%2) AS shown GROUP BY %1 ORDER BY %1")
+    QSqlQuery q = runSelect(m_dm, QStringLiteral("SELECT %1, count(*) FROM (%2) AS shown GROUP BY %1 ORDER BY %1 NULLS FIRST")
                                       .arg(name, sql));
     QList<QPair<QVariant, int>> result;
     while (q.next())

@@ -445,7 +445,7 @@ void TestDatabaseDialog::createsANewCatalogFile()
     QVERIFY(!QFileInfo::exists(unwritable));
     // the new file is a whole, empty catalog, and the window now works on it
     QCOMPARE(categoriesSeenBy(*desk.dm), 0);
-    QCOMPARE(desk.frm->categoryTree()->topLevelItemCount(), 0);
+    QCOMPARE(desk.frm->categoryTree()->model()->rowCount(), 0);
     QCOMPARE(desk.dm->Adc().databaseName(), fresh);
     TDm check;
     QString error;
@@ -618,7 +618,7 @@ void TestDatabaseDialog::createsTablesInAnEmptyServerDatabase()
     // the window works on the new server catalog, reached with the form's password
     QVERIFY(desk.dm->onServer());
     QCOMPARE(categoriesSeenBy(*desk.dm), 0);
-    QCOMPARE(desk.frm->categoryTree()->topLevelItemCount(), 0);
+    QCOMPARE(desk.frm->categoryTree()->model()->rowCount(), 0);
     const QByteArray ini = TestFiles::read(desk.home(QStringLiteral("settings/settings.ini")));
     QVERIFY(ini.contains("Host=127.0.0.1"));
     QVERIFY(!ini.contains("Password"));
