@@ -97,6 +97,7 @@ private slots:
     void exportReportsMissingDescriptions();
     void importDirAndExportTree();
     void serverCatalogExportsWhatAFileCatalogDoes();
+    void copyStoreMovesTheWholeCatalog();
     void failuresExitOne_data();
     void failuresExitOne();
     void editDryRunEditAndUndo();
@@ -553,6 +554,52 @@ void TestCli::serverCatalogExportsWhatAFileCatalogDoes()
             QCOMPARE(withoutGeneratedNames(exportFrom(second, true)), withoutGeneratedNames(fromFile));
         }
     }
+}
+
+// A catalog copied to a file and from there into another catalog (on the server in the _pg run)
+// exports the same files in every layout, descriptions and pictures included; a catalog that
+// already holds categories is never copied into.
+void TestCli::copyStoreMovesTheWholeCatalog()
+{
+    TempHome source, file, back;
+    const QStringList examples = {QStringLiteral("taobao4/女装.csv"), QStringLiteral("taobao5/男鞋.csv"),
+                                  QStringLiteral("paipai/数码.csv")};
+    for (const QString &name : examples)
+        QCOMPARE(run({QStringLiteral("--home"), source.path(), QStringLiteral("import"), example(name),
+                      QStringLiteral("--pictures"), example(name.chopped(4))}).exitCode, 0);
+    const QString fileCatalog = file.path(QStringLiteral("Data.db"));
+    Result r = run({QStringLiteral("--home"), source.path(), QStringLiteral("copy-store"), QStringLiteral("--to"), fileCatalog});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(r.out.trimmed(), QStringLiteral("已复制 3 个分类、14 行商品数据、7 个描述文件、13 张图片"));
+    r = run({QStringLiteral("--home"), back.path(), QStringLiteral("copy-store"), QStringLiteral("--from"), fileCatalog});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+
+    const auto exported = [](const TempHome &home, bool onTestEngine, int category, const QString &layout) {
+        const QString out = home.path(QStringLiteral("out-%1-%2/shop.csv").arg(category).arg(layout));
+        const Result e = run({QStringLiteral("--home"), home.path(), QStringLiteral("export"), QString::number(category),
+                              QStringLiteral("--to"), layout, QStringLiteral("--pictures"), QStringLiteral("same"),
+                              QStringLiteral("-o"), out},
+                             onTestEngine);
+        return e.exitCode == 0 ? filesBelow(QFileInfo(out).absolutePath()) : QMap<QString, QByteArray>();
+    };
+    int mediaFiles = 0;
+    for (int category = 1; category <= examples.size(); ++category) {
+        for (const QString &layout : {QStringLiteral("tb4"), QStringLiteral("tb5"), QStringLiteral("paipai")}) {
+            const QMap<QString, QByteArray> original = exported(source, true, category, layout);
+            QVERIFY(original.contains(QStringLiteral("shop.csv")));
+            mediaFiles += original.size() - 1;
+            QCOMPARE(exported(file, false, category, layout), original);
+            QCOMPARE(exported(back, true, category, layout), original);
+        }
+    }
+    QVERIFY2(mediaFiles > 30, qPrintable(QString::number(mediaFiles))); // pictures and description files went with the rows
+
+    // into a catalog that holds categories: refused, nothing changed
+    const QByteArray before = TestFiles::read(fileCatalog);
+    r = run({QStringLiteral("--home"), source.path(), QStringLiteral("copy-store"), QStringLiteral("--to"), fileCatalog});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.err.contains(QStringLiteral("只能复制到空的数据库中")));
+    QCOMPARE(TestFiles::read(fileCatalog), before);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

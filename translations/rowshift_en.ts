@@ -346,6 +346,18 @@
         <translation>Usage: rowshift-cli [--home DIR] [--db CONN] </translation>
     </message>
     <message>
+        <source>复制</source>
+        <translation>Copying</translation>
+    </message>
+    <message>
+        <source>复制失败，目标数据库没有改变：</source>
+        <translation>The copy failed; the target database is unchanged: </translation>
+    </message>
+    <message>
+        <source>已复制 %1 个分类、%2 行商品数据、%3 个描述文件、%4 张图片</source>
+        <translation>Copied %1 categories, %2 item rows, %3 description files, %4 pictures</translation>
+    </message>
+    <message>
         <source>用法：rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]
   --db CONN                  使用数据库服务器上的目录，例如
                              Driver=QPSQL;Host=H;Port=5432;Database=D;User=U;SslMode=require
@@ -369,6 +381,9 @@
   edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
                              批量编辑商品（rowshift-cli edit --help 列出操作）
   undo-edit                  撤销上次批量编辑
+  copy-store --to CONN|FILE  把全部数据（分类、商品、描述文件和图片）复制到另一个空的数据库
+  copy-store --from CONN|FILE
+                             从另一个数据库把全部数据复制到当前的空数据库
 </source>
         <translation>Usage: rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]
   --db CONN                  use a catalog on a database server, e.g.
@@ -393,6 +408,9 @@ Commands:
   edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
                              Batch edit items (rowshift-cli edit --help lists the operations)
   undo-edit                  Undo the last batch edit
+  copy-store --to CONN|FILE  Copy everything (categories, items, descriptions, pictures) into another, empty database
+  copy-store --from CONN|FILE
+                             Copy everything from another database into the current, empty one
 </translation>
     </message>
 </context>
@@ -1207,6 +1225,30 @@ Commands:
     <message>
         <source>文件不存在：</source>
         <translation>File does not exist: </translation>
+    </message>
+    <message>
+        <source>目标数据库中已经有分类：只能复制到空的数据库中</source>
+        <translation>The target database already holds categories: a catalog can only be copied into an empty database</translation>
+    </message>
+    <message>
+        <source>正在复制 %1…</source>
+        <translation>Copying %1…</translation>
+    </message>
+    <message>
+        <source>无法创建文件夹：</source>
+        <translation>Cannot create the folder: </translation>
+    </message>
+    <message>
+        <source>正在复制描述文件…</source>
+        <translation>Copying description files…</translation>
+    </message>
+    <message>
+        <source>正在复制图片…</source>
+        <translation>Copying pictures…</translation>
+    </message>
+    <message>
+        <source>目标中已有同名的其他文件：</source>
+        <translation>The target already holds a different file of this name: </translation>
     </message>
 </context>
 <context>

@@ -26,3 +26,5 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
 // Batch edits of the items of categories, and undoing the last one.
 int runEdit(const CliContext &context, const QStringList &args);
 int runUndoEdit(const CliContext &context, const QStringList &args);
+// Copies the whole catalog to another one (--to) or from another one (--from), whatever the engines.
+int runCopyStore(const CliContext &context, const QStringList &args);

@@ -38,7 +38,10 @@ QString usage()
         "                             把一个文件转换为另一种格式\n"
         "  edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]\n"
         "                             批量编辑商品（rowshift-cli edit --help 列出操作）\n"
-        "  undo-edit                  撤销上次批量编辑\n");
+        "  undo-edit                  撤销上次批量编辑\n"
+        "  copy-store --to CONN|FILE  把全部数据（分类、商品、描述文件和图片）复制到另一个空的数据库\n"
+        "  copy-store --from CONN|FILE\n"
+        "                             从另一个数据库把全部数据复制到当前的空数据库\n");
 }
 
 } // namespace
@@ -98,6 +101,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("export-tree"), runExportTree},
         {QStringLiteral("edit"), runEdit},
         {QStringLiteral("undo-edit"), runUndoEdit},
+        {QStringLiteral("copy-store"), runCopyStore},
         {QStringLiteral("convert"),
          [&](const CliContext &c, const QStringList &a) { return runConvert(c, a, !homeDir.isEmpty()); }},
     };

@@ -110,3 +110,11 @@ QString SqlDialect::returningKey(const QString &key) const
 {
     return isServer() ? QStringLiteral(" RETURNING ") + key : QString();
 }
+
+QString SqlDialect::resetCounterSql(const QString &table, const QString &key) const
+{
+    if (!isServer())
+        return QString();
+    return QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), (SELECT COALESCE(max(%2), 0) + 1 FROM %1), false)")
+        .arg(table.toLower(), key.toLower());
+}

@@ -41,6 +41,10 @@ public:
     // reports it through lastInsertId).
     QString returningKey(const QString &key) const;
 
+    // After rows came in with their own keys: the statement that makes the next new key follow the
+    // largest one (empty on SQLite, which always continues after the largest key).
+    QString resetCounterSql(const QString &table, const QString &key) const;
+
 private:
     StoreEngine m_engine;
 };

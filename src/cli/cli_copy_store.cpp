@@ -1,0 +1,79 @@
+#include "cli_commands.h"
+
+#include "cli_options.h"
+#include "cli_support.h"
+#include "interrupt.h"
+#include "terminal_progress.h"
+
+#include "base/home.h"
+#include "store/catalog_copy.h"
+#include "store/connection_string.h"
+#include "store/data_module.h"
+#include "store/server_media_store.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+const QString kSynopsis = QStringLiteral("copy-store --to CONN|FILE | --from CONN|FILE");
+
+// The other catalog of a copy: a server, or a catalog file whose descriptions and pictures lie
+// beside it as in a home.
+bool openOther(const CliContext &context, const QString &source, TDm &dm, std::shared_ptr<MediaStore> &media)
+{
+    QString error;
+    const QString file = IsConnectionString(source) ? ParseConnectionFields(source).database : source;
+    const Home home(QFileInfo(file).absolutePath());
+    if (!IsConnectionString(source) && !home.ensureRoot(&error)) {
+        context.err << error << Qt::endl;
+        return false;
+    }
+    if (!BringUpSource(dm, source, error)) {
+        context.err << error << Qt::endl;
+        return false;
+    }
+    media = CatalogMediaStore(dm, home);
+    return true;
+}
+
+} // namespace
+
+int runCopyStore(const CliContext &context, const QStringList &args)
+{
+    CliOptions options;
+    if (!options.parse(args, {QStringLiteral("to"), QStringLiteral("from")}, {}) || !options.positional.isEmpty()
+        || options.has(QStringLiteral("to")) == options.has(QStringLiteral("from")))
+        return usage(context, options.error, kSynopsis);
+    const bool outward = options.has(QStringLiteral("to"));
+    TDm current;
+    TDm other;
+    std::shared_ptr<MediaStore> otherMedia;
+    if (!openStore(context, context.home, current)
+        || !openOther(context, options.value(outward ? QStringLiteral("to") : QStringLiteral("from")), other, otherMedia))
+        return ExitFailure;
+    const std::shared_ptr<MediaStore> currentMedia = CatalogMediaStore(current, context.home);
+
+    TerminalProgress progress(QCoreApplication::translate("Cli", "复制"));
+    CatalogCopyCount count;
+    QString error;
+    const CatalogCopyStatus status = outward
+        ? CopyCatalog(current, *currentMedia, other, *otherMedia, &progress, count, error)
+        : CopyCatalog(other, *otherMedia, current, *currentMedia, &progress, count, error);
+    switch (status) {
+    case CatalogCopyStatus::Cancelled:
+        return CancelledExit(context);
+    case CatalogCopyStatus::Failed:
+        context.err << QCoreApplication::translate("Cli", "复制失败，目标数据库没有改变：") << error << Qt::endl;
+        return ExitFailure;
+    case CatalogCopyStatus::Copied:
+        break;
+    }
+    context.out << QCoreApplication::translate("Cli", "已复制 %1 个分类、%2 行商品数据、%3 个描述文件、%4 张图片")
+                       .arg(count.categories)
+                       .arg(count.rows)
+                       .arg(count.descriptions)
+                       .arg(count.pictures)
+                << Qt::endl;
+    return ExitOk;
+}

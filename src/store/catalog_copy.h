@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class MediaStore;
+class ProgressSink;
+class TDm;
+
+// What a whole-catalog copy carried over.
+struct CatalogCopyCount
+{
+    qint64 categories = 0;
+    qint64 rows = 0;         // item rows of every table
+    qint64 descriptions = 0;
+    qint64 pictures = 0;
+};
+
+enum class CatalogCopyStatus { Copied, Failed, Cancelled };
+
+// Copies one catalog into another, whatever their engines: every category, every item row of
+// every table with its keys, the staging lists, and every description and picture. The target
+// must hold no category yet. The rows go in one unit of work on the target, with the media of a
+// server target; files written into a target home's folders are removed again when the copy does
+// not complete. Text a server cannot keep in a number column (a catalog file may hold any text
+// anywhere) arrives empty.
+CatalogCopyStatus CopyCatalog(TDm &from, const MediaStore &fromMedia, TDm &to, const MediaStore &toMedia,
+                              ProgressSink *progress, CatalogCopyCount &count, QString &error);
