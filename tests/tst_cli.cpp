@@ -98,6 +98,7 @@ private slots:
     void importDirAndExportTree();
     void serverCatalogExportsWhatAFileCatalogDoes();
     void copyStoreMovesTheWholeCatalog();
+    void uploadMediaFillsAServerCatalogFromAHome();
     void failuresExitOne_data();
     void failuresExitOne();
     void editDryRunEditAndUndo();
@@ -600,6 +601,39 @@ void TestCli::copyStoreMovesTheWholeCatalog()
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.err.contains(QStringLiteral("只能复制到空的数据库中")));
     QCOMPARE(TestFiles::read(fileCatalog), before);
+}
+
+// A server catalog set up while clients kept descriptions and pictures in their homes gets them
+// from such a home; a file catalog has nothing to upload.
+void TestCli::uploadMediaFillsAServerCatalogFromAHome()
+{
+    TempHome client;
+    if (!TestEngine::serverRun()) {
+        QCOMPARE(run({QStringLiteral("--home"), client.path(), QStringLiteral("upload-media")}).exitCode, 2);
+        return;
+    }
+    TempHome file;
+    QCOMPARE(run({QStringLiteral("--home"), file.path(), QStringLiteral("import"), example(QStringLiteral("taobao4/女装.csv")),
+                  QStringLiteral("--pictures"), example(QStringLiteral("taobao4/女装"))}, false).exitCode, 0);
+    QCOMPARE(run({QStringLiteral("--home"), file.path(), QStringLiteral("copy-store"), QStringLiteral("--to"),
+                  serverSourceOf({QStringLiteral("--home"), client.path()})}, false).exitCode, 0);
+    {
+        TDm dm;
+        QVERIFY(openCatalog(dm, client));
+        dm.exec(QStringLiteral("DELETE FROM MediaDescriptions"));
+        dm.exec(QStringLiteral("DELETE FROM MediaPictures"));
+    }
+    for (const QString &folder : {QStringLiteral("desc"), QStringLiteral("images")}) {
+        QDir().mkpath(client.path(folder));
+        for (const QString &name : QDir(file.path(folder)).entryList(QDir::Files))
+            QVERIFY(QFile::copy(file.path(folder + QLatin1Char('/') + name), client.path(folder + QLatin1Char('/') + name)));
+    }
+    const Result r = run({QStringLiteral("--home"), client.path(), QStringLiteral("upload-media")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(r.out.trimmed(), QStringLiteral("已上传 3 个描述文件、6 张图片"));
+    QCOMPARE(storedNames(client, MediaKind::Picture), QDir(file.path(QStringLiteral("images"))).entryList(QDir::Files));
+    QCOMPARE(run({QStringLiteral("--home"), client.path(), QStringLiteral("upload-media")}).out.trimmed(),
+             QStringLiteral("已上传 0 个描述文件、0 张图片"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -358,6 +358,18 @@
         <translation>Copied %1 categories, %2 item rows, %3 description files, %4 pictures</translation>
     </message>
     <message>
+        <source>当前数据库是本机的数据库文件，描述文件和图片已在主目录中：请用 --db 指定服务器数据库</source>
+        <translation>The catalog is a local database file whose descriptions and pictures are in the home already: name a server catalog with --db</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>Uploading</translation>
+    </message>
+    <message>
+        <source>已上传 %1 个描述文件、%2 张图片</source>
+        <translation>Uploaded %1 description files and %2 pictures</translation>
+    </message>
+    <message>
         <source>用法：rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]
   --db CONN                  使用数据库服务器上的目录，例如
                              Driver=QPSQL;Host=H;Port=5432;Database=D;User=U;SslMode=require
@@ -384,6 +396,7 @@
   copy-store --to CONN|FILE  把全部数据（分类、商品、描述文件和图片）复制到另一个空的数据库
   copy-store --from CONN|FILE
                              从另一个数据库把全部数据复制到当前的空数据库
+  upload-media               把主目录 desc/ 和 images/ 中服务器数据库（--db）还没有的文件上传到服务器
 </source>
         <translation>Usage: rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]
   --db CONN                  use a catalog on a database server, e.g.
@@ -411,6 +424,7 @@ Commands:
   copy-store --to CONN|FILE  Copy everything (categories, items, descriptions, pictures) into another, empty database
   copy-store --from CONN|FILE
                              Copy everything from another database into the current, empty one
+  upload-media               Upload the files of the home&apos;s desc/ and images/ that the server catalog (--db) lacks
 </translation>
     </message>
 </context>

@@ -28,3 +28,5 @@ int runEdit(const CliContext &context, const QStringList &args);
 int runUndoEdit(const CliContext &context, const QStringList &args);
 // Copies the whole catalog to another one (--to) or from another one (--from), whatever the engines.
 int runCopyStore(const CliContext &context, const QStringList &args);
+// Adds the home's description and picture files that the server catalog (--db) lacks.
+int runUploadMedia(const CliContext &context, const QStringList &args);

@@ -77,3 +77,33 @@ int runCopyStore(const CliContext &context, const QStringList &args)
                 << Qt::endl;
     return ExitOk;
 }
+
+int runUploadMedia(const CliContext &context, const QStringList &args)
+{
+    if (!args.isEmpty())
+        return usage(context, QString(), QStringLiteral("--db CONN upload-media"));
+    TDm dm;
+    if (!openStore(context, context.home, dm))
+        return ExitFailure;
+    if (!dm.onServer()) {
+        context.err << QCoreApplication::translate("Cli", "当前数据库是本机的数据库文件，描述文件和图片已在主目录中：请用 --db 指定服务器数据库")
+                    << Qt::endl;
+        return ExitUsage;
+    }
+    const FolderMediaStore local(context.home.descDir(), context.home.imagesDir());
+    TerminalProgress progress(QCoreApplication::translate("Cli", "上传"));
+    CatalogCopyCount count;
+    QString error;
+    switch (AddMissingMedia(local, *CatalogMediaStore(dm, context.home), &progress, count, error)) {
+    case CatalogCopyStatus::Cancelled:
+        return CancelledExit(context);
+    case CatalogCopyStatus::Failed:
+        context.err << error << Qt::endl;
+        return ExitFailure;
+    case CatalogCopyStatus::Copied:
+        break;
+    }
+    context.out << QCoreApplication::translate("Cli", "已上传 %1 个描述文件、%2 张图片").arg(count.descriptions).arg(count.pictures)
+                << Qt::endl;
+    return ExitOk;
+}

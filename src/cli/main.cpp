@@ -41,7 +41,8 @@ QString usage()
         "  undo-edit                  撤销上次批量编辑\n"
         "  copy-store --to CONN|FILE  把全部数据（分类、商品、描述文件和图片）复制到另一个空的数据库\n"
         "  copy-store --from CONN|FILE\n"
-        "                             从另一个数据库把全部数据复制到当前的空数据库\n");
+        "                             从另一个数据库把全部数据复制到当前的空数据库\n"
+        "  upload-media               把主目录 desc/ 和 images/ 中服务器数据库（--db）还没有的文件上传到服务器\n");
 }
 
 } // namespace
@@ -102,6 +103,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("edit"), runEdit},
         {QStringLiteral("undo-edit"), runUndoEdit},
         {QStringLiteral("copy-store"), runCopyStore},
+        {QStringLiteral("upload-media"), runUploadMedia},
         {QStringLiteral("convert"),
          [&](const CliContext &c, const QStringList &a) { return runConvert(c, a, !homeDir.isEmpty()); }},
     };

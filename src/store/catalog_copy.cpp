@@ -237,3 +237,33 @@ CatalogCopyStatus CopyCatalog(TDm &from, const MediaStore &fromMedia, TDm &to, c
     count = CatalogCopyCount();
     return status;
 }
+
+CatalogCopyStatus AddMissingMedia(const MediaStore &from, const MediaStore &to, ProgressSink *progress,
+                                  CatalogCopyCount &count, QString &error)
+{
+    count = CatalogCopyCount();
+    for (const MediaKind kind : {MediaKind::Description, MediaKind::Picture}) {
+        QStringList names;
+        if (!from.names(kind, names, error))
+            return CatalogCopyStatus::Failed;
+        qint64 &added = kind == MediaKind::Description ? count.descriptions : count.pictures;
+        for (int i = 0; i < names.size(); ++i) {
+            if (progress && i % 64 == 0) {
+                progress->setProgress(i, names.size());
+                if (progress->isCancelled())
+                    return CatalogCopyStatus::Cancelled;
+            }
+            if (to.contains(kind, names.at(i)))
+                continue;
+            QByteArray bytes;
+            if (from.read(kind, names.at(i), bytes, error) != FileRead::Read)
+                continue; // gone meanwhile, or unreadable: nothing to add
+            if (to.create(kind, names.at(i), bytes, error) == MediaStore::Put::Failed) {
+                error = names.at(i) + QStringLiteral(": ") + error;
+                return CatalogCopyStatus::Failed;
+            }
+            ++added;
+        }
+    }
+    return CatalogCopyStatus::Copied;
+}

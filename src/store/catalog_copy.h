@@ -25,3 +25,9 @@ enum class CatalogCopyStatus { Copied, Failed, Cancelled };
 // anywhere) arrives empty.
 CatalogCopyStatus CopyCatalog(TDm &from, const MediaStore &fromMedia, TDm &to, const MediaStore &toMedia,
                               ProgressSink *progress, CatalogCopyCount &count, QString &error);
+
+// Stores in `to` every description and picture of `from` whose name `to` lacks: what a server
+// catalog needs from the home of a computer that stored its media locally (before server catalogs
+// kept them). Entries already there stay as they are. Not one unit of work: each entry is whole.
+CatalogCopyStatus AddMissingMedia(const MediaStore &from, const MediaStore &to, ProgressSink *progress,
+                                  CatalogCopyCount &count, QString &error);
