@@ -82,6 +82,11 @@ bool ServerMediaStore::connection(QSqlDatabase &db, QString &error) const
             auto opened = std::make_unique<TDm>();
             if (!ConnectDatabase(*opened, m_source, error))
                 return false;
+            // Entries written here (an import's descriptions) need not wait for the disk: the rows that
+            // name them commit later on the catalog's own connection, and that commit's flush of the
+            // server's log takes every earlier entry with it.
+            QSqlQuery setting(opened->Adc());
+            setting.exec(QStringLiteral("SET synchronous_commit TO off"));
             own = std::move(opened);
         }
         db = own->Adc();
