@@ -5,8 +5,11 @@
 #include "app/item_grid_model.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
+#include "app/picture_strip.h"
+#include "app/picture_strip_model.h"
 #include "app_fixture.h"
 #include "import/single_import.h"
+#include "testing/test_store.h"
 
 #include <QAction>
 #include <QTableView>
@@ -33,18 +36,21 @@ private:
     }
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void importedExamplesShowBrowseTickAndDelete();
 };
 
 void TestExamplesWindow::importedExamplesShowBrowseTickAndDelete()
 {
-    StoreFixture store;
+    StoreFixture store(TestEngine::bringUp);
     const qint64 dress = import(store, QStringLiteral("taobao4/女装.csv"), 1);
     const qint64 digital = import(store, QStringLiteral("paipai/数码.csv"), 3);
     QVERIFY(dress > 0 && digital > 0);
 
     TDm dm;
     TMainFrm frm(dm, store.home());
+    if (TestEngine::serverRun())
+        frm.SetCatalogSource(store.dm.connectionString());
     QVERIFY(frm.Initialize());
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
@@ -60,6 +66,11 @@ void TestExamplesWindow::importedExamplesShowBrowseTickAndDelete()
     QVERIFY2(!pane->toPlainText().trimmed().isEmpty(), "the first item's description shows");
     const int picture = base->def().indexOf(QStringLiteral("图片1"));
     QVERIFY(base->model()->index(0, picture).data(Qt::ToolTipRole).toString().contains(QStringLiteral("<img")));
+    // the item's pictures in the strip, read from the catalog's picture store (the server's on a server)
+    const PictureStripModel *strip = frm.pictureStrip()->pictures();
+    QCOMPARE(strip->rowCount(), 2); // the first dress: two main pictures
+    for (int row = 0; row < strip->rowCount(); ++row)
+        QTRY_COMPARE(strip->index(row).data(PictureStripModel::StateRole).toInt(), int(PictureStripModel::Loaded));
 
     // the Taobao rows exist already; the Paipai form is made on first use
     frm.command(QStringLiteral("actBrowseTB"))->trigger();
