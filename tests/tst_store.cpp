@@ -4,6 +4,8 @@
 #include "store/item_tables.h"
 #include "store/connection_string.h"
 #include "store/schema_migrations.h"
+#include "store/catalog_copy.h"
+#include "store/server_media_store.h"
 #include "testing/test_store.h"
 #include "testing/test_support.h"
 
@@ -27,6 +29,7 @@ private:
 private slots:
     void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void freshStoreHasNineTablesAndSixTypes();
+    void catalogCopyIsWholeOrAbsent();
     void secondConnectionSharesCatalogAndKeys();
     void connectionStrings_data();
     void connectionStrings();
@@ -450,4 +453,48 @@ void TestStore::errorTextsCarryTitleDetailAndContact()
 }
 
 QTEST_GUILESS_MAIN(TestStore)
+// A catalog file copied into a catalog of the run's engine: a clash in the media takes back the
+// rows and every file the copy wrote; without it everything arrives and new keys follow the copied ones.
+void TestStore::catalogCopyIsWholeOrAbsent()
+{
+    TempHome fromHome, toHome;
+    TDm from, to;
+    QString error;
+    QVERIFY2(BringUpStore(from, fromHome.home().databasePath(), error), qPrintable(error));
+    QVERIFY2(TestEngine::bringUp(to, toHome.home(), error), qPrintable(error));
+    from.exec(QStringLiteral("insert into Category(cName,pID,tID,isVisible) values('a',0,0,-1)"));
+    from.exec(QStringLiteral("insert into BaseData(商品名称,商品价格,cID) values('x','not a number',1)"));
+    from.AdqExec().finish();
+    const FolderMediaStore fromMedia(fromHome.home().descDir(), fromHome.home().imagesDir());
+    QVERIFY(fromMedia.prepare(MediaKind::Description, error));
+    QCOMPARE(fromMedia.create(MediaKind::Description, QStringLiteral("a.htm"), "A", error), MediaStore::Put::Written);
+    QCOMPARE(fromMedia.create(MediaKind::Description, QStringLiteral("b.htm"), "B", error), MediaStore::Put::Written);
+    const std::shared_ptr<MediaStore> toMedia = CatalogMediaStore(to, toHome.home());
+    QVERIFY(toMedia->prepare(MediaKind::Description, error));
+    QVERIFY(toMedia->replace(MediaKind::Description, QStringLiteral("b.htm"), "other", error));
+
+    CatalogCopyCount copied;
+    QCOMPARE(CopyCatalog(from, fromMedia, to, *toMedia, nullptr, copied, error), CatalogCopyStatus::Failed);
+    QVERIFY2(error.contains(QStringLiteral("b.htm")), qPrintable(error));
+    QCOMPARE(count(to, QStringLiteral("select count(*) from Category")), 0);
+    QCOMPARE(count(to, QStringLiteral("select count(*) from BaseData")), 0);
+    QVERIFY(!toMedia->contains(MediaKind::Description, QStringLiteral("a.htm")));
+    QByteArray bytes;
+    QCOMPARE(toMedia->read(MediaKind::Description, QStringLiteral("b.htm"), bytes, error), FileRead::Read);
+    QCOMPARE(bytes, QByteArray("other"));
+
+    QVERIFY(toMedia->replace(MediaKind::Description, QStringLiteral("b.htm"), "B", error)); // the same file: no clash
+    QCOMPARE(CopyCatalog(from, fromMedia, to, *toMedia, nullptr, copied, error), CatalogCopyStatus::Copied);
+    QCOMPARE(copied.categories, 1);
+    QCOMPARE(copied.rows, 1);
+    QCOMPARE(copied.descriptions, 2);
+    QCOMPARE(to.scalar(QStringLiteral("select cName from Category where cID=1")).toString(), QStringLiteral("a"));
+    QCOMPARE(to.scalar(QStringLiteral("select 商品名称 from BaseData where cID=1")).toString(), QStringLiteral("x"));
+    QCOMPARE(toMedia->read(MediaKind::Description, QStringLiteral("a.htm"), bytes, error), FileRead::Read);
+    QCOMPARE(bytes, QByteArray("A"));
+    const qint64 next = to.insertReturningKey(QStringLiteral("insert into Category(cName,pID,tID,isVisible) values(?,?,?,?)"),
+                                              {QStringLiteral("new"), 0, 0, -1}, QStringLiteral("cID"));
+    QCOMPARE(next, 2);
+}
+
 #include "tst_store.moc"
