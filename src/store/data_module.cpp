@@ -160,8 +160,9 @@ QSqlQuery &TDm::execOnce(const QString &sql, const QVariantList &values)
     }
     if (!q.prepare(sql))
         throw StoreError(StoreErrorText(q.lastError()));
+    const SqlDialect sqlDialect = dialect();
     for (const QVariant &v : values)
-        q.addBindValue(v);
+        q.addBindValue(sqlDialect.bindable(v));
     if (!q.exec())
         throw StoreError(StoreErrorText(q.lastError()));
     return q;

@@ -110,3 +110,13 @@ QString SqlDialect::returningKey(const QString &key) const
 {
     return isServer() ? QStringLiteral(" RETURNING ") + key : QString();
 }
+
+QVariant SqlDialect::bindable(const QVariant &value) const
+{
+    if (!isServer() || value.typeId() != QMetaType::QString)
+        return value;
+    const QString text = value.toString();
+    if (!text.contains(QChar(0)))
+        return value;
+    return QString(text).remove(QChar(0));
+}

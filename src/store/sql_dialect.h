@@ -3,6 +3,7 @@
 #include "item_tables.h"
 
 #include <QString>
+#include <QVariant>
 
 class QSqlDatabase;
 
@@ -40,6 +41,10 @@ public:
     // Appended to an INSERT so that it hands back the new row's key (empty on SQLite, which
     // reports it through lastInsertId).
     QString returningKey(const QString &key) const;
+
+    // A value as the engine can take it bound to a statement: the server's text holds no
+    // U+0000 (a shop file may), so there it is left out of texts.
+    QVariant bindable(const QVariant &value) const;
 
 private:
     StoreEngine m_engine;

@@ -24,4 +24,4 @@ rowshift_fault_test(tst_hostile_files import/shop_file_builder.h import/shop_fil
 rowshift_fault_test(tst_big_files)
 rowshift_fault_test(tst_server_clients)
 # The store's faults and killed clients also on a server catalog; several clients need a server.
-rowshift_both_engines(tst_fault_storage tst_fault_processes tst_server_clients)
+rowshift_both_engines(tst_fault_storage tst_fault_processes tst_hostile_files tst_server_clients)
