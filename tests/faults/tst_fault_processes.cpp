@@ -282,36 +282,50 @@ void acceptRows(StoreAt &store, const QString &table)
 } // namespace
 
 // The database refuses the native rows of the file, or the generic rows of the conversion: the
-// import into a category of its own leaves nothing, neither the category nor a row, and the
-// same import succeeds once the store takes the rows.
+// import into a category of its own leaves nothing, neither the category nor a row; one into an
+// existing category keeps the native rows stored before the failure, unconverted, and the next
+// import converts them with its own. The same import succeeds once the store takes the rows.
 void TestFaultProcesses::failedInsertLeavesNothing_data()
 {
     QTest::addColumn<QString>("table");
-    QTest::newRow("native rows") << "BabyData";
-    QTest::newRow("generic rows") << "BaseData";
+    QTest::addColumn<bool>("intoExisting");
+    QTest::newRow("native rows") << "BabyData" << false;
+    QTest::newRow("generic rows") << "BaseData" << false;
+    QTest::newRow("native rows, existing category") << "BabyData" << true;
+    QTest::newRow("generic rows, existing category") << "BaseData" << true;
 }
 
 void TestFaultProcesses::failedInsertLeavesNothing()
 {
     QFETCH(QString, table);
+    QFETCH(bool, intoExisting);
     TempHome temp;
     StoreAt store(temp.path(QStringLiteral("home")));
     QVERIFY2(store.isOpen(), qPrintable(store.error()));
+    const qint64 existing = intoExisting ? InsertCategory(store.dm(), QStringLiteral("旧分类"), QString(), 0, 1, true) : 0;
     refuseRows(store, table);
+    SingleImportOptions options;
+    options.filePath = kExample;
+    options.formatCode = FormatTaobao4;
+    options.target.useExisting = intoExisting;
+    options.target.existingId = existing;
+    options.target.existingName = QStringLiteral("旧分类");
     QString error;
     qint64 target = 0;
-    QVERIFY(!importExample(store, error, &target));
+    QVERIFY(!ImportOneFile(store.dm(), store.home(), options, nullptr, target, error));
     QVERIFY2(error.contains(QStringLiteral("refused by test")), qPrintable(error));
-    QCOMPARE(target, qint64(0));
-    QCOMPARE(store.count(QStringLiteral("select count(*) from Category")), 0);
-    QCOMPARE(store.count(QStringLiteral("select count(*) from BabyData")), 0);
+    QCOMPARE(target, existing);
+    const qint64 kept = intoExisting && table == QLatin1String("BaseData") ? kExampleRows : 0;
+    QCOMPARE(store.count(QStringLiteral("select count(*) from Category")), intoExisting ? 1 : 0);
+    QCOMPARE(store.count(QStringLiteral("select count(*) from BabyData")), kept);
     QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData")), 0);
     QCOMPARE(StoreCheck::conversionProblems(store.source()), QString());
 
     acceptRows(store, table);
-    QVERIFY2(importExample(store, error, &target), qPrintable(error));
+    QVERIFY2(ImportOneFile(store.dm(), store.home(), options, nullptr, target, error), qPrintable(error));
     QCOMPARE(store.value(QStringLiteral("select isVisible from Category where cID=?"), {target}).toInt(), -1);
-    QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData where cID=?"), {target}), kExampleRows);
+    QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData where cID=?"), {target}), kept + kExampleRows);
+    QCOMPARE(StoreCheck::conversionProblems(store.source()), QString());
 }
 
 // rowshift-cli is killed while it reads the file or while it converts the rows. The store opens,

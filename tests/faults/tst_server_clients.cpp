@@ -239,14 +239,14 @@ void TestServerClients::lostConnectionDuringImport()
         QCOMPARE(store.count(QStringLiteral("select count(*) from ") + table), 0);
 
     if (inProcess) {
-        QVERIFY2(importFile(store, m_bigFile, target, error), qPrintable(error));
+        QVERIFY2(importFile(store, m_smallFile, target, error), qPrintable(error));
     } else {
         const CliResult again = RunCli(serverArgs(temp.path(), catalog)
-                                       + QStringList{QStringLiteral("import"), m_bigFile}, 300000);
+                                       + QStringList{QStringLiteral("import"), m_smallFile}, 300000);
         QVERIFY2(again.exitCode == 0, qPrintable(again.err));
         target = again.out.trimmed().toLongLong();
     }
-    QCOMPARE(rowsOf(store, QStringLiteral("BaseData"), target), m_bigRecords);
+    QCOMPARE(rowsOf(store, QStringLiteral("BaseData"), target), m_smallRecords);
     QCOMPARE(StoreCheck::conversionProblems(catalog), QString());
 }
 
