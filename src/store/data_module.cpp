@@ -515,12 +515,9 @@ QStringList creationStatements(const SqlDialect &dialect, const QString &table)
 
 // A table of another program under one of our names: its key column is missing. Only checked on
 // a server, where a shared database may hold other programs' tables.
-QString foreignTable(TDm &dm, const QStringList &names, const QVector<bool> &present)
+QString foreignTable(TDm &dm, const QStringList &names)
 {
-    for (int i = 0; i < names.size(); ++i) {
-        if (!present[i])
-            continue;
-        const QString &name = names[i];
+    for (const QString &name : names) {
         QString key;
         if (name.compare(QLatin1String("Category"), Qt::CaseInsensitive) == 0)
             key = QStringLiteral("cID");
@@ -579,7 +576,11 @@ bool CreateMissingTables(TDm &dm, const QStringList &names, QString &error)
             throw StoreError(detail);
         // Refused before anything is created: another program's database gets no tables of ours.
         if (dm.onServer()) {
-            const QString foreign = foreignTable(dm, names, present);
+            QStringList existing;
+            for (int i = 0; i < names.size(); ++i)
+                if (present[i])
+                    existing << names[i];
+            const QString foreign = foreignTable(dm, existing);
             if (!foreign.isEmpty())
                 throw StoreError(foreign);
         }
