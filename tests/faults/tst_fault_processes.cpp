@@ -486,7 +486,10 @@ void TestFaultProcesses::killedEditChangesNothing()
     cli.waitForFinished();
     QVERIFY2(!pack.isEmpty(), "the edit began to rewrite descriptions before it was killed");
     QCOMPARE(cli.exitStatus(), QProcess::CrashExit);
-    QVERIFY(editedState(home) != before);
+    // A catalog file's description files are rewritten ahead of the rows' commit and put back from
+    // the pack; a server catalog's descriptions are rows of the edit's own transaction.
+    if (!TestEngine::serverRun())
+        QVERIFY(editedState(home) != before);
 
     const CliResult undo = RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("undo-edit")});
     QCOMPARE(undo.exitCode, 1); // there is no completed edit to undo

@@ -2,8 +2,9 @@
 // and a disk that fills up during an import and during an export. Full and read-only disks are
 // small tmpfs mounts (root only; skipped elsewhere); the same faults planted in the writers
 // and the store run everywhere. After every fault the store opens, passes
-// its integrity check, and the same work succeeds once the disk is fixed. On a server catalog the
-// home's disk still holds the description and picture stores, and a failed commit is the server's.
+// its integrity check, and the same work succeeds once the disk is fixed. A server catalog keeps
+// descriptions and pictures in its tables: there the faults of the home's disk do not apply, those
+// of the export folder and of the commit do.
 
 #include "fault_support.h"
 #include "testing/test_store.h"
@@ -158,6 +159,7 @@ void TestFaultStorage::unusableStoreFolders_data()
 
 void TestFaultStorage::unusableStoreFolders()
 {
+    SKIP_ON_SERVER("the description and picture folders of a catalog file's home");
     QFETCH(QString, store);
     QFETCH(bool, succeeds);
     TempHome temp;
@@ -264,6 +266,7 @@ void TestFaultStorage::unwritableExportFolder()
 // keeps no partial picture or description file, and succeeds once there is room.
 void TestFaultStorage::diskFullDuringImport()
 {
+    SKIP_ON_SERVER("the home's disk: a server catalog keeps its descriptions and pictures in its tables");
     TempHome temp;
     TmpfsMount disk(temp.path(QStringLiteral("disk")), QStringLiteral("2m"));
     if (!disk.isMounted())
@@ -360,6 +363,8 @@ void TestFaultStorage::plantedFaultDuringImport()
 {
     QFETCH(int, fault);
     QFETCH(qint64, amount);
+    if (Planted(fault) != Planted::Commit)
+        SKIP_ON_SERVER("files of the home: a server catalog's import writes none");
     TempHome temp;
     StoreAt store(temp.path(QStringLiteral("home")));
     QVERIFY2(store.isOpen(), qPrintable(store.error()));
@@ -404,6 +409,10 @@ void TestFaultStorage::plantedFaultDuringExport()
     QFETCH(int, fault);
     QFETCH(qint64, amount);
     QFETCH(QString, expected);
+    // A real full disk fails a server catalog's export too (diskFullDuringExport); the counted
+    // files are those of the home's picture store.
+    if (Planted(fault) == Planted::NthFile && amount > 1)
+        SKIP_ON_SERVER("the nth file copied from the home's picture store");
     TempHome temp;
     StoreAt store(temp.path(QStringLiteral("home")));
     QVERIFY2(store.isOpen(), qPrintable(store.error()));

@@ -118,6 +118,7 @@ private slots:
 // stores and the export folder, and overwrite nothing there that was not theirs.
 void TestHostileFiles::picturesAndDescriptionsStayInTheirFolders()
 {
+    SKIP_ON_SERVER("the description and picture folders of a catalog file's home");
     TempHome temp;
     const QString root = temp.path();
     // Bait: files that an escaping name would read or overwrite.
@@ -239,6 +240,7 @@ void TestHostileFiles::categoryNamesStayInsideTheExportFolder()
 // not from whatever folder the program happens to run in.
 void TestHostileFiles::bareDescriptionNameIsTakenBesideTheFile()
 {
+    SKIP_ON_SERVER("the description and picture folders of a catalog file's home");
     TempHome temp;
     QVERIFY(TestFiles::write(temp.path(QStringLiteral("cwd/d.htm")), "from the working folder"));
     QVERIFY(TestFiles::write(temp.path(QStringLiteral("shop/pp/d.htm")), "beside the file"));
