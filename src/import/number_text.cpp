@@ -113,6 +113,9 @@ QVariant parse(const QString &text, int places)
             return QVariant();
         return qint64(value);
     }
+    // A decimal column holds 14 digits, 12 before the point: what does not fit is no value for it.
+    if (!std::isfinite(value) || std::fabs(value) >= 1e12)
+        return QVariant();
     return value;
 }
 

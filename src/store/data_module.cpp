@@ -31,10 +31,13 @@ namespace {
 bool connectionLost(const QString &text)
 {
     const QString lower = text.toLower();
+    // Not "connection to server" alone: every failed attempt to connect begins with it too.
     return lower.contains(QLatin1String("server closed the connection"))
         || lower.contains(QLatin1String("terminating connection"))
         || lower.contains(QLatin1String("no connection to the server"))
-        || lower.contains(QLatin1String("connection to server"));
+        || lower.contains(QLatin1String("connection to server was lost"))
+        || lower.contains(QLatin1String("could not receive data from server"))
+        || lower.contains(QLatin1String("could not send data to server"));
 }
 
 } // namespace
@@ -157,8 +160,9 @@ QSqlQuery &TDm::execOnce(const QString &sql, const QVariantList &values)
     }
     if (!q.prepare(sql))
         throw StoreError(StoreErrorText(q.lastError()));
+    const SqlDialect sqlDialect = dialect();
     for (const QVariant &v : values)
-        q.addBindValue(v);
+        q.addBindValue(sqlDialect.bindable(v));
     if (!q.exec())
         throw StoreError(StoreErrorText(q.lastError()));
     return q;
@@ -193,9 +197,11 @@ bool TDm::beginWork(QString *error)
     if (level == 0 && db.driverName() != QLatin1String("QSQLITE")) {
         if (db.isOpen() && db.transaction())
             return true;
-        // The server went away since the last unit of work (a restart): connect again once.
+        // The server went away since the last unit of work (a restart): connect again once, with
+        // no handle of the old connection left to keep it alive.
         QString reconnectError;
         const QString source = m_connectionString;
+        db = QSqlDatabase();
         if (!source.isEmpty() && ConnectDatabase(*this, source, reconnectError)) {
             m_workDepth = 1;
             db = Adc();
@@ -532,34 +538,66 @@ QString foreignTable(TDm &dm, const QStringList &names)
 
 } // namespace
 
+namespace {
+
+bool tablesPresent(TDm &dm, const QStringList &names, QVector<bool> &present, QString &error)
+{
+    if (!FindTables(dm, names, present, error))
+        return false;
+    if (present.size() == names.size())
+        return true;
+    error = QCoreApplication::translate("Store", "获取表格的数量跟实际的数量不一致");
+    return false;
+}
+
+} // namespace
+
 bool CreateMissingTables(TDm &dm, const QStringList &names, QString &error)
 {
     const QString title = QCoreApplication::translate("Store", "创建数据表格失败，错误信息：");
     QVector<bool> present;
     QString detail;
-    if (!FindTables(dm, names, present, detail)) {
+    if (!tablesPresent(dm, names, present, detail)) {
         error = QuestionErrorText(title, detail);
         return false;
     }
-    if (present.size() != names.size()) {
-        error = QuestionErrorText(title, QCoreApplication::translate("Store", "获取表格的数量跟实际的数量不一致"));
+    if (!present.contains(false) && !dm.onServer())
+        return true;
+    // Two clients opening a new catalog at once: the second waits for the first one's tables under
+    // the write lock (SQLite) or the schema step's lock (server), looks again, and makes none twice.
+    if (!dm.beginWork(&detail)) {
+        dm.rollbackWork();
+        error = QuestionErrorText(title, detail);
         return false;
     }
     try {
+        dm.lockStep(TDm::SchemaStep, 0);
+        if (!tablesPresent(dm, names, present, detail))
+            throw StoreError(detail);
+        // Refused before anything is created: another program's database gets no tables of ours.
+        if (dm.onServer()) {
+            QStringList existing;
+            for (int i = 0; i < names.size(); ++i)
+                if (present[i])
+                    existing << names[i];
+            const QString foreign = foreignTable(dm, existing);
+            if (!foreign.isEmpty())
+                throw StoreError(foreign);
+        }
         for (int i = 0; i < names.size(); ++i) {
             if (present[i])
                 continue;
             for (const QString &sql : creationStatements(dm.dialect(), names[i]))
                 dm.exec(sql);
         }
-        if (dm.onServer()) {
-            const QString foreign = foreignTable(dm, names);
-            if (!foreign.isEmpty())
-                throw StoreError(foreign);
-        }
         dm.AdqExec().finish();
     } catch (const StoreError &e) {
+        dm.rollbackWork();
         error = QuestionErrorText(title, e.message());
+        return false;
+    }
+    if (!dm.commitWork(&detail)) {
+        error = QuestionErrorText(title, detail);
         return false;
     }
     return true;

@@ -69,8 +69,9 @@ bool ItemRowInserter::send(int rows, QString &error)
         error = queryError(partial);
         return false;
     }
+    const SqlDialect dialect = m_dm.dialect();
     for (int i = 0; i < m_waiting.size(); ++i)
-        q->bindValue(i, m_waiting[i]);
+        q->bindValue(i, dialect.bindable(m_waiting[i]));
     if (!q->exec()) {
         error = queryError(*q);
         return false;

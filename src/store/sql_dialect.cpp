@@ -118,3 +118,13 @@ QString SqlDialect::resetCounterSql(const QString &table, const QString &key) co
     return QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), (SELECT COALESCE(max(%2), 0) + 1 FROM %1), false)")
         .arg(table.toLower(), key.toLower());
 }
+
+QVariant SqlDialect::bindable(const QVariant &value) const
+{
+    if (!isServer() || value.typeId() != QMetaType::QString)
+        return value;
+    const QString text = value.toString();
+    if (!text.contains(QChar(0)))
+        return value;
+    return QString(text).remove(QChar(0));
+}

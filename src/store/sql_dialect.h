@@ -3,6 +3,7 @@
 #include "item_tables.h"
 
 #include <QString>
+#include <QVariant>
 
 class QSqlDatabase;
 
@@ -44,6 +45,10 @@ public:
     // After rows came in with their own keys: the statement that makes the next new key follow the
     // largest one (empty on SQLite, which always continues after the largest key).
     QString resetCounterSql(const QString &table, const QString &key) const;
+
+    // A value as the engine can take it bound to a statement: the server's text holds no
+    // U+0000 (a shop file may), so there it is left out of texts.
+    QVariant bindable(const QVariant &value) const;
 
 private:
     StoreEngine m_engine;

@@ -1,22 +1,51 @@
 #include "fault_support.h"
 
+#include "testing/test_store.h"
+
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
-StoreAt::StoreAt(const QString &root)
-    : m_home(root)
+QString CatalogOf(const QString &root)
 {
-    m_open = m_home.ensureRoot(&m_error) && BringUpStore(m_dm, m_home.databasePath(), m_error);
+    const Home home(root);
+    if (!TestEngine::serverRun())
+        return home.databasePath();
+    static QMap<QString, QString> catalogs;
+    const QString key = QFileInfo(root).absoluteFilePath();
+    if (!catalogs.contains(key)) {
+        QString error;
+        const QString source = TestEngine::freshSource(home, error);
+        if (source.isEmpty())
+            qWarning("no catalog on the test server: %s", qPrintable(error));
+        catalogs.insert(key, source);
+    }
+    return catalogs.value(key);
+}
+
+StoreAt::StoreAt(const QString &root)
+    : StoreAt(root, CatalogOf(root))
+{
+}
+
+StoreAt::StoreAt(const QString &root, const QString &source)
+    : m_home(root)
+    , m_source(source)
+{
+    m_open = m_home.ensureRoot(&m_error) && BringUpSource(m_dm, m_source, m_error);
 }
 
 QVariant StoreAt::value(const QString &sql, const QVariantList &values)
@@ -30,20 +59,15 @@ namespace {
 
 // A connection of its own for one check, closed again afterwards.
 template <typename Work>
-QString withConnection(const QString &databasePath, Work work)
+QString withConnection(const QString &source, Work work)
 {
-    static int counter = 0;
-    const QString name = QStringLiteral("store-check-%1").arg(++counter);
-    QString result;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(databasePath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        result = db.open() ? work(db) : db.lastError().text();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return result;
+    TDm dm;
+    QString error;
+    const QString connection = IsConnectionString(source) ? source : DatabaseConnectionString(source);
+    if (!ConnectDatabase(dm, connection, error))
+        return error;
+    QSqlDatabase db = dm.Adc();
+    return work(db);
 }
 
 qint64 number(QSqlDatabase &db, const QString &sql, QString &problem)
@@ -56,24 +80,49 @@ qint64 number(QSqlDatabase &db, const QString &sql, QString &problem)
     return q.value(0).toLongLong();
 }
 
+// Waits until no other connection holds a lock in the server catalog; what still holds one, else empty.
+QString serverLocksLeft(QSqlDatabase &db)
+{
+    const QString sql = QStringLiteral(
+        "select count(*) from pg_locks l join pg_database d on d.oid = l.database"
+        " where d.datname = current_database() and l.pid <> pg_backend_pid()");
+    QString problem;
+    QElapsedTimer timer;
+    timer.start();
+    qint64 locks = 0;
+    while ((locks = number(db, sql, problem)) != 0 && problem.isEmpty() && timer.elapsed() < 30000)
+        QThread::msleep(20);
+    if (!problem.isEmpty())
+        return problem;
+    return locks == 0 ? QString() : QStringLiteral("another connection still holds %1 locks in the catalog").arg(locks);
+}
+
 } // namespace
 
-QString integrity(const QString &databasePath)
+QString integrity(const QString &source)
 {
-    return withConnection(databasePath, [](QSqlDatabase &db) {
+    return withConnection(source, [](QSqlDatabase &db) {
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
-            return q.lastError().text();
-        QStringList lines;
-        while (q.next())
-            lines << q.value(0).toString();
-        return lines.join(QLatin1Char('\n'));
+        if (db.driverName() == QLatin1String("QSQLITE")) {
+            if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
+                return q.lastError().text();
+            QStringList lines;
+            while (q.next())
+                lines << q.value(0).toString();
+            return lines.join(QLatin1Char('\n'));
+        }
+        QString problem = serverLocksLeft(db);
+        QStringList tables;
+        ExpectedTables(tables, problem);
+        for (const QString &table : std::as_const(tables))
+            number(db, QStringLiteral("select count(*) from ") + table, problem);
+        return problem.isEmpty() ? QStringLiteral("ok") : problem;
     });
 }
 
-QString conversionProblems(const QString &databasePath)
+QString conversionProblems(const QString &source)
 {
-    return withConnection(databasePath, [](QSqlDatabase &db) {
+    return withConnection(source, [](QSqlDatabase &db) {
         QString problem;
         if (number(db, QStringLiteral("select count(*) from BabyNewData"), problem) != 0)
             problem += QStringLiteral("the 5.x staging table holds rows\n");
@@ -91,14 +140,15 @@ QString conversionProblems(const QString &databasePath)
             if (dangling != 0)
                 problem += QStringLiteral("%1 rows of %2 link to no generic row\n").arg(dangling).arg(t);
             const qint64 doubles = number(db, QStringLiteral(
-                "select count(*) from (select bID from %1 where bID is not null group by bID having count(*) > 1)")
+                "select count(*) from (select bID from %1 where bID is not null group by bID having count(*) > 1) as d")
                 .arg(t), problem);
             if (doubles != 0)
                 problem += QStringLiteral("%1 generic rows have two rows in %2\n").arg(doubles).arg(t);
             // A category's rows are converted all together or not at all.
             const qint64 halves = number(db, QStringLiteral(
                 "select count(*) from (select cID from %1 group by cID"
-                " having sum(bID is null) > 0 and sum(bID is not null) > 0)").arg(t), problem);
+                " having sum(case when bID is null then 1 else 0 end) > 0"
+                " and sum(case when bID is null then 0 else 1 end) > 0) as h").arg(t), problem);
             if (halves != 0)
                 problem += QStringLiteral("%1 categories of %2 are half converted\n").arg(halves).arg(t);
         }
@@ -141,6 +191,14 @@ bool TmpfsMount::remount(bool readOnly, const QString &size)
 QString CliPath()
 {
     return QStringLiteral(ROWSHIFT_CLI);
+}
+
+QStringList CliStoreArgs(const QString &home)
+{
+    QStringList args{QStringLiteral("--home"), home};
+    if (TestEngine::serverRun())
+        args << QStringLiteral("--db") << CatalogOf(home);
+    return args;
 }
 
 CliResult RunCli(const QStringList &args, int timeoutMs)
@@ -190,4 +248,41 @@ double PeakMemoryMbSinceReset()
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
+}
+
+ServerWatch::ServerWatch(const QString &source)
+{
+    m_open = ConnectDatabase(m_dm, source, m_error);
+}
+
+QList<qint64> ServerWatch::backendsLocking(const QString &table, int timeoutMs, int atLeast)
+{
+    QList<qint64> backends;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        while (backends.size() < atLeast && timer.elapsed() < timeoutMs) {
+            backends.clear();
+            for (const QVariant &pid : m_dm.column(
+                     QStringLiteral("select distinct l.pid from pg_locks l join pg_class c on c.oid = l.relation"
+                                    " where c.relname = ? and l.pid <> pg_backend_pid() and l.granted"),
+                     {table.toLower()}))
+                backends << pid.toLongLong();
+            if (backends.size() < atLeast)
+                QThread::msleep(5);
+        }
+    } catch (const StoreError &e) {
+        m_error = e.message();
+    }
+    return backends;
+}
+
+bool ServerWatch::terminate(qint64 backend)
+{
+    try {
+        return m_dm.scalar(QStringLiteral("select pg_terminate_backend(?)"), {backend}).toBool();
+    } catch (const StoreError &e) {
+        m_error = e.message();
+        return false;
+    }
 }

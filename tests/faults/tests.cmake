@@ -1,6 +1,8 @@
-# Faults (full and read-only disks, a locked store, killed processes) and hostile input files.
+# Faults (full and read-only disks, a locked store, killed processes, a lost server connection,
+# several clients of one server catalog) and hostile input files.
 add_library(rowshift_fault_support STATIC faults/fault_support.h faults/fault_support.cpp)
-target_link_libraries(rowshift_fault_support PUBLIC rowshift_store Qt6::Core Qt6::Sql)
+target_link_libraries(rowshift_fault_support PUBLIC rowshift_store rowshift_test_store Qt6::Core Qt6::Sql)
+target_include_directories(rowshift_fault_support PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(rowshift_fault_support PRIVATE ROWSHIFT_CLI="$<TARGET_FILE:rowshift-cli>")
 
 # Another running copy that holds the store's write lock.
@@ -20,3 +22,6 @@ rowshift_fault_test(tst_fault_processes)
 rowshift_fault_test(tst_fault_storage)
 rowshift_fault_test(tst_hostile_files import/shop_file_builder.h import/shop_file_builder.cpp)
 rowshift_fault_test(tst_big_files)
+rowshift_fault_test(tst_server_clients)
+# The store's faults and killed clients also on a server catalog; several clients need a server.
+rowshift_both_engines(tst_fault_storage tst_fault_processes tst_hostile_files tst_server_clients)

@@ -1,7 +1,9 @@
-// Faults from outside the process: another running copy holding the store's write lock, and
-// the program killed (SIGKILL) in the middle of an import and of an export.
+// Faults from outside the process: another running copy holding the store's write lock, the
+// database refusing rows, and the program killed (SIGKILL) in the middle of an import, an export
+// and a batch edit. On a server catalog the killed client's transaction is the server's to undo.
 
 #include "fault_support.h"
+#include "testing/test_store.h"
 #include "testing/test_support.h"
 
 #include "base/progress_sink.h"
@@ -78,28 +80,28 @@ bool importExample(StoreAt &store, QString &error, qint64 *target = nullptr)
     return ok;
 }
 
-// Polls the store through a connection of its own until the condition's count is positive.
-bool waitForRows(const QString &database, const QString &sql, int timeoutMs)
+// Waits until rowshift-cli importing into the home has gone as far as the stage. A catalog file
+// shows nothing of the open transaction, so the description files tell: some while the file is
+// read, all of them once the conversion follows. A server shows which tables the client locks.
+bool waitForImportStage(const QString &home, const QString &stage, qint64 records)
 {
-    bool found = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("watcher"));
-        db.setDatabaseName(database);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=50"));
-        QElapsedTimer timer;
-        timer.start();
-        while (!found && timer.elapsed() < timeoutMs) {
-            if (db.isOpen() || (QFileInfo::exists(database) && db.open())) {
-                QSqlQuery q(db);
-                found = q.exec(sql) && q.next() && q.value(0).toLongLong() > 0;
-            }
-            if (!found)
-                QThread::msleep(5);
-        }
-        db.close();
+    const bool converting = stage == QLatin1String("converting");
+    if (TestEngine::serverRun()) {
+        ServerWatch watch(CatalogOf(home));
+        return watch.isOpen()
+            && !watch.backendsLocking(converting ? QStringLiteral("BaseData") : QStringLiteral("BabyData"), 120000)
+                    .isEmpty();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("watcher"));
-    return found;
+    const QDir descriptions(Home(home).descDir());
+    const qint64 wanted = converting ? records : records / 10;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 120000) {
+        if (descriptions.entryList(QDir::Files).size() >= wanted)
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
 }
 
 bool waitForFile(const QString &path, int timeoutMs)
@@ -133,7 +135,8 @@ private slots:
     void waitsForAnotherCopy_data();
     void waitsForAnotherCopy();
     void lockHeldTooLongFailsCleanly();
-    void failedConversionLeavesNothing();
+    void failedInsertLeavesNothing_data();
+    void failedInsertLeavesNothing();
 
     void killedImport_data();
     void killedImport();
@@ -149,6 +152,7 @@ private:
 
 void TestFaultProcesses::initTestCase()
 {
+    SKIP_WITHOUT_TEST_ENGINE();
     QVERIFY(m_work.isValid());
     m_bigFile = m_work.filePath(QStringLiteral("big.csv"));
     m_bigRecords = GenerateTaobao4File(m_bigFile, 20000, 2048, 0, QString()).records;
@@ -171,6 +175,7 @@ void TestFaultProcesses::waitsForAnotherCopy()
 {
     QFETCH(QString, operation);
     QFETCH(bool, commit);
+    SKIP_ON_SERVER("another copy holding the write lock of a catalog file");
     TempHome temp;
     StoreAt store(temp.path(QStringLiteral("home")));
     QVERIFY2(store.isOpen(), qPrintable(store.error()));
@@ -230,6 +235,7 @@ void TestFaultProcesses::waitsForAnotherCopy()
 // works once the other copy is done.
 void TestFaultProcesses::lockHeldTooLongFailsCleanly()
 {
+    SKIP_ON_SERVER("another copy holding the write lock of a catalog file");
     TempHome temp;
     StoreAt store(temp.path(QStringLiteral("home")));
     QVERIFY2(store.isOpen(), qPrintable(store.error()));
@@ -251,30 +257,75 @@ void TestFaultProcesses::lockHeldTooLongFailsCleanly()
     QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData")), kExampleRows);
 }
 
-// The database refuses the generic rows (a trigger stands in for any failure of the conversion):
-// the import into a category of its own leaves nothing, neither the category nor a row, and
-// the same import succeeds once the store takes the rows.
-void TestFaultProcesses::failedConversionLeavesNothing()
+namespace {
+
+// A trigger that makes the database refuse every new row of the table, as any failing insert does.
+void refuseRows(StoreAt &store, const QString &table)
 {
+    if (!store.dm().onServer()) {
+        store.dm().exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON %1 "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused by test'); END").arg(table));
+        return;
+    }
+    store.dm().exec(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_rows() RETURNS trigger LANGUAGE plpgsql "
+                                   "AS $$BEGIN RAISE EXCEPTION 'refused by test'; END$$"));
+    store.dm().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION refuse_rows()")
+                        .arg(table));
+}
+
+void acceptRows(StoreAt &store, const QString &table)
+{
+    store.dm().exec(store.dm().onServer() ? QStringLiteral("DROP TRIGGER refuse ON ") + table
+                                          : QStringLiteral("DROP TRIGGER refuse"));
+}
+
+} // namespace
+
+// The database refuses the native rows of the file, or the generic rows of the conversion: the
+// import into a category of its own leaves nothing, neither the category nor a row; one into an
+// existing category keeps the native rows stored before the failure, unconverted, and the next
+// import converts them with its own. The same import succeeds once the store takes the rows.
+void TestFaultProcesses::failedInsertLeavesNothing_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("intoExisting");
+    QTest::newRow("native rows") << "BabyData" << false;
+    QTest::newRow("generic rows") << "BaseData" << false;
+    QTest::newRow("native rows, existing category") << "BabyData" << true;
+    QTest::newRow("generic rows, existing category") << "BaseData" << true;
+}
+
+void TestFaultProcesses::failedInsertLeavesNothing()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, intoExisting);
     TempHome temp;
     StoreAt store(temp.path(QStringLiteral("home")));
     QVERIFY2(store.isOpen(), qPrintable(store.error()));
-    store.dm().exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON BaseData "
-                                   "BEGIN SELECT RAISE(ABORT, 'refused by test'); END"));
+    const qint64 existing = intoExisting ? InsertCategory(store.dm(), QStringLiteral("旧分类"), QString(), 0, 1, true) : 0;
+    refuseRows(store, table);
+    SingleImportOptions options;
+    options.filePath = kExample;
+    options.formatCode = FormatTaobao4;
+    options.target.useExisting = intoExisting;
+    options.target.existingId = existing;
+    options.target.existingName = QStringLiteral("旧分类");
     QString error;
     qint64 target = 0;
-    QVERIFY(!importExample(store, error, &target));
+    QVERIFY(!ImportOneFile(store.dm(), store.home(), options, nullptr, target, error));
     QVERIFY2(error.contains(QStringLiteral("refused by test")), qPrintable(error));
-    QCOMPARE(target, qint64(0));
-    QCOMPARE(store.count(QStringLiteral("select count(*) from Category")), 0);
-    QCOMPARE(store.count(QStringLiteral("select count(*) from BabyData")), 0);
+    QCOMPARE(target, existing);
+    const qint64 kept = intoExisting && table == QLatin1String("BaseData") ? kExampleRows : 0;
+    QCOMPARE(store.count(QStringLiteral("select count(*) from Category")), intoExisting ? 1 : 0);
+    QCOMPARE(store.count(QStringLiteral("select count(*) from BabyData")), kept);
     QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData")), 0);
-    QCOMPARE(StoreCheck::conversionProblems(store.home().databasePath()), QString());
+    QCOMPARE(StoreCheck::conversionProblems(store.source()), QString());
 
-    store.dm().exec(QStringLiteral("DROP TRIGGER refuse"));
-    QVERIFY2(importExample(store, error, &target), qPrintable(error));
+    acceptRows(store, table);
+    QVERIFY2(ImportOneFile(store.dm(), store.home(), options, nullptr, target, error), qPrintable(error));
     QCOMPARE(store.value(QStringLiteral("select isVisible from Category where cID=?"), {target}).toInt(), -1);
-    QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData where cID=?"), {target}), kExampleRows);
+    QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData where cID=?"), {target}), kept + kExampleRows);
+    QCOMPARE(StoreCheck::conversionProblems(store.source()), QString());
 }
 
 // rowshift-cli is killed while it reads the file or while it converts the rows. The store opens,
@@ -291,15 +342,11 @@ void TestFaultProcesses::killedImport()
     QFETCH(QString, stage);
     TempHome temp;
     const QString home = temp.path(QStringLiteral("home"));
-    const QString database = home + QStringLiteral("/Data.db");
+    const QString catalog = CatalogOf(home);
     QProcess cli;
-    cli.start(CliPath(), {QStringLiteral("--home"), home, QStringLiteral("import"), m_bigFile});
+    cli.start(CliPath(), CliStoreArgs(home) + QStringList{QStringLiteral("import"), m_bigFile});
     QVERIFY(cli.waitForStarted());
-    // The category row is committed before the file step's transaction begins; the native rows
-    // are committed when it ends, and the conversion follows.
-    const bool reached = stage == QLatin1String("reading")
-        ? waitForRows(database, QStringLiteral("select count(*) from Category"), 60000)
-        : waitForRows(database, QStringLiteral("select count(*) from BabyData"), 120000);
+    const bool reached = waitForImportStage(home, stage, m_bigRecords);
     if (reached && stage == QLatin1String("reading"))
         QThread::msleep(300);
     cli.kill();
@@ -310,24 +357,26 @@ void TestFaultProcesses::killedImport()
         QSKIP("the import finished before it could be killed");
     QCOMPARE(cli.exitStatus(), QProcess::CrashExit);
 
-    QCOMPARE(StoreCheck::integrity(database), QStringLiteral("ok"));
-    QCOMPARE(StoreCheck::conversionProblems(database), QString());
+    QCOMPARE(StoreCheck::integrity(catalog), QStringLiteral("ok"));
+    QCOMPARE(StoreCheck::conversionProblems(catalog), QString());
     StoreAt store(home);
     QVERIFY2(store.isOpen(), qPrintable(store.error()));
+    const qint64 categories = store.count(QStringLiteral("select count(*) from Category"));
     const qint64 native = store.count(QStringLiteral("select count(*) from BabyData"));
     const qint64 generic = store.count(QStringLiteral("select count(*) from BaseData"));
-    const qint64 visible = store.count(QStringLiteral("select count(*) from Category where isVisible<>0"));
-    qInfo("killed %s: %lld native rows, %lld generic rows, %lld visible categories", qPrintable(stage),
-          static_cast<long long>(native), static_cast<long long>(generic), static_cast<long long>(visible));
-    QVERIFY(native == 0 || native == m_bigRecords);
-    QVERIFY(generic == 0 || generic == m_bigRecords);
-    QVERIFY2(visible == 0 || generic == m_bigRecords, "a category shows only once its rows are converted");
+    qInfo("killed %s: %lld categories, %lld native rows, %lld generic rows", qPrintable(stage),
+          static_cast<long long>(categories), static_cast<long long>(native), static_cast<long long>(generic));
+    // The import was one transaction: the killed run left nothing, not even its category.
+    QCOMPARE(categories, 0);
+    QCOMPARE(native, 0);
+    QCOMPARE(generic, 0);
 
-    const CliResult again = RunCli({QStringLiteral("--home"), home, QStringLiteral("import"), m_bigFile}, 300000);
+    const CliResult again = RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("import"), m_bigFile}, 300000);
     QVERIFY2(again.exitCode == 0, qPrintable(again.err));
     const qint64 target = again.out.trimmed().toLongLong();
     QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData where cID=?"), {target}), m_bigRecords);
-    QCOMPARE(StoreCheck::conversionProblems(database), QString());
+    QCOMPARE(store.value(QStringLiteral("select isVisible from Category where cID=?"), {target}).toInt(), -1);
+    QCOMPARE(StoreCheck::conversionProblems(catalog), QString());
 }
 
 // rowshift-cli is killed while it writes an export; the staging and converted rows of the
@@ -346,8 +395,8 @@ void TestFaultProcesses::killedExport()
     QFETCH(QString, native);
     TempHome temp;
     const QString home = temp.path(QStringLiteral("home"));
-    const QString database = home + QStringLiteral("/Data.db");
-    const CliResult imported = RunCli({QStringLiteral("--home"), home, QStringLiteral("import"), m_bigFile}, 300000);
+    const QString database = CatalogOf(home);
+    const CliResult imported = RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("import"), m_bigFile}, 300000);
     QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
     const QString target = imported.out.trimmed();
     qint64 nativeBefore = 0;
@@ -357,9 +406,9 @@ void TestFaultProcesses::killedExport()
     }
 
     const QString out = temp.path(QStringLiteral("out/items.csv"));
-    const QStringList exportArgs = {QStringLiteral("--home"), home, QStringLiteral("export"), target,
-                                    QStringLiteral("--to"), to, QStringLiteral("-o"), out,
-                                    QStringLiteral("--existing"), QStringLiteral("overwrite")};
+    const QStringList exportArgs = CliStoreArgs(home)
+        + QStringList{QStringLiteral("export"), target, QStringLiteral("--to"), to, QStringLiteral("-o"), out,
+                      QStringLiteral("--existing"), QStringLiteral("overwrite")};
     QProcess cli;
     cli.start(CliPath(), exportArgs);
     QVERIFY(cli.waitForStarted());
@@ -411,14 +460,15 @@ void TestFaultProcesses::killedEditChangesNothing()
 {
     TempHome temp;
     const QString home = temp.path(QStringLiteral("home"));
-    const CliResult imported = RunCli({QStringLiteral("--home"), home, QStringLiteral("import"), m_bigFile}, 300000);
+    const CliResult imported = RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("import"), m_bigFile}, 300000);
     QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
     const QByteArray before = editedState(home);
 
     QProcess cli;
-    cli.start(CliPath(), {QStringLiteral("--home"), home, QStringLiteral("edit"), imported.out.trimmed(),
-                          QStringLiteral("--price"), QStringLiteral("*2"), QStringLiteral("--desc-replace"),
-                          QStringLiteral("纯棉面料"), QStringLiteral("亚麻面料")});
+    cli.start(CliPath(), CliStoreArgs(home)
+                             + QStringList{QStringLiteral("edit"), imported.out.trimmed(), QStringLiteral("--price"),
+                                           QStringLiteral("*2"), QStringLiteral("--desc-replace"),
+                                           QStringLiteral("纯棉面料"), QStringLiteral("亚麻面料")});
     QVERIFY(cli.waitForStarted());
     QString pack;
     QElapsedTimer timer;
@@ -436,13 +486,16 @@ void TestFaultProcesses::killedEditChangesNothing()
     cli.waitForFinished();
     QVERIFY2(!pack.isEmpty(), "the edit began to rewrite descriptions before it was killed");
     QCOMPARE(cli.exitStatus(), QProcess::CrashExit);
-    QVERIFY(editedState(home) != before);
+    // A catalog file's description files are rewritten ahead of the rows' commit and put back from
+    // the pack; a server catalog's descriptions are rows of the edit's own transaction.
+    if (!TestEngine::serverRun())
+        QVERIFY(editedState(home) != before);
 
-    const CliResult undo = RunCli({QStringLiteral("--home"), home, QStringLiteral("undo-edit")});
+    const CliResult undo = RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("undo-edit")});
     QCOMPARE(undo.exitCode, 1); // there is no completed edit to undo
     QCOMPARE(editedState(home), before);
     QCOMPARE(QDir(home + QStringLiteral("/edit-undo")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
-    QCOMPARE(StoreCheck::integrity(home + QStringLiteral("/Data.db")), QStringLiteral("ok"));
+    QCOMPARE(StoreCheck::integrity(CatalogOf(home)), QStringLiteral("ok"));
 }
 
 QTEST_GUILESS_MAIN(TestFaultProcesses)

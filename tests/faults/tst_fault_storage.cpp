@@ -2,9 +2,12 @@
 // and a disk that fills up during an import and during an export. Full and read-only disks are
 // small tmpfs mounts (root only; skipped elsewhere); the same faults planted in the writers
 // and the store run everywhere. After every fault the store opens, passes
-// its integrity check, and the same work succeeds once the disk is fixed.
+// its integrity check, and the same work succeeds once the disk is fixed. A server catalog keeps
+// descriptions and pictures in its tables: there the faults of the home's disk do not apply, those
+// of the export folder and of the commit do.
 
 #include "fault_support.h"
+#include "testing/test_store.h"
 #include "testing/test_support.h"
 
 #include "base/write_faults.h"
@@ -110,6 +113,7 @@ private:
 
 void TestFaultStorage::initTestCase()
 {
+    SKIP_WITHOUT_TEST_ENGINE();
     QVERIFY(m_work.isValid());
     m_file = m_work.filePath(QStringLiteral("shop.csv"));
     m_pictures = m_work.filePath(QStringLiteral("shop"));
@@ -129,13 +133,15 @@ void TestFaultStorage::unusableHome()
 {
     QFETCH(QString, blocked);
     QFETCH(QString, home);
+    if (blocked.startsWith(QLatin1String("home/Data.db")))
+        SKIP_ON_SERVER("the home's Data.db");
     TempHome temp;
     QVERIFY(TestFiles::write(temp.path(blocked), "not a folder"));
     const QStringList before = FilesUnder(temp.path());
     StoreAt store(temp.path(home));
     QVERIFY(!store.isOpen());
     QVERIFY(!store.error().isEmpty());
-    const CliResult cli = RunCli({QStringLiteral("--home"), temp.path(home), QStringLiteral("import"), kExample});
+    const CliResult cli = RunCli(CliStoreArgs(temp.path(home)) + QStringList{QStringLiteral("import"), kExample});
     QCOMPARE(cli.exitCode, 1);
     QVERIFY(!cli.err.trimmed().isEmpty());
     QCOMPARE(FilesUnder(temp.path()), before);
@@ -153,6 +159,7 @@ void TestFaultStorage::unusableStoreFolders_data()
 
 void TestFaultStorage::unusableStoreFolders()
 {
+    SKIP_ON_SERVER("the description and picture folders of a catalog file's home");
     QFETCH(QString, store);
     QFETCH(bool, succeeds);
     TempHome temp;
@@ -172,13 +179,14 @@ void TestFaultStorage::unusableStoreFolders()
         QCOMPARE(s.count(QStringLiteral("select count(*) from BaseData")), 0);
         QCOMPARE(s.value(QStringLiteral("select isVisible from Category where cID=?"), {target}).toInt(), 0);
     }
-    expectWholeStore(s.home().databasePath());
+    expectWholeStore(s.source());
 }
 
 // A home on a disk mounted read-only: the store still opens and reads, an import fails with
 // the database's message and changes nothing; writable again, the import works.
 void TestFaultStorage::readOnlyMountedHome()
 {
+    SKIP_ON_SERVER("a read-only Data.db");
     TempHome temp;
     TmpfsMount disk(temp.path(QStringLiteral("disk")), QStringLiteral("64m"));
     if (!disk.isMounted())
@@ -251,13 +259,14 @@ void TestFaultStorage::unwritableExportFolder()
     if (readOnlyMount)
         QCOMPARE(FilesUnder(folder), QStringList());
     QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData")), kExampleRows);
-    expectWholeStore(store.home().databasePath());
+    expectWholeStore(store.source());
 }
 
 // The home's disk fills up during an import: it fails with a message, leaves the store whole,
 // keeps no partial picture or description file, and succeeds once there is room.
 void TestFaultStorage::diskFullDuringImport()
 {
+    SKIP_ON_SERVER("the home's disk: a server catalog keeps its descriptions and pictures in its tables");
     TempHome temp;
     TmpfsMount disk(temp.path(QStringLiteral("disk")), QStringLiteral("2m"));
     if (!disk.isMounted())
@@ -273,14 +282,14 @@ void TestFaultStorage::diskFullDuringImport()
     QCOMPARE(store.value(QStringLiteral("select isVisible from Category where cID=?"), {target}).toInt(), 0);
     QCOMPARE(brokenCopies(store.home().imagesDir()), QStringList());
     QCOMPARE(brokenCopies(store.home().descDir()), QStringList());
-    expectWholeStore(store.home().databasePath());
+    expectWholeStore(store.source());
 
     QVERIFY2(disk.remount(false, QStringLiteral("256m")), qPrintable(disk.error()));
     QVERIFY2(import(store, m_file, error, &target, m_pictures), qPrintable(error));
     QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData where cID=?"), {target}), m_records);
     QCOMPARE(QDir(store.home().imagesDir()).entryList(QDir::Files).size(), int(2 * m_records));
     QCOMPARE(brokenCopies(store.home().imagesDir()), QStringList());
-    expectWholeStore(store.home().databasePath());
+    expectWholeStore(store.source());
 }
 
 // The export folder's disk fills up: the export fails with the writer's text, copies no partial
@@ -313,14 +322,14 @@ void TestFaultStorage::diskFullDuringExport()
              qPrintable(full.error));
     QCOMPARE(brokenCopies(disk.path() + QStringLiteral("/images")), QStringList());
     QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData")), m_records);
-    expectWholeStore(store.home().databasePath());
+    expectWholeStore(store.source());
 
     QVERIFY2(disk.remount(false, QStringLiteral("256m")), qPrintable(disk.error()));
     const ExportResult done = exportCategory(store, target, format, csv, true);
     QVERIFY2(done.status == ExportResult::Succeeded, qPrintable(done.error));
     QCOMPARE(TestFiles::read(csv).count(QByteArray("\r\0\n\0", 4)), m_records + 1);
     QCOMPARE(brokenCopies(disk.path() + QStringLiteral("/images")), QStringList());
-    expectWholeStore(store.home().databasePath());
+    expectWholeStore(store.source());
 }
 
 void TestFaultStorage::cleanup()
@@ -354,6 +363,8 @@ void TestFaultStorage::plantedFaultDuringImport()
 {
     QFETCH(int, fault);
     QFETCH(qint64, amount);
+    if (Planted(fault) != Planted::Commit)
+        SKIP_ON_SERVER("files of the home: a server catalog's import writes none");
     TempHome temp;
     StoreAt store(temp.path(QStringLiteral("home")));
     QVERIFY2(store.isOpen(), qPrintable(store.error()));
@@ -369,7 +380,7 @@ void TestFaultStorage::plantedFaultDuringImport()
     QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData")), 0);
     QCOMPARE(brokenCopies(store.home().imagesDir()), QStringList());
     QCOMPARE(brokenCopies(store.home().descDir()), QStringList());
-    expectWholeStore(store.home().databasePath());
+    expectWholeStore(store.source());
 
     QVERIFY2(import(store, m_file, error, &target, m_pictures), qPrintable(error));
     QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData where cID=?"), {target}), m_records);
@@ -398,6 +409,10 @@ void TestFaultStorage::plantedFaultDuringExport()
     QFETCH(int, fault);
     QFETCH(qint64, amount);
     QFETCH(QString, expected);
+    // A real full disk fails a server catalog's export too (diskFullDuringExport); the counted
+    // files are those of the home's picture store.
+    if (Planted(fault) == Planted::NthFile && amount > 1)
+        SKIP_ON_SERVER("the nth file copied from the home's picture store");
     TempHome temp;
     StoreAt store(temp.path(QStringLiteral("home")));
     QVERIFY2(store.isOpen(), qPrintable(store.error()));
@@ -415,7 +430,7 @@ void TestFaultStorage::plantedFaultDuringExport()
     QVERIFY2(full.error.startsWith(expected), qPrintable(full.error));
     QCOMPARE(brokenCopies(temp.path(QStringLiteral("out/images"))), QStringList());
     QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData")), m_records);
-    expectWholeStore(store.home().databasePath());
+    expectWholeStore(store.source());
 
     const ExportResult done = exportCategory(store, target, format, csv, true);
     QVERIFY2(done.status == ExportResult::Succeeded, qPrintable(done.error));

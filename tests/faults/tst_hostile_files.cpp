@@ -3,6 +3,7 @@
 // with quotes, brackets and percent signs, and the fixtures that fuzzing and review found.
 
 #include "fault_support.h"
+#include "testing/test_store.h"
 #include "testing/test_support.h"
 
 #include "csv/recording_consumer.h"
@@ -100,6 +101,7 @@ class TestHostileFiles : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void picturesAndDescriptionsStayInTheirFolders();
     void categoryNamesStayInsideTheExportFolder();
     void bareDescriptionNameIsTakenBesideTheFile();
@@ -116,6 +118,7 @@ private slots:
 // stores and the export folder, and overwrite nothing there that was not theirs.
 void TestHostileFiles::picturesAndDescriptionsStayInTheirFolders()
 {
+    SKIP_ON_SERVER("the description and picture folders of a catalog file's home");
     TempHome temp;
     const QString root = temp.path();
     // Bait: files that an escaping name would read or overwrite.
@@ -237,6 +240,7 @@ void TestHostileFiles::categoryNamesStayInsideTheExportFolder()
 // not from whatever folder the program happens to run in.
 void TestHostileFiles::bareDescriptionNameIsTakenBesideTheFile()
 {
+    SKIP_ON_SERVER("the description and picture folders of a catalog file's home");
     TempHome temp;
     QVERIFY(TestFiles::write(temp.path(QStringLiteral("cwd/d.htm")), "from the working folder"));
     QVERIFY(TestFiles::write(temp.path(QStringLiteral("shop/pp/d.htm")), "beside the file"));
@@ -347,7 +351,7 @@ void TestHostileFiles::oddNamesInCategoriesAndPaths()
     for (const QFileInfo &picture : QDir(kExample.chopped(4)).entryInfoList(QDir::Files))
         QVERIFY(QFile::copy(picture.filePath(), pictures + QLatin1Char('/') + picture.fileName()));
 
-    const CliResult imported = RunCli({QStringLiteral("--home"), home, QStringLiteral("import"), file,
+    const CliResult imported = RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("import"), file,
                                        QStringLiteral("--pictures"), pictures});
     QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
     const qint64 id = imported.out.trimmed().toLongLong();
@@ -358,12 +362,12 @@ void TestHostileFiles::oddNamesInCategoriesAndPaths()
         QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData where cID=?"), {id}), kExampleRows);
         QCOMPARE(store.count(QStringLiteral("select count(*) from Category")), 1);
     }
-    const CliResult listed = RunCli({QStringLiteral("--home"), home, QStringLiteral("categories")});
+    const CliResult listed = RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("categories")});
     QCOMPARE(listed.exitCode, 0);
     QVERIFY2(listed.out.contains(QLatin1Char('\t') + name + QLatin1Char('\t')), qPrintable(listed.out));
 
     // A folder import of the same folder: the folder's category holds the file's category.
-    const CliResult again = RunCli({QStringLiteral("--home"), home, QStringLiteral("import-dir"), folder,
+    const CliResult again = RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("import-dir"), folder,
                                     QStringLiteral("--pictures"), QStringLiteral("same")});
     QVERIFY2(again.exitCode == 0, qPrintable(again.err));
     {
@@ -376,7 +380,7 @@ void TestHostileFiles::oddNamesInCategoriesAndPaths()
     }
 
     const QString out = temp.path(QStringLiteral("out ") + name + QLatin1Char('/') + name + QStringLiteral(".csv"));
-    const CliResult exported = RunCli({QStringLiteral("--home"), home, QStringLiteral("export"), QString::number(id),
+    const CliResult exported = RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("export"), QString::number(id),
                                        QStringLiteral("--to"), QStringLiteral("tb4"), QStringLiteral("-o"), out,
                                        QStringLiteral("--pictures"), QStringLiteral("same")});
     QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
@@ -384,7 +388,7 @@ void TestHostileFiles::oddNamesInCategoriesAndPaths()
     QVERIFY(QFile::exists(out.chopped(4) + QStringLiteral("/qz001a.tbi")));
 
     const QString tree = temp.path(QStringLiteral("tree ") + name);
-    const CliResult treeExport = RunCli({QStringLiteral("--home"), home, QStringLiteral("export-tree"),
+    const CliResult treeExport = RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("export-tree"),
                                          QString::number(id), QStringLiteral("--to"), QStringLiteral("paipai"),
                                          QStringLiteral("-o"), tree});
     QVERIFY2(treeExport.exitCode == 0, qPrintable(treeExport.err));
@@ -442,8 +446,8 @@ void TestHostileFiles::regressionFixtures()
     QVERIFY2(ok == imports, qPrintable(error));
     QVERIFY(ok || !error.isEmpty());
     QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData")), ok ? rows : 0);
-    QCOMPARE(StoreCheck::integrity(store.home().databasePath()), QStringLiteral("ok"));
-    QCOMPARE(StoreCheck::conversionProblems(store.home().databasePath()), QString());
+    QCOMPARE(StoreCheck::integrity(store.source()), QStringLiteral("ok"));
+    QCOMPARE(StoreCheck::conversionProblems(store.source()), QString());
 }
 
 QTEST_GUILESS_MAIN(TestHostileFiles)

@@ -55,6 +55,10 @@ void TestNumberText::parse_data()
     QTest::newRow("exponent sign only") << "1e-" << 0 << null;
     QTest::newRow("overflowing exponent") << "1e400" << 2 << null;
     QTest::newRow("beyond a whole column") << "1e19" << 0 << null;
+    QTest::newRow("largest decimal") << "999999999999.99" << 2 << QVariant(999999999999.99);
+    QTest::newRow("beyond a decimal column") << "1000000000000" << 2 << null;
+    QTest::newRow("cents beyond a double") << "1e308" << 2 << null;
+    QTest::newRow("digits beyond a double") << QString(400, QLatin1Char('9')) << 2 << null;
     QTest::newRow("letters") << "abc" << 0 << null;
     QTest::newRow("thousands separator") << "1,000" << 0 << null;
     QTest::newRow("empty") << "" << 2 << null;
