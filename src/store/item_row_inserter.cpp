@@ -72,10 +72,21 @@ bool ItemRowInserter::send(int rows, QString &error)
     const SqlDialect dialect = m_dm.dialect();
     for (int i = 0; i < m_waiting.size(); ++i)
         q->bindValue(i, dialect.bindable(m_waiting[i]));
-    if (!q->exec()) {
-        error = queryError(*q);
+    // A refused statement ends a server's whole transaction: a savepoint keeps the batches sent
+    // before it, as SQLite keeps them, for an import into an existing category that fails.
+    QSqlQuery savepoint(m_dm.Adc());
+    if (dialect.isServer() && !savepoint.exec(QStringLiteral("SAVEPOINT row_batch"))) {
+        error = queryError(savepoint);
         return false;
     }
+    if (!q->exec()) {
+        error = queryError(*q);
+        if (dialect.isServer())
+            savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT row_batch"));
+        return false;
+    }
+    if (dialect.isServer())
+        savepoint.exec(QStringLiteral("RELEASE SAVEPOINT row_batch"));
     m_waiting.clear();
     if (m_batched) {
         // The keys come back in the order of the rows.

@@ -18,7 +18,7 @@ function(rowshift_fault_test name)
   add_dependencies(${name} rowshift-cli fault_lock_holder)
 endfunction()
 
-rowshift_fault_test(tst_fault_processes)
+rowshift_fault_test(tst_fault_processes import/shop_file_builder.h import/shop_file_builder.cpp)
 rowshift_fault_test(tst_fault_storage)
 rowshift_fault_test(tst_hostile_files import/shop_file_builder.h import/shop_file_builder.cpp)
 rowshift_fault_test(tst_big_files)

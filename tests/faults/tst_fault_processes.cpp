@@ -3,6 +3,7 @@
 // and a batch edit. On a server catalog the killed client's transaction is the server's to undo.
 
 #include "fault_support.h"
+#include "import/shop_file_builder.h"
 #include "testing/test_store.h"
 #include "testing/test_support.h"
 
@@ -137,6 +138,7 @@ private slots:
     void lockHeldTooLongFailsCleanly();
     void failedInsertLeavesNothing_data();
     void failedInsertLeavesNothing();
+    void rowsBeforeARefusedOneStayInAnExistingCategory();
 
     void killedImport_data();
     void killedImport();
@@ -260,17 +262,19 @@ void TestFaultProcesses::lockHeldTooLongFailsCleanly()
 namespace {
 
 // A trigger that makes the database refuse every new row of the table, as any failing insert does.
-void refuseRows(StoreAt &store, const QString &table)
+// The table refuses every row, or with a title column only rows of that title.
+void refuseRows(StoreAt &store, const QString &table, const QString &titleColumn = QString(), const QString &title = QString())
 {
+    const QString when = titleColumn.isEmpty() ? QString() : QStringLiteral(" WHEN (NEW.\"%1\" = '%2')").arg(titleColumn, title);
     if (!store.dm().onServer()) {
-        store.dm().exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON %1 "
-                                       "BEGIN SELECT RAISE(ABORT, 'refused by test'); END").arg(table));
+        store.dm().exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON %1%2 "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused by test'); END").arg(table, when));
         return;
     }
     store.dm().exec(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_rows() RETURNS trigger LANGUAGE plpgsql "
                                    "AS $$BEGIN RAISE EXCEPTION 'refused by test'; END$$"));
-    store.dm().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION refuse_rows()")
-                        .arg(table));
+    store.dm().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 FOR EACH ROW%2 EXECUTE FUNCTION refuse_rows()")
+                        .arg(table, when));
 }
 
 void acceptRows(StoreAt &store, const QString &table)
@@ -326,6 +330,35 @@ void TestFaultProcesses::failedInsertLeavesNothing()
     QCOMPARE(store.value(QStringLiteral("select isVisible from Category where cID=?"), {target}).toInt(), -1);
     QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData where cID=?"), {target}), kept + kExampleRows);
     QCOMPARE(StoreCheck::conversionProblems(store.source()), QString());
+}
+
+// A row refused in the middle of a longer file into an existing category: the rows stored before
+// it stay (unconverted) on both engines, although the server ends a transaction at a refused statement.
+void TestFaultProcesses::rowsBeforeARefusedOneStayInAnExistingCategory()
+{
+    TempHome temp;
+    StoreAt store(temp.path(QStringLiteral("home")));
+    QVERIFY2(store.isOpen(), qPrintable(store.error()));
+    ShopFileBuilder file(ShopFileBuilder::Taobao4);
+    for (int i = 1; i <= 400; ++i)
+        file.row({{QStringLiteral("宝贝名称"), QStringLiteral("\"item %1\"").arg(i == 250 ? QStringLiteral("stop") : QString::number(i))}});
+    const QString path = temp.path(QStringLiteral("long.csv"));
+    QVERIFY(file.write(path));
+    const qint64 existing = InsertCategory(store.dm(), QStringLiteral("旧分类"), QString(), 0, 1, true);
+    refuseRows(store, QStringLiteral("BabyData"), QStringLiteral("宝贝名称"), QStringLiteral("item stop"));
+    SingleImportOptions options;
+    options.filePath = path;
+    options.formatCode = FormatTaobao4;
+    options.target.useExisting = true;
+    options.target.existingId = existing;
+    options.target.existingName = QStringLiteral("旧分类");
+    QString error;
+    qint64 target = 0;
+    QVERIFY(!ImportOneFile(store.dm(), store.home(), options, nullptr, target, error));
+    QVERIFY2(error.contains(QStringLiteral("refused by test")), qPrintable(error));
+    const qint64 kept = store.count(QStringLiteral("select count(*) from BabyData where cID=?"), {existing});
+    QVERIFY2(kept >= 200 && kept < 250, qPrintable(QString::number(kept))); // whole batches before the refused row
+    QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData")), 0);
 }
 
 // rowshift-cli is killed while it reads the file or while it converts the rows. The store opens,
