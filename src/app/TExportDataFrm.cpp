@@ -443,7 +443,7 @@ void TExportDataFrm::QueryFiles()
     options.pictureMode = m_pictures->mode();
     options.givenPictureDir = btnExDir_ImageDir->text().trimmed();
     options.exportPictures = chkExDir_ImageCheck->isChecked();
-    options.range = RgExDir_Range->itemIndex();
+    options.range = FolderRange(RgExDir_Range->itemIndex());
     options.format = FormatFromIndex(cbbExDir_Type->currentIndex());
     options.prefix = edtExDir_SubPreDef->text().trimmed();
     options.suffix = edtExDir_SubSufDef->text().trimmed();
@@ -500,7 +500,7 @@ void TExportDataFrm::ExportSingleCategory()
     ExportOptions options;
     options.format = FormatFromIndex(cbbExFile_Type->currentIndex());
     options.cID = ComboCategory(cbbExFile_DataCat, cbbExFile_DataCat->currentIndex()).cID;
-    options.range = cbbExFile_Range->currentIndex();
+    options.range = ExportRange(cbbExFile_Range->currentIndex());
     options.file = btnExFile->text();
     options.exportPictures = chkExFile_ImageCheck->isChecked();
     options.pictureMode = cbbExFile_ImageDir->currentIndex();

@@ -30,14 +30,14 @@ ItemGridLevel *TMainFrm::ActiveLevel() const
     return qobject_cast<ItemGridLevel *>(m_grid->currentWidget());
 }
 
-ItemGridLevel *TMainFrm::Level(int viewType) const
+ItemGridLevel *TMainFrm::Level(ViewType viewType) const
 {
     switch (viewType) {
-    case 1: return m_base;
-    case 2: return m_baby;
-    case 3: return m_pp;
-    default: return nullptr;
+    case ViewType::Generic: return m_base;
+    case ViewType::Taobao: return m_baby;
+    case ViewType::Paipai: return m_pp;
     }
+    return nullptr;
 }
 
 void TMainFrm::OnCategorySelected()
@@ -92,7 +92,7 @@ void TMainFrm::RereadItems(qint64 locateValue)
     }
 }
 
-void TMainFrm::BrowseAs(int formatCode, int viewType, ItemGridLevel *level)
+void TMainFrm::BrowseAs(int formatCode, ViewType viewType, ItemGridLevel *level)
 {
     TCategory *category = SelectedCategory();
     if (!category)
@@ -110,7 +110,7 @@ void TMainFrm::BrowseAs(int formatCode, int viewType, ItemGridLevel *level)
     } catch (const StoreError &e) {
         ShowError(e.message());
     }
-    category->tID = viewType;
+    category->tID = int(viewType);
     m_grid->setCurrentWidget(level);
     ShowDescription(level);
 }

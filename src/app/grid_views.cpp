@@ -22,7 +22,7 @@ GridViewDef makeBase()
     v.table = QStringLiteral("BaseData");
     v.key = QStringLiteral("bID");
     v.formatCode = FormatGeneric;
-    v.viewType = 1;
+    v.viewType = ViewType::Generic;
     v.columns = columns("选择", 50) + columns("商品名称", 400) + columns("商品数量 商品价格 图片1 图片2 图片3 图片4 图片5", 100)
         + columns("商品描述", 400)
         + columns("新旧程度 出售方式 加价幅度 省 市 有效期 运费承担 平邮 EMS 快递 付款方式 发票 保修 自动重发 橱窗 "
@@ -45,7 +45,7 @@ GridViewDef makeBaby()
     v.table = QStringLiteral("BabyData");
     v.key = QStringLiteral("ID");
     v.formatCode = FormatTaobao4;
-    v.viewType = 2;
+    v.viewType = ViewType::Taobao;
     v.columns = columns("选择", 50) + columns("宝贝名称", 400)
         + columns("宝贝类目 店铺类目 新旧程度 省 城市 出售方式 宝贝价格 加价幅度 宝贝数量 有效期 运费承担 平邮 EMS 快递 "
                   "付款方式 支付宝 发票 保修 自动重发 放入仓库 橱窗推荐 心情故事",
@@ -72,7 +72,7 @@ GridViewDef makePP()
     v.table = QStringLiteral("PPData");
     v.key = QStringLiteral("pID");
     v.formatCode = FormatPaipai;
-    v.viewType = 3;
+    v.viewType = ViewType::Paipai;
     v.columns = columns("选择", 50) + columns("id", 25) + columns("商品名称", 400)
         + columns("出售方式 商品类目 店铺类目 商品数量 商品重量 有效期 定时上架 新旧程度 价格 加价幅度 省 市 运费承担 平邮 "
                   "快递 EMS 购买限制 付款方式 有发票 有保修 支持财付通 自动重发 错误原因",

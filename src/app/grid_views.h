@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/shop_options.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -19,7 +21,7 @@ struct GridViewDef
     QString table;
     QString key;                // the table's counter key
     int formatCode = 0;
-    int viewType = 1;           // the category view type this view belongs to
+    ViewType viewType = ViewType::Generic; // the category view type this view belongs to
     QVector<GridColumn> columns;
     QString tickColumn;         // shown as a check box, written at once
     QString nameColumn;         // the footer shows the row count under it

@@ -423,9 +423,9 @@ void TMainFrm::connectCommands()
     on("actMini", [this] { MinimizeToTray(); });
     on("ActSetDb", [this] { OpenDatabaseDialog(); });
     on("actRefreshData", [this] { RefreshData(); });
-    on("actBrowseBase", [this] { BrowseAs(FormatGeneric, 1, m_base); });
-    on("actBrowseTB", [this] { BrowseAs(FormatTaobao4, 2, m_baby); });
-    on("actBrowsePP", [this] { BrowseAs(FormatPaipai, 3, m_pp); });
+    on("actBrowseBase", [this] { BrowseAs(FormatGeneric, ViewType::Generic, m_base); });
+    on("actBrowseTB", [this] { BrowseAs(FormatTaobao4, ViewType::Taobao, m_baby); });
+    on("actBrowsePP", [this] { BrowseAs(FormatPaipai, ViewType::Paipai, m_pp); });
     on("ActHelp", [this] { OpenWebPage(HelpPages::Help, this); });
     on("ActUpdate", [this] { OpenWebPage(HelpPages::Update, this); });
     on("ActAbout", [this] { OpenWebPage(HelpPages::About, this); });

@@ -67,14 +67,14 @@ public:
     // The selected node's category record; null when none is selected.
     TCategory *SelectedCategory() const;
     ItemGridLevel *ActiveLevel() const;
-    ItemGridLevel *Level(int viewType) const; // 1 generic, 2 Taobao, 3 Paipai
+    ItemGridLevel *Level(ViewType viewType) const;
 
     // Re-reads the three item queries, every view staying on its current row.
     void RereadItems();
     void RereadItems(qint64 locateValue);
 
     // Commands of the browse views.
-    void BrowseAs(int formatCode, int viewType, ItemGridLevel *level);
+    void BrowseAs(int formatCode, ViewType viewType, ItemGridLevel *level);
     // Turns a category's generic rows into a native form, as a job.
     Outcome<> ConvertForBrowsing(int formatCode, qint64 cID);
     // Commands on the rows of the active view.

@@ -57,7 +57,7 @@ void RestoreWindowLayout(TMainFrm &window, Settings &settings)
         if (!state.isEmpty())
             splitter->restoreState(QByteArray::fromBase64(state.toLatin1()));
     }
-    for (int viewType = 1; viewType <= 3; ++viewType) {
+    for (const ViewType viewType : {ViewType::Generic, ViewType::Taobao, ViewType::Paipai}) {
         if (ItemGridLevel *level = window.Level(viewType))
             applyWidths(*level->view()->horizontalHeader(), settings.value(kSection, columnsKey(*level)));
     }
@@ -69,7 +69,7 @@ bool SaveWindowLayout(const TMainFrm &window, Settings &settings)
     values.append({kGeometry, QString::fromLatin1(window.saveGeometry().toBase64())});
     for (const QSplitter *splitter : splittersOf(window))
         values.append({splitter->objectName(), QString::fromLatin1(splitter->saveState().toBase64())});
-    for (int viewType = 1; viewType <= 3; ++viewType) {
+    for (const ViewType viewType : {ViewType::Generic, ViewType::Taobao, ViewType::Paipai}) {
         if (const ItemGridLevel *level = window.Level(viewType))
             values.append({columnsKey(*level), widthsOf(*level->view()->horizontalHeader())});
     }

@@ -89,7 +89,7 @@ int runExport(const CliContext &context, const QStringList &args)
     if (job.format < 0)
         return usage(context, QCoreApplication::translate("Cli", "--to 只能是 tb4、tb5、paipai 或 generic"), synopsis);
     job.file = QFileInfo(options.value(QStringLiteral("o"))).absoluteFilePath();
-    job.range = options.has(QStringLiteral("ticked")) ? 1 : 0;
+    job.range = options.has(QStringLiteral("ticked")) ? ExportRange::TickedRows : ExportRange::AllRows;
     const QString pictures = options.value(QStringLiteral("pictures"), QStringLiteral("none"));
     const int pictureChoice = options.choice(
         QStringLiteral("pictures"), {QStringLiteral("same"), QStringLiteral("images"), QStringLiteral("none")},
@@ -141,11 +141,12 @@ int runExportTree(const CliContext &context, const QStringList &args)
 
     ExportTreeOptions tree;
     tree.exportFolder = QFileInfo(options.value(QStringLiteral("o"))).absoluteFilePath();
-    tree.range = options.choice(QStringLiteral("range"),
-                                {QStringLiteral("all"), QStringLiteral("main"), QStringLiteral("sub")},
-                                QStringLiteral("all"));
-    if (tree.range < 0)
+    const int range = options.choice(QStringLiteral("range"),
+                                     {QStringLiteral("all"), QStringLiteral("main"), QStringLiteral("sub")},
+                                     QStringLiteral("all"));
+    if (range < 0)
         return usage(context, QCoreApplication::translate("Cli", "--range 只能是 all、main 或 sub"), synopsis);
+    tree.range = FolderRange(range);
     tree.prefix = options.value(QStringLiteral("prefix"));
     tree.suffix = options.value(QStringLiteral("suffix"), QStringLiteral("_子目录"));
     const QString pictures = options.value(QStringLiteral("pictures"), QStringLiteral("same"));

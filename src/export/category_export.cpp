@@ -94,14 +94,14 @@ private:
     bool select(QSqlQuery &query, qint64 &total, QString &error)
     {
         return SelectExportRows(m_dm, query, ExportSourceTable(m_job.format), m_rows.selectList(), m_job.cID,
-                                m_job.range == 1, total, error);
+                                m_job.range == ExportRange::TickedRows, total, error);
     }
 
     bool findExtraColumns(QString &error)
     {
         QStringList values;
         if (!SelectExtraFieldValues(m_dm, ItemTableOfFormat(m_job.format), ExtraFieldsColumn(), m_job.cID,
-                                    m_job.range == 1, values, error))
+                                    m_job.range == ExportRange::TickedRows, values, error))
             return false;
         ExtraColumns columns(m_job.format);
         for (const QString &value : values)

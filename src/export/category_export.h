@@ -2,6 +2,7 @@
 
 #include "base/media_store.h"
 #include "base/message_sink.h"
+#include "base/shop_options.h"
 #include "store/item_tables.h"
 
 #include <QString>
@@ -26,7 +27,7 @@ struct CategoryFileJob
     QString csvPath;
     int format = FormatTaobao4;  // 1 Taobao 4.x, 2 Taobao 5.x, 3 Paipai, 4 通用格式 (YAData)
     qint64 cID = 0;              // 0: every category ("全部分类")
-    int range = 0;               // 0 all rows of the category, 1 ticked rows only
+    ExportRange range = ExportRange::AllRows;
     bool exportPictures = false;
     QString pictureDir;          // where pictures (and Paipai descriptions) go
     std::shared_ptr<const MediaStore> media; // the catalog's pictures and descriptions
@@ -67,7 +68,7 @@ struct ExportOptions
 {
     int format = FormatTaobao4;
     qint64 cID = 0;
-    int range = 0;
+    ExportRange range = ExportRange::AllRows;
     QString file;                    // ".csv" is appended unless it ends in exactly ".csv"
     bool exportPictures = false;
     int pictureMode = 0;             // PictureFolderMode; a Paipai export always uses the one named like the CSV

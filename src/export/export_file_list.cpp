@@ -26,9 +26,9 @@ QString joined(const QString &folder, const QString &name)
     return folder + QLatin1Char('/') + name;
 }
 
-bool getsFile(int range, int level)
+bool getsFile(FolderRange range, int level)
 {
-    return (range != 2 && level == 1) || (range != 1 && level > 1);
+    return (range != FolderRange::SubOnly && level == 1) || (range != FolderRange::MainOnly && level > 1);
 }
 
 bool walk(TDm &dm, const ExportTreeOptions &options, const QString &folder, const QString &categoryName,
@@ -48,7 +48,7 @@ bool walk(TDm &dm, const ExportTreeOptions &options, const QString &folder, cons
                                parentName, QString::number(cID), options.exportPictures, error))
                 return false;
         }
-        if (options.range == 1)
+        if (options.range == FolderRange::MainOnly)
             return true;
         QList<CategoryChild> children;
         ChildCategories(dm, children, cID);
@@ -175,7 +175,7 @@ private:
         }
         job.format = m_format;
         job.cID = cID;
-        job.range = 0;
+        job.range = ExportRange::AllRows;
         job.exportPictures = row.pictures && !row.pictureDir.isEmpty();
         job.pictureDir = job.exportPictures ? row.pictureDir : QString();
         job.media = m_media;

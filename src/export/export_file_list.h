@@ -21,7 +21,7 @@ struct ExportTreeOptions
     int pictureMode = 0;            // PictureFolderMode
     QString givenPictureDir;        // for mode 2
     bool exportPictures = true;
-    int range = 0;                  // 0 chosen categories and all below, 1 chosen only, 2 below only
+    FolderRange range = FolderRange::All; // the chosen categories and all below, the chosen ones only, or below only
     QString extension = QStringLiteral(".csv");
     QString prefix;                 // sub-folder names from the second level down: prefix + name + suffix
     QString suffix = QStringLiteral("_子目录");

@@ -59,7 +59,7 @@ void TestExamplesWindow::importedExamplesShowBrowseTickAndDelete()
     QVERIFY(tree->index(0, 0).data().toString().startsWith(QStringLiteral("女装 | ")));
     QCOMPARE(frm.SelectedCategory()->cID, dress);
 
-    ItemGridLevel *base = frm.Level(1);
+    ItemGridLevel *base = frm.Level(ViewType::Generic);
     QCOMPARE(frm.ActiveLevel(), base);
     QCOMPARE(base->model()->rowCount(), 3);
     auto *pane = frm.findChild<DescriptionBrowser *>(QStringLiteral("WebBrowser"));

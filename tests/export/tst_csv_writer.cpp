@@ -80,7 +80,7 @@ CategoryFileJob job(const QString &path, int format, qint64 cID, int range = 0)
     j.csvPath = path;
     j.format = format;
     j.cID = cID;
-    j.range = range;
+    j.range = ExportRange(range);
     j.fileExisted = QFileInfo::exists(path);
     return j;
 }

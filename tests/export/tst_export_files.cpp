@@ -131,7 +131,7 @@ void TestExportFiles::walk()
 
     ExportTreeOptions options;
     options.exportFolder = f.path(u("D"));
-    options.range = range;
+    options.range = FolderRange(range);
     options.pictureMode = mode;
     options.givenPictureDir = f.path(u("P"));
     options.prefix = prefix;

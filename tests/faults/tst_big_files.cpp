@@ -144,7 +144,7 @@ void TestBigFiles::fileOf200MbWithA50MbField()
     ExportOptions options;
     options.format = FormatTaobao4;
     options.cID = target;
-    options.range = 1;
+    options.range = ExportRange::TickedRows;
     options.file = temp.path(QStringLiteral("out/huge.csv"));
     QElapsedTimer timer;
     timer.start();
