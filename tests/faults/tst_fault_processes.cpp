@@ -399,10 +399,11 @@ void TestFaultProcesses::killedImport()
     const qint64 generic = store.count(QStringLiteral("select count(*) from BaseData"));
     qInfo("killed %s: %lld categories, %lld native rows, %lld generic rows", qPrintable(stage),
           static_cast<long long>(categories), static_cast<long long>(native), static_cast<long long>(generic));
-    // The import was one transaction: the killed run left nothing, not even its category.
-    QCOMPARE(categories, 0);
-    QCOMPARE(native, 0);
-    QCOMPARE(generic, 0);
+    // The import was one transaction: the killed run left nothing, not even its category, or, when
+    // the kill landed after its commit on the way out (a slow machine), all of it.
+    const bool nothing = categories == 0 && native == 0 && generic == 0;
+    const bool whole = categories == 1 && native == m_bigRecords && generic == m_bigRecords;
+    QVERIFY2(nothing || whole, "the killed import left part of its run");
 
     const CliResult again = RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("import"), m_bigFile}, 300000);
     QVERIFY2(again.exitCode == 0, qPrintable(again.err));
