@@ -262,6 +262,18 @@ void TestFaultProcesses::lockHeldTooLongFailsCleanly()
 namespace {
 
 // A trigger that makes the database refuse every new row of the table, as any failing insert does.
+// A Taobao 4.x file imported into the category existing (0: a category of its own, "旧分类").
+bool importInto(StoreAt &store, const QString &file, qint64 existing, qint64 &target, QString &error)
+{
+    SingleImportOptions options;
+    options.filePath = file;
+    options.formatCode = FormatTaobao4;
+    options.target.useExisting = existing != 0;
+    options.target.existingId = existing;
+    options.target.existingName = QStringLiteral("旧分类");
+    return ImportOneFile(store.dm(), store.home(), options, nullptr, target, error);
+}
+
 // The table refuses every row, or with a title column only rows of that title.
 void refuseRows(StoreAt &store, const QString &table, const QString &titleColumn = QString(), const QString &title = QString())
 {
@@ -308,15 +320,9 @@ void TestFaultProcesses::failedInsertLeavesNothing()
     QVERIFY2(store.isOpen(), qPrintable(store.error()));
     const qint64 existing = intoExisting ? InsertCategory(store.dm(), QStringLiteral("旧分类"), QString(), 0, 1, true) : 0;
     refuseRows(store, table);
-    SingleImportOptions options;
-    options.filePath = kExample;
-    options.formatCode = FormatTaobao4;
-    options.target.useExisting = intoExisting;
-    options.target.existingId = existing;
-    options.target.existingName = QStringLiteral("旧分类");
     QString error;
     qint64 target = 0;
-    QVERIFY(!ImportOneFile(store.dm(), store.home(), options, nullptr, target, error));
+    QVERIFY(!importInto(store, kExample, existing, target, error));
     QVERIFY2(error.contains(QStringLiteral("refused by test")), qPrintable(error));
     QCOMPARE(target, existing);
     const qint64 kept = intoExisting && table == QLatin1String("BaseData") ? kExampleRows : 0;
@@ -326,7 +332,7 @@ void TestFaultProcesses::failedInsertLeavesNothing()
     QCOMPARE(StoreCheck::conversionProblems(store.source()), QString());
 
     acceptRows(store, table);
-    QVERIFY2(ImportOneFile(store.dm(), store.home(), options, nullptr, target, error), qPrintable(error));
+    QVERIFY2(importInto(store, kExample, existing, target, error), qPrintable(error));
     QCOMPARE(store.value(QStringLiteral("select isVisible from Category where cID=?"), {target}).toInt(), -1);
     QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData where cID=?"), {target}), kept + kExampleRows);
     QCOMPARE(StoreCheck::conversionProblems(store.source()), QString());
@@ -346,15 +352,9 @@ void TestFaultProcesses::rowsBeforeARefusedOneStayInAnExistingCategory()
     QVERIFY(file.write(path));
     const qint64 existing = InsertCategory(store.dm(), QStringLiteral("旧分类"), QString(), 0, 1, true);
     refuseRows(store, QStringLiteral("BabyData"), QStringLiteral("宝贝名称"), QStringLiteral("item stop"));
-    SingleImportOptions options;
-    options.filePath = path;
-    options.formatCode = FormatTaobao4;
-    options.target.useExisting = true;
-    options.target.existingId = existing;
-    options.target.existingName = QStringLiteral("旧分类");
     QString error;
     qint64 target = 0;
-    QVERIFY(!ImportOneFile(store.dm(), store.home(), options, nullptr, target, error));
+    QVERIFY(!importInto(store, path, existing, target, error));
     QVERIFY2(error.contains(QStringLiteral("refused by test")), qPrintable(error));
     const qint64 kept = store.count(QStringLiteral("select count(*) from BabyData where cID=?"), {existing});
     QVERIFY2(kept >= 200 && kept < 250, qPrintable(QString::number(kept))); // whole batches before the refused row
