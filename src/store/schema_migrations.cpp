@@ -134,6 +134,8 @@ bool MigrateSchema(TDm &dm, QString &error)
             dm.rollbackWork();
             return false;
         }
+        // Two clients opening a new server catalog at once make the table once.
+        dm.lockStep(TDm::SchemaStep, 0);
         ensureVersionTable(dm);
         if (!dm.commitWork(&error))
             return false;
