@@ -1,8 +1,13 @@
 // Runs the desktop program's long operations through its job machinery (a worker thread
 // behind a modal progress window) while a 10 ms timer probes the GUI event loop, and prints
-// how long the loop was kept from running, for each operation and overall:
-// a 20,000-item import, a browse conversion of that category and an export in each layout.
-//   QT_QPA_PLATFORM=offscreen bench_gui_stall [RECORDS]
+// how long the loop was kept from running: a 20,000-item import, a browse conversion of that
+// category and an export in each layout.
+//   QT_QPA_PLATFORM=offscreen bench_gui_stall [RECORDS] [--repeat N]
+// Each operation runs N times (5 unless told). A small virtual machine stalls its own idle
+// loop now and then (tens of milliseconds, at random moments), so one run's longest stall
+// mixes the program's doing with the machine's. A stall the program causes comes back in
+// every run; the figure per operation is therefore the median of its runs' longest stalls,
+// printed beside each run's figure and beside the idle loop measured the same way.
 #include "shop_file_generator.h"
 
 #include "app/TProgressFrm.h"
@@ -14,6 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -81,7 +87,7 @@ void fail(const QString &what, const QString &error)
 }
 
 // Runs one job the way the program does, probing the event loop; returns the longest stall.
-qint64 runProbed(const QString &name, const TDm &dm, Job job)
+qint64 runProbed(const QString &name, const TDm &dm, Job job, double &seconds)
 {
     TProgressFrm window(nullptr, name);
     StallProbe probe;
@@ -92,10 +98,65 @@ qint64 runProbed(const QString &name, const TDm &dm, Job job)
     const qint64 stall = probe.stop();
     if (!outcome.isDone())
         fail(name, outcome.isCancelled() ? CancelledText() : outcome.error());
-    std::printf("%-22s %6.2f s, longest stall %lld ms (ending %.2f s in)\n", qPrintable(name),
-                timer.nsecsElapsed() / 1e9, static_cast<long long>(stall), probe.longestAtMs() / 1e3);
-    std::fflush(stdout);
+    seconds = timer.nsecsElapsed() / 1e9;
     return stall;
+}
+
+// The idle loop's lateness over one second, with nothing running.
+qint64 probeIdle()
+{
+    StallProbe probe;
+    probe.start();
+    QEventLoop idle;
+    QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+    idle.exec();
+    return probe.stop();
+}
+
+// The stalls of one operation over its runs, and how long a run took on the median.
+struct OperationFigures
+{
+    QList<qint64> stalls;
+    QList<double> seconds;
+
+    static qint64 median(QList<qint64> values)
+    {
+        std::sort(values.begin(), values.end());
+        return values.isEmpty() ? 0 : values.at(values.size() / 2);
+    }
+    static double median(QList<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        return values.isEmpty() ? 0 : values.at(values.size() / 2);
+    }
+
+    void print(const char *name) const
+    {
+        QStringList runs;
+        for (qint64 stall : stalls)
+            runs << QString::number(stall);
+        std::printf("%-22s %6.2f s, longest stall %lld ms (runs: %s ms)\n", name, median(seconds),
+                    static_cast<long long>(median(stalls)), qPrintable(runs.join(QLatin1Char(' '))));
+        std::fflush(stdout);
+    }
+};
+
+struct Arguments
+{
+    qint64 records = 20000;
+    int repeat = 5;
+};
+
+Arguments parseArguments(const QStringList &arguments)
+{
+    Arguments parsed;
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("--repeat") && i + 1 < arguments.size())
+            parsed.repeat = std::max(1, arguments.at(++i).toInt());
+        else if (arguments.at(i).toLongLong() > 0)
+            parsed.records = arguments.at(i).toLongLong();
+    }
+    return parsed;
 }
 
 } // namespace
@@ -103,13 +164,12 @@ qint64 runProbed(const QString &name, const TDm &dm, Job job)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    qint64 records = 20000;
-    if (argc > 1 && QString::fromLocal8Bit(argv[1]).toLongLong() > 0)
-        records = QString::fromLocal8Bit(argv[1]).toLongLong();
+    const Arguments arguments = parseArguments(QCoreApplication::arguments());
     QTemporaryDir work;
     const QString csv = work.path() + QStringLiteral("/bench.csv");
-    const GeneratedFile file = GenerateTaobao4File(csv, records, 4096, 3, QString());
-    std::printf("generated %lld records, %.1f MB\n", static_cast<long long>(file.records), file.bytes / 1e6);
+    const GeneratedFile file = GenerateTaobao4File(csv, arguments.records, 4096, 3, QString());
+    std::printf("generated %lld records, %.1f MB; each operation runs %d times\n",
+                static_cast<long long>(file.records), file.bytes / 1e6, arguments.repeat);
 
     const Home home(work.path() + QStringLiteral("/home"));
     home.ensureRoot();
@@ -125,41 +185,58 @@ int main(int argc, char *argv[])
         warmUp.show();
         QCoreApplication::processEvents();
     }
-    // For comparison: the loop's lateness with nothing running, on this machine now.
-    {
-        StallProbe probe;
-        probe.start();
-        QEventLoop idle;
-        QTimer::singleShot(1000, &idle, &QEventLoop::quit);
-        idle.exec();
-        std::printf("%-22s %6.2f s, longest stall %lld ms\n", "idle", 1.0, static_cast<long long>(probe.stop()));
-    }
-
-    qint64 longest = 0;
-    SingleImportOptions import;
-    import.filePath = csv;
-    import.formatCode = 1;
-    qint64 category = 0;
-    longest = std::max(longest, runProbed(QStringLiteral("import"), dm, ImportFileJob(home, import, category)));
-    longest = std::max(longest, runProbed(QStringLiteral("browse as Paipai"), dm, ConvertForBrowsingJob(3, category)));
 
     const struct
     {
         const char *name;
         int format;
     } layouts[] = {{"export Taobao 4.x", 1}, {"export Taobao 5.x", 2}, {"export Paipai", 3}};
-    for (const auto &layout : layouts) {
-        ExportOptions options;
-        options.format = layout.format;
-        options.cID = category;
-        options.file = work.path() + QStringLiteral("/out%1.csv").arg(layout.format);
-        options.existing = ExistingFilePolicy::Overwrite;
-        ExportResult result;
-        longest = std::max(longest, runProbed(QString::fromLatin1(layout.name), dm,
-                                              ExportCategoryJob(home, options, result)));
-        if (result.status != ExportResult::Succeeded)
-            fail(QString::fromLatin1(layout.name), result.error);
+    OperationFigures idle, import, browse, exports[3];
+    qint64 worstRun = 0;
+    auto record = [&worstRun](OperationFigures &figures, qint64 stall, double seconds) {
+        figures.stalls << stall;
+        figures.seconds << seconds;
+        worstRun = std::max(worstRun, stall);
+    };
+    for (int run = 0; run < arguments.repeat; ++run) {
+        idle.stalls << probeIdle();
+        idle.seconds << 1.0;
+
+        SingleImportOptions options;
+        options.filePath = csv;
+        options.formatCode = 1;
+        qint64 category = 0;
+        double seconds = 0;
+        qint64 stall = runProbed(QStringLiteral("import"), dm, ImportFileJob(home, options, category), seconds);
+        record(import, stall, seconds);
+        stall = runProbed(QStringLiteral("browse as Paipai"), dm, ConvertForBrowsingJob(3, category), seconds);
+        record(browse, stall, seconds);
+
+        for (int i = 0; i < 3; ++i) {
+            ExportOptions exportOptions;
+            exportOptions.format = layouts[i].format;
+            exportOptions.cID = category;
+            exportOptions.file = work.path() + QStringLiteral("/out%1.csv").arg(layouts[i].format);
+            exportOptions.existing = ExistingFilePolicy::Overwrite;
+            ExportResult result;
+            stall = runProbed(QString::fromLatin1(layouts[i].name), dm,
+                              ExportCategoryJob(home, exportOptions, result), seconds);
+            if (result.status != ExportResult::Succeeded)
+                fail(QString::fromLatin1(layouts[i].name), result.error);
+            record(exports[i], stall, seconds);
+        }
     }
+
+    idle.print("idle (nothing running)");
+    import.print("import");
+    browse.print("browse as Paipai");
+    qint64 longest = std::max(OperationFigures::median(import.stalls), OperationFigures::median(browse.stalls));
+    for (int i = 0; i < 3; ++i) {
+        exports[i].print(layouts[i].name);
+        longest = std::max(longest, OperationFigures::median(exports[i].stalls));
+    }
+    std::printf("worst single run: %lld ms; idle loop's worst: %lld ms\n", static_cast<long long>(worstRun),
+                static_cast<long long>(*std::max_element(idle.stalls.begin(), idle.stalls.end())));
     std::printf("longest stall: %lld ms\n", static_cast<long long>(longest));
     return 0;
 }
