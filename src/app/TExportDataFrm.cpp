@@ -121,10 +121,11 @@ TExportDataFrm::TExportDataFrm(TMainFrm &owner)
     layout->addWidget(m_body);
 
     connectControls();
-    fillCategories();
+    m_loaded = fillCategories();
     loadSettings();
     followCategory();
-    reloadGrid();
+    if (m_loaded.isDone())
+        m_loaded = reloadGrid();
 }
 
 // ---- layout ----
@@ -259,9 +260,11 @@ void TExportDataFrm::connectControls()
 
 // ---- creation and closing ----
 
-void TExportDataFrm::fillCategories()
+Outcome<> TExportDataFrm::fillCategories()
 {
-    FillCategoryCombo(m_owner.dm(), cbbExFile_DataCat, true, false);
+    const Outcome<> filled = FillCategoryCombo(m_owner.dm(), cbbExFile_DataCat, true, false);
+    if (!filled.isDone())
+        return filled;
     int index = 0;
     if (const TCategory *selected = m_owner.SelectedCategory()) {
         for (int i = 0; i < cbbExFile_DataCat->count(); ++i)
@@ -269,7 +272,7 @@ void TExportDataFrm::fillCategories()
                 index = i;
     }
     cbbExFile_DataCat->setCurrentIndex(index);
-    FillCategoryTree(m_owner.dm(), cxTreeView);
+    return FillCategoryTree(m_owner.dm(), cxTreeView).withoutValue();
 }
 
 void TExportDataFrm::loadSettings()
@@ -425,9 +428,15 @@ void TExportDataFrm::RemoveListedCategories()
     qDeleteAll(cxListView->selectedItems());
 }
 
-void TExportDataFrm::reloadGrid()
+Outcome<> TExportDataFrm::reloadGrid()
 {
-    m_files->reload();
+    return m_files->reload();
+}
+
+void TExportDataFrm::showGridFailure(const Outcome<> &reloaded)
+{
+    if (reloaded.isFailed())
+        MessageBoxes::error(this, windowTitle(), reloaded.error());
 }
 
 void TExportDataFrm::QueryFiles()
@@ -452,11 +461,7 @@ void TExportDataFrm::QueryFiles()
         chosen << CategoryOf(cxListView->topLevelItem(i))->cID;
     QString error;
     const bool ok = BuildExportFileList(m_owner.dm(), options, chosen, error);
-    try {
-        reloadGrid();
-    } catch (const StoreError &e) {
-        MessageBoxes::error(this, windowTitle(), e.message());
-    }
+    showGridFailure(reloadGrid());
     if (!ok)
         MessageBoxes::inform(this, windowTitle(), error);
 }
@@ -464,25 +469,18 @@ void TExportDataFrm::QueryFiles()
 void TExportDataFrm::ClearFiles()
 {
     QString ignored;
-    ClearExportFiles(m_owner.dm(), ignored);
-    try {
-        reloadGrid();
-    } catch (const StoreError &) {
-    }
+    if (ClearExportFiles(m_owner.dm(), ignored))
+        showGridFailure(reloadGrid());
 }
 
 // ---- exports ----
 
 void TExportDataFrm::Export()
 {
-    try {
-        if (pgcExport->currentIndex() == 1)
-            ExportFileList();
-        else
-            ExportSingleCategory();
-    } catch (const StoreError &e) { // the export list, read on this thread
-        MessageBoxes::error(this, windowTitle(), ExportFailedText(e.message()));
-    }
+    if (pgcExport->currentIndex() == 1)
+        ExportFileList();
+    else
+        ExportSingleCategory();
 }
 
 void TExportDataFrm::ExportSingleCategory()
@@ -535,7 +533,11 @@ void TExportDataFrm::ExportSingleCategory()
 
 void TExportDataFrm::ExportFileList()
 {
-    reloadGrid();
+    const Outcome<> listed = reloadGrid();
+    if (listed.isFailed()) {
+        MessageBoxes::error(this, windowTitle(), ExportFailedText(listed.error()));
+        return;
+    }
     const int count = m_files->rowCount();
     if (count == 0) {
         MessageBoxes::inform(this, windowTitle(), NothingToExportText());

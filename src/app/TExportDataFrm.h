@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/outcome.h"
 #include "export/category_export.h"
 
 #include <QDialog>
@@ -31,6 +32,10 @@ class TExportDataFrm final : public QDialog
     Q_OBJECT
 public:
     explicit TExportDataFrm(TMainFrm &owner);
+
+    // Whether the dialog read its category lists and its file list when it was made; one that
+    // could not is not shown.
+    const Outcome<> &loaded() const { return m_loaded; }
 
 
     // The export button (cxButton1): the page that shows decides.
@@ -91,14 +96,15 @@ private:
     QWidget *buildPictureSheet();
     void connectControls();
 
-    void fillCategories();
+    Outcome<> fillCategories();
     void loadSettings();
     void applySettings(const SettingsRecord &r);
     void readBackSettings(SettingsRecord &r) const;
     void updateFilePagePictures();
     void updateTreePagePictures();
     void updateGivenFolder();
-    void reloadGrid();
+    Outcome<> reloadGrid();
+    void showGridFailure(const Outcome<> &reloaded);
 
     void browseFile();
     void followCategory();
@@ -110,4 +116,5 @@ private:
     QWidget *m_body = nullptr;
     PictureOptionsPage *m_pictures = nullptr;
     StagingFileModel *m_files = nullptr;
+    Outcome<> m_loaded = Outcome<>::done();
 };

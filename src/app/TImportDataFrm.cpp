@@ -93,9 +93,10 @@ TImportDataFrm::TImportDataFrm(TMainFrm &owner, int formatCode, const QString &c
 
     connectControls();
     loadSettings();
-    fillCategoryLists();
+    m_loaded = fillCategoryLists();
     applyEnabling();
-    reloadGrid();
+    if (m_loaded.isDone())
+        m_loaded = reloadGrid();
 }
 
 QWidget *TImportDataFrm::buildFilePage()
@@ -295,15 +296,17 @@ void TImportDataFrm::done(int result)
 
 // ---- controls ----
 
-void TImportDataFrm::fillCategoryLists()
+Outcome<> TImportDataFrm::fillCategoryLists()
 {
     cbbImFile_CatExi->clear();
     cbbImDir_CatExi->clear();
-    FillCategoryCombo(m_owner.dm(), cbbImFile_CatExi, false, false);
-    FillCategoryCombo(m_owner.dm(), cbbImDir_CatExi, false, true);
+    Outcome<> filled = FillCategoryCombo(m_owner.dm(), cbbImFile_CatExi, false, false);
+    if (filled.isDone())
+        filled = FillCategoryCombo(m_owner.dm(), cbbImDir_CatExi, false, true);
     // Nothing is chosen until the user chooses.
     cbbImFile_CatExi->setCurrentIndex(-1);
     cbbImDir_CatExi->setCurrentIndex(-1);
+    return filled;
 }
 
 void TImportDataFrm::applyEnabling()
@@ -323,9 +326,15 @@ void TImportDataFrm::applyEnabling()
     btnImDir_ImageDir->setEnabled(rbImDir_ImageDirGiven->isChecked());
 }
 
-void TImportDataFrm::reloadGrid()
+Outcome<> TImportDataFrm::reloadGrid()
 {
-    m_files->reload();
+    return m_files->reload();
+}
+
+void TImportDataFrm::showGridFailure(const Outcome<> &reloaded)
+{
+    if (reloaded.isFailed())
+        MessageBoxes::error(this, windowTitle(), reloaded.error());
 }
 
 void TImportDataFrm::browseFile()
@@ -408,14 +417,10 @@ bool TImportDataFrm::checkFilePage()
 
 void TImportDataFrm::Import()
 {
-    try {
-        if (pgcImport->currentIndex() == 1)
-            importFolder();
-        else if (checkFilePage())
-            importFile();
-    } catch (const StoreError &e) { // the staging list, read on this thread
-        showFailure(e.message());
-    }
+    if (pgcImport->currentIndex() == 1)
+        importFolder();
+    else if (checkFilePage())
+        importFile();
 }
 
 void TImportDataFrm::importFile()
@@ -448,7 +453,11 @@ void TImportDataFrm::importFolder()
 {
     if (!checkExistingChoice(rbImDir_CatExi, cbbImDir_CatExi))
         return;
-    reloadGrid();
+    const Outcome<> listed = reloadGrid();
+    if (listed.isFailed()) {
+        showFailure(listed.error());
+        return;
+    }
     const int count = m_files->rowCount();
     if (count == 0) {
         MessageBoxes::inform(this, windowTitle(),
@@ -498,12 +507,11 @@ void TImportDataFrm::finishRun(const Outcome<> &outcome, qint64 target)
 
 void TImportDataFrm::finishSucceeded(qint64 target)
 {
-    try {
-        m_owner.SyncCategoryTree();
+    const Outcome<> synced = m_owner.SyncCategoryTree();
+    if (synced.isFailed())
+        MessageBoxes::error(this, windowTitle(), tr("打开界面数据失败，原因：") + synced.error());
+    else
         m_owner.SelectCategory(target);
-    } catch (const StoreError &e) {
-        MessageBoxes::error(this, windowTitle(), tr("打开界面数据失败，原因：") + e.message());
-    }
     MessageBoxes::inform(this, windowTitle(), tr("导入成功！"));
     accept();
 }
@@ -534,14 +542,13 @@ void TImportDataFrm::QueryFiles()
     }
     qint64 top = 0;
     QString error;
-    const bool ok = QueryImportFiles(m_owner.dm(), options, top, error);
+    bool ok = QueryImportFiles(m_owner.dm(), options, top, error);
     if (top > 0)
         m_folderTarget = m_targetId = top;
-    try {
-        reloadGrid(); // rows listed before a failure show too
-    } catch (const StoreError &e) {
-        if (ok)
-            error = e.message();
+    const Outcome<> shown = reloadGrid(); // rows listed before a failure show too
+    if (ok && shown.isFailed()) {
+        ok = false;
+        error = shown.error();
     }
     if (!ok)
         MessageBoxes::inform(this, windowTitle(), tr("查询导入文件失败，原因：") + error);
@@ -562,11 +569,7 @@ void TImportDataFrm::RemoveSelectedFiles()
     QString error;
     if (!RemoveImportFiles(m_owner.dm(), ids, error))
         MessageBoxes::error(this, windowTitle(), error);
-    try {
-        reloadGrid();
-    } catch (const StoreError &e) {
-        MessageBoxes::error(this, windowTitle(), e.message());
-    }
+    showGridFailure(reloadGrid());
 }
 
 void TImportDataFrm::ClearFiles()
@@ -574,9 +577,5 @@ void TImportDataFrm::ClearFiles()
     QString error;
     if (!ClearImportFiles(m_owner.dm(), error))
         MessageBoxes::error(this, windowTitle(), error);
-    try {
-        reloadGrid();
-    } catch (const StoreError &e) {
-        MessageBoxes::error(this, windowTitle(), e.message());
-    }
+    showGridFailure(reloadGrid());
 }

@@ -30,6 +30,9 @@ public:
     TImportDataFrm(TMainFrm &owner, int formatCode, const QString &caption);
 
     int formatCode() const { return m_formatCode; }
+    // Whether the dialog read its category lists and its file list when it was made; one that
+    // could not is not shown.
+    const Outcome<> &loaded() const { return m_loaded; }
     qint64 targetId() const { return m_targetId; }
 
     // Fills in a file or folder dropped onto the main window and shows its page.
@@ -91,9 +94,10 @@ private:
     void loadSettings();
     void applySettings(const SettingsRecord &r);
     void readBackSettings(SettingsRecord &r) const;
-    void fillCategoryLists();
+    Outcome<> fillCategoryLists();
     void applyEnabling();
-    void reloadGrid();
+    Outcome<> reloadGrid();
+    void showGridFailure(const Outcome<> &reloaded);
 
     void browseFile();
     void browseFolder(ButtonEdit *box);
@@ -110,6 +114,7 @@ private:
 
     TMainFrm &m_owner;
     int m_formatCode;
+    Outcome<> m_loaded = Outcome<>::done();
     qint64 m_targetId = 0;
     qint64 m_folderTarget = 0; // settled by a folder query of this dialog, never by a file import
     bool m_pictureFolderEdited = false; // by hand or by the folder button

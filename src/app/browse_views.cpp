@@ -15,6 +15,7 @@
 #include "store/item_queries.h"
 #include "store/item_tables.h"
 #include "store/server_media_store.h"
+#include "store/store_attempt.h"
 #include "base/picture_source.h"
 
 #include <QStackedWidget>
@@ -44,10 +45,9 @@ void TMainFrm::OnCategorySelected()
 {
     if (!SelectedCategory())
         return;
-    try {
-        OpenSelectedItems();
-    } catch (const StoreError &e) {
-        ShowError(e.message());
+    const Outcome<> opened = OpenSelectedItems();
+    if (opened.isFailed()) {
+        ShowError(opened.error());
         return;
     }
     ShowInActiveView();
@@ -63,15 +63,18 @@ void TMainFrm::ShowInActiveView()
         ShowDescription(level);
 }
 
-void TMainFrm::OpenSelectedItems()
+Outcome<> TMainFrm::OpenSelectedItems()
 {
     const TCategory *category = SelectedCategory();
     if (!category)
-        return;
-    OpenCategoryItems(m_dm, QString::number(category->cID), 0, AllQueries);
-    m_base->openQuery(m_dm.AdqBase);
-    m_baby->openQuery(m_dm.AdqBaby);
-    m_pp->openQuery(m_dm.AdqPP);
+        return Outcome<>::done();
+    Outcome<> opened = AttemptStore([&] { OpenCategoryItems(m_dm, QString::number(category->cID), 0, AllQueries); });
+    const std::pair<ItemGridLevel *, const ItemQuery *> views[] = {
+        {m_base, &m_dm.AdqBase}, {m_baby, &m_dm.AdqBaby}, {m_pp, &m_dm.AdqPP}};
+    for (const auto &[level, query] : views)
+        if (opened.isDone())
+            opened = level->openQuery(*query);
+    return opened;
 }
 
 void TMainFrm::RereadItems()
@@ -82,14 +85,13 @@ void TMainFrm::RereadItems()
 
 void TMainFrm::RereadItems(qint64 locateValue)
 {
-    try {
-        RequeryItems(m_dm, locateValue, AllQueries);
-        // Every view stays on the row it stood on (by its own table's key), not only the active one.
-        for (ItemGridLevel *level : {m_base, m_baby, m_pp})
-            level->reread();
-    } catch (const StoreError &e) {
-        ShowError(e.message());
-    }
+    Outcome<> reread = AttemptStore([&] { RequeryItems(m_dm, locateValue, AllQueries); });
+    // Every view stays on the row it stood on (by its own table's key), not only the active one.
+    for (ItemGridLevel *level : {m_base, m_baby, m_pp})
+        if (reread.isDone())
+            reread = level->reread();
+    if (reread.isFailed())
+        ShowError(reread.error());
 }
 
 void TMainFrm::BrowseAs(int formatCode, ViewType viewType, ItemGridLevel *level)
@@ -97,18 +99,17 @@ void TMainFrm::BrowseAs(int formatCode, ViewType viewType, ItemGridLevel *level)
     TCategory *category = SelectedCategory();
     if (!category)
         return;
-    try {
-        if (!NativeRowsExist(m_dm, formatCode, category->cID)) {
-            // The first time a category is shown in a native form, its generic rows are turned into it.
-            if (formatCode != FormatGeneric) {
-                const Outcome<> outcome = ConvertForBrowsing(formatCode, category->cID);
-                if (outcome.isFailed())
-                    m_lastError = outcome.error();
-            }
-            RereadItems();
+    const Outcome<bool> native = AttemptStore([&] { return NativeRowsExist(m_dm, formatCode, category->cID); });
+    if (native.isFailed()) {
+        ShowError(native.error());
+    } else if (!native.value()) {
+        // The first time a category is shown in a native form, its generic rows are turned into it.
+        if (formatCode != FormatGeneric) {
+            const Outcome<> outcome = ConvertForBrowsing(formatCode, category->cID);
+            if (outcome.isFailed())
+                m_lastError = outcome.error();
         }
-    } catch (const StoreError &e) {
-        ShowError(e.message());
+        RereadItems();
     }
     category->tID = int(viewType);
     m_grid->setCurrentWidget(level);

@@ -28,13 +28,10 @@ bool TMainFrm::AddCategoryUnder(const QModelIndex &parent, const QString &captio
     QString name;
     if (!RunCategoryDialog(caption, QString(), QString(), name))
         return false;
-    try {
-        m_categories->addCategory(name, parent);
-        return true;
-    } catch (const StoreError &e) {
-        MessageBoxes::inform(this, Caption(), errorTitle + e.message());
-        return false;
-    }
+    const Outcome<qint64> added = m_categories->addCategory(name, parent);
+    if (added.isFailed())
+        MessageBoxes::inform(this, Caption(), errorTitle + added.error());
+    return added.isDone();
 }
 
 void TMainFrm::AddCategory()
@@ -63,11 +60,9 @@ void TMainFrm::EditCategory()
     QString name;
     if (!RunCategoryDialog(tr("修改数据分类"), category->cName, category->cImPath, name))
         return;
-    try {
-        m_categories->renameCategory(m_tree->currentIndex(), name);
-    } catch (const StoreError &e) {
-        MessageBoxes::inform(this, Caption(), tr("修改数据分类失败，原因：") + e.message());
-    }
+    const Outcome<> renamed = m_categories->renameCategory(m_tree->currentIndex(), name);
+    if (renamed.isFailed())
+        MessageBoxes::inform(this, Caption(), tr("修改数据分类失败，原因：") + renamed.error());
 }
 
 void TMainFrm::CopyCategory()
@@ -140,18 +135,16 @@ void TMainFrm::ClearCategory()
 
 // ---- the tree ----
 
-void TMainFrm::SyncCategoryTree()
+Outcome<> TMainFrm::SyncCategoryTree()
 {
-    m_categories->sync();
+    return m_categories->sync();
 }
 
 void TMainFrm::SyncTreeOrReport()
 {
-    try {
-        SyncCategoryTree();
-    } catch (const StoreError &e) {
-        ShowError(e.message());
-    }
+    const Outcome<> synced = SyncCategoryTree();
+    if (synced.isFailed())
+        ShowError(synced.error());
 }
 
 bool TMainFrm::SelectCategory(qint64 cID)

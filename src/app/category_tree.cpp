@@ -2,12 +2,15 @@
 
 #include "category_tree_model.h"
 #include "store/data_module.h"
+#include "store/store_attempt.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHash>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+
+#include <utility>
 
 namespace {
 
@@ -59,12 +62,12 @@ TCategory *CategoryOf(QTreeWidgetItem *node)
     return &static_cast<CategoryNode *>(node)->record;
 }
 
-qint64 FillCategoryTree(TDm &dm, QTreeWidget *tree)
+Outcome<qint64> FillCategoryTree(TDm &dm, QTreeWidget *tree)
 {
     UpdatesSuspended suspended(tree);
     tree->clear();
     CategoryTreeModel categories(dm);
-    const qint64 firstRoot = categories.reload();
+    const Outcome<qint64> firstRoot = categories.reload();
     copyLevel(categories, QModelIndex(), tree, nullptr);
     tree->expandAll();
     return firstRoot;
@@ -104,17 +107,26 @@ static QString placeInTree(TDm &dm, qint64 cID, QHash<qint64, CategoryRow> &rows
     return names.isEmpty() ? QString() : names.join(QStringLiteral(" > ")) + QStringLiteral(" > ");
 }
 
-void FillCategoryCombo(TDm &dm, QComboBox *combo, bool addAll, bool rootsOnly)
+Outcome<> FillCategoryCombo(TDm &dm, QComboBox *combo, bool addAll, bool rootsOnly)
 {
-    const QList<TObjCat> categories = VisibleCategoriesForCombo(dm, rootsOnly);
-    QHash<qint64, CategoryRow> rows;
+    using Entry = std::pair<QString, TObjCat>;
+    const Outcome<QList<Entry>> entries = AttemptStore([&] {
+        QList<Entry> read;
+        QHash<qint64, CategoryRow> rows;
+        for (const TObjCat &category : VisibleCategoriesForCombo(dm, rootsOnly)) {
+            const QString place = rootsOnly ? QString() : placeInTree(dm, category.cID, rows);
+            read.append({place + CategoryDisplayText(category.cName, category.cImPath), category});
+        }
+        return read;
+    });
+    if (!entries.isDone())
+        return Outcome<>::endedAs(entries);
     UpdatesSuspended suspended(combo);
-    for (const TObjCat &category : categories) {
-        const QString place = rootsOnly ? QString() : placeInTree(dm, category.cID, rows);
-        combo->addItem(place + CategoryDisplayText(category.cName, category.cImPath), QVariant::fromValue(category));
-    }
+    for (const Entry &entry : entries.value())
+        combo->addItem(entry.first, QVariant::fromValue(entry.second));
     if (addAll)
         combo->addItem(QCoreApplication::translate("CategoryTree", "全部分类"), QVariant::fromValue(TObjCat{0, QStringLiteral("全部分类"), QString()}));
+    return Outcome<>::done();
 }
 
 TObjCat ComboCategory(const QComboBox *combo, int index)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/outcome.h"
 #include "store/category_store.h"
 
 #include <QMetaType>
@@ -21,14 +22,16 @@ public:
 TCategory *CategoryOf(QTreeWidgetItem *node);
 
 // Empties a picker tree and fills it with the visible categories, every node expanded.
-// Returns the cID of the first root category, 0 when there is none. Store errors rise as StoreError.
-qint64 FillCategoryTree(TDm &dm, QTreeWidget *tree);
+// Gives the cID of the first root category, 0 when there is none; after a failed read the tree
+// is empty.
+Outcome<qint64> FillCategoryTree(TDm &dm, QTreeWidget *tree);
 // The node of a category, or null.
 QTreeWidgetItem *CategoryNodeById(QTreeWidget *tree, qint64 cID);
 
 // Appends the visible categories (or only the top level) to a combo box, each with its TObjCat,
-// and with add-all a last entry "全部分类" for cID 0. Existing entries stay.
-void FillCategoryCombo(TDm &dm, QComboBox *combo, bool addAll, bool rootsOnly);
+// and with add-all a last entry "全部分类" for cID 0. Existing entries stay; after a failed read
+// nothing is appended.
+Outcome<> FillCategoryCombo(TDm &dm, QComboBox *combo, bool addAll, bool rootsOnly);
 // The TObjCat of a combo entry (cID 0 and empty texts for an index out of range).
 TObjCat ComboCategory(const QComboBox *combo, int index);
 

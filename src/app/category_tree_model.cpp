@@ -1,6 +1,7 @@
 #include "category_tree_model.h"
 
 #include "store/data_module.h"
+#include "store/store_attempt.h"
 
 #include <algorithm>
 
@@ -51,21 +52,18 @@ void CategoryTreeModel::buildLevel(const Levels &levels, Node *parent)
     }
 }
 
-qint64 CategoryTreeModel::reload()
+Outcome<qint64> CategoryTreeModel::reload()
 {
+    const Outcome<Levels> levels = AttemptStore([this] { return readLevels(); });
     beginResetModel();
     m_root->children.clear();
     m_nodes.clear();
-    try {
-        buildLevel(readLevels(), m_root.get());
-    } catch (...) {
-        m_root->children.clear();
-        m_nodes.clear();
-        endResetModel();
-        throw;
-    }
+    if (levels.isDone())
+        buildLevel(levels.value(), m_root.get());
     endResetModel();
-    return m_root->children.empty() ? 0 : m_root->children.front()->record.cID;
+    if (!levels.isDone())
+        return Outcome<qint64>::endedAs(levels);
+    return Outcome<qint64>::done(m_root->children.empty() ? 0 : m_root->children.front()->record.cID);
 }
 
 void CategoryTreeModel::clear()
@@ -78,15 +76,18 @@ void CategoryTreeModel::clear()
 
 // ---- row-wise changes ----
 
-void CategoryTreeModel::sync()
+Outcome<> CategoryTreeModel::sync()
 {
-    const Levels levels = readLevels();
+    const Outcome<Levels> levels = AttemptStore([this] { return readLevels(); });
+    if (!levels.isDone())
+        return Outcome<>::endedAs(levels);
     QHash<qint64, CategoryRow> visible;
-    for (const QList<CategoryRow> &level : levels)
+    for (const QList<CategoryRow> &level : levels.value())
         for (const CategoryRow &row : level)
             visible.insert(row.cID, row);
     removeVanished(m_root.get(), visible);
-    insertNew(levels, m_root.get());
+    insertNew(levels.value(), m_root.get());
+    return Outcome<>::done();
 }
 
 // A row stays while its category is visible under the same parent; a moved category is
@@ -147,25 +148,32 @@ void CategoryTreeModel::forget(const Node *node)
         forget(child.get());
 }
 
-qint64 CategoryTreeModel::addCategory(const QString &name, const QModelIndex &parent)
+Outcome<qint64> CategoryTreeModel::addCategory(const QString &name, const QModelIndex &parent)
 {
     Node *parentNode = nodeOf(parent);
     // Made by hand: an empty (not a missing) import path.
     CategoryRow row{0, parentNode->record.cID, name, QStringLiteral(""), 1};
-    row.cID = InsertCategory(m_dm, row.cName, row.cImPath, row.pID, row.tID, true);
+    const Outcome<qint64> added =
+        AttemptStore([&] { return InsertCategory(m_dm, row.cName, row.cImPath, row.pID, row.tID, true); });
+    if (!added.isDone())
+        return added;
+    row.cID = added.value();
     insertNode(parentNode, recordUnder(parentNode->record, row));
-    return row.cID;
+    return added;
 }
 
-void CategoryTreeModel::renameCategory(const QModelIndex &index, const QString &name)
+Outcome<> CategoryTreeModel::renameCategory(const QModelIndex &index, const QString &name)
 {
     TCategory *record = category(index);
     if (!record)
-        return;
+        return Outcome<>::done();
     // The import path stays stored: a later import of the same path still finds this category.
-    UpdateCategory(m_dm, record->cID, name, record->cImPath, 1);
-    record->cName = name;
-    emit dataChanged(index, index);
+    const Outcome<> renamed = AttemptStore([&] { UpdateCategory(m_dm, record->cID, name, record->cImPath, 1); });
+    if (renamed.isDone()) {
+        record->cName = name;
+        emit dataChanged(index, index);
+    }
+    return renamed;
 }
 
 // ---- lookup ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/outcome.h"
 #include "store/category_store.h"
 
 #include <QAbstractItemModel>
@@ -22,19 +23,21 @@ public:
     explicit CategoryTreeModel(TDm &dm, QObject *parent = nullptr);
     ~CategoryTreeModel() override;
 
-    // Reads every visible category anew (a reset). Returns the cID of the first root category,
-    // 0 when there is none. Store errors rise as StoreError; the tree is then empty.
-    qint64 reload();
+    // Reads every visible category anew (a reset). Gives the cID of the first root category,
+    // 0 when there is none; after a failed read the tree is empty.
+    Outcome<qint64> reload();
     void clear();
     // Brings the tree in line with the store: rows of categories that are gone or hidden go,
     // new visible categories come in at their place, changed names and paths are shown. Rows
-    // that stay keep their place (and the in-memory view type). Store errors rise as StoreError.
-    void sync();
+    // that stay keep their place (and the in-memory view type). After a failed read the tree
+    // stays as it was.
+    Outcome<> sync();
 
-    // Stores a new visible category under the parent (the top level for none) and adds its row.
-    qint64 addCategory(const QString &name, const QModelIndex &parent);
+    // Stores a new visible category under the parent (the top level for none) and adds its row;
+    // gives its cID.
+    Outcome<qint64> addCategory(const QString &name, const QModelIndex &parent);
     // Renames a category; its stored import path is kept.
-    void renameCategory(const QModelIndex &index, const QString &name);
+    Outcome<> renameCategory(const QModelIndex &index, const QString &name);
 
     // The record of a row; null for an invalid index.
     TCategory *category(const QModelIndex &index) const;

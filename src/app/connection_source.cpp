@@ -1,6 +1,7 @@
 #include "connection_source.h"
 
 #include "store/data_module.h"
+#include "store/store_attempt.h"
 #include "store/schema_migrations.h"
 
 #include <QCoreApplication>
@@ -26,13 +27,10 @@ bool createMissingTables(TDm &dm, QString &error)
     QString detail;
     bool created = ExpectedTables(names, detail) && dm.beginWork(&detail);
     if (created) {
-        try {
+        created = AttemptStoreStep(detail, [&] {
             dm.lockStep(TDm::SchemaStep, 0);
-            created = CreateMissingTables(dm, names, detail);
-        } catch (const StoreError &e) {
-            created = false;
-            detail = e.message();
-        }
+            return CreateMissingTables(dm, names, detail);
+        });
     }
     if (created && dm.commitWork(&detail) && MigrateSchema(dm, detail))
         return true;

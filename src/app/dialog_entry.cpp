@@ -3,6 +3,7 @@
 #include "TExportDataFrm.h"
 #include "TImportDataFrm.h"
 #include "TSetDBFrm.h"
+#include "main_window.h"
 #include "message_boxes.h"
 
 #include "store/item_tables.h"
@@ -18,13 +19,19 @@ QString ImportDialogCaption(int formatCode)
 void RunImportDialog(TMainFrm &owner, int formatCode, const QString &caption)
 {
     TImportDataFrm dialog(owner, formatCode, caption);
-    MessageBoxes::runModal(dialog);
+    if (dialog.loaded().isFailed())
+        MessageBoxes::error(&owner, TMainFrm::Caption(), dialog.loaded().error());
+    else
+        MessageBoxes::runModal(dialog);
 }
 
 void RunExportDialog(TMainFrm &owner)
 {
     TExportDataFrm dialog(owner);
-    MessageBoxes::runModal(dialog);
+    if (dialog.loaded().isFailed())
+        MessageBoxes::error(&owner, TMainFrm::Caption(), dialog.loaded().error());
+    else
+        MessageBoxes::runModal(dialog);
 }
 
 bool RunDatabaseDialog(TMainFrm &owner)

@@ -97,11 +97,11 @@ int ImportFormatOfPath(const QString &path)
 void RunImportDialogFor(TMainFrm &owner, const QString &path)
 {
     const int format = ImportFormatOfPath(path);
-    try {
-        TImportDataFrm dialog(owner, format, ImportDialogCaption(format));
-        dialog.takeDroppedPath(path);
-        MessageBoxes::runModal(dialog);
-    } catch (const StoreError &e) {
-        MessageBoxes::error(&owner, TMainFrm::Caption(), e.message());
+    TImportDataFrm dialog(owner, format, ImportDialogCaption(format));
+    if (dialog.loaded().isFailed()) {
+        MessageBoxes::error(&owner, TMainFrm::Caption(), dialog.loaded().error());
+        return;
     }
+    dialog.takeDroppedPath(path);
+    MessageBoxes::runModal(dialog);
 }

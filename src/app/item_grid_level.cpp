@@ -121,31 +121,36 @@ void ItemGridLevel::updateFooter()
             m_footerModel->setHeaderData(c, Qt::Horizontal, QString());
 }
 
-void ItemGridLevel::openQuery(const ItemQuery &query)
+Outcome<> ItemGridLevel::openQuery(const ItemQuery &query)
 {
     if (!query.open) {
         m_model->close();
         standOn(-1);
-        return;
+        return Outcome<>::done();
     }
-    m_model->open(query.sql);
+    const Outcome<> opened = m_model->open(query.sql);
+    if (!opened.isDone())
+        return opened;
     const int row = m_model->rowWhere(query.keyColumn, query.locateValue);
     standOn(row >= 0 ? row : 0);
+    return opened;
 }
 
-void ItemGridLevel::reread()
+Outcome<> ItemGridLevel::reread()
 {
     if (!m_model->isOpen())
-        return;
+        return Outcome<>::done();
     const qint64 key = currentKey();
     const int oldRow = currentRow();
-    m_model->reopen();
+    const Outcome<> reopened = m_model->reopen();
+    if (!reopened.isDone())
+        return reopened;
     const int row = m_model->rowOfKey(key);
-    if (row >= 0 && row == oldRow && currentRow() == row) {
+    if (row >= 0 && row == oldRow && currentRow() == row)
         emit currentRowChanged(row); // same row, possibly new values
-        return;
-    }
-    standOn(row >= 0 ? row : 0);
+    else
+        standOn(row >= 0 ? row : 0);
+    return reopened;
 }
 
 void ItemGridLevel::standOn(int row)
@@ -168,10 +173,9 @@ void ItemGridLevel::sortBy(int column)
         ? Qt::DescendingOrder
         : Qt::AscendingOrder;
     const qint64 key = currentKey();
-    try {
-        m_model->setSort(column, order);
-    } catch (const StoreError &e) {
-        emit writeFailed(e.message());
+    const Outcome<> sorted = m_model->setSort(column, order);
+    if (sorted.isFailed()) {
+        emit writeFailed(sorted.error());
         return;
     }
     m_view->horizontalHeader()->setSortIndicatorShown(true);
@@ -227,10 +231,9 @@ void ItemGridLevel::selectAll()
 void ItemGridLevel::groupBy(int column)
 {
     const qint64 key = currentKey();
-    try {
-        m_model->setGroupColumn(column);
-    } catch (const StoreError &e) {
-        emit writeFailed(e.message());
+    const Outcome<> grouped = m_model->setGroupColumn(column);
+    if (grouped.isFailed()) {
+        emit writeFailed(grouped.error());
         return;
     }
     const int row = m_model->rowOfKey(key);

@@ -2,6 +2,8 @@
 
 #include "grid_views.h"
 
+#include "base/outcome.h"
+
 #include <QVariant>
 #include <QWidget>
 
@@ -27,10 +29,10 @@ public:
     QHeaderView *footer() const { return m_footer; }
 
     // Shows the rows of an item query, standing on the first row whose locate column holds the
-    // query's locate value, else on the first row. Store errors rise as StoreError.
-    void openQuery(const ItemQuery &query);
+    // query's locate value, else on the first row. After a failed read the rows shown stay.
+    Outcome<> openQuery(const ItemQuery &query);
     // Re-reads the rows, staying on the current row while it exists (else the first row).
-    void reread();
+    Outcome<> reread();
 
     int currentRow() const;
     qint64 currentKey() const; // 0 when there is no current row

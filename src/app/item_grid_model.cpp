@@ -3,6 +3,7 @@
 #include "base/picture_source.h"
 #include "store/data_module.h"
 #include "store/grid_rows.h"
+#include "store/store_attempt.h"
 
 #include <QColor>
 #include <QFileInfo>
@@ -32,36 +33,55 @@ ItemGridModel::ItemGridModel(TDm &dm, const GridViewDef &view, const QString &im
 {
 }
 
-QVector<qint64> ItemGridModel::readKeys(const QString &sql) const
+Outcome<ItemGridModel::Reading> ItemGridModel::read(const QString &sql, int groupColumn, int sortColumn,
+                                                    Qt::SortOrder sortOrder) const
 {
-    QList<QPair<QString, bool>> order;
-    if (m_groupColumn >= 0)
-        order.append({m_view.columns[m_groupColumn].name, false});
-    if (m_sortColumn >= 0)
-        order.append({m_view.columns[m_sortColumn].name, m_sortOrder != Qt::AscendingOrder});
-    return gridRows(m_dm, m_view).keys(sql, order);
+    return AttemptStore([&] {
+        QList<QPair<QString, bool>> order;
+        if (groupColumn >= 0)
+            order.append({m_view.columns[groupColumn].name, false});
+        if (sortColumn >= 0)
+            order.append({m_view.columns[sortColumn].name, sortOrder != Qt::AscendingOrder});
+        const GridRows rows = gridRows(m_dm, m_view);
+        Reading reading;
+        reading.keys = rows.keys(sql, order);
+        // The groups in the order of the keys: both are ordered by the group column first.
+        if (groupColumn >= 0)
+            reading.groups = rows.groups(sql, m_view.columns[groupColumn].name);
+        return reading;
+    });
 }
 
-void ItemGridModel::open(const QString &sql)
+// Shows what was read, as a reset.
+void ItemGridModel::adopt(const QString &sql, const Reading &reading)
 {
-    const QVector<qint64> keys = readKeys(sql);
+    beginResetModel();
+    m_sql = sql;
+    m_keys = reading.keys;
+    forgetPages();
+    adoptGroups(reading.groups);
+    endResetModel();
+}
+
+Outcome<> ItemGridModel::open(const QString &sql)
+{
+    const Outcome<Reading> reading = read(sql, m_groupColumn, m_sortColumn, m_sortOrder);
+    if (!reading.isDone())
+        return reading.withoutValue();
     if (sql == m_sql && isOpen()) {
-        const bool followed = m_groupColumn < 0 ? followKeys(keys) : followGroupedKeys(keys);
+        const bool followed =
+            m_groupColumn < 0 ? followKeys(reading.value().keys) : followGroupedKeys(reading.value());
         if (followed) {
             // The rows that stay may hold new values (a tick, a linked change).
             forgetPages();
             if (m_shownRows > 0)
                 emit dataChanged(index(0, 0), index(m_shownRows - 1, columnCount() - 1));
-            return;
+            return reading.withoutValue();
         }
     }
-    beginResetModel();
-    m_sql = sql;
-    m_keys = keys;
-    forgetPages();
-    readGroups();
-    endResetModel();
+    adopt(sql, reading.value());
     emit rowCountChanged(m_keys.size());
+    return reading.withoutValue();
 }
 
 namespace {
@@ -134,8 +154,9 @@ bool ItemGridModel::followKeys(const QVector<qint64> &keys)
 }
 
 // Only deletions are followed row by row in a grouped view: a new item may open a group anywhere.
-bool ItemGridModel::followGroupedKeys(const QVector<qint64> &keys)
+bool ItemGridModel::followGroupedKeys(const Reading &reading)
 {
+    const QVector<qint64> &keys = reading.keys;
     const QSet<qint64> kept(keys.begin(), keys.end());
     QVector<qint64> staying;
     for (qint64 key : std::as_const(m_keys))
@@ -144,7 +165,7 @@ bool ItemGridModel::followGroupedKeys(const QVector<qint64> &keys)
     if (staying != keys)
         return false;
     // The groups the deletions leave must be the groups the store reports now.
-    const auto fresh = gridRows(m_dm, m_view).groups(m_sql, m_view.columns[m_groupColumn].name);
+    const GroupCounts &fresh = reading.groups;
     int matched = 0;
     int runs = 0;
     for (const Group &group : std::as_const(m_groups)) {
@@ -227,43 +248,50 @@ void ItemGridModel::close()
     emit rowCountChanged(0);
 }
 
-void ItemGridModel::setSort(int column, Qt::SortOrder order)
+Outcome<> ItemGridModel::setSort(int column, Qt::SortOrder order)
 {
-    m_sortColumn = column >= 0 && column < m_view.columns.size() ? column : -1;
-    m_sortOrder = order;
-    if (!isOpen())
-        return;
-    beginResetModel();
-    m_keys = readKeys(m_sql);
-    forgetPages();
-    readGroups();
-    endResetModel();
+    column = column >= 0 && column < m_view.columns.size() ? column : -1;
+    if (!isOpen()) {
+        m_sortColumn = column;
+        m_sortOrder = order;
+        return Outcome<>::done();
+    }
+    const Outcome<Reading> reading = read(m_sql, m_groupColumn, column, order);
+    if (reading.isDone()) {
+        m_sortColumn = column;
+        m_sortOrder = order;
+        adopt(m_sql, reading.value());
+    }
+    return reading.withoutValue();
 }
 
-void ItemGridModel::setGroupColumn(int column)
+Outcome<> ItemGridModel::setGroupColumn(int column)
 {
     column = column >= 0 && column < m_view.columns.size() ? column : -1;
     if (column == m_groupColumn)
-        return;
-    beginResetModel();
-    m_groupColumn = column;
-    m_collapsed.clear();
-    if (isOpen())
-        m_keys = readKeys(m_sql);
-    forgetPages();
-    readGroups();
-    endResetModel();
+        return Outcome<>::done();
+    if (!isOpen()) {
+        m_groupColumn = column;
+        m_collapsed.clear();
+        return Outcome<>::done();
+    }
+    const Outcome<Reading> reading = read(m_sql, column, m_sortColumn, m_sortOrder);
+    if (reading.isDone()) {
+        m_groupColumn = column;
+        m_collapsed.clear();
+        adopt(m_sql, reading.value());
+    }
+    return reading.withoutValue();
 }
 
-void ItemGridModel::readGroups()
+void ItemGridModel::adoptGroups(const GroupCounts &counts)
 {
     m_groups.clear();
     m_shownRows = m_keys.size();
     if (m_groupColumn < 0 || !isOpen())
         return;
-    // The groups in the order of the keys: both are ordered by the group column first.
     int first = 0;
-    for (const auto &[value, items] : gridRows(m_dm, m_view).groups(m_sql, m_view.columns[m_groupColumn].name)) {
+    for (const auto &[value, items] : counts) {
         Group group;
         group.value = value;
         group.firstItem = first;
@@ -380,8 +408,11 @@ int ItemGridModel::rowWhere(const QString &column, const QVariant &value) const
         return -1;
     if (column.compare(m_view.key, Qt::CaseInsensitive) == 0)
         return rowOfKey(value.toLongLong());
-    const QVector<qint64> keys = gridRows(m_dm, m_view).keysWhere(m_sql, column, value);
-    QSet<qint64> matching(keys.begin(), keys.end());
+    const Outcome<QVector<qint64>> keys =
+        AttemptStore([&] { return gridRows(m_dm, m_view).keysWhere(m_sql, column, value); });
+    if (!keys.isDone())
+        return -1; // a row to stand on is found only when it can be read
+    QSet<qint64> matching(keys.value().begin(), keys.value().end());
     for (int item = 0; item < m_keys.size() && !matching.isEmpty(); ++item)
         if (matching.contains(m_keys[item]))
             return rowOfItem(item);
@@ -398,7 +429,8 @@ QVariant ItemGridModel::value(int row, const QString &column) const
     const int item = itemIndex(row);
     if (item < 0)
         return QVariant();
-    return gridRows(m_dm, m_view).value(column, m_keys[item]);
+    const qint64 key = m_keys[item];
+    return AttemptStore([&] { return gridRows(m_dm, m_view).value(column, key); }).value(); // none when unreadable
 }
 
 QVector<qint64> ItemGridModel::keysOf(const QVector<int> &rows) const
@@ -413,9 +445,9 @@ QVector<qint64> ItemGridModel::keysOf(const QVector<int> &rows) const
     return keys;
 }
 
-QVariantList ItemGridModel::columnOf(const QVector<qint64> &keys, const QString &column) const
+Outcome<QVariantList> ItemGridModel::columnOf(const QVector<qint64> &keys, const QString &column) const
 {
-    return gridRows(m_dm, m_view).column(column, keys);
+    return AttemptStore([&] { return gridRows(m_dm, m_view).column(column, keys); });
 }
 
 void ItemGridModel::writeTicks(TDm &dm, const QVector<qint64> &keys, TickMode mode) const
@@ -449,10 +481,9 @@ const ItemGridModel::Row *ItemGridModel::cachedRow(int row) const
         return nullptr;
     const int page = item / PageSize;
     if (!m_pages.contains(page)) {
-        try {
-            fetchPage(page);
-        } catch (const StoreError &e) {
-            qWarning("Reading grid rows failed: %s", qUtf8Printable(e.message()));
+        const Outcome<> fetched = AttemptStore([&] { fetchPage(page); });
+        if (fetched.isFailed()) {
+            qWarning("Reading grid rows failed: %s", qUtf8Printable(fetched.error()));
             return nullptr;
         }
     }
@@ -619,10 +650,10 @@ bool ItemGridModel::writeCell(int row, int column, const QVariant &value)
     const int item = itemIndex(row);
     if (item < 0)
         return false;
-    try {
-        gridRows(m_dm, m_view).writeValue(m_view.columns[column].name, m_keys[item], value);
-    } catch (const StoreError &e) {
-        emit writeFailed(e.message());
+    const Outcome<> written =
+        AttemptStore([&] { gridRows(m_dm, m_view).writeValue(m_view.columns[column].name, m_keys[item], value); });
+    if (written.isFailed()) {
+        emit writeFailed(written.error());
         return false;
     }
     const int page = item / PageSize;

@@ -3,6 +3,7 @@
 #include "grid_views.h"
 
 #include "base/media_store.h"
+#include "base/outcome.h"
 #include "base/shop_options.h"
 
 #include <QAbstractTableModel>
@@ -38,21 +39,22 @@ public:
     // Re-reading the same query keeps the rows that stay: rows of items gone are removed (with the
     // row of a group left empty) and, without grouping, rows of new items inserted. Otherwise (a new
     // query, rows in a new order, new items in a grouped view) the model resets.
-    // Store errors rise as StoreError.
-    void open(const QString &sql);
-    void reopen() { open(m_sql); }
+    // After a failed read the rows shown stay as they were.
+    Outcome<> open(const QString &sql);
+    Outcome<> reopen() { return open(m_sql); }
     void close();
     bool isOpen() const { return !m_sql.isEmpty(); }
     QString sql() const { return m_sql; }
 
-    // -1: the query's own order.
-    void setSort(int column, Qt::SortOrder order);
+    // -1: the query's own order. After a failed read the order and rows stay as they were.
+    Outcome<> setSort(int column, Qt::SortOrder order);
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
     // Groups the rows by a column (-1: no grouping): each group opens with a group row
     // "column : value (count)" and its item rows follow unless the group is collapsed.
-    void setGroupColumn(int column);
+    // After a failed read the grouping and rows stay as they were.
+    Outcome<> setGroupColumn(int column);
     int groupColumn() const { return m_groupColumn; }
     bool isGroupRow(int row) const;
     void toggleGroup(int row);
@@ -68,7 +70,7 @@ public:
     QVariant value(int row, const QString &column) const;
     QVector<qint64> keysOf(const QVector<int> &rows) const;
     // The values of a column for the rows with these keys (in no particular order).
-    QVariantList columnOf(const QVector<qint64> &keys, const QString &column) const;
+    Outcome<QVariantList> columnOf(const QVector<qint64> &keys, const QString &column) const;
 
     // Written to the table through dm, which may be a
     // job's connection on another thread (the model's own state is not touched); call reopen()
@@ -105,12 +107,21 @@ private:
         int markedItems = 0;
     };
 
-    QVector<qint64> readKeys(const QString &sql) const;
+    using GroupCounts = QList<QPair<QVariant, int>>;
+    // What a query shows, read before the model changes: the keys in order and, when grouped,
+    // the groups' values and item counts in the same order.
+    struct Reading
+    {
+        QVector<qint64> keys;
+        GroupCounts groups;
+    };
+    Outcome<Reading> read(const QString &sql, int groupColumn, int sortColumn, Qt::SortOrder sortOrder) const;
+    void adopt(const QString &sql, const Reading &reading);
     bool followKeys(const QVector<qint64> &keys);
-    bool followGroupedKeys(const QVector<qint64> &keys);
+    bool followGroupedKeys(const Reading &reading);
     void removeFromGroup(int group, const QSet<qint64> &kept);
     void dropItems(int group, int firstItem, int count);
-    void readGroups();
+    void adoptGroups(const GroupCounts &counts);
     void placeGroups();
     // Shown row -> index into m_keys; -1 for a group row.
     int itemIndex(int row) const;

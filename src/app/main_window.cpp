@@ -506,13 +506,12 @@ bool TMainFrm::LoadStartupSettings()
 
 void TMainFrm::LoadCategoryView()
 {
-    qint64 firstRoot = 0;
-    try {
-        firstRoot = m_categories->reload();
-    } catch (const StoreError &e) {
-        MessageBoxes::inform(this, Caption(), tr("打开界面数据失败，原因：") + e.message());
+    const Outcome<qint64> loaded = m_categories->reload();
+    if (loaded.isFailed()) {
+        MessageBoxes::inform(this, Caption(), tr("打开界面数据失败，原因：") + loaded.error());
         return;
     }
+    const qint64 firstRoot = loaded.value();
     if (firstRoot == 0) {
         for (ItemGridLevel *level : {m_base, m_baby, m_pp})
             level->openQuery(ItemQuery());
@@ -587,20 +586,12 @@ void TMainFrm::ShowError(const QString &message)
 
 void TMainFrm::OpenImportDialog(int formatCode)
 {
-    try {
-        RunImportDialog(*this, formatCode, ImportDialogCaption(formatCode));
-    } catch (const StoreError &e) {
-        ShowError(e.message());
-    }
+    RunImportDialog(*this, formatCode, ImportDialogCaption(formatCode));
 }
 
 void TMainFrm::OpenExportDialog()
 {
-    try {
-        RunExportDialog(*this);
-    } catch (const StoreError &e) {
-        ShowError(e.message());
-    }
+    RunExportDialog(*this);
 }
 
 void TMainFrm::OpenDatabaseDialog()

@@ -59,8 +59,8 @@ public:
     // Rebuilds the tree, selects the first root category and opens its items.
     void LoadCategoryView();
     // Brings the tree in line with the store row by row, keeping the selection where it still exists.
-    // Store errors rise as StoreError.
-    void SyncCategoryTree();
+    // After a failed read the tree stays as it was.
+    Outcome<> SyncCategoryTree();
     // Selects the category's row and opens its items, also when it was selected already; false
     // when the tree has no row of it.
     bool SelectCategory(qint64 cID);
@@ -117,7 +117,7 @@ private:
     void RefreshData();
     void SyncTreeOrReport();
     void ExpandInsertedCategories(const QModelIndex &parent, int first, int last);
-    void OpenSelectedItems(); // store errors rise
+    Outcome<> OpenSelectedItems();
     void ShowInActiveView();
     void ShowDescription(ItemGridLevel *level);
     void FollowCatalogMedia();
@@ -128,7 +128,7 @@ private:
     void ShowError(const QString &message);
     bool RunCategoryDialog(const QString &caption, const QString &name, const QString &path, QString &result);
     bool AddCategoryUnder(const QModelIndex &parent, const QString &caption, const QString &errorTitle);
-    QVector<qint64> LinkedIds(ItemGridLevel *level, const QVector<qint64> &keys) const;
+    Outcome<QVector<qint64>> LinkedIds(ItemGridLevel *level, const QVector<qint64> &keys) const;
     // Changes the shown rows, then the same items' rows in the other linked tables, as one unit of
     // work of a job. changeLinked gets a list of bID and the place for its failure's reason.
     void ChangeShownAndLinked(ItemGridLevel *level, const QVector<qint64> &keys,

@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "message_boxes.h"
 #include "store/data_module.h"
+#include "store/store_attempt.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -40,14 +41,18 @@ int RunProgram(const Home &home, const QString &source)
     std::unique_ptr<TDm> dm;
     std::unique_ptr<TMainFrm> window;
     try {
-        dm = std::make_unique<TDm>();
-        window = std::make_unique<TMainFrm>(*dm, home);
-        window->SetCatalogSource(source);
-        if (!window->Initialize())
+        const Outcome<bool> started = AttemptStore([&] {
+            dm = std::make_unique<TDm>();
+            window = std::make_unique<TMainFrm>(*dm, home);
+            window->SetCatalogSource(source);
+            return window->Initialize();
+        });
+        if (started.isFailed()) {
+            ReportCreationFailure({started.error(), started.error().contains(QLatin1String("Error creating object"))});
             return 1;
-    } catch (const StoreError &e) {
-        ReportCreationFailure({e.message(), e.message().contains(QLatin1String("Error creating object"))});
-        return 1;
+        }
+        if (!started.value())
+            return 1;
     } catch (const std::exception &e) {
         ReportCreationFailure({QString::fromLocal8Bit(e.what()), false});
         return 1;

@@ -11,6 +11,7 @@
 #include "message_boxes.h"
 #include "store/data_module.h"
 #include "store/item_queries.h"
+#include "store/store_attempt.h"
 
 #include <QSet>
 
@@ -37,13 +38,15 @@ bool forEachSlice(const QVector<qint64> &ids, Statement statement)
 
 } // namespace
 
-QVector<qint64> TMainFrm::LinkedIds(ItemGridLevel *level, const QVector<qint64> &keys) const
+Outcome<QVector<qint64>> TMainFrm::LinkedIds(ItemGridLevel *level, const QVector<qint64> &keys) const
 {
     // A row without bID has no forms in the other tables: there is nothing to link it to.
     QSet<qint64> seen;
     QVector<qint64> ids;
-    const QVariantList values = level->model()->columnOf(keys, QStringLiteral("bID"));
-    for (const QVariant &value : values) {
+    const Outcome<QVariantList> values = level->model()->columnOf(keys, QStringLiteral("bID"));
+    if (!values.isDone())
+        return Outcome<QVector<qint64>>::endedAs(values);
+    for (const QVariant &value : values.value()) {
         bool ok = false;
         const qint64 id = value.toLongLong(&ok);
         if (!value.isNull() && ok && !seen.contains(id)) {
@@ -52,29 +55,27 @@ QVector<qint64> TMainFrm::LinkedIds(ItemGridLevel *level, const QVector<qint64> 
         }
     }
     std::sort(ids.begin(), ids.end());
-    return ids;
+    return Outcome<QVector<qint64>>::done(ids);
 }
 
 void TMainFrm::ChangeShownAndLinked(ItemGridLevel *level, const QVector<qint64> &keys,
                                     const std::function<void(TDm &)> &changeShown,
                                     const std::function<bool(TDm &, const QString &, QString &)> &changeLinked)
 {
-    QVector<qint64> ids;
-    try {
-        ids = LinkedIds(level, keys);
-    } catch (const StoreError &e) {
-        ShowError(e.message());
+    const Outcome<QVector<qint64>> linked = LinkedIds(level, keys);
+    if (linked.isFailed()) {
+        ShowError(linked.error());
         return;
     }
+    const QVector<qint64> &ids = linked.value();
     const bool linkForms = SelectedCategory() != nullptr;
     QString linkError;
     const Outcome<> outcome = RunJob(tr("正在处理数据..."), [&](JobContext &job) {
         job.dm.beginWork();
-        try {
-            changeShown(job.dm);
-        } catch (const StoreError &) {
+        const Outcome<> shown = AttemptStore([&] { changeShown(job.dm); });
+        if (!shown.isDone()) {
             job.dm.rollbackWork();
-            throw;
+            return shown;
         }
         const bool linked = !linkForms || forEachSlice(ids, [&](const QString &list) {
             return changeLinked(job.dm, list, linkError);

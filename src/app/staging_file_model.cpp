@@ -3,6 +3,7 @@
 #include "store/data_module.h"
 
 #include "store/grid_rows.h"
+#include "store/store_attempt.h"
 
 StagingFileModel::StagingFileModel(TDm &dm, const QString &table, const QString &flagColumn, QObject *parent)
     : QAbstractTableModel(parent), m_dm(dm), m_table(table), m_flagColumn(flagColumn)
@@ -22,17 +23,20 @@ QString StagingFileModel::columnName(int column) const
     }
 }
 
-void StagingFileModel::reload()
+Outcome<> StagingFileModel::reload()
 {
     QStringList columns;
     for (int c = 0; c < ColumnCount; ++c)
         columns << columnName(c);
-    QVector<QVariantList> rows;
-    for (const QVariantList &row : StagingListRows(m_dm, m_table, columns))
-        rows << row;
+    const auto read = AttemptStore([&] { return StagingListRows(m_dm, m_table, columns); });
+    if (!read.isDone())
+        return Outcome<>::endedAs(read);
     beginResetModel();
-    m_rows = rows;
+    m_rows.clear();
+    for (const QVariantList &row : read.value())
+        m_rows << row;
     endResetModel();
+    return Outcome<>::done();
 }
 
 void StagingFileModel::close()
@@ -115,10 +119,10 @@ bool StagingFileModel::setData(const QModelIndex &index, const QVariant &value, 
         stored = value.toString();
     }
     QVariantList &row = m_rows[index.row()];
-    try {
-        WriteStagingValue(m_dm, m_table, columnName(index.column()), row[Id], stored);
-    } catch (const StoreError &e) {
-        emit writeFailed(e.message());
+    const Outcome<> written =
+        AttemptStore([&] { WriteStagingValue(m_dm, m_table, columnName(index.column()), row[Id], stored); });
+    if (written.isFailed()) {
+        emit writeFailed(written.error());
         return false;
     }
     row[index.column()] = stored;

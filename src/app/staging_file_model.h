@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/outcome.h"
+
 #include <QAbstractTableModel>
 #include <QVariantList>
 #include <QVector>
@@ -15,8 +17,8 @@ public:
     // table "ImFile" or "ExFile"; flagColumn "导入图片" or "导出图片".
     StagingFileModel(TDm &dm, const QString &table, const QString &flagColumn, QObject *parent = nullptr);
 
-    // Reads the rows again; store errors rise as StoreError.
-    void reload();
+    // Reads the rows again; on a failed read the rows shown stay as they were.
+    Outcome<> reload();
     // Forgets the rows.
     void close();
     qint64 cIDOfRow(int row) const;

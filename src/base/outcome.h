@@ -25,6 +25,12 @@ public:
         return other.isCancelled() ? cancelled() : failed(other.error());
     }
 
+    // The same ending without the value.
+    Outcome<std::monostate> withoutValue() const
+    {
+        return isDone() ? Outcome<std::monostate>::done() : Outcome<std::monostate>::endedAs(*this);
+    }
+
     Kind kind() const { return m_kind; }
     bool isDone() const { return m_kind == Kind::Done; }
     bool isFailed() const { return m_kind == Kind::Failed; }

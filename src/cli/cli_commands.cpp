@@ -11,6 +11,7 @@
 #include "import/single_import.h"
 #include "store/category_store.h"
 #include "store/data_module.h"
+#include "store/store_attempt.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -65,14 +66,14 @@ int runCategories(const CliContext &context, const QStringList &args)
     TDm dm;
     if (!openStore(context, context.home, dm))
         return ExitFailure;
-    try {
-        for (const CategorySummary &c : CategorySummaries(dm))
-            context.out << c.cID << '\t' << c.pID << '\t' << (c.visible ? '1' : '0') << '\t' << c.items << '\t'
-                        << c.cName << '\t' << c.cImPath << '\n';
-    } catch (const StoreError &e) {
-        context.err << e.message() << Qt::endl;
+    const Outcome<QList<CategorySummary>> summaries = AttemptStore([&] { return CategorySummaries(dm); });
+    if (summaries.isFailed()) {
+        context.err << summaries.error() << Qt::endl;
         return ExitFailure;
     }
+    for (const CategorySummary &c : summaries.value())
+        context.out << c.cID << '\t' << c.pID << '\t' << (c.visible ? '1' : '0') << '\t' << c.items << '\t'
+                    << c.cName << '\t' << c.cImPath << '\n';
     context.out.flush();
     return ExitOk;
 }

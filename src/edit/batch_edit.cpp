@@ -12,6 +12,7 @@
 #include "store/data_module.h"
 #include "store/item_edit_store.h"
 #include "store/item_tables.h"
+#include "store/store_attempt.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -94,6 +95,8 @@ public:
     EditReport run();
 
 private:
+    // The edit's unit of work, opened by run(); a failure rises as an exception.
+    EditReport editInsideWork();
     bool edits(EditField field) const
     {
         for (const EditOperation &op : m_edit.operations)
@@ -428,6 +431,25 @@ EditReport EditRun::run()
         return m_report;
     }
     try {
+        const Outcome<EditReport> edited = AttemptStore([this] { return editInsideWork(); });
+        if (edited.isDone())
+            return edited.value();
+        m_report.error = edited.error();
+    } catch (const EditFailure &e) {
+        m_report.error = e.message;
+    } catch (const EditCancelled &) {
+        m_report.status = EditReport::Cancelled;
+        m_report.error = QCoreApplication::translate("BatchEdit", "批量编辑已取消，没有任何改动");
+    }
+    m_statements.reset();
+    m_dm.rollbackWork();
+    m_journal.rollBack();
+    return m_report;
+}
+
+EditReport EditRun::editInsideWork()
+{
+    {
         const QVector<qint64> items = EditScopeItems(m_dm, categoryList(), m_edit.scope.tickedOnly);
         if (!m_dryRun) {
             EnsureEditUndoTables(m_dm);
@@ -462,18 +484,7 @@ EditReport EditRun::run()
         m_journal.committed();
         m_report.status = EditReport::Done;
         return m_report;
-    } catch (const StoreError &e) {
-        m_report.error = e.message();
-    } catch (const EditFailure &e) {
-        m_report.error = e.message;
-    } catch (const EditCancelled &) {
-        m_report.status = EditReport::Cancelled;
-        m_report.error = QCoreApplication::translate("BatchEdit", "批量编辑已取消，没有任何改动");
     }
-    m_statements.reset();
-    m_dm.rollbackWork();
-    m_journal.rollBack();
-    return m_report;
 }
 
 const EditTableColumns *tableNamed(const QString &name)
@@ -482,6 +493,43 @@ const EditTableColumns *tableNamed(const QString &name)
         if (columns.table == name)
             return &columns;
     return nullptr;
+}
+
+// The undo's unit of work, opened by the caller; a failure rises as an exception.
+void undoInsideWork(TDm &dm, const Home &home, ProgressSink &progress, EditReport &report)
+{
+    EnsureEditUndoTables(dm);
+    const LastEditRecord last = ReadLastEdit(dm);
+    EditFiles::recoverInterrupted(home, last.folder);
+    if (!last.exists)
+        throw EditFailure{QCoreApplication::translate("BatchEdit", "没有可以撤销的批量编辑")};
+    progress.setLabel(QCoreApplication::translate("BatchEdit", "正在撤销上次批量编辑…"));
+    {
+        EditStatements statements(dm);
+        qint64 after = 0;
+        for (;;) {
+            const QVector<KeptValue> values = ReadKeptValues(dm, after, 1000);
+            if (values.isEmpty())
+                break;
+            for (const KeptValue &kept : values) {
+                const EditTableColumns *columns = tableNamed(kept.table);
+                if (!columns || !columns->selected().contains(kept.column))
+                    throw EditFailure{QCoreApplication::translate("BatchEdit", "撤销记录无效：%1.%2").arg(kept.table, kept.column)};
+                statements.updateRow(columns->table, columns->key, kept.rowKey, {kept.column}, {kept.value});
+                ++report.changedItems;
+            }
+        }
+    }
+    QString error;
+    const QString folder = home.root() + QLatin1Char('/') + last.folder;
+    const std::shared_ptr<MediaStore> media = CatalogMediaStore(dm, home);
+    if (!EditFiles::restore(folder, error, media->inFolders() ? nullptr : media.get()))
+        throw EditFailure{QCoreApplication::translate("BatchEdit", "恢复描述文件失败：%1").arg(error)};
+    ClearEditUndo(dm);
+    if (!dm.commitWork(&report.error))
+        return;
+    QDir(folder).removeRecursively();
+    report.status = EditReport::Done;
 }
 
 } // namespace
@@ -503,12 +551,11 @@ EditReport RunBatchEdit(TDm &dm, const Home &home, const BatchEdit &edit, bool d
 
 QString LastBatchEditSummary(TDm &dm)
 {
-    try {
+    const Outcome<QString> summary = AttemptStore([&] {
         EnsureEditUndoTables(dm);
         return ReadLastEdit(dm).summary;
-    } catch (const StoreError &) {
-        return QString();
-    }
+    });
+    return summary.value(); // none when it cannot be read
 }
 
 EditReport UndoLastBatchEdit(TDm &dm, const Home &home, ProgressSink *progress)
@@ -522,44 +569,14 @@ EditReport UndoLastBatchEdit(TDm &dm, const Home &home, ProgressSink *progress)
         return report;
     }
     try {
-        EnsureEditUndoTables(dm);
-        const LastEditRecord last = ReadLastEdit(dm);
-        EditFiles::recoverInterrupted(home, last.folder);
-        if (!last.exists)
-            throw EditFailure{QCoreApplication::translate("BatchEdit", "没有可以撤销的批量编辑")};
-        progress->setLabel(QCoreApplication::translate("BatchEdit", "正在撤销上次批量编辑…"));
-        {
-            EditStatements statements(dm);
-            qint64 after = 0;
-            for (;;) {
-                const QVector<KeptValue> values = ReadKeptValues(dm, after, 1000);
-                if (values.isEmpty())
-                    break;
-                for (const KeptValue &kept : values) {
-                    const EditTableColumns *columns = tableNamed(kept.table);
-                    if (!columns || !columns->selected().contains(kept.column))
-                        throw EditFailure{QCoreApplication::translate("BatchEdit", "撤销记录无效：%1.%2").arg(kept.table, kept.column)};
-                    statements.updateRow(columns->table, columns->key, kept.rowKey, {kept.column}, {kept.value});
-                    ++report.changedItems;
-                }
-            }
-        }
-        QString error;
-        const QString folder = home.root() + QLatin1Char('/') + last.folder;
-        const std::shared_ptr<MediaStore> media = CatalogMediaStore(dm, home);
-        if (!EditFiles::restore(folder, error, media->inFolders() ? nullptr : media.get()))
-            throw EditFailure{QCoreApplication::translate("BatchEdit", "恢复描述文件失败：%1").arg(error)};
-        ClearEditUndo(dm);
-        if (!dm.commitWork(&report.error))
+        const Outcome<> undone = AttemptStore([&] { undoInsideWork(dm, home, *progress, report); });
+        if (undone.isDone())
             return report;
-        QDir(folder).removeRecursively();
-        report.status = EditReport::Done;
-        return report;
-    } catch (const StoreError &e) {
-        report.error = e.message();
+        report.error = undone.error();
     } catch (const EditFailure &e) {
         report.error = e.message;
     }
     dm.rollbackWork();
     return report;
 }
+

@@ -10,6 +10,7 @@
 #include "store/data_module.h"
 #include "store/item_queries.h"
 #include "store/server_media_store.h"
+#include "store/store_attempt.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,7 +40,7 @@ bool walk(TDm &dm, const ExportTreeOptions &options, const QString &folder, cons
     visited.insert(cID);
     ++level;
     const QString name = SafeFileName(categoryName);
-    try {
+    return AttemptStoreStep(error, [&] {
         if (getsFile(options.range, level) && NativeRowsExist(dm, 0, cID)) {
             QString pictureDir;
             PictureFolderFor(EffectivePictureFolderMode(options.format, options.pictureMode), folder, options.givenPictureDir, name, true, pictureDir);
@@ -57,11 +58,8 @@ bool walk(TDm &dm, const ExportTreeOptions &options, const QString &folder, cons
             if (!walk(dm, options, joined(folder, subFolder), child.cName, categoryName, child.cID, level, visited,
                       error))
                 return false;
-    } catch (const StoreError &e) {
-        error = e.message();
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 using ExportFileRow = StagingFileRow;
@@ -121,12 +119,10 @@ public:
 
     ExportRunResult run()
     {
-        QList<ExportFileRow> rows;
-        try {
-            rows = readExportFiles(m_dm);
-        } catch (const StoreError &e) {
-            return ended(ExportRunResult::Failed, e.message());
-        }
+        const Outcome<QList<ExportFileRow>> listed = AttemptStore([this] { return readExportFiles(m_dm); });
+        if (listed.isFailed())
+            return ended(ExportRunResult::Failed, listed.error());
+        const QList<ExportFileRow> &rows = listed.value();
         if (rows.isEmpty())
             return ended(ExportRunResult::NothingToExport, NothingToExportText());
         m_result.firstPath = rows.first().path;
@@ -260,17 +256,14 @@ bool BuildExportFileList(TDm &dm, const ExportTreeOptions &options, const QList<
     const QString folder = options.exportFolder.trimmed();
     for (int i = 0; ok && i < chosen.size(); ++i) {
         CategoryRow category;
-        try {
-            if (!ReadCategory(dm, chosen[i], category)) {
-                reason = QCoreApplication::translate("Export", "分类不存在：%1").arg(chosen[i]);
-                ok = false;
-                break;
-            }
-        } catch (const StoreError &e) {
-            reason = e.message();
-            ok = false;
+        ok = AttemptStoreStep(reason, [&] {
+            if (ReadCategory(dm, chosen[i], category))
+                return true;
+            reason = QCoreApplication::translate("Export", "分类不存在：%1").arg(chosen[i]);
+            return false;
+        });
+        if (!ok)
             break;
-        }
         ok = QueryExportFiles(dm, options, folder, category.cName, QString(), category.cID, 0, reason);
     }
     if (!ok)

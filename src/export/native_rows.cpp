@@ -5,6 +5,7 @@
 #include "store/data_module.h"
 #include "store/item_queries.h"
 #include "store/item_tables.h"
+#include "store/store_attempt.h"
 
 #include <QStringList>
 
@@ -30,7 +31,7 @@ bool PrepareNativeRows(TDm &dm, int formatCode, qint64 cID, QString &error)
 {
     if (formatCode == FormatGeneric || formatCode == FormatYoua || formatCode > FormatYoua)
         return true; // no conversion reaches these tables
-    try {
+    return AttemptStoreStep(error, [&] {
         const QString list = categoriesToConvert(dm, formatCode, cID);
         if (!list.isEmpty() && IsCategoryList(list) && !ConvertBaseToNative(dm, formatCode, list, error))
             return false;
@@ -41,8 +42,5 @@ bool PrepareNativeRows(TDm &dm, int formatCode, qint64 cID, QString &error)
             return false;
         const QString staged = stagedCategories(dm, cID);
         return staged.isEmpty() || !IsCategoryList(staged) || ConvertBabyToBabyNew(dm, staged, error);
-    } catch (const StoreError &e) {
-        error = e.message();
-        return false;
-    }
+    });
 }

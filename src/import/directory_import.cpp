@@ -8,6 +8,7 @@
 #include "store/data_module.h"
 #include "store/item_queries.h"
 #include "store/item_tables.h"
+#include "store/store_attempt.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,53 +24,60 @@ struct Walker
     TDm &dm;
     const FolderQueryOptions &options;
     QSet<QString> visitedFolders; // canonical paths: a symbolic-link loop must end
+    QString failure;                // why the walk stopped
 
-    void walk(const QString &folder, int depth, qint64 parentId, const QString &parentName)
+    // False when the walk stopped on a failure (in failure).
+    bool walk(const QString &folder, int depth, qint64 parentId, const QString &parentName)
     {
         const QString canonical = QFileInfo(folder).canonicalFilePath();
         if (canonical.isEmpty() || visitedFolders.contains(canonical))
-            return;
+            return true;
         visitedFolders.insert(canonical);
         QDir dir(folder);
-        if (!dir.exists() || !dir.isReadable())
-            throw StoreError(QCoreApplication::translate("Import", "无法读取目录：") + QDir::toNativeSeparators(folder));
+        if (!dir.exists() || !dir.isReadable()) {
+            failure = QCoreApplication::translate("Import", "无法读取目录：") + QDir::toNativeSeparators(folder);
+            return false;
+        }
         const QFileInfoList entries = dir.entryInfoList(
             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
         for (const QFileInfo &entry : entries) {
-            if (entry.isDir() && options.range != FolderRange::MainOnly)
-                enterFolder(folder, entry, depth, parentId);
-            else if (entry.isFile())
-                takeFile(folder, entry, depth, parentId, parentName);
+            if (entry.isDir() && options.range != FolderRange::MainOnly) {
+                if (!enterFolder(folder, entry, depth, parentId))
+                    return false;
+            } else if (entry.isFile() && !takeFile(folder, entry, depth, parentId, parentName)) {
+                return false;
+            }
         }
+        return true;
     }
 
-    void enterFolder(const QString &folder, const QFileInfo &entry, int depth, qint64 parentId)
+    bool enterFolder(const QString &folder, const QFileInfo &entry, int depth, qint64 parentId)
     {
         const QString name = entry.fileName();
         if (!options.prefix.isEmpty() && !name.startsWith(options.prefix))
-            return;
+            return true;
         if (!options.suffix.isEmpty() && !name.endsWith(options.suffix))
-            return;
+            return true;
         QString sub = name.mid(options.prefix.size());
         sub.chop(options.suffix.size());
         if (sub.isEmpty())
-            return; // a folder named only by the prefix and suffix names no category
+            return true; // a folder named only by the prefix and suffix names no category
         const QString base = folder + QLatin1Char('/') + sub;
         qint64 id = FindCategoryByPath(dm, base);
         if (id < 0)
             id = FindCategoryByPath(dm, base + QStringLiteral(".csv"));
         if (id < 0)
             id = InsertCategory(dm, sub, base, parentId, 1, false);
-        walk(folder + QLatin1Char('/') + name, depth + 1, id, sub);
+        return walk(folder + QLatin1Char('/') + name, depth + 1, id, sub);
     }
 
-    void takeFile(const QString &folder, const QFileInfo &entry, int depth, qint64 parentId,
+    bool takeFile(const QString &folder, const QFileInfo &entry, int depth, qint64 parentId,
                   const QString &parentName)
     {
         const bool levelTaken = (options.range != FolderRange::SubOnly && depth == 0)
             || (options.range != FolderRange::MainOnly && depth >= 1);
         if (!levelTaken || entry.suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) != 0)
-            return;
+            return true;
         const QString name = entry.fileName();
         const QString stem = entry.completeBaseName();
         QString pictures;
@@ -91,10 +99,8 @@ struct Walker
             UpdateCategory(dm, id, stem, filePath, 1);
         else
             id = InsertCategory(dm, stem, filePath, parentId, 1, false);
-        QString error;
-        if (!AddImportFile(dm, filePath, pictures, stem, parentName, QString::number(id), options.importPictures,
-                           error))
-            throw StoreError(error);
+        return AddImportFile(dm, filePath, pictures, stem, parentName, QString::number(id), options.importPictures,
+                             failure);
     }
 };
 
@@ -111,23 +117,30 @@ bool QueryImportFiles(TDm &dm, const FolderQueryOptions &input, qint64 &topTarge
         error = QCoreApplication::translate("Import", "目录不存在：") + QDir::toNativeSeparators(options.folder);
         return false;
     }
-    try {
+    bool listing = false;
+    const Outcome<> outcome = AttemptStore([&] {
         const QString name = CategoryNameOfPath(options.folder, false);
         topTarget = SettleImportTarget(dm, options.target, name, options.folder);
-        if (!ClearImportFiles(dm, error))
-            return false;
+        QString failure;
+        if (!ClearImportFiles(dm, failure))
+            return Outcome<>::failed(failure);
         dm.beginWork();
-        Walker walker{dm, options, {}};
-        walker.walk(options.folder, 0, topTarget, options.target.useExisting && !options.target.rename
-                                                       ? options.target.existingName
-                                                       : name);
-        return dm.commitWork(&error);
-    } catch (const StoreError &e) {
-        // rows listed before the failure stay in ImFile
-        dm.commitWork();
-        error = e.message();
+        listing = true;
+        Walker walker{dm, options, {}, {}};
+        if (!walker.walk(options.folder, 0, topTarget,
+                         options.target.useExisting && !options.target.rename ? options.target.existingName : name))
+            return Outcome<>::failed(walker.failure);
+        return Outcome<>::done();
+    });
+    if (!listing)
+        return TakeOutcome(outcome, error);
+    // rows listed before a failure stay in ImFile
+    QString commitError;
+    const bool committed = dm.commitWork(&commitError);
+    if (!TakeOutcome(outcome, error))
         return false;
-    }
+    error = commitError;
+    return committed;
 }
 
 namespace {
@@ -211,13 +224,10 @@ bool importListedFiles(TDm &dm, const Home &home, const QList<ImportRow> &rows, 
 bool ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode, ProgressSink *files,
                     ProgressSink *records, QString &error, QStringList *skipped)
 {
-    QList<ImportRow> rows;
-    try {
-        rows = readImportRows(dm);
-    } catch (const StoreError &e) {
-        error = e.message();
+    const Outcome<QList<ImportRow>> listed = AttemptStore([&] { return readImportRows(dm); });
+    if (!TakeOutcome(listed, error))
         return false;
-    }
+    const QList<ImportRow> &rows = listed.value();
     if (rows.isEmpty()) {
         error = QCoreApplication::translate("Import", "没有要导入的文件，请先查询导入文件！");
         return false;
@@ -229,12 +239,12 @@ bool ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode
         return false;
     }
     const int startFormat = formatCode;
-    bool ok = false;
-    try {
-        ok = importListedFiles(dm, home, rows, topTarget, formatCode, files, records, error, skipped);
-    } catch (const StoreError &e) {
-        error = e.message();
-    }
+    const bool ok = TakeOutcome(AttemptStore([&] {
+        QString failure;
+        return importListedFiles(dm, home, rows, topTarget, formatCode, files, records, failure, skipped)
+            ? Outcome<>::done()
+            : Outcome<>::failed(failure);
+    }), error);
     if (!ok && cancelledAt(files, records)) {
         dm.rollbackWork();
         formatCode = startFormat;

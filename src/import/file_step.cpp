@@ -16,6 +16,7 @@
 #include "store/data_module.h"
 #include "store/item_tables.h"
 #include "store/server_media_store.h"
+#include "store/store_attempt.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -129,11 +130,9 @@ public:
         for (const auto &[record, rowId] : m_committed) {
             if (record < failedRecord)
                 continue;
-            try {
-                m_insert->takeBackFrom(rowId, m_options.targetId);
-            } catch (const StoreError &e) {
-                error += QStringLiteral("；") + e.message();
-            }
+            const Outcome<> takenBack = AttemptStore([&] { m_insert->takeBackFrom(rowId, m_options.targetId); });
+            if (takenBack.isFailed())
+                error += QStringLiteral("；") + takenBack.error();
             break;
         }
         return false;

@@ -8,6 +8,7 @@
 #include "store/conversions.h"
 #include "store/data_module.h"
 #include "store/item_tables.h"
+#include "store/store_attempt.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,37 +40,34 @@ namespace {
 bool showAndConvert(TDm &dm, const QString &list, int &formatCode, QString &error)
 {
     int format = formatCode;
-    const bool ok = RunConversionWork(dm, error, [&] {
+    const Outcome<> outcome = RunStoreWork(dm, [&] {
         ShowCategories(dm, list);
         QString failure;
         if (format == FormatTaobao5) {
             if (!ConvertNewToOld(dm, list, failure))
-                throw StoreError(failure);
+                return Outcome<>::failed(failure);
             format = FormatTaobao4;
         }
         if (!ConvertToBase(dm, format, list, failure))
-            throw StoreError(failure);
+            return Outcome<>::failed(failure);
+        return Outcome<>::done();
     });
-    if (ok)
+    if (outcome.isDone())
         formatCode = format;
-    return ok;
+    return TakeOutcome(outcome, error);
 }
 
 } // namespace
 
 bool FinishImportRun(TDm &dm, qint64 topTarget, int &formatCode, QString &error)
 {
-    try {
-        return showAndConvert(dm, CategoryAndDescendants(dm, topTarget), formatCode, error);
-    } catch (const StoreError &e) {
-        error = e.message();
-        return false;
-    }
+    const Outcome<QString> list = AttemptStore([&] { return CategoryAndDescendants(dm, topTarget); });
+    return TakeOutcome(list, error) && showAndConvert(dm, list.value(), formatCode, error);
 }
 
 bool FinishImportCategories(TDm &dm, const QList<qint64> &categories, int &formatCode, QString &error)
 {
-    try {
+    const Outcome<QStringList> listed = AttemptStore([&] {
         QSet<qint64> all;
         QStringList ids;
         for (qint64 id : categories) {
@@ -89,13 +87,11 @@ bool FinishImportCategories(TDm &dm, const QList<qint64> &categories, int &forma
                 parent = row.pID;
             }
         }
-        if (ids.isEmpty())
-            return true;
-        return showAndConvert(dm, ids.join(QLatin1Char(',')), formatCode, error);
-    } catch (const StoreError &e) {
-        error = e.message();
+        return ids;
+    });
+    if (!TakeOutcome(listed, error))
         return false;
-    }
+    return listed.value().isEmpty() || showAndConvert(dm, listed.value().join(QLatin1Char(',')), formatCode, error);
 }
 
 bool ImportOneFile(TDm &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
@@ -109,8 +105,7 @@ bool ImportOneFile(TDm &dm, const Home &home, SingleImportOptions &options, Prog
         dm.rollbackWork();
         return false;
     }
-    bool ok = false;
-    try {
+    const bool ok = TakeOutcome(AttemptStore([&] {
         targetId = SettleImportTarget(dm, options.target, CategoryNameOfPath(options.filePath, true),
                                       options.filePath);
         FileStepOptions step;
@@ -118,11 +113,12 @@ bool ImportOneFile(TDm &dm, const Home &home, SingleImportOptions &options, Prog
         step.targetId = targetId;
         step.importPictures = options.importPictures;
         step.pictureDir = options.pictureDir;
-        ok = RunFileStep(dm, home, step, options.formatCode, progress, error)
-            && FinishImportRun(dm, targetId, options.formatCode, error);
-    } catch (const StoreError &e) {
-        error = e.message();
-    }
+        QString failure;
+        if (RunFileStep(dm, home, step, options.formatCode, progress, failure)
+            && FinishImportRun(dm, targetId, options.formatCode, failure))
+            return Outcome<>::done();
+        return Outcome<>::failed(failure);
+    }), error);
     const bool cancelled = progress && progress->isCancelled();
     if (!ok && (cancelled || !options.target.useExisting)) {
         dm.rollbackWork();

@@ -41,7 +41,7 @@ void TestCategoryTree::treeHoldsVisibleCategoriesInIdOrder()
     store.dm.exec(QStringLiteral("update Category set tID=null where cName='C'"));
 
     CategoryTreeModel model(store.dm);
-    QCOMPARE(model.reload(), a);
+    QCOMPARE(model.reload().value(), a);
     QCOMPARE(level(model), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
     const QModelIndex nodeA = model.index(0, 0);
     QCOMPARE(level(model, nodeA), (QStringList{QStringLiteral("A1"), QStringLiteral("A2")}));
@@ -62,12 +62,14 @@ void TestCategoryTree::treeHoldsVisibleCategoriesInIdOrder()
     // an empty table gives an empty tree and no first root
     StoreFixture empty;
     CategoryTreeModel none(empty.dm);
-    QCOMPARE(none.reload(), 0);
+    QCOMPARE(none.reload().value(), 0);
     QCOMPARE(none.rowCount(), 0);
 
     // a store that cannot be read leaves the tree empty, not half filled
     store.dm.exec(QStringLiteral("alter table Category rename to Gone"));
-    QVERIFY_THROWS_EXCEPTION(StoreError, model.reload());
+    const Outcome<qint64> unreadable = model.reload();
+    QVERIFY(unreadable.isFailed());
+    QVERIFY(!unreadable.error().isEmpty());
     QCOMPARE(model.rowCount(), 0);
     QVERIFY(!model.indexOf(a).isValid());
 }
@@ -81,7 +83,7 @@ void TestCategoryTree::pickerTreeCopiesTheModel()
     store.category(QStringLiteral("B"));
     QTreeWidget tree;
     tree.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("stale")}));
-    QCOMPARE(FillCategoryTree(store.dm, &tree), a);
+    QCOMPARE(FillCategoryTree(store.dm, &tree).value(), a);
     QCOMPARE(tree.topLevelItemCount(), 2);
     QCOMPARE(tree.topLevelItem(1)->text(0), QStringLiteral("B"));
     QTreeWidgetItem *node = CategoryNodeById(&tree, a1);

@@ -318,8 +318,8 @@ void TestModels::treeAddsAndRenamesThroughTheStore()
     TreeScene scene;
     QAbstractItemModelTester tester(&scene.model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const QModelIndex b = scene.model.indexOf(scene.b);
-    const qint64 top = scene.model.addCategory(QStringLiteral("top"), QModelIndex());
-    const qint64 child = scene.model.addCategory(QStringLiteral("child"), b);
+    const qint64 top = scene.model.addCategory(QStringLiteral("top"), QModelIndex()).value();
+    const qint64 child = scene.model.addCategory(QStringLiteral("child"), b).value();
     QCOMPARE(treeLines(scene.model).mid(3), (QStringList{"B | /shop/B.csv", "  B1", "  child", "top"}));
     const TCategory *record = scene.model.category(scene.model.indexOf(child));
     QCOMPARE(record->ancestors, (QVector<qint64>{0, scene.b}));
@@ -342,7 +342,9 @@ void TestModels::treeAddsAndRenamesThroughTheStore()
     SKIP_ON_SERVER("the refusing trigger is written for SQLite");
     scene.store.dm.exec(QStringLiteral("create trigger refuse before insert on Category begin select raise(abort, 'disk full'); end"));
     const int rows = scene.model.rowCount();
-    QVERIFY_THROWS_EXCEPTION(StoreError, scene.model.addCategory(QStringLiteral("never"), QModelIndex()));
+    const Outcome<qint64> refused = scene.model.addCategory(QStringLiteral("never"), QModelIndex());
+    QVERIFY(refused.isFailed());
+    QVERIFY2(refused.error().contains(QLatin1String("disk full")), qPrintable(refused.error()));
     QCOMPARE(scene.model.rowCount(), rows);
 }
 

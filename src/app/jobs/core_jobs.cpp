@@ -3,6 +3,7 @@
 #include "import/directory_import.h"
 #include "store/conversions.h"
 #include "store/data_module.h"
+#include "store/store_attempt.h"
 
 namespace {
 
@@ -52,26 +53,10 @@ Job ExportListJob(const Home &home, int format, ExportRunResult &result)
 
 Outcome<> RunUnitOfWork(JobContext &job, const std::function<Outcome<>(TDm &)> &work)
 {
-    QString error;
-    if (!job.dm.beginWork(&error)) {
-        job.dm.rollbackWork();
-        return Outcome<>::failed(error);
-    }
-    Outcome<> outcome = Outcome<>::cancelled();
-    try {
-        outcome = work(job.dm);
-    } catch (const StoreError &e) {
-        outcome = Outcome<>::failed(e.message());
-    }
-    if (outcome.isDone() && job.records.isCancelled())
-        outcome = Outcome<>::cancelled();
-    if (!outcome.isDone()) {
-        job.dm.rollbackWork();
-        return outcome;
-    }
-    if (!job.dm.commitWork(&error))
-        return Outcome<>::failed(error);
-    return outcome;
+    return RunStoreWork(job.dm, [&] {
+        const Outcome<> outcome = work(job.dm);
+        return outcome.isDone() && job.records.isCancelled() ? Outcome<>::cancelled() : outcome;
+    });
 }
 
 Job ConvertForBrowsingJob(int formatCode, qint64 cID)

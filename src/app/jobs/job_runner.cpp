@@ -3,6 +3,7 @@
 #include "queued_sinks.h"
 
 #include "store/data_module.h"
+#include "store/store_attempt.h"
 
 #include <QThread>
 
@@ -23,14 +24,10 @@ void lowerWorkerPriority()
 #endif
 }
 
+// A failed statement that a job lets through fails the job with the store's text.
 Outcome<> runGuarded(const Job &job, JobContext &context)
 {
-    // The store reports failed statements by throwing; a job that lets one through fails with its text.
-    try {
-        return job(context);
-    } catch (const StoreError &e) {
-        return Outcome<>::failed(e.message());
-    }
+    return AttemptStore([&] { return job(context); });
 }
 
 } // namespace
