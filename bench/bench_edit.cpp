@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
     options.formatCode = 1;
     NullProgress progress;
     qint64 category = 0;
-    if (!ImportOneFile(dm, home, options, &progress, category, error))
+    if (!TakeOutcome(ImportOneFile(dm, home, options, &progress, category), error))
         fail(error);
 
     BatchEdit edit;

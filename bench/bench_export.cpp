@@ -52,7 +52,7 @@ qint64 importInto(TDm &dm, const Home &home, const QString &csv, int format, boo
     options.pictureDir = csv.chopped(4);
     NullProgress progress;
     qint64 target = 0;
-    if (!ImportOneFile(dm, home, options, &progress, target, error))
+    if (!TakeOutcome(ImportOneFile(dm, home, options, &progress, target), error))
         fail(error);
     return target;
 }

@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
         qint64 target = 0;
         QElapsedTimer timer;
         timer.start();
-        if (!ImportOneFile(dm, home, options, &progress, target, error)) {
+        if (!TakeOutcome(ImportOneFile(dm, home, options, &progress, target), error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

@@ -541,15 +541,14 @@ void TImportDataFrm::QueryFiles()
         options.target.rename = chkImDir_CatRep->isChecked();
     }
     qint64 top = 0;
-    QString error;
-    bool ok = QueryImportFiles(m_owner.dm(), options, top, error);
+    Outcome<> listed = QueryImportFiles(m_owner.dm(), options, top);
     if (top > 0)
         m_folderTarget = m_targetId = top;
     const Outcome<> shown = reloadGrid(); // rows listed before a failure show too
-    if (ok && shown.isFailed()) {
-        ok = false;
-        error = shown.error();
-    }
+    if (listed.isDone())
+        listed = shown;
+    const bool ok = listed.isDone();
+    const QString error = listed.error();
     if (!ok)
         MessageBoxes::inform(this, windowTitle(), tr("查询导入文件失败，原因：") + error);
     else if (m_files->rowCount() == 0)

@@ -51,3 +51,13 @@ inline QString CancelledText()
 {
     return QCoreApplication::translate("Outcome", "已取消");
 }
+
+// For callers that report through a flag and a text: true when the run was done; the error of a
+// failed run goes into error.
+template <typename T>
+bool TakeOutcome(const Outcome<T> &outcome, QString &error)
+{
+    if (outcome.isFailed())
+        error = outcome.error();
+    return outcome.isDone();
+}

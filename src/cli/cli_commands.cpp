@@ -106,11 +106,11 @@ int runImport(const CliContext &context, const QStringList &args)
 
     TerminalProgress progress(QCoreApplication::translate("Cli", "导入"));
     qint64 target = 0;
-    QString error;
-    if (!ImportOneFile(dm, context.home, import, &progress, target, error)) {
-        if (Interrupted())
-            return CancelledExit(context);
-        context.err << error << Qt::endl;
+    const Outcome<> imported = ImportOneFile(dm, context.home, import, &progress, target);
+    if (imported.isCancelled())
+        return CancelledExit(context);
+    if (imported.isFailed()) {
+        context.err << imported.error() << Qt::endl;
         return ExitFailure;
     }
     context.out << target << Qt::endl;
@@ -162,17 +162,18 @@ int runImportDir(const CliContext &context, const QStringList &args)
     if (!openStore(context, context.home, dm) || !targetOption(context, dm, options, query.target))
         return ExitFailure;
     qint64 top = 0;
-    QString error;
-    if (!QueryImportFiles(dm, query, top, error)) {
-        context.err << error << Qt::endl;
+    const Outcome<> listed = QueryImportFiles(dm, query, top);
+    if (listed.isFailed()) {
+        context.err << listed.error() << Qt::endl;
         return ExitFailure;
     }
     TerminalProgress files(QCoreApplication::translate("Cli", "文件"));
     InterruptOnlyProgress records;
-    if (!ImportFileList(dm, context.home, top, formatCode, &files, &records, error)) {
-        if (Interrupted())
-            return CancelledExit(context);
-        context.err << error << Qt::endl;
+    const Outcome<> imported = ImportFileList(dm, context.home, top, formatCode, &files, &records);
+    if (imported.isCancelled())
+        return CancelledExit(context);
+    if (imported.isFailed()) {
+        context.err << imported.error() << Qt::endl;
         return ExitFailure;
     }
     context.out << top << Qt::endl;

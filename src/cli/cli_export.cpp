@@ -244,13 +244,13 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
     if (!openStore(context, home, dm))
         return ExitFailure;
     qint64 category = 0;
-    QString error;
     {
         TerminalProgress progress(QCoreApplication::translate("Cli", "导入"));
-        if (!ImportOneFile(dm, home, import, &progress, category, error)) {
-            if (Interrupted())
-                return CancelledExit(context);
-            context.err << error << Qt::endl;
+        const Outcome<> imported = ImportOneFile(dm, home, import, &progress, category);
+        if (imported.isCancelled())
+            return CancelledExit(context);
+        if (imported.isFailed()) {
+            context.err << imported.error() << Qt::endl;
             return ExitFailure;
         }
     }

@@ -106,17 +106,16 @@ struct Walker
 
 } // namespace
 
-bool QueryImportFiles(TDm &dm, const FolderQueryOptions &input, qint64 &topTarget, QString &error)
+Outcome<> QueryImportFiles(TDm &dm, const FolderQueryOptions &input, qint64 &topTarget)
 {
     FolderQueryOptions options = input;
     options.folder = QDir::cleanPath(options.folder.trimmed());
     options.prefix = options.prefix.trimmed();
     options.suffix = options.suffix.trimmed();
     options.givenPictureDir = options.givenPictureDir.trimmed();
-    if (!QFileInfo(options.folder).isDir()) {
-        error = QCoreApplication::translate("Import", "目录不存在：") + QDir::toNativeSeparators(options.folder);
-        return false;
-    }
+    if (!QFileInfo(options.folder).isDir())
+        return Outcome<>::failed(QCoreApplication::translate("Import", "目录不存在：")
+                                 + QDir::toNativeSeparators(options.folder));
     bool listing = false;
     const Outcome<> outcome = AttemptStore([&] {
         const QString name = CategoryNameOfPath(options.folder, false);
@@ -133,14 +132,13 @@ bool QueryImportFiles(TDm &dm, const FolderQueryOptions &input, qint64 &topTarge
         return Outcome<>::done();
     });
     if (!listing)
-        return TakeOutcome(outcome, error);
+        return outcome;
     // rows listed before a failure stay in ImFile
     QString commitError;
     const bool committed = dm.commitWork(&commitError);
-    if (!TakeOutcome(outcome, error))
-        return false;
-    error = commitError;
-    return committed;
+    if (outcome.isDone() && !committed)
+        return Outcome<>::failed(commitError);
+    return outcome;
 }
 
 namespace {
@@ -221,39 +219,37 @@ bool importListedFiles(TDm &dm, const Home &home, const QList<ImportRow> &rows, 
 
 } // namespace
 
-bool ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode, ProgressSink *files,
-                    ProgressSink *records, QString &error, QStringList *skipped)
+Outcome<> ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode, ProgressSink *files,
+                         ProgressSink *records, QStringList *skipped)
 {
     const Outcome<QList<ImportRow>> listed = AttemptStore([&] { return readImportRows(dm); });
-    if (!TakeOutcome(listed, error))
-        return false;
+    if (!listed.isDone())
+        return listed.withoutValue();
     const QList<ImportRow> &rows = listed.value();
-    if (rows.isEmpty()) {
-        error = QCoreApplication::translate("Import", "没有要导入的文件，请先查询导入文件！");
-        return false;
-    }
+    if (rows.isEmpty())
+        return Outcome<>::failed(QCoreApplication::translate("Import", "没有要导入的文件，请先查询导入文件！"));
     // One unit of work: a cancelled run takes back the rows of every file, so that it did
     // nothing; the listed files and their categories stay for another run.
+    QString error;
     if (!dm.beginWork(&error)) {
         dm.rollbackWork();
-        return false;
+        return Outcome<>::failed(error);
     }
     const int startFormat = formatCode;
-    const bool ok = TakeOutcome(AttemptStore([&] {
+    Outcome<> imported = AttemptStore([&] {
         QString failure;
-        return importListedFiles(dm, home, rows, topTarget, formatCode, files, records, failure, skipped)
-            ? Outcome<>::done()
-            : Outcome<>::failed(failure);
-    }), error);
-    if (!ok && cancelledAt(files, records)) {
+        if (importListedFiles(dm, home, rows, topTarget, formatCode, files, records, failure, skipped))
+            return Outcome<>::done();
+        return Outcome<>::failed(failure);
+    });
+    if (imported.isFailed() && cancelledAt(files, records))
+        imported = Outcome<>::cancelled(); // the user's cancel stopped it, whatever it then said
+    if (imported.isCancelled()) {
         dm.rollbackWork();
         formatCode = startFormat;
-        return false;
+        return imported;
     }
-    QString commitError;
-    if (!dm.commitWork(&commitError) && ok) {
-        error = commitError;
-        return false;
-    }
-    return ok;
+    if (!dm.commitWork(&error) && imported.isDone())
+        return Outcome<>::failed(error);
+    return imported;
 }

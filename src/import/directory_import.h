@@ -26,12 +26,13 @@ struct FolderQueryOptions
 
 // Walks the folder, creates the (hidden) categories and lists the files in ImFile.
 // topTarget receives the run's top category.
-bool QueryImportFiles(TDm &dm, const FolderQueryOptions &options, qint64 &topTarget, QString &error);
+// Files listed before a failure stay listed.
+Outcome<> QueryImportFiles(TDm &dm, const FolderQueryOptions &options, qint64 &topTarget);
 
 // Imports every ImFile row, then finishes the run: for topTarget and its descendants, or,
 // when topTarget is 0 (rows left from an earlier query), for the rows' categories and their
 // ancestors. files reports the file level, records the record level of each file.
 // A file whose header names the other marketplace is skipped, not failed: the other files
-// import, and skipped (when given) lists it.
-bool ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode, ProgressSink *files,
-                    ProgressSink *records, QString &error, QStringList *skipped = nullptr);
+// import, and skipped (when given) lists it. A cancelled run leaves no rows and ends cancelled.
+Outcome<> ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode, ProgressSink *files,
+                         ProgressSink *records, QStringList *skipped = nullptr);

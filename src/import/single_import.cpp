@@ -94,18 +94,19 @@ bool FinishImportCategories(TDm &dm, const QList<qint64> &categories, int &forma
     return listed.value().isEmpty() || showAndConvert(dm, listed.value().join(QLatin1Char(',')), formatCode, error);
 }
 
-bool ImportOneFile(TDm &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
-                   qint64 &targetId, QString &error)
+Outcome<> ImportOneFile(TDm &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
+                        qint64 &targetId)
 {
     options.filePath = options.filePath.trimmed();
     options.pictureDir = options.pictureDir.trimmed();
     // The whole import is one unit of work, so that a cancelled import, or a failed one that
     // made its own category, leaves nothing behind: no rows and no category that nothing shows.
+    QString error;
     if (!dm.beginWork(&error)) {
         dm.rollbackWork();
-        return false;
+        return Outcome<>::failed(error);
     }
-    const bool ok = TakeOutcome(AttemptStore([&] {
+    Outcome<> imported = AttemptStore([&] {
         targetId = SettleImportTarget(dm, options.target, CategoryNameOfPath(options.filePath, true),
                                       options.filePath);
         FileStepOptions step;
@@ -118,22 +119,20 @@ bool ImportOneFile(TDm &dm, const Home &home, SingleImportOptions &options, Prog
             && FinishImportRun(dm, targetId, options.formatCode, failure))
             return Outcome<>::done();
         return Outcome<>::failed(failure);
-    }), error);
-    const bool cancelled = progress && progress->isCancelled();
-    if (!ok && (cancelled || !options.target.useExisting)) {
+    });
+    if (imported.isFailed() && progress && progress->isCancelled())
+        imported = Outcome<>::cancelled(); // the user's cancel stopped it, whatever it then said
+    if (imported.isCancelled() || (imported.isFailed() && !options.target.useExisting)) {
         dm.rollbackWork();
         if (!options.target.useExisting)
             targetId = 0;
-        return false;
+        return imported;
     }
     // An import into an existing category keeps the rows stored before its failure.
-    QString commitError;
-    if (!dm.commitWork(&commitError)) {
+    if (!dm.commitWork(&error)) {
         if (!options.target.useExisting)
             targetId = 0; // the commit failed, so the new category is gone too
-        if (ok)
-            error = commitError;
-        return false;
+        return imported.isDone() ? Outcome<>::failed(error) : imported;
     }
-    return ok;
+    return imported;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/outcome.h"
+
 #include <QString>
 
 class Home;
@@ -38,8 +40,9 @@ bool FinishImportRun(TDm &dm, qint64 topTarget, int &formatCode, QString &error)
 bool FinishImportCategories(TDm &dm, const QList<qint64> &categories, int &formatCode, QString &error);
 
 // Imports one file: settles the target, runs the file step, finishes the run, as one unit of
-// work. A cancelled import (progress->isCancelled()) leaves nothing; so does a failed import
-// into a new category (targetId is then 0). A failed import into an existing category keeps
-// the rows stored before the failure; targetId names the category.
-bool ImportOneFile(TDm &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
-                   qint64 &targetId, QString &error);
+// work. A cancelled import (progress->isCancelled()) leaves nothing and ends cancelled; so
+// does a failed import into a new category leave nothing (targetId is then 0). A failed import
+// into an existing category keeps the rows stored before the failure; targetId names the
+// category.
+Outcome<> ImportOneFile(TDm &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
+                        qint64 &targetId);

@@ -59,16 +59,6 @@ bool AttemptStoreStep(QString &error, Work &&work)
     }
 }
 
-// Store work that fails or is cancelled with the error text it names, moved into error;
-// true when it was done. For callers whose own entry points still report through a text.
-template <typename T>
-bool TakeOutcome(const Outcome<T> &outcome, QString &error)
-{
-    if (outcome.isFailed())
-        error = outcome.error();
-    return outcome.isDone();
-}
-
 class TDm;
 
 // Runs work as one unit of work (nested in the caller's, if any): committed when the work is

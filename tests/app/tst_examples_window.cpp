@@ -30,7 +30,7 @@ private:
         options.pictureDir = options.filePath.chopped(4);
         qint64 target = 0;
         QString error;
-        if (!ImportOneFile(store.dm, store.home(), options, nullptr, target, error))
+        if (!TakeOutcome(ImportOneFile(store.dm, store.home(), options, nullptr, target), error))
             qWarning("Import of %s failed: %s", qUtf8Printable(file), qUtf8Printable(error));
         return target;
     }

@@ -76,7 +76,7 @@ qint64 importExample(StoreFixture &store, const QString &file, int format, qint6
     }
     qint64 target = 0;
     QString error;
-    if (!ImportOneFile(store.dm, store.home(), options, nullptr, target, error))
+    if (!TakeOutcome(ImportOneFile(store.dm, store.home(), options, nullptr, target), error))
         qWarning("Import of %s failed: %s", qUtf8Printable(file), qUtf8Printable(error));
     return target;
 }

@@ -78,7 +78,7 @@ Imported importFile(ExportFixture &f, const QString &path, int format, qint64 in
     import.target.useExisting = into != 0;
     import.target.existingId = into;
     Imported result;
-    ImportOneFile(f.dm(), f.home(), import, nullptr, result.cID, result.error);
+    TakeOutcome(ImportOneFile(f.dm(), f.home(), import, nullptr, result.cID), result.error);
     return result;
 }
 
@@ -158,7 +158,7 @@ void TestExportRoundTrip::sameLayoutBack()
     import.pictureDir = source.left(source.size() - 4);
     qint64 cID = 0;
     QString error;
-    QVERIFY2(ImportOneFile(f.dm(), f.home(), import, nullptr, cID, error), qPrintable(error));
+    QVERIFY2(TakeOutcome(ImportOneFile(f.dm(), f.home(), import, nullptr, cID), error), qPrintable(error));
 
     ExportOptions options;
     options.format = format;

@@ -105,7 +105,7 @@ void TestMovedHome::copiedHomeKeepsDescriptions()
         import.formatCode = importFormat;
         import.importPictures = true;
         import.pictureDir = source.left(source.size() - 4);
-        QVERIFY2(ImportOneFile(dm, original, import, nullptr, cID, error), qPrintable(error));
+        QVERIFY2(TakeOutcome(ImportOneFile(dm, original, import, nullptr, cID), error), qPrintable(error));
     }
     QVERIFY(copyTree(original.root(), moved.root()));
     QVERIFY(QDir(original.root()).removeRecursively());

@@ -88,7 +88,7 @@ bool importTimed(StoreAt &store, const QString &file, qint64 &target, QString &e
     ResetPeakMemory();
     QElapsedTimer timer;
     timer.start();
-    const bool ok = ImportOneFile(store.dm(), store.home(), options, nullptr, target, error);
+    const bool ok = TakeOutcome(ImportOneFile(store.dm(), store.home(), options, nullptr, target), error);
     figures.seconds = timer.nsecsElapsed() / 1e9;
     figures.peakMb = PeakMemoryMbSinceReset();
     return ok;

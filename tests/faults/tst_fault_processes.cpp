@@ -75,7 +75,7 @@ bool importExample(StoreAt &store, QString &error, qint64 *target = nullptr)
     options.filePath = kExample;
     options.formatCode = FormatTaobao4;
     qint64 id = 0;
-    const bool ok = ImportOneFile(store.dm(), store.home(), options, nullptr, id, error);
+    const bool ok = TakeOutcome(ImportOneFile(store.dm(), store.home(), options, nullptr, id), error);
     if (target)
         *target = id;
     return ok;
@@ -271,7 +271,7 @@ bool importInto(StoreAt &store, const QString &file, qint64 existing, qint64 &ta
     options.target.useExisting = existing != 0;
     options.target.existingId = existing;
     options.target.existingName = QStringLiteral("旧分类");
-    return ImportOneFile(store.dm(), store.home(), options, nullptr, target, error);
+    return TakeOutcome(ImportOneFile(store.dm(), store.home(), options, nullptr, target), error);
 }
 
 // The table refuses every row, or with a title column only rows of that title.

@@ -40,7 +40,7 @@ bool import(StoreAt &store, const QString &file, QString &error, qint64 *target 
     options.importPictures = !pictures.isEmpty();
     options.pictureDir = pictures;
     qint64 id = 0;
-    const bool ok = ImportOneFile(store.dm(), store.home(), options, nullptr, id, error);
+    const bool ok = TakeOutcome(ImportOneFile(store.dm(), store.home(), options, nullptr, id), error);
     if (target)
         *target = id;
     return ok;

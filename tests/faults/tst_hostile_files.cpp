@@ -53,7 +53,7 @@ bool importFile(StoreAt &store, const QString &file, int format, const QString &
     options.pictureDir = pictures;
     options.target = into;
     qint64 id = 0;
-    const bool ok = ImportOneFile(store.dm(), store.home(), options, nullptr, id, error);
+    const bool ok = TakeOutcome(ImportOneFile(store.dm(), store.home(), options, nullptr, id), error);
     if (target)
         *target = id;
     return ok;
@@ -305,7 +305,7 @@ void TestHostileFiles::folderWalkEnds()
     QString error;
     QElapsedTimer timer;
     timer.start();
-    QVERIFY2(QueryImportFiles(store.dm(), options, topTarget, error), qPrintable(error));
+    QVERIFY2(TakeOutcome(QueryImportFiles(store.dm(), options, topTarget), error), qPrintable(error));
     qInfo("folder walk over %d files: %lld ms", int(expected.size()), static_cast<long long>(timer.elapsed()));
     const QVariantList listed = store.dm().column(QStringLiteral("select 文件路径 from ImFile"));
     QSet<QString> listedFiles;
@@ -318,7 +318,7 @@ void TestHostileFiles::folderWalkEnds()
     QCOMPARE(listedFiles, canonicalExpected);
     if (loops) {
         int format = FormatTaobao4;
-        QVERIFY2(ImportFileList(store.dm(), store.home(), topTarget, format, nullptr, nullptr, error), qPrintable(error));
+        QVERIFY2(TakeOutcome(ImportFileList(store.dm(), store.home(), topTarget, format, nullptr, nullptr), error), qPrintable(error));
         QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData")), qint64(expected.size()) * kExampleRows);
     }
 }

@@ -43,7 +43,7 @@ bool importFile(StoreAt &store, const QString &file, qint64 &target, QString &er
     SingleImportOptions options;
     options.filePath = file;
     options.formatCode = FormatTaobao4;
-    return ImportOneFile(store.dm(), store.home(), options, nullptr, target, error);
+    return TakeOutcome(ImportOneFile(store.dm(), store.home(), options, nullptr, target), error);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ struct Fixture
         options.pictureDir = pictures;
         options.target = into;
         qint64 id = 0;
-        const bool ok = ImportOneFile(dm, home.home(), options, nullptr, id, error);
+        const bool ok = TakeOutcome(ImportOneFile(dm, home.home(), options, nullptr, id), error);
         if (target)
             *target = id;
         return ok;
@@ -539,12 +539,12 @@ void TestImport::folderImportSharesCategoriesOfFileAndFolder()
     options.folder = root;
     qint64 top = 0;
     QString error;
-    QVERIFY2(QueryImportFiles(f.dm, options, top, error), qPrintable(error));
+    QVERIFY2(TakeOutcome(QueryImportFiles(f.dm, options, top), error), qPrintable(error));
     QCOMPARE(f.count(QStringLiteral("ImFile")), 3);
     QVERIFY(QFileInfo(root + QStringLiteral("/X")).isDir()); // picture folder made for X.csv
     int format = 1;
     NullProgress files, records;
-    QVERIFY2(ImportFileList(f.dm, f.home.home(), top, format, &files, &records, error), qPrintable(error));
+    QVERIFY2(TakeOutcome(ImportFileList(f.dm, f.home.home(), top, format, &files, &records), error), qPrintable(error));
     QCOMPARE(f.count(QStringLiteral("BaseData")), 3);
     const qint64 x = f.value(QStringLiteral("select cID from Category where cName='X'")).toLongLong();
     const qint64 y = f.value(QStringLiteral("select cID from Category where cName='Y'")).toLongLong();
@@ -583,7 +583,7 @@ void TestImport::folderRanges()
     options.importPictures = false;
     qint64 top = 0;
     QString error;
-    QVERIFY2(QueryImportFiles(f.dm, options, top, error), qPrintable(error));
+    QVERIFY2(TakeOutcome(QueryImportFiles(f.dm, options, top), error), qPrintable(error));
     QCOMPARE(f.count(QStringLiteral("ImFile")), listed);
 }
 
@@ -619,7 +619,7 @@ void TestImport::concurrentImportsKeepEveryRow()
             SingleImportOptions options;
             options.filePath = file;
             options.formatCode = FormatTaobao4;
-            client.ok = ImportOneFile(dm, client.home.home(), options, nullptr, client.target, client.error);
+            client.ok = TakeOutcome(ImportOneFile(dm, client.home.home(), options, nullptr, client.target), client.error);
         });
     for (std::thread &t : threads)
         t.join();
@@ -679,12 +679,12 @@ void TestImport::lostServerConnectionRollsBackAndNextImportWorks()
     options.filePath = file;
     options.formatCode = FormatTaobao4;
     qint64 target = 0;
-    QVERIFY(!ImportOneFile(f.dm, f.home.home(), options, &killer, target, error));
+    QVERIFY(!TakeOutcome(ImportOneFile(f.dm, f.home.home(), options, &killer, target), error));
     QVERIFY2(error.contains(QStringLiteral("与数据库服务器的连接已断开")), qPrintable(error));
     QCOMPARE(watcher.scalar(QStringLiteral("select count(*) from BabyData")).toInt(), 0);
 
     // the same client imports again: it connects anew
-    QVERIFY2(ImportOneFile(f.dm, f.home.home(), options, nullptr, target, error), qPrintable(error));
+    QVERIFY2(TakeOutcome(ImportOneFile(f.dm, f.home.home(), options, nullptr, target), error), qPrintable(error));
     QCOMPARE(watcher.scalar(QStringLiteral("select count(*) from BabyData where cID=?"), {target}).toInt(), 3000);
 }
 

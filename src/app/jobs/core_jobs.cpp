@@ -5,33 +5,17 @@
 #include "store/data_module.h"
 #include "store/store_attempt.h"
 
-namespace {
-
-Outcome<> outcomeOf(bool ok, const ProgressSink &progress, const QString &error)
-{
-    if (ok)
-        return Outcome<>::done();
-    return progress.isCancelled() ? Outcome<>::cancelled() : Outcome<>::failed(error);
-}
-
-} // namespace
-
 Job ImportFileJob(const Home &home, SingleImportOptions &options, qint64 &targetId)
 {
     return [&home, &options, &targetId](JobContext &job) {
-        QString error;
-        const bool ok = ImportOneFile(job.dm, home, options, &job.records, targetId, error);
-        return outcomeOf(ok, job.records, error);
+        return ImportOneFile(job.dm, home, options, &job.records, targetId);
     };
 }
 
 Job ImportFolderJob(const Home &home, qint64 topTarget, int &formatCode, QStringList &skipped)
 {
     return [&home, topTarget, &formatCode, &skipped](JobContext &job) {
-        QString error;
-        const bool ok =
-            ImportFileList(job.dm, home, topTarget, formatCode, &job.files, &job.records, error, &skipped);
-        return outcomeOf(ok, job.files, error);
+        return ImportFileList(job.dm, home, topTarget, formatCode, &job.files, &job.records, &skipped);
     };
 }
 
