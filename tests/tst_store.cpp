@@ -6,6 +6,7 @@
 #include "store/schema_migrations.h"
 #include "store/catalog_copy.h"
 #include "store/server_media_store.h"
+#include "base/picture_source.h"
 #include "testing/test_store.h"
 #include "testing/test_support.h"
 
@@ -30,6 +31,7 @@ private slots:
     void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
     void freshStoreHasNineTablesAndSixTypes();
     void catalogCopyIsWholeOrAbsent();
+    void mediaEntriesKnowTheirSize();
     void secondConnectionSharesCatalogAndKeys();
     void connectionStrings_data();
     void connectionStrings();
@@ -495,6 +497,27 @@ void TestStore::catalogCopyIsWholeOrAbsent()
     const qint64 next = to.insertReturningKey(QStringLiteral("insert into Category(cName,pID,tID,isVisible) values(?,?,?,?)"),
                                               {QStringLiteral("new"), 0, 0, -1}, QStringLiteral("cID"));
     QCOMPARE(next, 2);
+}
+
+// Readers with a limit (the picture strip, the description pane) ask an entry's size before
+// reading it, so the size must be the stored bytes' and a missing or unsafe name must have none.
+void TestStore::mediaEntriesKnowTheirSize()
+{
+    TempHome home;
+    TDm dm;
+    QString error;
+    QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
+    const std::shared_ptr<MediaStore> media = CatalogMediaStore(dm, home.home());
+    QVERIFY2(media->prepare(MediaKind::Picture, error), qPrintable(error));
+    const QByteArray bytes(1000, 'p');
+    QCOMPARE(media->create(MediaKind::Picture, QStringLiteral("p.jpg"), bytes, error), MediaStore::Put::Written);
+    QCOMPARE(media->size(MediaKind::Picture, QStringLiteral("p.jpg")), qint64(bytes.size()));
+    QCOMPARE(media->size(MediaKind::Description, QStringLiteral("p.jpg")), qint64(-1)); // another kind
+    QCOMPARE(media->size(MediaKind::Picture, QStringLiteral("q.jpg")), qint64(-1));
+    QCOMPARE(media->size(MediaKind::Picture, QStringLiteral("../p.jpg")), qint64(-1));
+    QVERIFY(media->replace(MediaKind::Picture, QStringLiteral("p.jpg"), "short", error));
+    QCOMPARE(media->size(MediaKind::Picture, QStringLiteral("p.jpg")), qint64(5));
+    QCOMPARE(MediaPictureSource(media).read(QStringLiteral("p")), QByteArray("short"));
 }
 
 #include "tst_store.moc"

@@ -83,6 +83,12 @@ bool FolderMediaStore::contains(MediaKind kind, const QString &name) const
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+qint64 FolderMediaStore::size(MediaKind kind, const QString &name) const
+{
+    const QFileInfo file(pathIn(folder(kind), name));
+    return !file.filePath().isEmpty() && file.isFile() ? file.size() : -1;
+}
+
 MediaStore::Put FolderMediaStore::create(MediaKind kind, const QString &name, const QByteArray &bytes,
                                          QString &error) const
 {

@@ -41,6 +41,8 @@ public:
 
     virtual FileRead read(MediaKind kind, const QString &name, QByteArray &bytes, QString &error) const = 0;
     virtual bool contains(MediaKind kind, const QString &name) const = 0;
+    // The size of an entry in bytes, -1 when there is none: a reader with a limit asks first.
+    virtual qint64 size(MediaKind kind, const QString &name) const = 0;
     // Stores a new entry, never replacing one: Exists when the name is taken. A failed entry
     // leaves nothing behind.
     virtual Put create(MediaKind kind, const QString &name, const QByteArray &bytes, QString &error) const = 0;
@@ -73,6 +75,7 @@ public:
     bool prepare(MediaKind kind, QString &error) const override;
     FileRead read(MediaKind kind, const QString &name, QByteArray &bytes, QString &error) const override;
     bool contains(MediaKind kind, const QString &name) const override;
+    qint64 size(MediaKind kind, const QString &name) const override;
     Put create(MediaKind kind, const QString &name, const QByteArray &bytes, QString &error) const override;
     bool replace(MediaKind kind, const QString &name, const QByteArray &bytes, QString &error) const override;
     bool rename(MediaKind kind, const QString &from, const QString &to, QString &error) const override;

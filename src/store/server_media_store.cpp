@@ -130,6 +130,19 @@ bool ServerMediaStore::contains(MediaKind kind, const QString &name) const
     return query.exec() && query.next();
 }
 
+qint64 ServerMediaStore::size(MediaKind kind, const QString &name) const
+{
+    QSqlDatabase db;
+    QString error;
+    if (!IsPlainFileName(name) || !connection(db, error))
+        return -1;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT size FROM %1 WHERE name = ?").arg(MediaTable(kind)));
+    query.addBindValue(name);
+    return query.exec() && query.next() ? query.value(0).toLongLong() : -1;
+}
+
 MediaStore::Put ServerMediaStore::create(MediaKind kind, const QString &name, const QByteArray &bytes,
                                          QString &error) const
 {
