@@ -175,6 +175,10 @@
         <source>规则“%1”的取整单位不能为负数</source>
         <translation>Rule &quot;%1&quot;: rounding step cannot be negative</translation>
     </message>
+    <message>
+        <source>无法保存撤销记录：%1</source>
+        <translation>Could not keep the undo record: %1</translation>
+    </message>
 </context>
 <context>
     <name>CategoryTree</name>

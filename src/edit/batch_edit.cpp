@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -97,6 +98,7 @@ public:
 private:
     // The edit's unit of work, opened by run(); a failure rises as an exception.
     EditReport editInsideWork();
+    void keepJournalInCatalog();
     bool edits(EditField field) const
     {
         for (const EditOperation &op : m_edit.operations)
@@ -447,6 +449,20 @@ EditReport EditRun::run()
     return m_report;
 }
 
+// A server catalog keeps the journal too, in the edit's own unit of work: another computer may
+// be the one that undoes the edit.
+void EditRun::keepJournalInCatalog()
+{
+    if (m_media->inFolders())
+        return;
+    QHash<QString, QByteArray> files;
+    if (!m_journal.files(files, m_report.error))
+        throw EditFailure{QCoreApplication::translate("BatchEdit", "无法保存撤销记录：%1").arg(m_report.error)};
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        if (!file.value().isEmpty()) // an edit of columns only kept nothing
+            KeepEditJournalFile(m_dm, file.key(), file.value());
+}
+
 EditReport EditRun::editInsideWork()
 {
     {
@@ -476,6 +492,7 @@ EditReport EditRun::editInsideWork()
         RecordLastEdit(m_dm, m_journal.folder(),
                        labels.join(QStringLiteral("；")) + QCoreApplication::translate("BatchEdit", "（%1 个商品）").arg(m_report.changedItems),
                        QDateTime::currentDateTime().toString(Qt::ISODate));
+        keepJournalInCatalog();
         m_statements.reset();
         if (!m_dm.commitWork(&m_report.error)) {
             m_journal.rollBack();
@@ -523,7 +540,17 @@ void undoInsideWork(TDm &dm, const Home &home, ProgressSink &progress, EditRepor
     QString error;
     const QString folder = home.root() + QLatin1Char('/') + last.folder;
     const std::shared_ptr<MediaStore> media = CatalogMediaStore(dm, home);
-    if (!EditFiles::restore(folder, error, media->inFolders() ? nullptr : media.get()))
+    // A server catalog's journal comes from the catalog: the edit may have been made elsewhere.
+    // (An edit made before catalogs kept it has its journal in this home only.)
+    QTemporaryDir fetched;
+    QString journal = folder;
+    const QHash<QString, QByteArray> kept = ReadEditJournalFiles(dm);
+    if (!kept.isEmpty()) {
+        if (!fetched.isValid() || !EditFiles::lay(fetched.path(), kept, error))
+            throw EditFailure{QCoreApplication::translate("BatchEdit", "恢复描述文件失败：%1").arg(error)};
+        journal = fetched.path();
+    }
+    if (!EditFiles::restore(journal, error, media->inFolders() ? nullptr : media.get()))
         throw EditFailure{QCoreApplication::translate("BatchEdit", "恢复描述文件失败：%1").arg(error)};
     ClearEditUndo(dm);
     if (!dm.commitWork(&report.error))

@@ -74,6 +74,20 @@ bool restore(const QString &journalPath, QString &error, const MediaStore *serve
     return ok;
 }
 
+bool lay(const QString &journalPath, const QHash<QString, QByteArray> &files, QString &error)
+{
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        if (file.key() != kManifest && file.key() != kPack)
+            continue; // only the journal's own files, never a path
+        QFile out(journalPath + QLatin1Char('/') + file.key());
+        if (!out.open(QIODevice::WriteOnly) || out.write(file.value()) != file.value().size() || !out.flush()) {
+            error = QDir::toNativeSeparators(out.fileName()) + QStringLiteral(": ") + out.errorString();
+            return false;
+        }
+    }
+    return true;
+}
+
 void recoverInterrupted(const Home &home, const QString &committedFolder)
 {
     const QDir journals(journalsDir(home));
@@ -120,6 +134,19 @@ bool EditJournal::begin(const Home &home, QString &error)
         return false;
     }
     m_open = true;
+    return true;
+}
+
+bool EditJournal::files(QHash<QString, QByteArray> &result, QString &error) const
+{
+    for (const QString &name : {kManifest, kPack}) {
+        QFile file(m_root + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = QDir::toNativeSeparators(file.fileName()) + QStringLiteral(": ") + file.errorString();
+            return false;
+        }
+        result.insert(name, file.readAll());
+    }
     return true;
 }
 

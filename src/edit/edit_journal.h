@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QString>
 
 class Home;
@@ -11,7 +13,7 @@ class TDm;
 // back when it fails, is cancelled or was killed, and undone after it completed: the old bytes
 // of every description file it rewrites (one pack file) and every picture it renames. On a server
 // catalog the entries are named instead of paths: the server's unit of work rolls them back, and
-// the journal serves undoing the edit from this computer.
+// the journal, which the catalog keeps a copy of, serves undoing the edit from any computer.
 // The folder carries a "pending" mark until the edit's transaction is committed.
 class EditJournal
 {
@@ -25,6 +27,8 @@ public:
     bool keepRename(const QString &from, const QString &to, QString &error);
     // The folder as the store records it, relative to the home.
     QString folder() const { return m_folder; }
+    // The journal's files by name, as written so far, for keeping them elsewhere.
+    bool files(QHash<QString, QByteArray> &result, QString &error) const;
 
     // Puts every kept file back and removes the folder.
     void rollBack();
@@ -50,6 +54,8 @@ QString journalsDir(const Home &home);
 // first failure's message; the rest is still restored. Entries of a server catalog are put back
 // only when its store is given.
 bool restore(const QString &journalPath, QString &error, const MediaStore *server = nullptr);
+// Lays out journal files (as EditJournal::files gave them) in a folder that restore() can read.
+bool lay(const QString &journalPath, const QHash<QString, QByteArray> &files, QString &error);
 // Run while holding the store's write lock: journals of edits that never committed are
 // rolled back, folders of older edits removed.
 void recoverInterrupted(const Home &home, const QString &committedFolder);

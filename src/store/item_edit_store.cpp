@@ -132,6 +132,8 @@ void EnsureEditUndoTables(TDm &dm)
     dm.exec(QStringLiteral("create table if not exists EditUndo(seq bigint, tableName varchar(20), rowKey bigint, "
                            "columnName varchar(20), oldValue text)"));
     dm.exec(QStringLiteral("create table if not exists EditLast(folder text, summary text, madeAt varchar(30))"));
+    if (dm.onServer())
+        dm.exec(QStringLiteral("create table if not exists EditJournalFiles(name varchar(40) primary key, content bytea not null)"));
     dm.AdqExec().finish();
 }
 
@@ -139,6 +141,25 @@ void ClearEditUndo(TDm &dm)
 {
     dm.exec(QStringLiteral("delete from EditUndo"));
     dm.exec(QStringLiteral("delete from EditLast"));
+    if (dm.onServer())
+        dm.exec(QStringLiteral("delete from EditJournalFiles"));
+}
+
+void KeepEditJournalFile(TDm &dm, const QString &name, const QByteArray &content)
+{
+    dm.exec(QStringLiteral("insert into EditJournalFiles(name,content) values(?,?)"), {name, content});
+}
+
+QHash<QString, QByteArray> ReadEditJournalFiles(TDm &dm)
+{
+    QHash<QString, QByteArray> files;
+    if (!dm.onServer())
+        return files;
+    QSqlQuery &q = dm.exec(QStringLiteral("select name,content from EditJournalFiles"));
+    while (q.next())
+        files.insert(q.value(0).toString(), q.value(1).toByteArray());
+    q.finish();
+    return files;
 }
 
 void RecordLastEdit(TDm &dm, const QString &folder, const QString &summary, const QString &madeAt)

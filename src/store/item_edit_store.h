@@ -85,6 +85,12 @@ void ClearEditUndo(TDm &dm);
 void RecordLastEdit(TDm &dm, const QString &folder, const QString &summary, const QString &madeAt);
 LastEditRecord ReadLastEdit(TDm &dm);
 
+// On a server catalog the files of the last edit's journal (the old description bytes, the
+// picture renames) are kept in the catalog as well, so that any computer can undo the edit.
+void KeepEditJournalFile(TDm &dm, const QString &name, const QByteArray &content);
+// The kept journal files by name; none on a catalog file or when nothing was kept.
+QHash<QString, QByteArray> ReadEditJournalFiles(TDm &dm);
+
 struct KeptValue
 {
     QString table;

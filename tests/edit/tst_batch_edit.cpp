@@ -1,5 +1,6 @@
 #include "export/export_fixture.h"
 #include "testing/test_store.h"
+#include "testing/test_support.h"
 
 #include "base/ansi_text.h"
 #include "base/media_store.h"
@@ -279,14 +280,17 @@ void TestBatchEdit::undoAfterRestartRestoresEverything()
     QCOMPARE(shop.descriptionBytes(a), gb("<p>old 新店</p>"));
     QVERIFY(!LastBatchEditSummary(shop.f.dm()).isEmpty());
 
+    // A server catalog may be undone from another computer, whose home holds no journal.
+    TempHome elsewhere;
+    const Home &undoHome = shop.f.dm().onServer() ? elsewhere.home() : shop.f.home();
     TDm restarted;
     QString error;
     QVERIFY2(BringUpSource(restarted, shop.f.dm().connectionString(), error), qPrintable(error));
-    const EditReport undo = UndoLastBatchEdit(restarted, shop.f.home(), nullptr);
+    const EditReport undo = UndoLastBatchEdit(restarted, undoHome, nullptr);
     QVERIFY2(undo.status == EditReport::Done, qPrintable(undo.error));
     QCOMPARE(shop.snapshot(), original);
     QVERIFY(LastBatchEditSummary(restarted).isEmpty());
-    QCOMPARE(UndoLastBatchEdit(restarted, shop.f.home(), nullptr).status, EditReport::Failed);
+    QCOMPARE(UndoLastBatchEdit(restarted, undoHome, nullptr).status, EditReport::Failed);
 }
 
 void TestBatchEdit::failuresChangeNothing_data()
