@@ -492,6 +492,11 @@ void TestStore::catalogCopyIsWholeOrAbsent()
     QCOMPARE(copied.descriptions, 2);
     QCOMPARE(to.scalar(QStringLiteral("select cName from Category where cID=1")).toString(), QStringLiteral("a"));
     QCOMPARE(to.scalar(QStringLiteral("select 商品名称 from BaseData where cID=1")).toString(), QStringLiteral("x"));
+    // a text in a number column: a server cannot hold it and says so, a catalog file keeps it
+    QCOMPARE(copied.emptiedTexts, to.onServer() ? 1 : 0);
+    QCOMPARE(count(to, QStringLiteral("select count(*) from BaseData where 商品价格 is null")), to.onServer() ? 1 : 0);
+    if (!to.onServer())
+        QCOMPARE(to.scalar(QStringLiteral("select 商品价格 from BaseData")).toString(), QStringLiteral("not a number"));
     QCOMPARE(toMedia->read(MediaKind::Description, QStringLiteral("a.htm"), bytes, error), FileRead::Read);
     QCOMPARE(bytes, QByteArray("A"));
     const qint64 next = to.insertReturningKey(QStringLiteral("insert into Category(cName,pID,tID,isVisible) values(?,?,?,?)"),

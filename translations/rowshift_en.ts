@@ -431,6 +431,10 @@ Commands:
   upload-media               Upload the files of the home&apos;s desc/ and images/ that the server catalog (--db) lacks
 </translation>
     </message>
+    <message>
+        <source>注意：%1 个数字字段中的文字（不是数字）无法存入服务器数据库，已留空</source>
+        <translation>Note: %1 texts in number fields (not numbers) cannot be stored in the server database and were left empty</translation>
+    </message>
 </context>
 <context>
     <name>ConnectionString</name>

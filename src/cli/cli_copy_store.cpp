@@ -75,6 +75,10 @@ int runCopyStore(const CliContext &context, const QStringList &args)
                        .arg(count.descriptions)
                        .arg(count.pictures)
                 << Qt::endl;
+    if (count.emptiedTexts > 0)
+        context.err << QCoreApplication::translate("Cli", "注意：%1 个数字字段中的文字（不是数字）无法存入服务器数据库，已留空")
+                           .arg(count.emptiedTexts)
+                    << Qt::endl;
     return ExitOk;
 }
 

@@ -48,14 +48,20 @@ bool isNumberType(QMetaType type)
     }
 }
 
-// A value as the target column can hold it: a number column takes numbers only.
-QVariant forColumn(const QVariant &value, bool numberColumn)
+// A value as a server's number column can hold it: a number, or none (emptied: a text that
+// was not one).
+QVariant forNumberColumn(const QVariant &value, bool &emptied)
 {
-    if (!numberColumn || value.isNull() || isNumberType(value.metaType()))
+    emptied = false;
+    if (value.isNull() || isNumberType(value.metaType()))
         return value;
     bool ok = false;
-    const double number = value.toString().trimmed().toDouble(&ok);
-    return ok ? QVariant(number) : QVariant();
+    const QString text = value.toString().trimmed();
+    const double number = text.toDouble(&ok);
+    if (ok)
+        return QVariant(number);
+    emptied = !text.isEmpty();
+    return QVariant();
 }
 
 class CatalogCopy
@@ -112,7 +118,8 @@ private:
         QStringList inserted;
         for (const QString &column : columns) {
             const int at = target.indexOf(column) >= 0 ? target.indexOf(column) : target.indexOf(column.toLower());
-            numbers << (at >= 0 && isNumberType(target.field(at).metaType()));
+            // A catalog file keeps any value in any column, as the source did.
+            numbers << (m_to.onServer() && at >= 0 && isNumberType(target.field(at).metaType()));
             selected << m_from.dialect().quoteName(column);
             inserted << m_to.dialect().quoteName(column);
         }
@@ -139,8 +146,11 @@ private:
         };
         qint64 copied = 0;
         while (rows.next()) {
-            for (int i = 0; i < columns.size(); ++i)
-                values << forColumn(rows.value(i), numbers[i]);
+            for (int i = 0; i < columns.size(); ++i) {
+                bool emptied = false;
+                values << (numbers[i] ? forNumberColumn(rows.value(i), emptied) : rows.value(i));
+                m_count.emptiedTexts += emptied ? 1 : 0;
+            }
             ++copied;
             if (++pending == batch)
                 flush();

@@ -13,6 +13,7 @@ struct CatalogCopyCount
     qint64 rows = 0;         // item rows of every table
     qint64 descriptions = 0;
     qint64 pictures = 0;
+    qint64 emptiedTexts = 0; // texts of number columns that a server target cannot hold
 };
 
 enum class CatalogCopyStatus { Copied, Failed, Cancelled };
@@ -22,7 +23,7 @@ enum class CatalogCopyStatus { Copied, Failed, Cancelled };
 // must hold no category yet. The rows go in one unit of work on the target, with the media of a
 // server target; files written into a target home's folders are removed again when the copy does
 // not complete. Text a server cannot keep in a number column (a catalog file may hold any text
-// anywhere) arrives empty.
+// anywhere) arrives empty, and the count says how many; a catalog file target keeps it.
 CatalogCopyStatus CopyCatalog(TDm &from, const MediaStore &fromMedia, TDm &to, const MediaStore &toMedia,
                               ProgressSink *progress, CatalogCopyCount &count, QString &error);
 
