@@ -130,7 +130,8 @@ public:
         for (const auto &[record, rowId] : m_committed) {
             if (record < failedRecord)
                 continue;
-            const Outcome<> takenBack = AttemptStore([&] { m_insert->takeBackFrom(rowId, m_options.targetId); });
+            const qint64 firstRow = rowId;
+            const Outcome<> takenBack = AttemptStore([&] { m_insert->takeBackFrom(firstRow, m_options.targetId); });
             if (takenBack.isFailed())
                 error += QStringLiteral("；") + takenBack.error();
             break;
