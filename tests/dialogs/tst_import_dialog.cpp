@@ -91,6 +91,8 @@ private slots:
     void settingsSurviveARestart();
     void droppedPathsOpenTheDialog_data();
     void droppedPathsOpenTheDialog();
+    void unreadableListShowsItsErrorOnce_data();
+    void unreadableListShowsItsErrorOnce();
 };
 
 void TestImportDialog::importsEachExampleFile_data()
@@ -605,4 +607,28 @@ void TestImportDialog::droppedPathsOpenTheDialog()
 }
 
 QTEST_MAIN(TestImportDialog)
+void TestImportDialog::unreadableListShowsItsErrorOnce_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("list");
+    QTest::newRow("import") << QStringLiteral("actImportTB") << QStringLiteral("ImFile");
+    QTest::newRow("export") << QStringLiteral("actExportDat") << QStringLiteral("ExFile");
+}
+
+// A dialog whose file list cannot be read does not open: the store's reason is shown once.
+void TestImportDialog::unreadableListShowsItsErrorOnce()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, list);
+    Desk desk;
+    QVERIFY(desk.start());
+    desk.store.dm.exec(QStringLiteral("alter table %1 rename to Gone").arg(list));
+    MessageBoxes::Script boxes;
+    desk.trigger(qPrintable(command));
+    QCOMPARE(boxes.unhandledDialogs(), 0);
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().first().contains(list, Qt::CaseInsensitive), qPrintable(boxes.texts().first()));
+    QCOMPARE(boxes.shown().first().icon, QMessageBox::Critical);
+}
+
 #include "tst_import_dialog.moc"
