@@ -200,6 +200,25 @@ void TestModels::gridFollowsChanges_data()
            })
         << QStringList{"- 新旧程度 :  (1)", "n3", "- 新旧程度 : a (2)", "n1", "n4", "- 新旧程度 : b (2)", "n2", "n6"}
         << true << 2 << 0;
+    // a read that fails changes nothing: no reset, the order, grouping and rows stay
+    const auto unreadable = [](GridScene &s) {
+        s.store.dm.exec(QStringLiteral("alter table BaseData rename to BaseGone"));
+    };
+    QTest::newRow("sorting an unreadable table")
+        << GridStep([=](GridScene &s) {
+               unreadable(s);
+               QVERIFY(s.model()->setSort(s.column("商品名称"), Qt::DescendingOrder).isFailed());
+               QCOMPARE(s.model()->sortColumn(), -1);
+           })
+        << all << false << 0 << 0;
+    QTest::newRow("grouping or re-reading an unreadable table")
+        << GridStep([=](GridScene &s) {
+               unreadable(s);
+               QVERIFY(s.model()->setGroupColumn(s.column("新旧程度")).isFailed());
+               QCOMPARE(s.model()->groupColumn(), -1);
+               QVERIFY(s.level.reread().isFailed());
+           })
+        << all << false << 0 << 0;
     QTest::newRow("closing") << GridStep([](GridScene &s) { s.model()->close(); }) << QStringList{} << true << 0 << 0;
 }
 
