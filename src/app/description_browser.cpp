@@ -59,10 +59,7 @@ void DescriptionBrowser::showEntry(const QString &reference)
 {
     const QString name = FileNamePart(reference.trimmed());
     QByteArray bytes;
-    QString error;
-    const qint64 size = name.isEmpty() ? -1 : m_media->size(MediaKind::Description, name);
-    if (size < 0 || size > MaxFileSize || m_media->read(MediaKind::Description, name, bytes, error) != FileRead::Read
-        || bytes.size() > MaxFileSize) {
+    if (name.isEmpty() || !m_media->readWithin(MediaKind::Description, name, MaxFileSize, bytes)) {
         m_shownFile.clear();
         clear();
         return;

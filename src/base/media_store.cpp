@@ -44,6 +44,16 @@ QString MediaStore::pictureEntryName(const QString &rowValue) const
     return QString();
 }
 
+bool MediaStore::readWithin(MediaKind kind, const QString &name, qint64 maxBytes, QByteArray &bytes) const
+{
+    bytes.clear();
+    const qint64 stored = size(kind, name);
+    QString error;
+    // The entry may have grown since its size was asked.
+    return stored >= 0 && stored <= maxBytes && read(kind, name, bytes, error) == FileRead::Read
+        && bytes.size() <= maxBytes;
+}
+
 FolderMediaStore::FolderMediaStore(QString descriptionFolder, QString pictureFolder)
     : m_descriptions(std::move(descriptionFolder))
     , m_pictures(std::move(pictureFolder))
@@ -75,12 +85,6 @@ FileRead FolderMediaStore::read(MediaKind kind, const QString &name, QByteArray 
     bytes.clear();
     const QString path = pathIn(folder(kind), name);
     return path.isEmpty() ? FileRead::Missing : ReadWholeFile(path, bytes, error);
-}
-
-bool FolderMediaStore::contains(MediaKind kind, const QString &name) const
-{
-    const QString path = pathIn(folder(kind), name);
-    return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
 qint64 FolderMediaStore::size(MediaKind kind, const QString &name) const

@@ -40,9 +40,12 @@ public:
     virtual bool prepare(MediaKind kind, QString &error) const = 0;
 
     virtual FileRead read(MediaKind kind, const QString &name, QByteArray &bytes, QString &error) const = 0;
-    virtual bool contains(MediaKind kind, const QString &name) const = 0;
-    // The size of an entry in bytes, -1 when there is none: a reader with a limit asks first.
+    // The size of an entry in bytes, -1 when there is none.
     virtual qint64 size(MediaKind kind, const QString &name) const = 0;
+    bool contains(MediaKind kind, const QString &name) const { return size(kind, name) >= 0; }
+    // Reads an entry of at most maxBytes; one that is larger is not read at all. False when
+    // there is no such entry, it is larger, or it cannot be read.
+    bool readWithin(MediaKind kind, const QString &name, qint64 maxBytes, QByteArray &bytes) const;
     // Stores a new entry, never replacing one: Exists when the name is taken. A failed entry
     // leaves nothing behind.
     virtual Put create(MediaKind kind, const QString &name, const QByteArray &bytes, QString &error) const = 0;
@@ -74,7 +77,6 @@ public:
     bool inFolders() const override { return true; }
     bool prepare(MediaKind kind, QString &error) const override;
     FileRead read(MediaKind kind, const QString &name, QByteArray &bytes, QString &error) const override;
-    bool contains(MediaKind kind, const QString &name) const override;
     qint64 size(MediaKind kind, const QString &name) const override;
     Put create(MediaKind kind, const QString &name, const QByteArray &bytes, QString &error) const override;
     bool replace(MediaKind kind, const QString &name, const QByteArray &bytes, QString &error) const override;

@@ -10,14 +10,8 @@ MediaPictureSource::MediaPictureSource(std::shared_ptr<const MediaStore> store)
 QByteArray MediaPictureSource::read(const QString &name) const
 {
     const QString entry = m_store->pictureEntryName(name);
-    if (entry.isEmpty())
-        return QByteArray();
-    // A picture too big to show is not read at all.
-    const qint64 size = m_store->size(MediaKind::Picture, entry);
     QByteArray bytes;
-    QString error;
-    if (size < 0 || size > MaxFileSize || m_store->read(MediaKind::Picture, entry, bytes, error) != FileRead::Read
-        || bytes.size() > MaxFileSize)
+    if (entry.isEmpty() || !m_store->readWithin(MediaKind::Picture, entry, MaxFileSize, bytes))
         return QByteArray();
     return bytes;
 }

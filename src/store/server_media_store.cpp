@@ -117,19 +117,6 @@ FileRead ServerMediaStore::read(MediaKind kind, const QString &name, QByteArray 
     return FileRead::Read;
 }
 
-bool ServerMediaStore::contains(MediaKind kind, const QString &name) const
-{
-    QSqlDatabase db;
-    QString error;
-    if (!IsPlainFileName(name) || !connection(db, error))
-        return false;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE name = ?").arg(MediaTable(kind)));
-    query.addBindValue(name);
-    return query.exec() && query.next();
-}
-
 qint64 ServerMediaStore::size(MediaKind kind, const QString &name) const
 {
     QSqlDatabase db;

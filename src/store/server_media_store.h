@@ -25,7 +25,6 @@ public:
     bool inFolders() const override { return false; }
     bool prepare(MediaKind, QString &) const override { return true; }
     FileRead read(MediaKind kind, const QString &name, QByteArray &bytes, QString &error) const override;
-    bool contains(MediaKind kind, const QString &name) const override;
     qint64 size(MediaKind kind, const QString &name) const override;
     Put create(MediaKind kind, const QString &name, const QByteArray &bytes, QString &error) const override;
     Put createAll(MediaKind kind, const QList<Entry> &entries, int &failedAt, QString &error) const override;
