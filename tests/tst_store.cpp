@@ -475,9 +475,9 @@ void TestStore::catalogCopyIsWholeOrAbsent()
     QVERIFY(toMedia->prepare(MediaKind::Description, error));
     QVERIFY(toMedia->replace(MediaKind::Description, QStringLiteral("b.htm"), "other", error));
 
-    CatalogCopyCount copied;
-    QCOMPARE(CopyCatalog(from, fromMedia, to, *toMedia, nullptr, copied, error), CatalogCopyStatus::Failed);
-    QVERIFY2(error.contains(QStringLiteral("b.htm")), qPrintable(error));
+    const Outcome<CatalogCopyCount> clash = CopyCatalog(from, fromMedia, to, *toMedia, nullptr);
+    QVERIFY(clash.isFailed());
+    QVERIFY2(clash.error().contains(QStringLiteral("b.htm")), qPrintable(clash.error()));
     QCOMPARE(count(to, QStringLiteral("select count(*) from Category")), 0);
     QCOMPARE(count(to, QStringLiteral("select count(*) from BaseData")), 0);
     QVERIFY(!toMedia->contains(MediaKind::Description, QStringLiteral("a.htm")));
@@ -486,7 +486,9 @@ void TestStore::catalogCopyIsWholeOrAbsent()
     QCOMPARE(bytes, QByteArray("other"));
 
     QVERIFY(toMedia->replace(MediaKind::Description, QStringLiteral("b.htm"), "B", error)); // the same file: no clash
-    QCOMPARE(CopyCatalog(from, fromMedia, to, *toMedia, nullptr, copied, error), CatalogCopyStatus::Copied);
+    const Outcome<CatalogCopyCount> done = CopyCatalog(from, fromMedia, to, *toMedia, nullptr);
+    QVERIFY2(done.isDone(), qPrintable(done.error()));
+    const CatalogCopyCount &copied = done.value();
     QCOMPARE(copied.categories, 1);
     QCOMPARE(copied.rows, 1);
     QCOMPARE(copied.descriptions, 2);

@@ -55,20 +55,16 @@ int runCopyStore(const CliContext &context, const QStringList &args)
     const std::shared_ptr<MediaStore> currentMedia = CatalogMediaStore(current, context.home);
 
     TerminalProgress progress(QCoreApplication::translate("Cli", "复制"));
-    CatalogCopyCount count;
-    QString error;
-    const CatalogCopyStatus status = outward
-        ? CopyCatalog(current, *currentMedia, other, *otherMedia, &progress, count, error)
-        : CopyCatalog(other, *otherMedia, current, *currentMedia, &progress, count, error);
-    switch (status) {
-    case CatalogCopyStatus::Cancelled:
+    const Outcome<CatalogCopyCount> copied = outward
+        ? CopyCatalog(current, *currentMedia, other, *otherMedia, &progress)
+        : CopyCatalog(other, *otherMedia, current, *currentMedia, &progress);
+    if (copied.isCancelled())
         return CancelledExit(context);
-    case CatalogCopyStatus::Failed:
-        context.err << QCoreApplication::translate("Cli", "复制失败，目标数据库没有改变：") << error << Qt::endl;
+    if (copied.isFailed()) {
+        context.err << QCoreApplication::translate("Cli", "复制失败，目标数据库没有改变：") << copied.error() << Qt::endl;
         return ExitFailure;
-    case CatalogCopyStatus::Copied:
-        break;
     }
+    const CatalogCopyCount &count = copied.value();
     context.out << QCoreApplication::translate("Cli", "已复制 %1 个分类、%2 行商品数据、%3 个描述文件、%4 张图片")
                        .arg(count.categories)
                        .arg(count.rows)
@@ -96,18 +92,16 @@ int runUploadMedia(const CliContext &context, const QStringList &args)
     }
     const FolderMediaStore local(context.home.descDir(), context.home.imagesDir());
     TerminalProgress progress(QCoreApplication::translate("Cli", "上传"));
-    CatalogCopyCount count;
-    QString error;
-    switch (AddMissingMedia(local, *CatalogMediaStore(dm, context.home), &progress, count, error)) {
-    case CatalogCopyStatus::Cancelled:
+    const Outcome<CatalogCopyCount> added = AddMissingMedia(local, *CatalogMediaStore(dm, context.home), &progress);
+    if (added.isCancelled())
         return CancelledExit(context);
-    case CatalogCopyStatus::Failed:
-        context.err << error << Qt::endl;
+    if (added.isFailed()) {
+        context.err << added.error() << Qt::endl;
         return ExitFailure;
-    case CatalogCopyStatus::Copied:
-        break;
     }
-    context.out << QCoreApplication::translate("Cli", "已上传 %1 个描述文件、%2 张图片").arg(count.descriptions).arg(count.pictures)
+    context.out << QCoreApplication::translate("Cli", "已上传 %1 个描述文件、%2 张图片")
+                       .arg(added.value().descriptions)
+                       .arg(added.value().pictures)
                 << Qt::endl;
     return ExitOk;
 }

@@ -221,59 +221,57 @@ private:
 
 } // namespace
 
-CatalogCopyStatus CopyCatalog(TDm &from, const MediaStore &fromMedia, TDm &to, const MediaStore &toMedia,
-                              ProgressSink *progress, CatalogCopyCount &count, QString &error)
+Outcome<CatalogCopyCount> CopyCatalog(TDm &from, const MediaStore &fromMedia, TDm &to, const MediaStore &toMedia,
+                                      ProgressSink *progress)
 {
-    count = CatalogCopyCount();
+    CatalogCopyCount count;
+    QString error;
     if (!to.beginWork(&error)) {
         to.rollbackWork();
-        return CatalogCopyStatus::Failed;
+        return Outcome<CatalogCopyCount>::failed(error);
     }
     CatalogCopy copy(from, fromMedia, to, toMedia, progress, count);
-    CatalogCopyStatus status = CatalogCopyStatus::Failed;
+    Outcome<CatalogCopyCount> outcome = Outcome<CatalogCopyCount>::cancelled();
     try {
         copy.run();
         if (to.commitWork(&error))
-            return CatalogCopyStatus::Copied;
+            return Outcome<CatalogCopyCount>::done(count);
+        outcome = Outcome<CatalogCopyCount>::failed(error);
     } catch (const StoreError &e) {
-        error = e.message();
+        outcome = Outcome<CatalogCopyCount>::failed(e.message());
         to.rollbackWork();
     } catch (const Cancelled &) {
-        status = CatalogCopyStatus::Cancelled;
         to.rollbackWork();
     }
     for (const auto &[kind, name] : copy.writtenFiles())
         QFile::remove(FolderMediaStore::pathIn(toMedia.folder(kind), name));
-    count = CatalogCopyCount();
-    return status;
+    return outcome;
 }
 
-CatalogCopyStatus AddMissingMedia(const MediaStore &from, const MediaStore &to, ProgressSink *progress,
-                                  CatalogCopyCount &count, QString &error)
+Outcome<CatalogCopyCount> AddMissingMedia(const MediaStore &from, const MediaStore &to, ProgressSink *progress)
 {
-    count = CatalogCopyCount();
+    CatalogCopyCount count;
     for (const MediaKind kind : {MediaKind::Description, MediaKind::Picture}) {
         QStringList names;
+        QString error;
         if (!from.names(kind, names, error))
-            return CatalogCopyStatus::Failed;
+            return Outcome<CatalogCopyCount>::failed(error);
         qint64 &added = kind == MediaKind::Description ? count.descriptions : count.pictures;
         for (int i = 0; i < names.size(); ++i) {
             if (progress && i % 64 == 0) {
                 progress->setProgress(i, names.size());
                 if (progress->isCancelled())
-                    return CatalogCopyStatus::Cancelled;
+                    return Outcome<CatalogCopyCount>::cancelled();
             }
             if (to.contains(kind, names.at(i)))
                 continue;
             QByteArray bytes;
             if (from.read(kind, names.at(i), bytes, error) != FileRead::Read)
                 continue; // gone meanwhile, or unreadable: nothing to add
-            if (to.create(kind, names.at(i), bytes, error) == MediaStore::Put::Failed) {
-                error = names.at(i) + QStringLiteral(": ") + error;
-                return CatalogCopyStatus::Failed;
-            }
+            if (to.create(kind, names.at(i), bytes, error) == MediaStore::Put::Failed)
+                return Outcome<CatalogCopyCount>::failed(names.at(i) + QStringLiteral(": ") + error);
             ++added;
         }
     }
-    return CatalogCopyStatus::Copied;
+    return Outcome<CatalogCopyCount>::done(count);
 }
