@@ -7,6 +7,7 @@
 #include "data_module.h"
 #include "item_queries.h"
 #include "item_tables.h"
+#include "store_attempt.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -150,19 +151,12 @@ QString PictureKindsToTaobao5(const QString &pictureList)
 
 bool RunConversionWork(TDm &dm, QString &error, const std::function<void()> &work)
 {
-    if (!dm.beginWork(&error)) {
-        dm.rollbackWork();
-        return false;
-    }
-    try {
-        work();
-        dm.AdqExec().finish();
-    } catch (const StoreError &e) {
-        dm.rollbackWork();
-        error = e.message();
-        return false;
-    }
-    return dm.commitWork(&error);
+    return TakeOutcome(RunStoreWork(dm, [&] {
+                           work();
+                           dm.AdqExec().finish();
+                           return Outcome<>::done();
+                       }),
+                       error);
 }
 
 QString CheckedCategoryList(const QString &cidList)
