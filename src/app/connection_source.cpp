@@ -1,7 +1,6 @@
 #include "connection_source.h"
 
 #include "store/data_module.h"
-#include "store/store_attempt.h"
 #include "store/schema_migrations.h"
 
 #include <QCoreApplication>
@@ -19,23 +18,14 @@ bool isSqlite(const ConnectionFields &fields)
     return fields.driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0;
 }
 
-// Gives an open catalog the tables it lacks, in one unit of work (two clients creating them at
-// once take turns), then brings its schema up to date.
+// Gives an open catalog the tables it lacks (the store makes them in one unit of work, two clients
+// at once taking turns), then brings its schema up to date.
 bool createMissingTables(TDm &dm, QString &error)
 {
     QStringList names;
     QString detail;
-    bool created = ExpectedTables(names, detail) && dm.beginWork(&detail);
-    if (created) {
-        created = AttemptStoreStep(detail, [&] {
-            dm.lockStep(TDm::SchemaStep, 0);
-            return CreateMissingTables(dm, names, detail);
-        });
-    }
-    if (created && dm.commitWork(&detail) && MigrateSchema(dm, detail))
+    if (ExpectedTables(names, detail) && CreateMissingTables(dm, names, detail) && MigrateSchema(dm, detail))
         return true;
-    if (!created)
-        dm.rollbackWork();
     // The store's own detail is worded for start-up; the user needs to know what to check.
     error = QCoreApplication::translate("TSetDBFrm", "无法在数据库中创建数据表格，请确认该用户有建表的权限。");
     return false;
