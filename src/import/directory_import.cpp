@@ -116,29 +116,30 @@ Outcome<> QueryImportFiles(TDm &dm, const FolderQueryOptions &input, qint64 &top
     if (!QFileInfo(options.folder).isDir())
         return Outcome<>::failed(QCoreApplication::translate("Import", "目录不存在：")
                                  + QDir::toNativeSeparators(options.folder));
-    bool listing = false;
-    const Outcome<> outcome = AttemptStore([&] {
-        const QString name = CategoryNameOfPath(options.folder, false);
+    const QString name = CategoryNameOfPath(options.folder, false);
+    QString error;
+    const bool cleared = AttemptStoreStep(error, [&] {
         topTarget = SettleImportTarget(dm, options.target, name, options.folder);
-        QString failure;
-        if (!ClearImportFiles(dm, failure))
-            return Outcome<>::failed(failure);
-        dm.beginWork();
-        listing = true;
-        Walker walker{dm, options, {}, {}};
-        if (!walker.walk(options.folder, 0, topTarget,
-                         options.target.useExisting && !options.target.rename ? options.target.existingName : name))
-            return Outcome<>::failed(walker.failure);
-        return Outcome<>::done();
+        return ClearImportFiles(dm, error);
     });
-    if (!listing)
-        return outcome;
+    if (!cleared)
+        return Outcome<>::failed(error);
+    if (!dm.beginWork(&error)) {
+        dm.rollbackWork();
+        return Outcome<>::failed(error);
+    }
+    const Outcome<> listed = AttemptStore([&] {
+        Walker walker{dm, options, {}, {}};
+        const bool walked = walker.walk(options.folder, 0, topTarget,
+                                        options.target.useExisting && !options.target.rename
+                                            ? options.target.existingName
+                                            : name);
+        return walked ? Outcome<>::done() : Outcome<>::failed(walker.failure);
+    });
     // rows listed before a failure stay in ImFile
-    QString commitError;
-    const bool committed = dm.commitWork(&commitError);
-    if (outcome.isDone() && !committed)
-        return Outcome<>::failed(commitError);
-    return outcome;
+    if (!dm.commitWork(&error) && listed.isDone())
+        return Outcome<>::failed(error);
+    return listed;
 }
 
 namespace {
@@ -229,27 +230,14 @@ Outcome<> ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &forma
     if (rows.isEmpty())
         return Outcome<>::failed(QCoreApplication::translate("Import", "没有要导入的文件，请先查询导入文件！"));
     // One unit of work: a cancelled run takes back the rows of every file, so that it did
-    // nothing; the listed files and their categories stay for another run.
-    QString error;
-    if (!dm.beginWork(&error)) {
-        dm.rollbackWork();
-        return Outcome<>::failed(error);
-    }
+    // nothing; the listed files and their categories stay for another run. A failed run keeps
+    // the files imported before the failure.
     const int startFormat = formatCode;
-    Outcome<> imported = AttemptStore([&] {
-        QString failure;
-        if (importListedFiles(dm, home, rows, topTarget, formatCode, files, records, failure, skipped))
-            return Outcome<>::done();
-        return Outcome<>::failed(failure);
-    });
-    if (imported.isFailed() && cancelledAt(files, records))
-        imported = Outcome<>::cancelled(); // the user's cancel stopped it, whatever it then said
-    if (imported.isCancelled()) {
-        dm.rollbackWork();
+    const Outcome<> imported = RunImportWork(
+        dm, true, [files, records] { return cancelledAt(files, records); }, [&](QString &failure) {
+            return importListedFiles(dm, home, rows, topTarget, formatCode, files, records, failure, skipped);
+        });
+    if (imported.isCancelled())
         formatCode = startFormat;
-        return imported;
-    }
-    if (!dm.commitWork(&error) && imported.isDone())
-        return Outcome<>::failed(error);
     return imported;
 }

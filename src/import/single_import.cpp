@@ -94,6 +94,29 @@ bool FinishImportCategories(TDm &dm, const QList<qint64> &categories, int &forma
     return listed.value().isEmpty() || showAndConvert(dm, listed.value().join(QLatin1Char(',')), formatCode, error);
 }
 
+Outcome<> RunImportWork(TDm &dm, bool keepOnFailure, const std::function<bool()> &cancelled,
+                        const std::function<bool(QString &failure)> &work)
+{
+    QString error;
+    if (!dm.beginWork(&error)) {
+        dm.rollbackWork();
+        return Outcome<>::failed(error);
+    }
+    Outcome<> outcome = AttemptStore([&] {
+        QString failure;
+        return work(failure) ? Outcome<>::done() : Outcome<>::failed(failure);
+    });
+    if (outcome.isFailed() && cancelled())
+        outcome = Outcome<>::cancelled(); // the user's cancel stopped it, whatever it then said
+    if (outcome.isCancelled() || (outcome.isFailed() && !keepOnFailure)) {
+        dm.rollbackWork();
+        return outcome;
+    }
+    if (!dm.commitWork(&error) && outcome.isDone())
+        return Outcome<>::failed(error);
+    return outcome;
+}
+
 Outcome<> ImportOneFile(TDm &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
                         qint64 &targetId)
 {
@@ -101,38 +124,22 @@ Outcome<> ImportOneFile(TDm &dm, const Home &home, SingleImportOptions &options,
     options.pictureDir = options.pictureDir.trimmed();
     // The whole import is one unit of work, so that a cancelled import, or a failed one that
     // made its own category, leaves nothing behind: no rows and no category that nothing shows.
-    QString error;
-    if (!dm.beginWork(&error)) {
-        dm.rollbackWork();
-        return Outcome<>::failed(error);
-    }
-    Outcome<> imported = AttemptStore([&] {
-        targetId = SettleImportTarget(dm, options.target, CategoryNameOfPath(options.filePath, true),
-                                      options.filePath);
-        FileStepOptions step;
-        step.filePath = options.filePath;
-        step.targetId = targetId;
-        step.importPictures = options.importPictures;
-        step.pictureDir = options.pictureDir;
-        QString failure;
-        if (RunFileStep(dm, home, step, options.formatCode, progress, failure)
-            && FinishImportRun(dm, targetId, options.formatCode, failure))
-            return Outcome<>::done();
-        return Outcome<>::failed(failure);
-    });
-    if (imported.isFailed() && progress && progress->isCancelled())
-        imported = Outcome<>::cancelled(); // the user's cancel stopped it, whatever it then said
-    if (imported.isCancelled() || (imported.isFailed() && !options.target.useExisting)) {
-        dm.rollbackWork();
-        if (!options.target.useExisting)
-            targetId = 0;
-        return imported;
-    }
     // An import into an existing category keeps the rows stored before its failure.
-    if (!dm.commitWork(&error)) {
-        if (!options.target.useExisting)
-            targetId = 0; // the commit failed, so the new category is gone too
-        return imported.isDone() ? Outcome<>::failed(error) : imported;
-    }
+    const bool existing = options.target.useExisting;
+    const Outcome<> imported = RunImportWork(
+        dm, existing, [progress] { return progress && progress->isCancelled(); }, [&](QString &failure) {
+            targetId = SettleImportTarget(dm, options.target, CategoryNameOfPath(options.filePath, true),
+                                          options.filePath);
+            FileStepOptions step;
+            step.filePath = options.filePath;
+            step.targetId = targetId;
+            step.importPictures = options.importPictures;
+            step.pictureDir = options.pictureDir;
+            return RunFileStep(dm, home, step, options.formatCode, progress, failure)
+                && FinishImportRun(dm, targetId, options.formatCode, failure);
+        });
+    // A new category is gone with a run that was taken back or whose commit failed.
+    if (!imported.isDone() && !existing)
+        targetId = 0;
     return imported;
 }

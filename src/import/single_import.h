@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Home;
 class ProgressSink;
 class TDm;
@@ -38,6 +40,12 @@ qint64 SettleImportTarget(TDm &dm, const ImportTarget &target, const QString &na
 bool FinishImportRun(TDm &dm, qint64 topTarget, int &formatCode, QString &error);
 // The same for categories named explicitly (rows left from an earlier query): each with its ancestors.
 bool FinishImportCategories(TDm &dm, const QList<qint64> &categories, int &formatCode, QString &error);
+
+// Runs an import as one unit of work. work reports a failure through its text. A run the user
+// cancelled (cancelled() true once it stopped) is taken back whole and ends cancelled; a failed
+// run is taken back unless keepOnFailure, which keeps the rows stored before the failure.
+Outcome<> RunImportWork(TDm &dm, bool keepOnFailure, const std::function<bool()> &cancelled,
+                        const std::function<bool(QString &failure)> &work);
 
 // Imports one file: settles the target, runs the file step, finishes the run, as one unit of
 // work. A cancelled import (progress->isCancelled()) leaves nothing and ends cancelled; so
