@@ -465,43 +465,41 @@ void EditRun::keepJournalInCatalog()
 
 EditReport EditRun::editInsideWork()
 {
-    {
-        const QVector<qint64> items = EditScopeItems(m_dm, categoryList(), m_edit.scope.tickedOnly);
-        if (!m_dryRun) {
-            EnsureEditUndoTables(m_dm);
-            EditFiles::recoverInterrupted(m_home, ReadLastEdit(m_dm).folder);
-            ClearEditUndo(m_dm);
-            if (!m_journal.begin(m_home, m_report.error))
-                throw EditFailure{QCoreApplication::translate("BatchEdit", "无法建立撤销目录：%1").arg(m_report.error)};
-            m_statements = std::make_unique<EditStatements>(m_dm);
-        }
-        editItems(items);
-        finishReport();
-        renamePictures();
-        if (m_dryRun || m_report.changedItems == 0) {
-            // An edit that changed nothing leaves the last edit's undo as it was.
-            m_statements.reset();
-            m_dm.rollbackWork();
-            m_journal.rollBack();
-            m_report.status = EditReport::Done;
-            return m_report;
-        }
-        QStringList labels;
-        for (const EditOperation &op : m_edit.operations)
-            labels << op.label();
-        RecordLastEdit(m_dm, m_journal.folder(),
-                       labels.join(QStringLiteral("；")) + QCoreApplication::translate("BatchEdit", "（%1 个商品）").arg(m_report.changedItems),
-                       QDateTime::currentDateTime().toString(Qt::ISODate));
-        keepJournalInCatalog();
+    const QVector<qint64> items = EditScopeItems(m_dm, categoryList(), m_edit.scope.tickedOnly);
+    if (!m_dryRun) {
+        EnsureEditUndoTables(m_dm);
+        EditFiles::recoverInterrupted(m_home, ReadLastEdit(m_dm).folder);
+        ClearEditUndo(m_dm);
+        if (!m_journal.begin(m_home, m_report.error))
+            throw EditFailure{QCoreApplication::translate("BatchEdit", "无法建立撤销目录：%1").arg(m_report.error)};
+        m_statements = std::make_unique<EditStatements>(m_dm);
+    }
+    editItems(items);
+    finishReport();
+    renamePictures();
+    if (m_dryRun || m_report.changedItems == 0) {
+        // An edit that changed nothing leaves the last edit's undo as it was.
         m_statements.reset();
-        if (!m_dm.commitWork(&m_report.error)) {
-            m_journal.rollBack();
-            return m_report;
-        }
-        m_journal.committed();
+        m_dm.rollbackWork();
+        m_journal.rollBack();
         m_report.status = EditReport::Done;
         return m_report;
     }
+    QStringList labels;
+    for (const EditOperation &op : m_edit.operations)
+        labels << op.label();
+    RecordLastEdit(m_dm, m_journal.folder(),
+                   labels.join(QStringLiteral("；")) + QCoreApplication::translate("BatchEdit", "（%1 个商品）").arg(m_report.changedItems),
+                   QDateTime::currentDateTime().toString(Qt::ISODate));
+    keepJournalInCatalog();
+    m_statements.reset();
+    if (!m_dm.commitWork(&m_report.error)) {
+        m_journal.rollBack();
+        return m_report;
+    }
+    m_journal.committed();
+    m_report.status = EditReport::Done;
+    return m_report;
 }
 
 const EditTableColumns *tableNamed(const QString &name)
@@ -510,6 +508,23 @@ const EditTableColumns *tableNamed(const QString &name)
         if (columns.table == name)
             return &columns;
     return nullptr;
+}
+
+// Puts back the files of the last edit. A server catalog's journal comes from the catalog: the
+// edit may have been made elsewhere. (An edit made before catalogs kept it has its journal in
+// this home's folder only.)
+bool restoreEditedFiles(TDm &dm, const Home &home, const QString &folder, QString &error)
+{
+    const std::shared_ptr<MediaStore> media = CatalogMediaStore(dm, home);
+    QTemporaryDir fetched;
+    QString journal = folder;
+    const QHash<QString, QByteArray> kept = ReadEditJournalFiles(dm);
+    if (!kept.isEmpty()) {
+        if (!fetched.isValid() || !EditFiles::lay(fetched.path(), kept, error))
+            return false;
+        journal = fetched.path();
+    }
+    return EditFiles::restore(journal, error, media->inFolders() ? nullptr : media.get());
 }
 
 // The undo's unit of work, opened by the caller; a failure rises as an exception.
@@ -537,20 +552,9 @@ void undoInsideWork(TDm &dm, const Home &home, ProgressSink &progress, EditRepor
             }
         }
     }
-    QString error;
     const QString folder = home.root() + QLatin1Char('/') + last.folder;
-    const std::shared_ptr<MediaStore> media = CatalogMediaStore(dm, home);
-    // A server catalog's journal comes from the catalog: the edit may have been made elsewhere.
-    // (An edit made before catalogs kept it has its journal in this home only.)
-    QTemporaryDir fetched;
-    QString journal = folder;
-    const QHash<QString, QByteArray> kept = ReadEditJournalFiles(dm);
-    if (!kept.isEmpty()) {
-        if (!fetched.isValid() || !EditFiles::lay(fetched.path(), kept, error))
-            throw EditFailure{QCoreApplication::translate("BatchEdit", "恢复描述文件失败：%1").arg(error)};
-        journal = fetched.path();
-    }
-    if (!EditFiles::restore(journal, error, media->inFolders() ? nullptr : media.get()))
+    QString error;
+    if (!restoreEditedFiles(dm, home, folder, error))
         throw EditFailure{QCoreApplication::translate("BatchEdit", "恢复描述文件失败：%1").arg(error)};
     ClearEditUndo(dm);
     if (!dm.commitWork(&report.error))
@@ -606,4 +610,3 @@ EditReport UndoLastBatchEdit(TDm &dm, const Home &home, ProgressSink *progress)
     dm.rollbackWork();
     return report;
 }
-
