@@ -119,15 +119,11 @@ struct OperationFigures
     QList<qint64> stalls;
     QList<double> seconds;
 
-    static qint64 median(QList<qint64> values)
+    template <typename T>
+    static T median(QList<T> values)
     {
         std::sort(values.begin(), values.end());
-        return values.isEmpty() ? 0 : values.at(values.size() / 2);
-    }
-    static double median(QList<double> values)
-    {
-        std::sort(values.begin(), values.end());
-        return values.isEmpty() ? 0 : values.at(values.size() / 2);
+        return values.isEmpty() ? T() : values.at(values.size() / 2);
     }
 
     void print(const char *name) const
