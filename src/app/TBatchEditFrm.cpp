@@ -134,7 +134,14 @@ TBatchEditFrm::TBatchEditFrm(TMainFrm &main, qint64 cID, const QString &category
 
     btnPreview = named(new QPushButton(tr("预览(&P)")), "btnPreview");
     btnApply = named(new QPushButton(tr("执行(&O)")), "btnApply");
-    btnUndo = named(new QPushButton(tr("撤销上次批量编辑(&U)")), "btnUndo");
+    tblHistory = named(new QTableWidget(0, 5), "tblHistory");
+    tblHistory->setHorizontalHeaderLabels({tr("编号"), tr("时间"), tr("电脑/用户"), tr("范围"), tr("摘要")});
+    tblHistory->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tblHistory->horizontalHeader()->setStretchLastSection(true);
+    tblHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblHistory->setSelectionMode(QAbstractItemView::SingleSelection);
+    btnUndo = named(new QPushButton(tr("撤销所选批量编辑(&U)")), "btnUndo");
     btnClose = named(new QPushButton(tr("关闭(&C)")), "btnClose");
     connect(btnPreview, &QPushButton::clicked, this, &TBatchEditFrm::Preview);
     connect(btnApply, &QPushButton::clicked, this, &TBatchEditFrm::Apply);
@@ -147,6 +154,8 @@ TBatchEditFrm::TBatchEditFrm(TMainFrm &main, qint64 cID, const QString &category
     layout->addWidget(new QLabel(tr("预览（前 %1 处修改）：").arg(kEditSamples)));
     layout->addWidget(tblPreview, 2);
     layout->addWidget(lblSummary);
+    layout->addWidget(new QLabel(tr("最近的批量编辑：")));
+    layout->addWidget(tblHistory, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnUndo);
     buttons->addStretch();
@@ -386,9 +395,11 @@ void TBatchEditFrm::run(bool dryRun)
     {
         TProgressFrm progress(this, dryRun ? tr("正在预览批量编辑...") : tr("正在批量编辑..."));
         const Home &home = m_main.home();
+        edit.session = EditSessionFromSettings(home.settingsDir());
         const Outcome<> outcome = RunJobInWindow(
             progress, m_main.dm(),
             [&](JobContext &job) {
+                edit.session.waiting = [&job](const QString &text) { job.records.setLabel(text); };
                 report = RunBatchEdit(job.dm, home, edit, dryRun, &job.records);
                 return Outcome<>::done();
             },
@@ -421,18 +432,23 @@ void TBatchEditFrm::Apply() { run(false); }
 
 void TBatchEditFrm::UndoLast()
 {
-    const QString summary = LastBatchEditSummary(m_main.dm());
-    if (summary.isEmpty()
-        || !MessageBoxes::ask(this, windowTitle(), tr("撤销上次批量编辑？") + QStringLiteral("\r\n") + summary))
+    const int row = tblHistory->currentRow() >= 0 ? tblHistory->currentRow() : 0;
+    if (row >= tblHistory->rowCount())
+        return;
+    const qint64 editId = tblHistory->item(row, 0)->text().toLongLong();
+    const QString summary = tblHistory->item(row, 4)->text();
+    if (!MessageBoxes::ask(this, windowTitle(), tr("撤销批量编辑 #%1？").arg(editId) + QStringLiteral("\r\n") + summary))
         return;
     EditReport report;
     {
-        TProgressFrm progress(this, tr("正在撤销上次批量编辑..."));
+        TProgressFrm progress(this, tr("正在撤销批量编辑..."));
         const Home &home = m_main.home();
+        EditSession session = EditSessionFromSettings(home.settingsDir());
         const Outcome<> outcome = RunJobInWindow(
             progress, m_main.dm(),
             [&](JobContext &job) {
-                report = UndoLastBatchEdit(job.dm, home, &job.records);
+                session.waiting = [&job](const QString &text) { job.records.setLabel(text); };
+                report = UndoBatchEdit(job.dm, home, editId, &job.records, session);
                 return Outcome<>::done();
             },
             {nullptr, &progress, nullptr});
@@ -448,7 +464,7 @@ void TBatchEditFrm::UndoLast()
     }
     if (m_main.SelectedCategory())
         m_main.RereadItems();
-    MessageBoxes::inform(this, windowTitle(), tr("已撤销上次批量编辑。"));
+    MessageBoxes::inform(this, windowTitle(), tr("已撤销批量编辑 #%1。").arg(editId));
 }
 
 void TBatchEditFrm::LoadDescriptionList()
@@ -477,11 +493,24 @@ void TBatchEditFrm::SaveDescriptionList()
         MessageBoxes::error(this, windowTitle(), error);
 }
 
+// The catalog's last edits, newest first and selected: the one the undo button takes back.
 void TBatchEditFrm::updateUndo()
 {
-    const QString summary = LastBatchEditSummary(m_main.dm());
-    btnUndo->setEnabled(!summary.isEmpty());
-    btnUndo->setToolTip(summary);
+    const Outcome<QList<EditHistoryEntry>> history =
+        BatchEditHistory(m_main.dm(), EditSessionFromSettings(m_main.home().settingsDir()).historySize);
+    const QList<EditHistoryEntry> entries = history.isDone() ? history.value() : QList<EditHistoryEntry>();
+    tblHistory->setRowCount(int(entries.size()));
+    for (int row = 0; row < entries.size(); ++row) {
+        const EditHistoryEntry &entry = entries[row];
+        const QStringList cells{QString::number(entry.id), entry.madeAt, entry.computer + QLatin1Char('/') + entry.user,
+                                entry.scope, entry.summary};
+        for (int column = 0; column < cells.size(); ++column)
+            tblHistory->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+    if (!entries.isEmpty())
+        tblHistory->selectRow(0);
+    btnUndo->setEnabled(!entries.isEmpty());
+    btnUndo->setToolTip(entries.isEmpty() ? QString() : entries.first().summary);
 }
 
 void TBatchEditFrm::done(int result)

@@ -19,7 +19,7 @@ struct EditReport;
 
 // 编辑 → 批量编辑…: rules for prices and quantities, titles, descriptions and pictures of the
 // items of the selected category, a preview of what they change, the edit itself with a
-// progress window, and undo of the last edit. The choices are kept in settings.ini.
+// progress window, and the catalog's last edits, any of which can be undone. The choices are kept in settings.ini.
 class TBatchEditFrm final : public QDialog
 {
     Q_OBJECT
@@ -74,6 +74,7 @@ public:
     // 预览
     QTableWidget *tblPreview = nullptr;
     QLabel *lblSummary = nullptr;
+    QTableWidget *tblHistory = nullptr;
     QPushButton *btnPreview = nullptr;
     QPushButton *btnApply = nullptr;
     QPushButton *btnUndo = nullptr;

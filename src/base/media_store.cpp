@@ -126,6 +126,15 @@ bool FolderMediaStore::rename(MediaKind kind, const QString &from, const QString
     return true;
 }
 
+bool FolderMediaStore::remove(MediaKind kind, const QString &name, QString &error) const
+{
+    const QString path = pathIn(folder(kind), name);
+    if (path.isEmpty() || !QFileInfo::exists(path) || QFile::remove(path))
+        return true;
+    error = QDir::toNativeSeparators(path);
+    return false;
+}
+
 QString FolderMediaStore::entryWithStem(MediaKind kind, const QString &stem) const
 {
     if (!IsPlainFileName(stem))

@@ -56,6 +56,8 @@ public:
     virtual bool replace(MediaKind kind, const QString &name, const QByteArray &bytes, QString &error) const = 0;
     // Gives an entry another name, which must be free.
     virtual bool rename(MediaKind kind, const QString &from, const QString &to, QString &error) const = 0;
+    // Removes an entry; a name the store does not hold is no error.
+    virtual bool remove(MediaKind kind, const QString &name, QString &error) const = 0;
     // The entry a name without extension stands for: stem.jpg first, else stem.<any extension>
     // (Paipai pictures keep theirs); empty when there is none.
     virtual QString entryWithStem(MediaKind kind, const QString &stem) const = 0;
@@ -81,6 +83,7 @@ public:
     Put create(MediaKind kind, const QString &name, const QByteArray &bytes, QString &error) const override;
     bool replace(MediaKind kind, const QString &name, const QByteArray &bytes, QString &error) const override;
     bool rename(MediaKind kind, const QString &from, const QString &to, QString &error) const override;
+    bool remove(MediaKind kind, const QString &name, QString &error) const override;
     QString entryWithStem(MediaKind kind, const QString &stem) const override;
     bool names(MediaKind kind, QStringList &result, QString &error) const override;
 

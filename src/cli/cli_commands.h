@@ -23,9 +23,11 @@ int runExport(const CliContext &context, const QStringList &args);
 int runExportTree(const CliContext &context, const QStringList &args);
 // homeGiven: --home was given, so the import stays in that home instead of a temporary one.
 int runConvert(const CliContext &context, const QStringList &args, bool homeGiven);
-// Batch edits of the items of categories, and undoing the last one.
+// Batch edits of the items of categories, their history, and undoing one.
 int runEdit(const CliContext &context, const QStringList &args);
 int runUndoEdit(const CliContext &context, const QStringList &args);
+// The catalog's last batch edits, newest first.
+int runEdits(const CliContext &context, const QStringList &args);
 // Copies the whole catalog to another one (--to) or from another one (--from), whatever the engines.
 int runCopyStore(const CliContext &context, const QStringList &args);
 // Adds the home's description and picture files that the server catalog (--db) lacks.

@@ -5,6 +5,7 @@
 #include "terminal_progress.h"
 
 #include "base/ansi_text.h"
+#include "base/home.h"
 #include "edit/batch_edit.h"
 #include "edit/replacement_list.h"
 #include "store/category_store.h"
@@ -217,6 +218,14 @@ bool parseEdit(const QStringList &args, ParsedEdit &parsed, QString &categories,
     return true;
 }
 
+// The settings' history size, and a line on stderr when another edit of a category is waited for.
+EditSession cliEditSession(const CliContext &context)
+{
+    EditSession session = EditSessionFromSettings(context.home.settingsDir());
+    session.waiting = [&context](const QString &text) { context.err << text << Qt::endl; };
+    return session;
+}
+
 void printReport(const CliContext &context, const BatchEdit &edit, const EditReport &report, bool dryRun)
 {
     for (const QString &problem : report.problems)
@@ -261,6 +270,7 @@ int runEdit(const CliContext &context, const QStringList &args)
             return ExitFailure;
         }
     }
+    parsed.edit.session = cliEditSession(context);
     TerminalProgress progress(QCoreApplication::translate("Cli", "编辑"));
     const EditReport report = RunBatchEdit(dm, context.home, parsed.edit, parsed.dryRun, &progress);
     if (report.status != EditReport::Done) {
@@ -268,23 +278,47 @@ int runEdit(const CliContext &context, const QStringList &args)
         return ExitFailure;
     }
     printReport(context, parsed.edit, report, parsed.dryRun);
+    if (!parsed.dryRun && report.editId > 0)
+        context.out << QCoreApplication::translate("Cli", "编辑编号") << '\t' << report.editId << Qt::endl;
     return ExitOk;
 }
 
 int runUndoEdit(const CliContext &context, const QStringList &args)
 {
-    if (!args.isEmpty())
-        return usage(context, QString(), QStringLiteral("undo-edit"));
+    bool ok = args.size() <= 1;
+    const qint64 editId = args.isEmpty() ? 0 : args.first().toLongLong(&ok);
+    if (!ok || editId < 0)
+        return usage(context, QString(), QStringLiteral("undo-edit [EDIT_ID]"));
     TDm dm;
     if (!openStore(context, context.home, dm))
         return ExitFailure;
-    const QString summary = LastBatchEditSummary(dm);
     TerminalProgress progress(QCoreApplication::translate("Cli", "撤销"));
-    const EditReport report = UndoLastBatchEdit(dm, context.home, &progress);
+    const EditReport report = UndoBatchEdit(dm, context.home, editId, &progress, cliEditSession(context));
     if (report.status != EditReport::Done) {
         context.err << report.error << Qt::endl;
         return ExitFailure;
     }
-    context.out << QCoreApplication::translate("Cli", "已撤销：") << summary << Qt::endl;
+    for (const QString &warning : report.warnings)
+        context.err << QCoreApplication::translate("Cli", "警告：") << warning << Qt::endl;
+    context.out << QCoreApplication::translate("Cli", "已撤销：") << '#' << report.editId << ' ' << report.summary << Qt::endl;
+    return ExitOk;
+}
+
+int runEdits(const CliContext &context, const QStringList &args)
+{
+    if (!args.isEmpty())
+        return usage(context, QString(), QStringLiteral("edits"));
+    TDm dm;
+    if (!openStore(context, context.home, dm))
+        return ExitFailure;
+    const Outcome<QList<EditHistoryEntry>> history = BatchEditHistory(dm, cliEditSession(context).historySize);
+    if (!history.isDone()) {
+        context.err << history.error() << Qt::endl;
+        return ExitFailure;
+    }
+    for (const EditHistoryEntry &entry : history.value())
+        context.out << entry.id << '\t' << entry.madeAt << '\t' << entry.computer << '/' << entry.user << '\t'
+                    << entry.scope << '\t' << entry.summary << '\n';
+    context.out.flush();
     return ExitOk;
 }

@@ -38,7 +38,8 @@ QString usage()
         "                             把一个文件转换为另一种格式\n"
         "  edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]\n"
         "                             批量编辑商品（rowshift-cli edit --help 列出操作）\n"
-        "  undo-edit                  撤销上次批量编辑\n"
+        "  undo-edit [EDIT_ID]        撤销一次批量编辑（默认最近一次）\n"
+        "  edits                      列出最近的批量编辑：编号、时间、电脑/用户、范围、摘要\n"
         "  copy-store --to CONN|FILE  把全部数据（分类、商品、描述文件和图片）复制到另一个空的数据库\n"
         "  copy-store --from CONN|FILE\n"
         "                             从另一个数据库把全部数据复制到当前的空数据库\n"
@@ -102,6 +103,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("export-tree"), runExportTree},
         {QStringLiteral("edit"), runEdit},
         {QStringLiteral("undo-edit"), runUndoEdit},
+        {QStringLiteral("edits"), runEdits},
         {QStringLiteral("copy-store"), runCopyStore},
         {QStringLiteral("upload-media"), runUploadMedia},
         {QStringLiteral("convert"),

@@ -1,14 +1,15 @@
 #include "batch_edit.h"
 
 #include "description_file.h"
-#include "edit_journal.h"
 
 #include "store/server_media_store.h"
 
+#include "base/ansi_text.h"
 #include "base/file_names.h"
 #include "base/home.h"
 #include "base/progress_sink.h"
 #include "store/category_store.h"
+#include "store/conversions.h"
 #include "store/data_module.h"
 #include "store/item_edit_store.h"
 #include "store/item_tables.h"
@@ -20,9 +21,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryDir>
+#include <QUuid>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -32,10 +34,6 @@ constexpr int kItemsPerBlock = 500;
 constexpr int kTitle = 2, kPrice = 3, kQuantity = 4, kDescription = 5, kCode = 6, kFirstPicture = 7;
 constexpr int kPictureColumns = 5;
 
-struct EditFailure
-{
-    QString message;
-};
 struct EditCancelled
 {
 };
@@ -98,7 +96,9 @@ public:
 private:
     // The edit's unit of work, opened by run(); a failure rises as an exception.
     EditReport editInsideWork();
-    void keepJournalInCatalog();
+    void startJournal(const QString &categories);
+    void pruneHistory();
+    void removeMadeEntries();
     bool edits(EditField field) const
     {
         for (const EditOperation &op : m_edit.operations)
@@ -113,6 +113,8 @@ private:
     void editRow(int table, EditRow &row, QVector<bool> &changed, const QString &item);
     QVariant numberResult(const EditOperation &op, const ColumnDef &column, const QVariant &value, bool &refused);
     void editDescription(const QString &reference, QVector<bool> &changed, const QString &item);
+    QString descriptionLocation(const QString &reference);
+    QString writeNewDescription(const QString &path, const QString &text);
     void renamePictures();
     void sample(qint64 bID, const QString &item, int operation, const QString &before, const QString &after);
     void finishReport();
@@ -126,8 +128,14 @@ private:
     ProgressSink *m_progress;
     EditReport m_report;
     std::unique_ptr<EditStatements> m_statements;
-    EditJournal m_journal;
-    QHash<QString, QVector<bool>> m_descriptionsDone; // file -> which operations changed it
+    qint64 m_editId = 0;
+    qint64 m_seq = 0;
+    QList<JournalMedia> m_made;                       // entries this edit made
+    QList<JournalMedia> m_pruned;                     // folder entries to remove once committed
+    QHash<QString, QString> m_locations;              // reference -> description location
+    QHash<QString, QVector<bool>> m_descriptionsDone; // location -> which operations changed it
+    QHash<QString, QString> m_newDescriptions;        // location -> the new entry's name
+    QList<std::tuple<int, QString, QString>> m_descriptionSamples; // of the current item
     QHash<QString, QString> m_renames;                // picture name -> new name
     QStringList m_refused;
     QVector<QStringList> m_columnNames;        // per table, as EditTableColumns::selected()
@@ -185,6 +193,12 @@ void EditRun::editRow(int table, EditRow &row, QVector<bool> &changed, const QSt
     const EditTableColumns &columns = EditTables()[table];
     const QStringList &names = m_columnNames[table];
     const QVariantList original = row.values;
+    // A changed description is a new entry: the row names it from now on.
+    if (!row.values[kDescription].isNull()) {
+        const QString renamed = m_newDescriptions.value(descriptionLocation(row.values[kDescription].toString()));
+        if (!renamed.isEmpty())
+            row.values[kDescription] = renamed;
+    }
     bool refused = false;
     for (int k = 0; k < m_edit.operations.size(); ++k) {
         const EditOperation &op = m_edit.operations[k];
@@ -258,7 +272,7 @@ void EditRun::editRow(int table, EditRow &row, QVector<bool> &changed, const QSt
     for (int i = kTitle; i < names.size(); ++i) {
         if (valueText(row.values[i]) == valueText(original[i]) && row.values[i].isNull() == original[i].isNull())
             continue;
-        m_statements->keepOldValue(columns.table, row.key, names[i], original[i]);
+        m_statements->keep(m_editId, {++m_seq, columns.table, columns.key, row.key, row.bID, names[i], original[i], row.values[i]});
         changedColumns << names[i];
         changedValues << row.values[i];
     }
@@ -266,9 +280,20 @@ void EditRun::editRow(int table, EditRow &row, QVector<bool> &changed, const QSt
         m_statements->updateRow(columns.table, columns.key, row.key, changedColumns, changedValues);
 }
 
+QString EditRun::descriptionLocation(const QString &reference)
+{
+    auto known = m_locations.constFind(reference);
+    if (known == m_locations.constEnd())
+        known = m_locations.insert(reference, DescriptionFile::location(*m_media, reference));
+    return known.value();
+}
+
+// A changed description is written as a new entry beside the old one, which stays for undo: the
+// rows name the new entry inside the edit's unit of work, so whatever stops the edit leaves every
+// row naming the old, unchanged entry (a new entry no row names is harmless).
 void EditRun::editDescription(const QString &reference, QVector<bool> &changed, const QString &item)
 {
-    const QString path = DescriptionFile::location(*m_media, reference);
+    const QString path = descriptionLocation(reference);
     auto done = m_descriptionsDone.constFind(path);
     if (done == m_descriptionsDone.constEnd()) {
         QString text;
@@ -292,13 +317,11 @@ void EditRun::editDescription(const QString &reference, QVector<bool> &changed, 
                 if (after == text)
                     continue;
                 changedHere[k] = true;
-                sample(0, item, k, text, after);
+                m_descriptionSamples.append({k, text, after});
                 text = after;
             }
-            if (text != original && !m_dryRun) {
-                if (!m_journal.keepDescription(path, bytes, error) || !DescriptionFile::write(*m_media, reference, text, error))
-                    throw EditFailure{QCoreApplication::translate("BatchEdit", "写入描述文件失败：%1（%2）").arg(QDir::toNativeSeparators(path), error)};
-            }
+            if (text != original && !m_dryRun)
+                m_newDescriptions.insert(path, writeNewDescription(path, text));
             break;
         }
         }
@@ -306,6 +329,23 @@ void EditRun::editDescription(const QString &reference, QVector<bool> &changed, 
     }
     for (int k = 0; k < changed.size(); ++k)
         changed[k] = changed[k] || done.value()[k];
+}
+
+QString EditRun::writeNewDescription(const QString &path, const QString &text)
+{
+    const QString name = QUuid::createUuid().toString(QUuid::WithBraces).toUpper() + QStringLiteral(".htm");
+    QString error;
+    if (!m_media->prepare(MediaKind::Description, error)
+        || m_media->create(MediaKind::Description, name, AnsiText::encode(text), error) != MediaStore::Put::Written)
+        throw EditFailure{QCoreApplication::translate("BatchEdit", "写入描述文件失败：%1（%2）").arg(name, error)};
+    // The old entry goes once the edit leaves the history; one outside the store is never removed.
+    const QFileInfo old(path);
+    const bool inStore = !m_media->inFolders()
+        || QFileInfo(old.path()).canonicalFilePath() == QFileInfo(m_media->folder(MediaKind::Description)).canonicalFilePath();
+    const JournalMedia made{MediaKind::Description, inStore ? old.fileName() : QString(), name};
+    m_made << made;
+    KeepJournalMedia(m_dm, m_editId, made);
+    return name;
 }
 
 void EditRun::editItem(qint64 bID, const QVector<QPair<int, EditRow *>> &rows)
@@ -318,9 +358,6 @@ void EditRun::editItem(qint64 bID, const QVector<QPair<int, EditRow *>> &rows)
         item = QStringLiteral("#") + QString::number(bID);
 
     QVector<bool> changed(m_edit.operations.size(), false);
-    for (const auto &entry : rows)
-        editRow(entry.first, *entry.second, changed, item);
-
     if (edits(EditField::Description)) {
         QStringList references;
         for (const auto &entry : rows) {
@@ -331,6 +368,12 @@ void EditRun::editItem(qint64 bID, const QVector<QPair<int, EditRow *>> &rows)
         for (const QString &reference : references)
             editDescription(reference, changed, item);
     }
+    for (const auto &entry : rows)
+        editRow(entry.first, *entry.second, changed, item);
+    // The description's changes follow the rows' in the preview, as the operations come.
+    for (const auto &[operation, before, after] : std::as_const(m_descriptionSamples))
+        sample(0, item, operation, before, after);
+    m_descriptionSamples.clear();
 
     bool any = false;
     for (int k = 0; k < changed.size(); ++k) {
@@ -392,15 +435,16 @@ void EditRun::renamePictures()
     }
     if (m_dryRun)
         return;
-    const auto located = [this](const QString &name) {
-        return m_media->inFolders() ? QDir(m_media->folder(MediaKind::Picture)).filePath(name) : name;
-    };
+    // A renamed picture is a new entry too; the old one stays for undo.
     for (const auto &entry : entries) {
         QString error;
-        if (!m_journal.keepRename(located(entry.first), located(entry.second), error))
-            throw EditFailure{error};
-        if (!m_media->rename(MediaKind::Picture, entry.first, entry.second, error))
-            throw EditFailure{QCoreApplication::translate("BatchEdit", "图片改名失败：%1").arg(QDir::toNativeSeparators(located(entry.first)))};
+        QByteArray bytes;
+        if (m_media->read(MediaKind::Picture, entry.first, bytes, error) != FileRead::Read
+            || m_media->create(MediaKind::Picture, entry.second, bytes, error) != MediaStore::Put::Written)
+            throw EditFailure{QCoreApplication::translate("BatchEdit", "图片改名失败：%1（%2）").arg(entry.first, error)};
+        const JournalMedia made{MediaKind::Picture, entry.first, entry.second};
+        m_made << made;
+        KeepJournalMedia(m_dm, m_editId, made);
     }
 }
 
@@ -445,122 +489,98 @@ EditReport EditRun::run()
     }
     m_statements.reset();
     m_dm.rollbackWork();
-    m_journal.rollBack();
+    removeMadeEntries();
     return m_report;
 }
 
-// A server catalog keeps the journal too, in the edit's own unit of work: another computer may
-// be the one that undoes the edit.
-void EditRun::keepJournalInCatalog()
+// The entries of an edit that did not commit: the server's rollback took its own, a catalog
+// file's folders keep them until removed here (a killed edit leaves them, named by no row).
+void EditRun::removeMadeEntries()
 {
-    if (m_media->inFolders())
+    if (!m_media->inFolders())
         return;
-    QHash<QString, QByteArray> files;
-    if (!m_journal.files(files, m_report.error))
-        throw EditFailure{QCoreApplication::translate("BatchEdit", "无法保存撤销记录：%1").arg(m_report.error)};
-    for (auto file = files.cbegin(); file != files.cend(); ++file)
-        if (!file.value().isEmpty()) // an edit of columns only kept nothing
-            KeepEditJournalFile(m_dm, file.key(), file.value());
+    for (const JournalMedia &made : std::as_const(m_made)) {
+        QString ignored;
+        m_media->remove(made.kind, made.newName, ignored);
+    }
+    m_made.clear();
+}
+
+void EditRun::startJournal(const QString &categories)
+{
+    EditHistoryEntry entry;
+    entry.madeAt = QDateTime::currentDateTime().toString(Qt::ISODate);
+    entry.computer = EditingComputer();
+    entry.user = EditingUser();
+    entry.scope = QCoreApplication::translate("BatchEdit", "分类 %1").arg(categories)
+        + (m_edit.scope.withSubcategories ? QCoreApplication::translate("BatchEdit", "（含子分类）") : QString())
+        + (m_edit.scope.tickedOnly ? QCoreApplication::translate("BatchEdit", "（仅勾选）") : QString());
+    entry.categories = categories;
+    QStringList marks;
+    for (const EditTableColumns &columns : EditTables())
+        marks << columns.table + QLatin1Char('=') + QString::number(LastRowKey(m_dm, columns.table, columns.key));
+    entry.tableMarks = marks.join(QLatin1Char(';'));
+    m_editId = StartEditJournal(m_dm, entry);
+}
+
+// Edits past the history's size can no longer be undone: their journals go, and with them the
+// entries they replaced that nothing names any more.
+void EditRun::pruneHistory()
+{
+    LockEditHistory(m_dm);
+    for (const qint64 old : EditsBeyond(m_dm, qMax(1, m_edit.session.historySize))) {
+        const QList<JournalMedia> entries = ReadJournalMedia(m_dm, old);
+        DeleteEditJournal(m_dm, old);
+        for (const JournalMedia &entry : entries) {
+            if (entry.oldName.isEmpty() || MediaEntryInUse(m_dm, entry.kind, entry.oldName, old))
+                continue;
+            QString error;
+            if (m_media->inFolders())
+                m_pruned << entry; // removed once the commit made the journal's end final
+            else if (!m_media->remove(entry.kind, entry.oldName, error))
+                throw EditFailure{error};
+        }
+    }
 }
 
 EditReport EditRun::editInsideWork()
 {
-    const QVector<qint64> items = EditScopeItems(m_dm, categoryList(), m_edit.scope.tickedOnly);
+    const QString categories = categoryList();
     if (!m_dryRun) {
-        EnsureEditUndoTables(m_dm);
-        EditFiles::recoverInterrupted(m_home, ReadLastEdit(m_dm).folder);
-        ClearEditUndo(m_dm);
-        if (!m_journal.begin(m_home, m_report.error))
-            throw EditFailure{QCoreApplication::translate("BatchEdit", "无法建立撤销目录：%1").arg(m_report.error)};
+        LockEditedCategories(m_dm, categories, m_edit.session);
+        startJournal(categories);
         m_statements = std::make_unique<EditStatements>(m_dm);
     }
+    const QVector<qint64> items = EditScopeItems(m_dm, categories, m_edit.scope.tickedOnly);
     editItems(items);
     finishReport();
     renamePictures();
     if (m_dryRun || m_report.changedItems == 0) {
-        // An edit that changed nothing leaves the last edit's undo as it was.
+        // An edit that changed nothing leaves no journal and no history entry.
         m_statements.reset();
         m_dm.rollbackWork();
-        m_journal.rollBack();
+        removeMadeEntries();
         m_report.status = EditReport::Done;
         return m_report;
     }
     QStringList labels;
     for (const EditOperation &op : m_edit.operations)
         labels << op.label();
-    RecordLastEdit(m_dm, m_journal.folder(),
-                   labels.join(QStringLiteral("；")) + QCoreApplication::translate("BatchEdit", "（%1 个商品）").arg(m_report.changedItems),
-                   QDateTime::currentDateTime().toString(Qt::ISODate));
-    keepJournalInCatalog();
+    m_report.summary = labels.join(QStringLiteral("；")) + QCoreApplication::translate("BatchEdit", "（%1 个商品）").arg(m_report.changedItems);
+    SetEditSummary(m_dm, m_editId, m_report.summary);
+    pruneHistory();
     m_statements.reset();
     if (!m_dm.commitWork(&m_report.error)) {
-        m_journal.rollBack();
+        removeMadeEntries();
         return m_report;
     }
-    m_journal.committed();
+    for (const JournalMedia &entry : std::as_const(m_pruned)) {
+        QString ignored; // a file left behind is only a file no row names
+        m_media->remove(entry.kind, entry.oldName, ignored);
+    }
+    m_report.editId = m_editId;
     m_report.status = EditReport::Done;
     return m_report;
-}
-
-const EditTableColumns *tableNamed(const QString &name)
-{
-    for (const EditTableColumns &columns : EditTables())
-        if (columns.table == name)
-            return &columns;
-    return nullptr;
-}
-
-// Puts back the files of the last edit. A server catalog's journal comes from the catalog: the
-// edit may have been made elsewhere. (An edit made before catalogs kept it has its journal in
-// this home's folder only.)
-bool restoreEditedFiles(TDm &dm, const Home &home, const QString &folder, QString &error)
-{
-    const std::shared_ptr<MediaStore> media = CatalogMediaStore(dm, home);
-    QTemporaryDir fetched;
-    QString journal = folder;
-    const QHash<QString, QByteArray> kept = ReadEditJournalFiles(dm);
-    if (!kept.isEmpty()) {
-        if (!fetched.isValid() || !EditFiles::lay(fetched.path(), kept, error))
-            return false;
-        journal = fetched.path();
-    }
-    return EditFiles::restore(journal, error, media->inFolders() ? nullptr : media.get());
-}
-
-// The undo's unit of work, opened by the caller; a failure rises as an exception.
-void undoInsideWork(TDm &dm, const Home &home, ProgressSink &progress, EditReport &report)
-{
-    EnsureEditUndoTables(dm);
-    const LastEditRecord last = ReadLastEdit(dm);
-    EditFiles::recoverInterrupted(home, last.folder);
-    if (!last.exists)
-        throw EditFailure{QCoreApplication::translate("BatchEdit", "没有可以撤销的批量编辑")};
-    progress.setLabel(QCoreApplication::translate("BatchEdit", "正在撤销上次批量编辑…"));
-    {
-        EditStatements statements(dm);
-        qint64 after = 0;
-        for (;;) {
-            const QVector<KeptValue> values = ReadKeptValues(dm, after, 1000);
-            if (values.isEmpty())
-                break;
-            for (const KeptValue &kept : values) {
-                const EditTableColumns *columns = tableNamed(kept.table);
-                if (!columns || !columns->selected().contains(kept.column))
-                    throw EditFailure{QCoreApplication::translate("BatchEdit", "撤销记录无效：%1.%2").arg(kept.table, kept.column)};
-                statements.updateRow(columns->table, columns->key, kept.rowKey, {kept.column}, {kept.value});
-                ++report.changedItems;
-            }
-        }
-    }
-    const QString folder = home.root() + QLatin1Char('/') + last.folder;
-    QString error;
-    if (!restoreEditedFiles(dm, home, folder, error))
-        throw EditFailure{QCoreApplication::translate("BatchEdit", "恢复描述文件失败：%1").arg(error)};
-    ClearEditUndo(dm);
-    if (!dm.commitWork(&report.error))
-        return;
-    QDir(folder).removeRecursively();
-    report.status = EditReport::Done;
 }
 
 } // namespace
@@ -580,33 +600,3 @@ EditReport RunBatchEdit(TDm &dm, const Home &home, const BatchEdit &edit, bool d
     return EditRun(dm, home, edit, dryRun, progress).run();
 }
 
-QString LastBatchEditSummary(TDm &dm)
-{
-    const Outcome<QString> summary = AttemptStore([&] {
-        EnsureEditUndoTables(dm);
-        return ReadLastEdit(dm).summary;
-    });
-    return summary.value(); // none when it cannot be read
-}
-
-EditReport UndoLastBatchEdit(TDm &dm, const Home &home, ProgressSink *progress)
-{
-    EditReport report;
-    NullProgress none;
-    if (!progress)
-        progress = &none;
-    if (!dm.beginWork(&report.error)) {
-        dm.rollbackWork();
-        return report;
-    }
-    try {
-        const Outcome<> undone = AttemptStore([&] { undoInsideWork(dm, home, *progress, report); });
-        if (undone.isDone())
-            return report;
-        report.error = undone.error();
-    } catch (const EditFailure &e) {
-        report.error = e.message;
-    }
-    dm.rollbackWork();
-    return report;
-}

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "edit_operation.h"
+#include "edit_session.h"
+
+#include "base/outcome.h"
+#include "store/edit_journal_store.h"
 
 #include <QList>
 #include <QString>
@@ -25,6 +29,7 @@ struct BatchEdit
 {
     EditScope scope;
     QList<EditOperation> operations;
+    EditSession session;
 };
 
 // One change as the preview shows it.
@@ -49,6 +54,8 @@ struct EditReport
     QStringList cutTitles;              // items whose title was cut
     QStringList problems;               // items whose description could not be edited
     QStringList warnings;
+    qint64 editId = 0;                  // the journal of an applied edit, or the one undone
+    QString summary;                    // the history's line for it
 };
 
 // How many before/after pairs a report keeps.
@@ -62,7 +69,13 @@ EditReport ApplyBatchEdit(TDm &dm, const Home &home, const BatchEdit &edit, Prog
 // Either of the two, as a job runs it.
 EditReport RunBatchEdit(TDm &dm, const Home &home, const BatchEdit &edit, bool dryRun, ProgressSink *progress);
 
-// Restores every value and description file the last edit changed, byte for byte.
+// Takes back one edit (editId 0: the newest): every value it wrote goes back to what it
+// replaced, in every item table, and its new description and picture entries go. Refused,
+// changing nothing, when a later edit or anything else changed a value it wrote since.
+EditReport UndoBatchEdit(TDm &dm, const Home &home, qint64 editId, ProgressSink *progress,
+                         const EditSession &session = {});
 EditReport UndoLastBatchEdit(TDm &dm, const Home &home, ProgressSink *progress);
-// The summary of the edit that undo would restore; empty when there is none.
+// The summary of the newest edit; empty when there is none.
 QString LastBatchEditSummary(TDm &dm);
+// The newest edits of the catalog, newest first.
+Outcome<QList<EditHistoryEntry>> BatchEditHistory(TDm &dm, int limit);

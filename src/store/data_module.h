@@ -68,7 +68,7 @@ public:
     // Keeps other clients of a server catalog out of one step (converting one category) until
     // the current unit of work ends. Needs an open unit of work; does nothing on SQLite, where a
     // unit of work holds the write lock of the whole file anyway.
-    enum LockedStep { SchemaStep = 0, CategoryConversionStep = 1 };
+    enum LockedStep { SchemaStep = 0, CategoryConversionStep = 1, BatchEditStep = 2, EditHistoryStep = 3 };
     void lockStep(LockedStep step, qint64 id);
 
     // Bulk work runs inside one transaction; inner levels are savepoints, the outermost commits.

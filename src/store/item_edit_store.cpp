@@ -63,24 +63,42 @@ QVector<qint64> EditScopeItems(TDm &dm, const QString &cidList, bool tickedOnly)
     return ids;
 }
 
-QVector<EditRow> ReadEditRows(TDm &dm, const EditTableColumns &columns, qint64 first, qint64 last)
+namespace {
+
+QVector<EditRow> readRows(QSqlQuery &q, int count)
 {
-    const QStringList names = columns.selected();
-    QSqlQuery &q = dm.exec(QStringLiteral("select %1 from %2 where bID>=? and bID<=? order by bID, %3")
-                               .arg(names.join(QLatin1Char(',')), columns.table, columns.key),
-                           {first, last});
     QVector<EditRow> rows;
     while (q.next()) {
         EditRow row;
         row.key = q.value(0).toLongLong();
         row.bID = q.value(1).toLongLong();
-        row.values.reserve(names.size());
-        for (int i = 0; i < names.size(); ++i)
+        row.values.reserve(count);
+        for (int i = 0; i < count; ++i)
             row.values << q.value(i);
         rows << row;
     }
     q.finish();
     return rows;
+}
+
+} // namespace
+
+QVector<EditRow> ReadEditRows(TDm &dm, const EditTableColumns &columns, qint64 first, qint64 last)
+{
+    const QStringList names = columns.selected();
+    return readRows(dm.exec(QStringLiteral("select %1 from %2 where bID>=? and bID<=? order by bID, %3")
+                                .arg(names.join(QLatin1Char(',')), columns.table, columns.key),
+                            {first, last}),
+                    names.size());
+}
+
+QVector<EditRow> ReadEditRowsAfter(TDm &dm, const EditTableColumns &columns, qint64 afterKey)
+{
+    const QStringList names = columns.selected();
+    return readRows(dm.exec(QStringLiteral("select %1 from %2 where %3>? order by %3")
+                                .arg(names.join(QLatin1Char(',')), columns.table, columns.key),
+                            {afterKey}),
+                    names.size());
 }
 
 EditStatements::EditStatements(TDm &dm) : m_dm(dm) {}
@@ -114,84 +132,18 @@ void EditStatements::updateRow(const QString &table, const QString &key, qint64 
         throw StoreError(queryError(q));
 }
 
-void EditStatements::keepOldValue(const QString &table, qint64 rowKey, const QString &column, const QVariant &value)
+
+void EditStatements::keep(qint64 editId, const JournalValue &value)
 {
     QSqlQuery &q = prepared(QStringLiteral(
-        "insert into EditUndo(seq,tableName,rowKey,columnName,oldValue) values(?,?,?,?,?)"));
-    q.addBindValue(++m_sequence);
-    q.addBindValue(table);
-    q.addBindValue(rowKey);
-    q.addBindValue(column);
-    q.addBindValue(value.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value.toString()));
+        "insert into EditValues(editId,seq,tableName,keyName,rowKey,bID,columnName,oldValue,newValue) values(?,?,?,?,?,?,?,?,?)"));
+    const auto text = [](const QVariant &v) {
+        return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v.toString());
+    };
+    for (const QVariant &bound : {QVariant(editId), QVariant(value.seq), QVariant(value.table), QVariant(value.key),
+                                  QVariant(value.rowKey), QVariant(value.bID), QVariant(value.column),
+                                  text(value.oldValue), text(value.newValue)})
+        q.addBindValue(bound);
     if (!q.exec())
         throw StoreError(queryError(q));
-}
-
-void EnsureEditUndoTables(TDm &dm)
-{
-    dm.exec(QStringLiteral("create table if not exists EditUndo(seq bigint, tableName varchar(20), rowKey bigint, "
-                           "columnName varchar(20), oldValue text)"));
-    dm.exec(QStringLiteral("create table if not exists EditLast(folder text, summary text, madeAt varchar(30))"));
-    if (dm.onServer())
-        dm.exec(QStringLiteral("create table if not exists EditJournalFiles(name varchar(40) primary key, content bytea not null)"));
-    dm.AdqExec().finish();
-}
-
-void ClearEditUndo(TDm &dm)
-{
-    dm.exec(QStringLiteral("delete from EditUndo"));
-    dm.exec(QStringLiteral("delete from EditLast"));
-    if (dm.onServer())
-        dm.exec(QStringLiteral("delete from EditJournalFiles"));
-}
-
-void KeepEditJournalFile(TDm &dm, const QString &name, const QByteArray &content)
-{
-    dm.exec(QStringLiteral("insert into EditJournalFiles(name,content) values(?,?)"), {name, content});
-}
-
-QHash<QString, QByteArray> ReadEditJournalFiles(TDm &dm)
-{
-    QHash<QString, QByteArray> files;
-    if (!dm.onServer())
-        return files;
-    QSqlQuery &q = dm.exec(QStringLiteral("select name,content from EditJournalFiles"));
-    while (q.next())
-        files.insert(q.value(0).toString(), q.value(1).toByteArray());
-    q.finish();
-    return files;
-}
-
-void RecordLastEdit(TDm &dm, const QString &folder, const QString &summary, const QString &madeAt)
-{
-    dm.exec(QStringLiteral("delete from EditLast"));
-    dm.exec(QStringLiteral("insert into EditLast(folder,summary,madeAt) values(?,?,?)"), {folder, summary, madeAt});
-}
-
-LastEditRecord ReadLastEdit(TDm &dm)
-{
-    LastEditRecord record;
-    QSqlQuery &q = dm.exec(QStringLiteral("select folder,summary,madeAt from EditLast"));
-    if (q.next()) {
-        record.exists = true;
-        record.folder = q.value(0).toString();
-        record.summary = q.value(1).toString();
-        record.madeAt = q.value(2).toString();
-    }
-    q.finish();
-    return record;
-}
-
-QVector<KeptValue> ReadKeptValues(TDm &dm, qint64 &afterId, int blockSize)
-{
-    QSqlQuery &q = dm.exec(QStringLiteral("select seq,tableName,rowKey,columnName,oldValue from EditUndo "
-                                          "where seq>? order by seq limit ?"),
-                           {afterId, blockSize});
-    QVector<KeptValue> values;
-    while (q.next()) {
-        afterId = q.value(0).toLongLong();
-        values.append({q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toString(), q.value(4)});
-    }
-    q.finish();
-    return values;
 }

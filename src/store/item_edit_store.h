@@ -1,5 +1,7 @@
 #pragma once
 
+#include "edit_journal_store.h"
+
 #include <QHash>
 #include <QSqlQuery>
 #include <QString>
@@ -11,8 +13,8 @@
 
 class TDm;
 
-// The statements of a batch edit: reading the rows of the items in scope, writing the changed
-// values, and keeping the values an edit replaced so that it can be undone after a restart.
+// The statements of a batch edit: reading the rows of the items in scope and writing the changed
+// values (edit_journal_store.h keeps what an edit replaced).
 // Every statement is accepted by SQLite and PostgreSQL alike; values are always bound.
 
 // The columns through which one item table holds the fields a batch edit changes. An empty
@@ -59,45 +61,14 @@ public:
     // Sets the given columns of one row; raises StoreError.
     void updateRow(const QString &table, const QString &key, qint64 rowKey, const QStringList &columns,
                    const QVariantList &values);
-    // Keeps a value an edit replaces (text, or null).
-    void keepOldValue(const QString &table, qint64 rowKey, const QString &column, const QVariant &value);
+    // Keeps a changed value in an edit's journal.
+    void keep(qint64 editId, const JournalValue &value);
 
 private:
     QSqlQuery &prepared(const QString &sql);
     TDm &m_dm;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_queries;
-    qint64 m_sequence = 0;
 };
 
-// The last edit's record: its folder of saved files (relative to the home) and its summary.
-struct LastEditRecord
-{
-    bool exists = false;
-    QString folder;
-    QString summary;
-    QString madeAt;
-};
-
-// Creates the undo tables when they are missing.
-void EnsureEditUndoTables(TDm &dm);
-// Forgets the last edit's kept values and record (inside the caller's transaction).
-void ClearEditUndo(TDm &dm);
-void RecordLastEdit(TDm &dm, const QString &folder, const QString &summary, const QString &madeAt);
-LastEditRecord ReadLastEdit(TDm &dm);
-
-// On a server catalog the files of the last edit's journal (the old description bytes, the
-// picture renames) are kept in the catalog as well, so that any computer can undo the edit.
-void KeepEditJournalFile(TDm &dm, const QString &name, const QByteArray &content);
-// The kept journal files by name; none on a catalog file or when nothing was kept.
-QHash<QString, QByteArray> ReadEditJournalFiles(TDm &dm);
-
-struct KeptValue
-{
-    QString table;
-    qint64 rowKey = 0;
-    QString column;
-    QVariant value;
-};
-// The kept values in the order they were kept, a block at a time after `afterId` (0 first);
-// afterId moves to the last one read. Empty when all are read.
-QVector<KeptValue> ReadKeptValues(TDm &dm, qint64 &afterId, int blockSize);
+// The rows of one table whose key is above afterKey (rows made after that point), by key.
+QVector<EditRow> ReadEditRowsAfter(TDm &dm, const EditTableColumns &columns, qint64 afterKey);

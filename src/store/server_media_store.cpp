@@ -223,6 +223,19 @@ bool ServerMediaStore::rename(MediaKind kind, const QString &from, const QString
     return false;
 }
 
+bool ServerMediaStore::remove(MediaKind kind, const QString &name, QString &error) const
+{
+    QSqlDatabase db;
+    if (!IsPlainFileName(name))
+        return true; // names nothing
+    if (!connection(db, error))
+        return false;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("DELETE FROM %1 WHERE name = ?").arg(MediaTable(kind)));
+    query.addBindValue(name);
+    return run(query, error);
+}
+
 QString ServerMediaStore::entryWithStem(MediaKind kind, const QString &stem) const
 {
     QSqlDatabase db;

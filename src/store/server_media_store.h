@@ -30,6 +30,7 @@ public:
     Put createAll(MediaKind kind, const QList<Entry> &entries, int &failedAt, QString &error) const override;
     bool replace(MediaKind kind, const QString &name, const QByteArray &bytes, QString &error) const override;
     bool rename(MediaKind kind, const QString &from, const QString &to, QString &error) const override;
+    bool remove(MediaKind kind, const QString &name, QString &error) const override;
     QString entryWithStem(MediaKind kind, const QString &stem) const override;
 
     bool names(MediaKind kind, QStringList &result, QString &error) const override;

@@ -7,7 +7,7 @@
 #include "base/progress_sink.h"
 #include "edit/batch_edit.h"
 #include "edit/description_file.h"
-#include "edit/edit_journal.h"
+#include "store/conversions.h"
 #include "export/category_export.h"
 #include "store/item_tables.h"
 
@@ -167,7 +167,9 @@ private slots:
     void failuresChangeNothing_data();
     void failuresChangeNothing();
     void missingDescriptionIsReportedPerItem();
-    void killedEditIsRolledBackByTheNextRun();
+    void undoTakesBackOneEditAtATime();
+    void undoRestoresRowsConvertedSince();
+    void historyKeepsTheLastEdits();
     void exportsCarryTheEdit_data();
     void exportsCarryTheEdit();
 };
@@ -368,25 +370,125 @@ void TestBatchEdit::missingDescriptionIsReportedPerItem()
     QVERIFY(!shop.has(MediaKind::Description, u("gone.htm")));
 }
 
-void TestBatchEdit::killedEditIsRolledBackByTheNextRun()
+// Each edit has its own journal: an edit is undone alone, and only while the values it wrote
+// are still there; otherwise the undo names the later edit and changes nothing.
+void TestBatchEdit::undoTakesBackOneEditAtATime()
 {
-    SKIP_ON_SERVER("the server rolls back a killed client's unit of work; the journal only undoes files");
     Shop shop;
-    const qint64 a = shop.item(shop.top, u("裙"), 1, 1, gb("<p>原文</p>"), u("a"));
+    const qint64 other = shop.f.addCategory(u("其他"));
+    const qint64 a = shop.item(shop.top, u("裙"), 10, 1, gb("<p>店</p>"), u("a"));
+    const qint64 b = shop.item(other, u("衫"), 20, 1, gb("<p>铺</p>"), u("b"));
     const QMap<QString, QByteArray> original = shop.snapshot();
-    {
-        // What a killed edit leaves: a journal still marked pending and a rewritten file.
-        EditJournal journal;
-        QString error;
-        QVERIFY(journal.begin(shop.f.home(), error));
-        const QString path = shop.f.home().descDir() + QLatin1Char('/') + shop.descriptionOf(a);
-        QVERIFY(journal.keepDescription(path, TestFiles::read(path), error));
-        QVERIFY(DescriptionFile::write(FolderMediaStore(shop.f.home().descDir(), QString()), path, u("半途"), error));
-    }
-    QVERIFY(shop.snapshot() != original);
-    QCOMPARE(UndoLastBatchEdit(shop.f.dm(), shop.f.home(), nullptr).status, EditReport::Failed); // none to undo
+    const auto apply = [&](qint64 cID, const QList<EditOperation> &operations) {
+        BatchEdit edit = shop.edit(operations);
+        edit.scope.categories = {cID};
+        const EditReport report = ApplyBatchEdit(shop.f.dm(), shop.f.home(), edit, nullptr);
+        return report.status == EditReport::Done ? report.editId : -1;
+    };
+    const qint64 first = apply(shop.top, {number(EditField::Price, EditOperation::Add, 1),
+                                          replace(EditField::Description, u("店"), u("铺"))});
+    const qint64 elsewhere = apply(other, {number(EditField::Price, EditOperation::Add, 5)});
+    const qint64 later = apply(shop.top, {number(EditField::Price, EditOperation::Multiply, 2)});
+    QVERIFY(first > 0 && elsewhere > first && later > elsewhere);
+    QCOMPARE(shop.value(u("PPData"), u("价格"), a).toDouble(), 22.0);
+
+    EditReport refused = UndoBatchEdit(shop.f.dm(), shop.f.home(), first, nullptr);
+    QCOMPARE(refused.status, EditReport::Failed);
+    QVERIFY2(refused.error.contains(u("#%1").arg(later)) && refused.error.contains(u("裙")), qPrintable(refused.error));
+    QCOMPARE(shop.value(u("BaseData"), u("商品价格"), a).toDouble(), 22.0);
+
+    QCOMPARE(UndoBatchEdit(shop.f.dm(), shop.f.home(), later, nullptr).status, EditReport::Done);
+    // A change made otherwise since the edit: named, nothing undone.
+    shop.f.dm().exec(u("update BabyData set 宝贝价格=99 where bID=?"), {a});
+    refused = UndoBatchEdit(shop.f.dm(), shop.f.home(), first, nullptr);
+    QCOMPARE(refused.status, EditReport::Failed);
+    QVERIFY2(refused.error.contains(u("裙")), qPrintable(refused.error));
+    shop.f.dm().exec(u("update BabyData set 宝贝价格=11 where bID=?"), {a});
+
+    const EditReport undone = UndoBatchEdit(shop.f.dm(), shop.f.home(), first, nullptr);
+    QVERIFY2(undone.status == EditReport::Done, qPrintable(undone.error));
+    QCOMPARE(shop.value(u("BaseData"), u("商品价格"), b).toDouble(), 25.0); // the other category's edit stays
+    QCOMPARE(shop.descriptionBytes(a), gb("<p>店</p>"));
+    const Outcome<QList<EditHistoryEntry>> history = BatchEditHistory(shop.f.dm(), 20);
+    QVERIFY(history.isDone());
+    QCOMPARE(history.value().size(), 1);
+    QCOMPARE(history.value().first().id, elsewhere);
+    QVERIFY(!history.value().first().computer.isEmpty());
+    QCOMPARE(UndoLastBatchEdit(shop.f.dm(), shop.f.home(), nullptr).status, EditReport::Done);
     QCOMPARE(shop.snapshot(), original);
-    QCOMPARE(QDir(EditFiles::journalsDir(shop.f.home())).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+// Native rows converted after the edit (a Paipai view or export opened since) come back too.
+void TestBatchEdit::undoRestoresRowsConvertedSince()
+{
+    Shop shop;
+    const qint64 a = shop.item(shop.top, u("旧店 裙"), 10, 1, gb("<p>旧店</p>"), u("pic"));
+    shop.f.dm().exec(u("delete from PPData"));
+    shop.f.dm().exec(u("delete from BabyData"));
+    const EditReport edited = ApplyBatchEdit(
+        shop.f.dm(), shop.f.home(),
+        shop.edit({number(EditField::Price, EditOperation::Multiply, 2), replace(EditField::Title, u("旧店"), u("新店")),
+                   replace(EditField::Description, u("旧店"), u("新店")), replace(EditField::Pictures, u("pic"), u("new"))}),
+        nullptr);
+    QVERIFY2(edited.status == EditReport::Done, qPrintable(edited.error));
+    QString error;
+    QVERIFY2(ConvertBaseToNative(shop.f.dm(), FormatPaipai, QString::number(shop.top), error), qPrintable(error));
+    QVERIFY2(ConvertBaseToNative(shop.f.dm(), FormatTaobao4, QString::number(shop.top), error), qPrintable(error));
+    QCOMPARE(shop.value(u("PPData"), u("商品名称"), a).toString(), u("新店 裙"));
+
+    const EditReport undone = UndoLastBatchEdit(shop.f.dm(), shop.f.home(), nullptr);
+    QVERIFY2(undone.status == EditReport::Done, qPrintable(undone.error));
+    for (const auto &[table, title, price, description] :
+         {std::tuple{u("PPData"), u("商品名称"), u("价格"), u("商品详情")},
+          std::tuple{u("BabyData"), u("宝贝名称"), u("宝贝价格"), u("宝贝描述")}}) {
+        QCOMPARE(shop.value(table, title, a).toString(), u("旧店 裙"));
+        QCOMPARE(shop.value(table, price, a).toDouble(), 10.0);
+        QCOMPARE(shop.value(table, description, a).toString(), shop.descriptionOf(a));
+    }
+    QCOMPARE(shop.value(u("PPData"), u("图片"), a).toString(), u("pic"));
+    QCOMPARE(shop.value(u("BabyData"), u("新图片"), a).toString(), u("pic:0:0:|;"));
+
+    ExportOptions options;
+    options.format = FormatPaipai;
+    options.cID = shop.top;
+    options.file = shop.f.path(u("out/items.csv"));
+    QDir().mkpath(shop.f.path(u("out")));
+    const ExportResult result = ExportSingleCategory(shop.f.dm(), shop.f.home(), options, nullptr, nullptr);
+    QVERIFY2(result.status == ExportResult::Succeeded, qPrintable(result.error));
+    const QList<QMap<QString, QString>> records = recordsByName(readShopFile(result.csvPath), 0);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].value(u("商品名称")), u("\"旧店 裙\""));
+    QCOMPARE(records[0].value(u("价格")), u("10"));
+}
+
+// The history keeps the last edits; an older edit's journal goes, and with it the descriptions
+// it replaced that nothing names any more.
+void TestBatchEdit::historyKeepsTheLastEdits()
+{
+    Shop shop;
+    const qint64 a = shop.item(shop.top, u("裙"), 10, 1, gb("v0"), u("a"));
+    QStringList names{shop.descriptionOf(a)};
+    QList<qint64> ids;
+    for (int n = 1; n <= 3; ++n) {
+        BatchEdit edit = shop.edit({replace(EditField::Description, u("v%1").arg(n - 1), u("v%1").arg(n))});
+        edit.session.historySize = 2;
+        const EditReport report = ApplyBatchEdit(shop.f.dm(), shop.f.home(), edit, nullptr);
+        QVERIFY2(report.status == EditReport::Done, qPrintable(report.error));
+        ids << report.editId;
+        names << shop.descriptionOf(a);
+    }
+    const Outcome<QList<EditHistoryEntry>> history = BatchEditHistory(shop.f.dm(), 20);
+    QCOMPARE(history.value().size(), 2);
+    QCOMPARE(history.value().first().id, ids.last());
+    QVERIFY(!shop.has(MediaKind::Description, names[0])); // replaced by the edit that left the history
+    for (int n = 1; n < names.size(); ++n)
+        QVERIFY2(shop.has(MediaKind::Description, names[n]), qPrintable(names[n]));
+    const EditReport gone = UndoBatchEdit(shop.f.dm(), shop.f.home(), ids.first(), nullptr);
+    QCOMPARE(gone.status, EditReport::Failed);
+    QVERIFY2(gone.error.contains(u("%1").arg(ids.first())), qPrintable(gone.error));
+    QCOMPARE(UndoLastBatchEdit(shop.f.dm(), shop.f.home(), nullptr).status, EditReport::Done);
+    QCOMPARE(shop.descriptionBytes(a), QByteArray("v2"));
+    QVERIFY(!shop.has(MediaKind::Description, names[3]));
 }
 
 void TestBatchEdit::exportsCarryTheEdit_data()
