@@ -102,6 +102,7 @@ private slots:
     void failuresExitOne_data();
     void failuresExitOne();
     void editDryRunEditAndUndo();
+    void editJournalsOfTwoCatalogsStayApart();
     void editUsageErrors_data();
     void editUsageErrors();
 };
@@ -445,14 +446,61 @@ void TestCli::editDryRunEditAndUndo()
     const Result done = run(edit);
     QCOMPARE(done.exitCode, 0);
     QVERIFY2(done.out.contains(QStringLiteral("改动的商品\t3/3")), qPrintable(done.out));
+    QVERIFY2(done.out.contains(QStringLiteral("编辑编号\t1\n")), qPrintable(done.out));
     const QString edited = exported(QStringLiteral("edited.csv"));
     QCOMPARE(edited.count(QStringLiteral("\"【新】")), 3);
+    const Result history = run({QStringLiteral("--home"), h, QStringLiteral("edits")});
+    QCOMPARE(history.exitCode, 0);
+    QCOMPARE(history.out.count(QLatin1Char('\n')), 1);
+    QVERIFY2(history.out.startsWith(QStringLiteral("1\t")) && history.out.contains(QStringLiteral("\t分类 1\t")),
+             qPrintable(history.out));
 
     const Result undo = run({QStringLiteral("--home"), h, QStringLiteral("undo-edit")});
     QCOMPARE(undo.exitCode, 0);
     QVERIFY(undo.out.contains(QStringLiteral("【新】")));
     QCOMPARE(exported(QStringLiteral("undone.csv")), original);
     QCOMPARE(run({QStringLiteral("--home"), h, QStringLiteral("undo-edit")}).exitCode, 1);
+}
+
+// One home, two catalogs: each keeps its own journal, so an edit or undo of one never touches
+// the other's.
+void TestCli::editJournalsOfTwoCatalogsStayApart()
+{
+    TempHome home;
+    const QString h = home.path();
+    const QString other = home.path(QStringLiteral("other/Data.db"));
+    QVERIFY(QDir().mkpath(home.path(QStringLiteral("other"))));
+    const QStringList inHome{QStringLiteral("--home"), h};
+    const QStringList inOther{QStringLiteral("--home"), h, QStringLiteral("--db"), other};
+    for (const QStringList &catalog : {inHome, inOther})
+        QCOMPARE(run(catalog + QStringList{QStringLiteral("import"), example(QStringLiteral("taobao4/女装.csv"))}).exitCode, 0);
+    const auto exported = [&](const QStringList &catalog, const QString &name) {
+        const QString file = home.path(name);
+        const Result r = run(catalog + QStringList{QStringLiteral("export"), QStringLiteral("1"), QStringLiteral("--to"),
+                                                   QStringLiteral("tb4"), QStringLiteral("-o"), file,
+                                                   QStringLiteral("--pictures"), QStringLiteral("none")});
+        return r.exitCode == 0 ? shopText(file) : QString();
+    };
+    const QString original = exported(inHome, QStringLiteral("a.csv"));
+    QVERIFY(!original.isEmpty());
+    const QStringList footer{QStringLiteral("edit"), QStringLiteral("1"), QStringLiteral("--desc-replace"),
+                             QStringLiteral("<"), QStringLiteral("< ")};
+    QCOMPARE(run(inHome + footer).exitCode, 0);
+    QCOMPARE(run(inOther + footer).exitCode, 0);
+    const QString otherEdited = exported(inOther, QStringLiteral("b.csv"));
+    QVERIFY(otherEdited != original);
+
+    const Result undone = run(inHome + QStringList{QStringLiteral("undo-edit")});
+    QVERIFY2(undone.exitCode == 0, qPrintable(undone.err));
+    QCOMPARE(exported(inHome, QStringLiteral("c.csv")), original);
+    QCOMPARE(exported(inOther, QStringLiteral("d.csv")), otherEdited);
+    QCOMPARE(run(inHome + QStringList{QStringLiteral("edits")}).out, QString());
+    QCOMPARE(run(inOther + QStringList{QStringLiteral("edits")}).out.count(QLatin1Char('\n')), 1);
+    const Result refused = run(inHome + QStringList{QStringLiteral("undo-edit")});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY(!refused.err.isEmpty());
+    QCOMPARE(run(inOther + QStringList{QStringLiteral("undo-edit"), QStringLiteral("1")}).exitCode, 0);
+    QCOMPARE(exported(inOther, QStringLiteral("e.csv")), original);
 }
 
 void TestCli::editUsageErrors_data()

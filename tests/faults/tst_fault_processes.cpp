@@ -145,6 +145,7 @@ private slots:
     void killedExport_data();
     void killedExport();
     void killedEditChangesNothing();
+    void concurrentEditsLandWhole();
 
 private:
     QTemporaryDir m_work;
@@ -468,67 +469,147 @@ void TestFaultProcesses::killedExport()
 
 namespace {
 
-// The description files of a home with their bytes, and the sum of the generic prices.
-QByteArray editedState(const QString &home)
+// What a reader of the catalog sees of a category: its Taobao 4.x export, descriptions inline.
+QString exportedText(const QString &home, const QString &cID, const QString &file)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QStringList files;
-    QDirIterator it(home + QStringLiteral("/desc"), QDir::Files);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    for (const QString &file : files) {
-        hash.addData(file.toUtf8());
-        hash.addData(TestFiles::read(file));
+    const CliResult r = RunCli(CliStoreArgs(home)
+                                   + QStringList{QStringLiteral("export"), cID, QStringLiteral("--to"), QStringLiteral("tb4"),
+                                                 QStringLiteral("-o"), file, QStringLiteral("--pictures"),
+                                                 QStringLiteral("none"), QStringLiteral("--existing"),
+                                                 QStringLiteral("overwrite")},
+                               300000);
+    if (r.exitCode != 0)
+        return QStringLiteral("export failed: ") + r.err;
+    const QByteArray bytes = TestFiles::read(file);
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+}
+
+// Waits until the edit in another process writes its new descriptions: new files in a catalog
+// file's store, a lock on the media table on a server.
+bool waitForNewDescriptions(const QString &home, qint64 before)
+{
+    if (TestEngine::serverRun()) {
+        ServerWatch watch(CatalogOf(home));
+        return watch.isOpen() && !watch.backendsLocking(QStringLiteral("MediaDescriptions"), 120000).isEmpty();
     }
-    StoreAt store(home);
-    const QVariant prices = store.dm().scalar(QStringLiteral("select sum(商品价格) from BaseData"));
-    return hash.result().toHex() + ' ' + prices.toString().toUtf8();
+    const QDir descriptions(Home(home).descDir());
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 120000) {
+        if (descriptions.entryList(QDir::Files).size() > before + 100)
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+QStringList editArgs(const QString &home, const QString &cID, const QStringList &rules)
+{
+    return CliStoreArgs(home) + QStringList{QStringLiteral("edit"), cID} + rules;
 }
 
 } // namespace
 
-// rowshift-cli is killed while a batch edit rewrites description files; the next run that needs
-// the write lock puts every file back, and the rows were never committed.
+// rowshift-cli is killed while a batch edit writes its new descriptions: every reader still
+// sees the old ones (the rows never came to name the new entries), and no edit is left to undo.
 void TestFaultProcesses::killedEditChangesNothing()
 {
     TempHome temp;
     const QString home = temp.path(QStringLiteral("home"));
     const CliResult imported = RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("import"), m_bigFile}, 300000);
     QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
-    const QByteArray before = editedState(home);
+    const QString cID = imported.out.trimmed();
+    const QString before = exportedText(home, cID, temp.path(QStringLiteral("before.csv")));
+    const qint64 files = QDir(Home(home).descDir()).entryList(QDir::Files).size();
 
     QProcess cli;
-    cli.start(CliPath(), CliStoreArgs(home)
-                             + QStringList{QStringLiteral("edit"), imported.out.trimmed(), QStringLiteral("--price"),
-                                           QStringLiteral("*2"), QStringLiteral("--desc-replace"),
-                                           QStringLiteral("纯棉面料"), QStringLiteral("亚麻面料")});
+    cli.start(CliPath(), editArgs(home, cID,
+                                  {QStringLiteral("--price"), QStringLiteral("*2"), QStringLiteral("--desc-replace"),
+                                   QStringLiteral("纯棉面料"), QStringLiteral("亚麻面料")}));
     QVERIFY(cli.waitForStarted());
-    QString pack;
-    QElapsedTimer timer;
-    timer.start();
-    while (pack.isEmpty() && timer.elapsed() < 120000) {
-        QDirIterator it(home + QStringLiteral("/edit-undo"), {QStringLiteral("descriptions.pack")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        if (it.hasNext() && QFileInfo(it.next()).size() > 0)
-            pack = it.filePath();
-        else
-            QThread::msleep(5);
-    }
+    const bool writing = waitForNewDescriptions(home, files);
     QThread::msleep(50);
     cli.kill();
     cli.waitForFinished();
-    QVERIFY2(!pack.isEmpty(), "the edit began to rewrite descriptions before it was killed");
+    QVERIFY2(writing, "the edit began to write descriptions before it was killed");
     QCOMPARE(cli.exitStatus(), QProcess::CrashExit);
-    // A catalog file's description files are rewritten ahead of the rows' commit and put back from
-    // the pack; a server catalog's descriptions are rows of the edit's own transaction.
-    if (!TestEngine::serverRun())
-        QVERIFY(editedState(home) != before);
 
+    QCOMPARE(exportedText(home, cID, temp.path(QStringLiteral("after.csv"))), before);
     const CliResult undo = RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("undo-edit")});
     QCOMPARE(undo.exitCode, 1); // there is no completed edit to undo
-    QCOMPARE(editedState(home), before);
-    QCOMPARE(QDir(home + QStringLiteral("/edit-undo")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("edits")}).out, QString());
+    QCOMPARE(StoreCheck::integrity(CatalogOf(home)), QStringLiteral("ok"));
+}
+
+// Two processes edit one catalog at once. Edits of one category take turns and both land whole;
+// edits of two categories are undone each on its own; an undo the later edit stands in the way
+// of names it and changes nothing.
+void TestFaultProcesses::concurrentEditsLandWhole()
+{
+    TempHome temp;
+    const QString home = temp.path(QStringLiteral("home"));
+    const QString file = temp.path(QStringLiteral("shop.csv"));
+    const qint64 records = GenerateTaobao4File(file, 3000, 512, 0, QString()).records;
+    QStringList categories;
+    for (int i = 0; i < 2; ++i) {
+        const CliResult imported = RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("import"), file}, 300000);
+        QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
+        categories << imported.out.trimmed();
+    }
+    const auto sums = [&](const QString &cID) {
+        StoreAt store(home);
+        return QStringList{store.dm().scalar(QStringLiteral("select sum(商品价格) from BaseData where cID=?"), {cID}).toString(),
+                           store.dm().scalar(QStringLiteral("select sum(宝贝价格) from BabyData where cID=?"), {cID}).toString()};
+    };
+    const auto count = [&](const QString &sql, const QString &cID) {
+        StoreAt store(home);
+        return store.count(sql.arg(cID));
+    };
+    const QStringList original = sums(categories[0]);
+    const double base = original[0].toDouble();
+
+    const auto both = [&](const QStringList &first, const QStringList &second) {
+        QProcess a, b;
+        a.start(CliPath(), first);
+        b.start(CliPath(), second);
+        const bool finished = a.waitForFinished(300000) && b.waitForFinished(300000);
+        return QList<CliResult>{{finished ? a.exitCode() : -1, QString::fromUtf8(a.readAllStandardOutput()), QString::fromUtf8(a.readAllStandardError())},
+                                {finished ? b.exitCode() : -1, QString::fromUtf8(b.readAllStandardOutput()), QString::fromUtf8(b.readAllStandardError())}};
+    };
+    const QList<CliResult> same = both(
+        editArgs(home, categories[0], {QStringLiteral("--price"), QStringLiteral("+1"), QStringLiteral("--title-suffix"), QStringLiteral("[A]")}),
+        editArgs(home, categories[0], {QStringLiteral("--price"), QStringLiteral("+2"), QStringLiteral("--title-suffix"), QStringLiteral("[B]")}));
+    for (const CliResult &r : same)
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(sums(categories[0])[0].toDouble(), base + 3 * records);
+    QCOMPARE(sums(categories[0])[1].toDouble(), base + 3 * records);
+    QCOMPARE(count(QStringLiteral("select count(*) from BabyData where cID=%1 and (宝贝名称 like '%[A][B]' or 宝贝名称 like '%[B][A]')"),
+                   categories[0]),
+             records);
+
+    const CliResult history = RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("edits")});
+    QCOMPARE(history.out.count(QLatin1Char('\n')), 2);
+    const QString older = history.out.split(QLatin1Char('\n'))[1].section(QLatin1Char('\t'), 0, 0);
+    const QString newer = history.out.section(QLatin1Char('\t'), 0, 0);
+    const CliResult refused = RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("undo-edit"), older});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("#") + newer), qPrintable(refused.err));
+    QCOMPARE(sums(categories[0])[0].toDouble(), base + 3 * records);
+    for (const QString &id : {newer, older})
+        QCOMPARE(RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("undo-edit"), id}).exitCode, 0);
+    QCOMPARE(sums(categories[0]), original);
+
+    const QStringList other = sums(categories[1]);
+    const QList<CliResult> apart = both(
+        editArgs(home, categories[0], {QStringLiteral("--price"), QStringLiteral("*2")}),
+        editArgs(home, categories[1], {QStringLiteral("--price"), QStringLiteral("*3")}));
+    for (const CliResult &r : apart)
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString firstEdit = apart[0].out.section(QStringLiteral("编辑编号\t"), 1).trimmed();
+    const CliResult undone = RunCli(CliStoreArgs(home) + QStringList{QStringLiteral("undo-edit"), firstEdit});
+    QVERIFY2(undone.exitCode == 0, qPrintable(undone.err));
+    QCOMPARE(sums(categories[0]), original);
+    QCOMPARE(sums(categories[1])[0].toDouble(), other[0].toDouble() * 3);
     QCOMPARE(StoreCheck::integrity(CatalogOf(home)), QStringLiteral("ok"));
 }
 
