@@ -40,10 +40,6 @@
         <translation>Picture &quot;%1&quot; already exists, cannot rename &quot;%2&quot; to this name</translation>
     </message>
     <message>
-        <source>图片改名失败：%1</source>
-        <translation>Could not rename picture: %1</translation>
-    </message>
-    <message>
         <source>所有商品的标题都将变为空</source>
         <translation>All items would get an empty title</translation>
     </message>
@@ -64,32 +60,12 @@
         <translation>No edit operation selected</translation>
     </message>
     <message>
-        <source>无法建立撤销目录：%1</source>
-        <translation>Could not create undo folder: %1</translation>
-    </message>
-    <message>
         <source>（%1 个商品）</source>
         <translation>(%1 items)</translation>
     </message>
     <message>
         <source>批量编辑已取消，没有任何改动</source>
         <translation>Batch edit cancelled, nothing was changed</translation>
-    </message>
-    <message>
-        <source>没有可以撤销的批量编辑</source>
-        <translation>There is no batch edit to undo</translation>
-    </message>
-    <message>
-        <source>正在撤销上次批量编辑…</source>
-        <translation>Undoing last batch edit…</translation>
-    </message>
-    <message>
-        <source>撤销记录无效：%1.%2</source>
-        <translation>Invalid undo record: %1.%2</translation>
-    </message>
-    <message>
-        <source>恢复描述文件失败：%1</source>
-        <translation>Could not restore description file: %1</translation>
     </message>
     <message>
         <source>价格</source>
@@ -176,8 +152,72 @@
         <translation>Rule &quot;%1&quot;: rounding step cannot be negative</translation>
     </message>
     <message>
-        <source>无法保存撤销记录：%1</source>
-        <translation>Could not keep the undo record: %1</translation>
+        <source>图片改名失败：%1（%2）</source>
+        <translation>Could not rename picture: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>分类 %1</source>
+        <translation>category %1</translation>
+    </message>
+    <message>
+        <source>（含子分类）</source>
+        <translation> (with sub-categories)</translation>
+    </message>
+    <message>
+        <source>（仅勾选）</source>
+        <translation> (ticked only)</translation>
+    </message>
+    <message>
+        <source>分类 %1 正在被另一个批量编辑修改，等待它完成…</source>
+        <translation>Category %1 is being changed by another batch edit; waiting for it to finish…</translation>
+    </message>
+    <message>
+        <source>分类 %1 正在被另一个批量编辑修改，等待 %2 秒后仍未完成，本次没有任何改动，请稍后再试</source>
+        <translation>Category %1 is being changed by another batch edit, still after %2 seconds; nothing was changed, please try again later</translation>
+    </message>
+    <message>
+        <source>没有可以撤销的批量编辑</source>
+        <translation>There is no batch edit to undo</translation>
+    </message>
+    <message>
+        <source>没有编号为 %1 的批量编辑（只能撤销编辑记录中列出的编辑）</source>
+        <translation>There is no batch edit number %1 (only the edits of the history can be undone)</translation>
+    </message>
+    <message>
+        <source>正在撤销批量编辑 #%1…</source>
+        <translation>Undoing batch edit #%1…</translation>
+    </message>
+    <message>
+        <source>无法撤销编辑 #%1：这些商品在编辑之后又被改动过：%2。没有任何改动。</source>
+        <translation>Cannot undo edit #%1: these items were changed again after it: %2. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>%1 个商品在编辑之后已被删除，没有恢复</source>
+        <translation>%1 item(s) were deleted after the edit and were not restored</translation>
+    </message>
+    <message>
+        <source>无法撤销编辑 #%1：之后的编辑 %2 又改动了这些商品：%3。请先撤销编辑 #%4。没有任何改动。</source>
+        <translation>Cannot undo edit #%1: the later edit(s) %2 changed these items again: %3. Undo edit #%4 first. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>撤销已取消，没有任何改动</source>
+        <translation>Undo cancelled; nothing was changed</translation>
+    </message>
+    <message>
+        <source>撤销记录无效：%1.%2</source>
+        <translation>Invalid undo record: %1.%2</translation>
+    </message>
+    <message>
+        <source>无法撤销编辑 #%1：原来的%2“%3”已不存在。没有任何改动。</source>
+        <translation>Cannot undo edit #%1: the original %2 &quot;%3&quot; no longer exists. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>描述文件</source>
+        <translation>description file</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>Pictures</translation>
     </message>
 </context>
 <context>
@@ -374,6 +414,14 @@
         <translation>Uploaded %1 description files and %2 pictures</translation>
     </message>
     <message>
+        <source>注意：%1 个数字字段中的文字（不是数字）无法存入服务器数据库，已留空</source>
+        <translation>Note: %1 texts in number fields (not numbers) cannot be stored in the server database and were left empty</translation>
+    </message>
+    <message>
+        <source>编辑编号</source>
+        <translation>Edit number</translation>
+    </message>
+    <message>
         <source>用法：rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]
   --db CONN                  使用数据库服务器上的目录，例如
                              Driver=QPSQL;Host=H;Port=5432;Database=D;User=U;SslMode=require
@@ -396,7 +444,8 @@
                              把一个文件转换为另一种格式
   edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
                              批量编辑商品（rowshift-cli edit --help 列出操作）
-  undo-edit                  撤销上次批量编辑
+  undo-edit [EDIT_ID]        撤销一次批量编辑（默认最近一次）
+  edits                      列出最近的批量编辑：编号、时间、电脑/用户、范围、摘要
   copy-store --to CONN|FILE  把全部数据（分类、商品、描述文件和图片）复制到另一个空的数据库
   copy-store --from CONN|FILE
                              从另一个数据库把全部数据复制到当前的空数据库
@@ -424,16 +473,13 @@ Commands:
                              Convert one file to another format
   edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
                              Batch edit items (rowshift-cli edit --help lists the operations)
-  undo-edit                  Undo the last batch edit
+  undo-edit [EDIT_ID]        Undo one batch edit (the latest by default)
+  edits                      List the latest batch edits: id, time, computer/user, scope, summary
   copy-store --to CONN|FILE  Copy everything (categories, items, descriptions, pictures) into another, empty database
   copy-store --from CONN|FILE
                              Copy everything from another database into the current, empty one
   upload-media               Upload the files of the home&apos;s desc/ and images/ that the server catalog (--db) lacks
 </translation>
-    </message>
-    <message>
-        <source>注意：%1 个数字字段中的文字（不是数字）无法存入服务器数据库，已留空</source>
-        <translation>Note: %1 texts in number fields (not numbers) cannot be stored in the server database and were left empty</translation>
     </message>
 </context>
 <context>
@@ -1376,10 +1422,6 @@ Commands:
         <translation>&amp;Apply</translation>
     </message>
     <message>
-        <source>撤销上次批量编辑(&amp;U)</source>
-        <translation>&amp;Undo last batch edit</translation>
-    </message>
-    <message>
         <source>关闭(&amp;C)</source>
         <translation>&amp;Close</translation>
     </message>
@@ -1548,14 +1590,6 @@ Commands:
         <translation>Batch edit finished, %1 items changed.</translation>
     </message>
     <message>
-        <source>正在撤销上次批量编辑...</source>
-        <translation>Undoing last batch edit...</translation>
-    </message>
-    <message>
-        <source>已撤销上次批量编辑。</source>
-        <translation>Last batch edit undone.</translation>
-    </message>
-    <message>
         <source>载入替换列表</source>
         <translation>Load replacement list</translation>
     </message>
@@ -1580,8 +1614,44 @@ Commands:
         <translation>Please select a category first.</translation>
     </message>
     <message>
-        <source>撤销上次批量编辑？</source>
-        <translation>Undo the last batch edit?</translation>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>电脑/用户</source>
+        <translation>Computer/user</translation>
+    </message>
+    <message>
+        <source>范围</source>
+        <translation>Scope</translation>
+    </message>
+    <message>
+        <source>摘要</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>撤销所选批量编辑(&amp;U)</source>
+        <translation>&amp;Undo the selected batch edit</translation>
+    </message>
+    <message>
+        <source>最近的批量编辑：</source>
+        <translation>Latest batch edits:</translation>
+    </message>
+    <message>
+        <source>撤销批量编辑 #%1？</source>
+        <translation>Undo batch edit #%1?</translation>
+    </message>
+    <message>
+        <source>正在撤销批量编辑...</source>
+        <translation>Undoing the batch edit...</translation>
+    </message>
+    <message>
+        <source>已撤销批量编辑 #%1。</source>
+        <translation>Batch edit #%1 undone.</translation>
     </message>
 </context>
 <context>

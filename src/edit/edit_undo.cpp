@@ -19,8 +19,6 @@ namespace {
 constexpr int kBlock = 1000;
 constexpr int kNamedItems = 10;
 
-QString tr(const char *text) { return QCoreApplication::translate("BatchEdit", text); }
-
 // Whether a stored value is still the one the edit wrote. Numbers compare as numbers: the
 // server hands decimals back as "12.30", the journal kept 12.3.
 bool sameValue(const QVariant &current, const QVariant &written)
@@ -44,7 +42,7 @@ QString itemList(TDm &dm, const QList<qint64> &items)
         names << ItemTitle(dm, items[i]);
     QString text = names.join(QStringLiteral("、"));
     if (items.size() > kNamedItems)
-        text += tr(" 等 %1 个商品").arg(items.size());
+        text += QCoreApplication::translate("BatchEdit", " 等 %1 个商品").arg(items.size());
     return text;
 }
 
@@ -88,20 +86,20 @@ void UndoRun::run(qint64 editId)
 {
     const qint64 id = editId > 0 ? editId : LatestEditId(m_dm);
     if (id <= 0)
-        throw EditFailure{tr("没有可以撤销的批量编辑")};
+        throw EditFailure{QCoreApplication::translate("BatchEdit", "没有可以撤销的批量编辑")};
     std::optional<EditHistoryEntry> entry = ReadEditEntry(m_dm, id);
     if (!entry)
-        throw EditFailure{tr("没有编号为 %1 的批量编辑（只能撤销编辑记录中列出的编辑）").arg(id)};
+        throw EditFailure{QCoreApplication::translate("BatchEdit", "没有编号为 %1 的批量编辑（只能撤销编辑记录中列出的编辑）").arg(id)};
     m_entry = *entry;
     m_report.editId = id;
     m_report.summary = m_entry.summary;
     LockEditedCategories(m_dm, m_entry.categories, m_session);
     LockEditHistory(m_dm);
-    m_progress.setLabel(tr("正在撤销批量编辑 #%1…").arg(id));
+    m_progress.setLabel(QCoreApplication::translate("BatchEdit", "正在撤销批量编辑 #%1…").arg(id));
     refuseWhenLaterEditsOverlap();
     restoreRows();
     if (!m_changedSince.isEmpty())
-        throw EditFailure{tr("无法撤销编辑 #%1：这些商品在编辑之后又被改动过：%2。没有任何改动。")
+        throw EditFailure{QCoreApplication::translate("BatchEdit", "无法撤销编辑 #%1：这些商品在编辑之后又被改动过：%2。没有任何改动。")
                               .arg(id)
                               .arg(itemList(m_dm, m_changedSince))};
     restoreConvertedRows();
@@ -109,7 +107,7 @@ void UndoRun::run(qint64 editId)
     DeleteEditJournal(m_dm, id);
     m_report.changedItems = m_items.size();
     if (!m_gone.isEmpty())
-        m_report.warnings << tr("%1 个商品在编辑之后已被删除，没有恢复").arg(m_gone.size());
+        m_report.warnings << QCoreApplication::translate("BatchEdit", "%1 个商品在编辑之后已被删除，没有恢复").arg(m_gone.size());
 }
 
 void UndoRun::refuseWhenLaterEditsOverlap()
@@ -128,7 +126,7 @@ void UndoRun::refuseWhenLaterEditsOverlap()
     QStringList named;
     for (const qint64 edit : edits)
         named << QStringLiteral("#") + QString::number(edit);
-    throw EditFailure{tr("无法撤销编辑 #%1：之后的编辑 %2 又改动了这些商品：%3。请先撤销编辑 #%4。没有任何改动。")
+    throw EditFailure{QCoreApplication::translate("BatchEdit", "无法撤销编辑 #%1：之后的编辑 %2 又改动了这些商品：%3。请先撤销编辑 #%4。没有任何改动。")
                           .arg(m_entry.id)
                           .arg(named.join(QStringLiteral("、")), itemList(m_dm, items))
                           .arg(edits.first())};
@@ -152,7 +150,7 @@ void UndoRun::restoreRows()
         if (block.isEmpty())
             break;
         if (m_progress.isCancelled())
-            throw EditFailure{tr("撤销已取消，没有任何改动")};
+            throw EditFailure{QCoreApplication::translate("BatchEdit", "撤销已取消，没有任何改动")};
     }
     if (!row.isEmpty())
         restoreRow(row);
@@ -171,7 +169,7 @@ void UndoRun::restoreRow(const QVector<JournalValue> &cells)
     const QString known = first.table + QLatin1Char('.') + columns.join(QLatin1Char(','));
     if (!m_checkedColumns.contains(known)) {
         if (!TableHasColumns(m_dm, first.table, QStringList(columns) << first.key))
-            throw EditFailure{tr("撤销记录无效：%1.%2").arg(first.table, columns.join(QLatin1Char(',')))};
+            throw EditFailure{QCoreApplication::translate("BatchEdit", "撤销记录无效：%1.%2").arg(first.table, columns.join(QLatin1Char(',')))};
         m_checkedColumns.insert(known);
     }
     const QVariantList current = ReadRowValues(m_dm, first.table, first.key, first.rowKey, columns);
@@ -250,9 +248,9 @@ void UndoRun::restoreEntries()
     const QList<JournalMedia> entries = ReadJournalMedia(m_dm, m_entry.id);
     for (const JournalMedia &entry : entries)
         if (!entry.oldName.isEmpty() && !m_media->contains(entry.kind, entry.oldName))
-            throw EditFailure{tr("无法撤销编辑 #%1：原来的%2“%3”已不存在。没有任何改动。")
+            throw EditFailure{QCoreApplication::translate("BatchEdit", "无法撤销编辑 #%1：原来的%2“%3”已不存在。没有任何改动。")
                                   .arg(m_entry.id)
-                                  .arg(entry.kind == MediaKind::Description ? tr("描述文件") : tr("图片"), entry.oldName)};
+                                  .arg(entry.kind == MediaKind::Description ? QCoreApplication::translate("BatchEdit", "描述文件") : QCoreApplication::translate("BatchEdit", "图片"), entry.oldName)};
     for (const JournalMedia &entry : entries) {
         if (MediaEntryInUse(m_dm, entry.kind, entry.newName, m_entry.id))
             continue;

@@ -90,6 +90,8 @@ void TestBatchEditDialog::previewEditAndUndo()
         dlg.btnApply->click();
         QVERIFY2(boxes.texts().last().contains(u("共修改 3 个商品")), qPrintable(boxes.texts().join(u("|"))));
         QVERIFY(dlg.btnUndo->isEnabled());
+        QCOMPARE(dlg.tblHistory->rowCount(), 1); // the catalog's history, newest first
+        QVERIFY2(dlg.tblHistory->item(0, 4)->text().contains(u("3 个商品")), qPrintable(dlg.tblHistory->item(0, 4)->text()));
         dlg.btnClose->click();
     });
     const QStringList edited = titles(desk.store.dm, u("BabyData"), u("宝贝名称"));
@@ -112,6 +114,7 @@ void TestBatchEditDialog::previewEditAndUndo()
         QVERIFY(dlg.btnUndo->isEnabled());
         dlg.btnUndo->click();
         QVERIFY(!dlg.btnUndo->isEnabled());
+        QCOMPARE(dlg.tblHistory->rowCount(), 0);
         dlg.btnClose->click();
     });
     QCOMPARE(titles(desk.store.dm, u("BaseData"), u("商品名称")), titlesBefore);
