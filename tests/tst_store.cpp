@@ -96,8 +96,9 @@ void TestStore::existingTablesAreKeptAndMissingOnesAdded()
     TDm dm;
     QString error;
     QVERIFY2(BringUpStore(dm, path, error), qPrintable(error));
-    // sqlite_sequence comes with the counters, SchemaVersion with the migrations
-    QCOMPARE(tableNames(dm).size(), 9 + 2);
+    // sqlite_sequence comes with the counters, SchemaVersion and the edit journal's three tables
+    // with the migrations
+    QCOMPARE(tableNames(dm).size(), 9 + 2 + 3);
     QCOMPARE(SchemaVersion(dm), LatestSchemaVersion());
     QCOMPARE(dm.scalar(QStringLiteral("select cName from Category")).toString(), QStringLiteral("kept"));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from DataType")), 1);
