@@ -559,15 +559,19 @@ void TestImport::folderImportSharesCategoriesOfFileAndFolder()
 void TestImport::folderRanges_data()
 {
     QTest::addColumn<int>("range");
+    QTest::addColumn<QString>("prefix");
     QTest::addColumn<int>("listed");
-    QTest::newRow("all levels") << int(FolderRange::All) << 3;
-    QTest::newRow("main folder only") << int(FolderRange::MainOnly) << 1;
-    QTest::newRow("sub-folders only") << int(FolderRange::SubOnly) << 2;
+    QTest::newRow("all levels") << int(FolderRange::All) << "" << 3;
+    QTest::newRow("main folder only") << int(FolderRange::MainOnly) << "" << 1;
+    QTest::newRow("sub-folders only") << int(FolderRange::SubOnly) << "" << 2;
+    // nothing to import: not even the folder's hidden category stays
+    QTest::newRow("no sub-folder with the prefix") << int(FolderRange::SubOnly) << "zz" << 0;
 }
 
 void TestImport::folderRanges()
 {
     QFETCH(int, range);
+    QFETCH(QString, prefix);
     QFETCH(int, listed);
     Fixture f;
     const QString root = f.home.path(QStringLiteral("shop"));
@@ -580,11 +584,14 @@ void TestImport::folderRanges()
     FolderQueryOptions options;
     options.folder = root;
     options.range = FolderRange(range);
+    options.prefix = prefix;
     options.importPictures = false;
     qint64 top = 0;
     QString error;
     QVERIFY2(TakeOutcome(QueryImportFiles(f.dm, options, top), error), qPrintable(error));
     QCOMPARE(f.count(QStringLiteral("ImFile")), listed);
+    QCOMPARE(top > 0, listed > 0);
+    QCOMPARE(f.count(QStringLiteral("Category")) > 0, listed > 0);
 }
 
 // Two clients import into one catalog at the same time, each on its own connection and thread.
