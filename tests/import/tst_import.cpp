@@ -83,6 +83,8 @@ private slots:
     void spreadsheetCopiesImportLikeTheOriginal();
     void olderHeaderNamesFillTheirColumns();
     void taobao5RowsEndInBabyData();
+    void loneSurrogatesBecomeReplacementCharacters_data();
+    void loneSurrogatesBecomeReplacementCharacters();
     void failureTakesBackItsCategoryOrKeepsEarlierRows();
     void refusedFileStoresNothing();
     void taobaoMainPictures();
@@ -255,6 +257,34 @@ void TestImport::olderHeaderNamesFillTheirColumns()
     QCOMPARE(f.value(QStringLiteral("select 开始时间 from BabyData")).toString(), QStringLiteral("2010-3-1 10:00:00"));
     QCOMPARE(f.value(QStringLiteral("select 商家编码 from BabyData")).toString(), QStringLiteral("QZ-1"));
     QCOMPARE(f.value(QStringLiteral("select 邮费模版ID from BabyData")).toInt(), 7);
+}
+
+void TestImport::loneSurrogatesBecomeReplacementCharacters_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("stored");
+    const auto units = [](std::initializer_list<char16_t> list) { return QString(reinterpret_cast<const QChar *>(list.begin()), qsizetype(list.size())); };
+    QTest::newRow("lone halves") << units({u'x', 0xD800, u'y', 0xDFFF, u'z'}) << QStringLiteral("x\uFFFDy\uFFFDz");
+    QTest::newRow("high half at the field's end") << units({u'x', 0xD83D}) << QStringLiteral("x\uFFFD");
+    // a run of pairs crosses the reader's 256 KB blocks: one of the two cuts a pair in half
+    const QString pairs = QString(QStringLiteral("\U0001F600")).repeated(140000);
+    QTest::newRow("pairs across blocks") << pairs << pairs;
+    QTest::newRow("pairs across blocks, shifted") << QLatin1Char('a') + pairs << QLatin1Char('a') + pairs;
+}
+
+void TestImport::loneSurrogatesBecomeReplacementCharacters()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, stored);
+    Fixture f;
+    const QString path = f.home.path(QStringLiteral("in/s.csv"));
+    ShopFileBuilder builder(ShopFileBuilder::Taobao4);
+    builder.row({{QStringLiteral("宝贝名称"), q(title)}});
+    QVERIFY(builder.write(path));
+    QString error;
+    QVERIFY2(f.import(path, 1, error), qPrintable(error));
+    QCOMPARE(f.value(QStringLiteral("select 宝贝名称 from BabyData")).toString(), stored);
+    QCOMPARE(f.value(QStringLiteral("select 商品名称 from BaseData")).toString(), stored);
 }
 
 void TestImport::taobao5RowsEndInBabyData()
