@@ -114,6 +114,10 @@ int runImport(const CliContext &context, const QStringList &args)
         context.err << imported.error() << Qt::endl;
         return ExitFailure;
     }
+    if (import.linkedOutside > 0)
+        context.err << QCoreApplication::translate("Cli", "%1 个图片或描述文件链接到其文件夹之外，未读取。")
+                           .arg(import.linkedOutside)
+                    << Qt::endl;
     context.out << target << Qt::endl;
     return ExitOk;
 }
