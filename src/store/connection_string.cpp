@@ -104,11 +104,6 @@ QString UnknownKeysMessage(const ConnectionFields &fields)
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ConnectionString", text);
-}
-
 bool holdsControlCharacters(const QString &value)
 {
     for (const QChar c : value)
@@ -130,9 +125,9 @@ QString valueProblem(const ValueRule &rule)
 {
     const QString key = QString::fromLatin1(rule.key);
     if (rule.value.size() > rule.maxLength)
-        return tr("连接字符串中的 %1 过长：%2 个字符，最多 %3 个。").arg(key).arg(rule.value.size()).arg(rule.maxLength);
+        return QCoreApplication::translate("ConnectionString", "连接字符串中的 %1 过长：%2 个字符，最多 %3 个。").arg(key).arg(rule.value.size()).arg(rule.maxLength);
     if (holdsControlCharacters(rule.value))
-        return tr("连接字符串中的 %1 含有控制字符（如换行符），请检查后重新输入。").arg(key);
+        return QCoreApplication::translate("ConnectionString", "连接字符串中的 %1 含有控制字符（如换行符），请检查后重新输入。").arg(key);
     return QString();
 }
 
@@ -144,11 +139,11 @@ QString ConnectionFieldsProblem(const ConnectionFields &fields)
     if (!unknown.isEmpty())
         return unknown;
     if (!fields.driverGiven)
-        return tr("连接字符串缺少 Driver 项：请写 Driver=QPSQL（数据库服务器）或 Driver=QSQLITE（数据库文件）。");
+        return QCoreApplication::translate("ConnectionString", "连接字符串缺少 Driver 项：请写 Driver=QPSQL（数据库服务器）或 Driver=QSQLITE（数据库文件）。");
     const bool server = fields.driver.compare(QLatin1String("QPSQL"), Qt::CaseInsensitive) == 0;
     const bool file = fields.driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0;
     if (!server && !file)
-        return tr("不支持的数据库驱动“%1”：请写 Driver=QPSQL（数据库服务器）或 Driver=QSQLITE（数据库文件）。")
+        return QCoreApplication::translate("ConnectionString", "不支持的数据库驱动“%1”：请写 Driver=QPSQL（数据库服务器）或 Driver=QSQLITE（数据库文件）。")
             .arg(fields.driver.left(64));
     const QList<ValueRule> rules = {{"Database", fields.database, server ? 63 : 4096},
                                     {"Host", fields.host, 255},
@@ -160,18 +155,18 @@ QString ConnectionFieldsProblem(const ConnectionFields &fields)
             return problem;
     }
     if (fields.database.isEmpty())
-        return tr("连接字符串缺少 Database 项（数据库名或数据库文件）。");
+        return QCoreApplication::translate("ConnectionString", "连接字符串缺少 Database 项（数据库名或数据库文件）。");
     if (!fields.port.isEmpty()) {
         bool number = false;
         const int port = fields.port.toInt(&number);
         if (!number || port < 1 || port > 65535 || fields.port.size() > 5)
-            return tr("端口“%1”无效：应为 1 到 65535 之间的数字。").arg(fields.port.left(64));
+            return QCoreApplication::translate("ConnectionString", "端口“%1”无效：应为 1 到 65535 之间的数字。").arg(fields.port.left(64));
     }
     static const QStringList modes = {QStringLiteral("disable"), QStringLiteral("allow"),
                                       QStringLiteral("prefer"), QStringLiteral("require"),
                                       QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
     if (!fields.sslMode.isEmpty() && !modes.contains(fields.sslMode))
-        return tr("SslMode“%1”无效：可用的值为 disable、allow、prefer、require、verify-ca、verify-full。")
+        return QCoreApplication::translate("ConnectionString", "SslMode“%1”无效：可用的值为 disable、allow、prefer、require、verify-ca、verify-full。")
             .arg(fields.sslMode.left(64));
     return QString();
 }
