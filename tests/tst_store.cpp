@@ -35,6 +35,9 @@ private slots:
     void secondConnectionSharesCatalogAndKeys();
     void connectionStrings_data();
     void connectionStrings();
+    void connectionStringMistakes_data();
+    void connectionStringMistakes();
+    void libpqValuesAreQuoted();
     void serverFailuresAreNamed_data();
     void serverFailuresAreNamed();
     void foreignTableIsRefused();
@@ -395,6 +398,75 @@ void TestStore::connectionStrings()
         QVERIFY(!ConnectDatabase(dm, text, error)); // refused before any connecting
         QCOMPARE(error, UnknownKeysMessage(fields));
     }
+}
+
+void TestStore::connectionStringMistakes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: the string is sound
+    const QString drivers = QStringLiteral("请写 Driver=QPSQL（数据库服务器）或 Driver=QSQLITE（数据库文件）");
+    QTest::newRow("server") << "Driver=QPSQL;Host=/run/pg;Port=5432;Database=shop;User=a;Password=x'y\\z;SslMode=verify-full"
+                            << "";
+    QTest::newRow("file") << "Driver=QSQLITE;Database=/h/Data.db" << "";
+    QTest::newRow("driver in lower case") << "driver=qpsql;Database=shop" << "";
+    for (const char *mode : {"disable", "allow", "prefer", "require", "verify-ca"})
+        QTest::newRow(mode) << QStringLiteral("Driver=QPSQL;Database=shop;SslMode=") + QLatin1String(mode) << "";
+    QTest::newRow("mistyped driver") << "Driver=PSQL;Host=db;Database=shop" << QStringLiteral("不支持的数据库驱动“PSQL”：") + drivers;
+    QTest::newRow("other driver") << "Driver=QODBC;Database=x" << QStringLiteral("不支持的数据库驱动“QODBC”：") + drivers;
+    QTest::newRow("no driver") << "Host=db;Database=shop" << QStringLiteral("连接字符串缺少 Driver 项：") + drivers + QStringLiteral("。");
+    QTest::newRow("option smuggled into SslMode")
+        << "Driver=QPSQL;Database=shop;SslMode=disable dbname=ed"
+        << "SslMode“disable dbname=ed”无效：可用的值为 disable、allow、prefer、require、verify-ca、verify-full。";
+    QTest::newRow("quote in SslMode") << "Driver=QPSQL;Database=shop;SslMode=bogus' host='evil"
+                                      << "SslMode“bogus' host='evil”无效";
+    QTest::newRow("database too long") << QStringLiteral("Driver=QPSQL;Database=") + QString(100000, QLatin1Char('d'))
+                                       << "连接字符串中的 Database 过长：100000 个字符，最多 63 个。";
+    QTest::newRow("user too long") << QStringLiteral("Driver=QPSQL;Database=s;User=") + QString(64, QLatin1Char('u'))
+                                   << "连接字符串中的 User 过长：64 个字符，最多 63 个。";
+    QTest::newRow("line break in host") << "Driver=QPSQL;Database=s;Host=a\nb"
+                                        << "连接字符串中的 Host 含有控制字符（如换行符），请检查后重新输入。";
+    QTest::newRow("NUL in password") << QStringLiteral("Driver=QPSQL;Database=s;Password=a") + QChar(0) + QStringLiteral("b")
+                                     << "连接字符串中的 Password 含有控制字符";
+    QTest::newRow("port not a number") << "Driver=QPSQL;Database=s;Port=54x" << "端口“54x”无效：应为 1 到 65535 之间的数字。";
+    QTest::newRow("port out of range") << "Driver=QPSQL;Database=s;Port=65536" << "端口“65536”无效";
+    QTest::newRow("no database") << "Driver=QPSQL;Host=db" << "连接字符串缺少 Database 项（数据库名或数据库文件）。";
+    QTest::newRow("unknown key") << "Driver=QPSQL;Database=s;Hots=x" << "连接字符串中有无法识别的项：Hots";
+}
+
+// Every mistake is refused with its own words before anything connects or any file is made:
+// a mistyped driver never becomes a catalog file in the working folder.
+void TestStore::connectionStringMistakes()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    const QString problem = ConnectionFieldsProblem(ParseConnectionFields(text));
+    if (message.isEmpty()) {
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        return;
+    }
+    QVERIFY2(problem.startsWith(message), qPrintable(problem));
+    QVERIFY(IsConnectionString(text));
+    QTemporaryDir work;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    TDm dm;
+    QString error;
+    const bool opened = BringUpSource(dm, text, error);
+    QDir::setCurrent(before);
+    QVERIFY(!opened);
+    QVERIFY2(error.contains(problem), qPrintable(error));
+    QVERIFY(QDir(work.path()).isEmpty());
+}
+
+void TestStore::libpqValuesAreQuoted()
+{
+    QCOMPARE(LibpqQuoted(QStringLiteral("require")), QStringLiteral("'require'"));
+    QCOMPARE(LibpqQuoted(QStringLiteral("a' host='evil")), QStringLiteral("'a\\' host=\\'evil'"));
+    QCOMPARE(LibpqQuoted(QStringLiteral("c:\\x")), QStringLiteral("'c:\\\\x'"));
+    QCOMPARE(LibpqQuoted(QString()), QStringLiteral("''"));
+    // a bare path stays a catalog file
+    QVERIFY(!IsConnectionString(QStringLiteral("garbage")));
+    QVERIFY(!IsConnectionString(QStringLiteral("/home/shop/Data.db")));
 }
 
 // The test server's connection string with one field changed ("Key=value").

@@ -481,12 +481,48 @@ Commands:
   upload-media               Upload the files of the home&apos;s desc/ and images/ that the server catalog (--db) lacks
 </translation>
     </message>
+    <message>
+        <source>%1 个图片或描述文件链接到其文件夹之外，未读取。</source>
+        <translation>%1 picture or description file(s) link out of their folder and were not read.</translation>
+    </message>
+    <message>
+        <source>目录中没有要导入的CSV文件（只进入名称以“%1”结尾的子目录；--suffix &apos;&apos; 进入所有子目录）：%2</source>
+        <translation>The folder holds no CSV file to import (only sub-folders whose names end in “%1” are entered; --suffix &apos;&apos; enters every sub-folder): %2</translation>
+    </message>
 </context>
 <context>
     <name>ConnectionString</name>
     <message>
         <source>连接字符串中有无法识别的项：%1（可用的项：Driver、Host、Port、Database、User、Password、SslMode）</source>
         <translation>The connection string has keys that are not recognised: %1 (known keys: Driver, Host, Port, Database, User, Password, SslMode)</translation>
+    </message>
+    <message>
+        <source>连接字符串中的 %1 过长：%2 个字符，最多 %3 个。</source>
+        <translation>The connection string&apos;s %1 is too long: %2 characters, at most %3.</translation>
+    </message>
+    <message>
+        <source>连接字符串中的 %1 含有控制字符（如换行符），请检查后重新输入。</source>
+        <translation>The connection string&apos;s %1 holds control characters (such as a line break); check it and enter it again.</translation>
+    </message>
+    <message>
+        <source>连接字符串缺少 Driver 项：请写 Driver=QPSQL（数据库服务器）或 Driver=QSQLITE（数据库文件）。</source>
+        <translation>The connection string names no Driver: write Driver=QPSQL (a database server) or Driver=QSQLITE (a database file).</translation>
+    </message>
+    <message>
+        <source>不支持的数据库驱动“%1”：请写 Driver=QPSQL（数据库服务器）或 Driver=QSQLITE（数据库文件）。</source>
+        <translation>Unsupported database driver “%1”: write Driver=QPSQL (a database server) or Driver=QSQLITE (a database file).</translation>
+    </message>
+    <message>
+        <source>连接字符串缺少 Database 项（数据库名或数据库文件）。</source>
+        <translation>The connection string names no Database (a database name or a database file).</translation>
+    </message>
+    <message>
+        <source>端口“%1”无效：应为 1 到 65535 之间的数字。</source>
+        <translation>Port “%1” is not valid: it must be a number from 1 to 65535.</translation>
+    </message>
+    <message>
+        <source>SslMode“%1”无效：可用的值为 disable、allow、prefer、require、verify-ca、verify-full。</source>
+        <translation>SslMode “%1” is not valid: use disable, allow, prefer, require, verify-ca or verify-full.</translation>
     </message>
 </context>
 <context>
@@ -1317,6 +1353,10 @@ Commands:
     <message>
         <source>目标中已有同名的其他文件：</source>
         <translation>The target already holds a different file of this name: </translation>
+    </message>
+    <message>
+        <source>更新数据库结构失败，错误信息：</source>
+        <translation>Could not update the database structure. Error:</translation>
     </message>
 </context>
 <context>

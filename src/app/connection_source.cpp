@@ -83,7 +83,7 @@ SourceCheck CheckSource(const QString &connection)
 {
     SourceCheck check;
     const ConnectionFields fields = ParseConnectionFields(connection);
-    check.message = UnknownKeysMessage(fields);
+    check.message = ConnectionFieldsProblem(fields);
     if (!check.message.isEmpty())
         return check;
     const bool sqlite = isSqlite(fields);

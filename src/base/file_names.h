@@ -7,3 +7,7 @@
 bool IsPlainFileName(const QString &name);
 // The file name part of a stored path, after its last "/", "\" or ":" (Windows paths too).
 QString FileNamePart(const QString &path);
+
+// Whether the file at path, symbolic links followed, lies inside folder (also followed): a
+// picture or description named in a shop file is read only then, never through a link out.
+bool ResolvesInsideFolder(const QString &path, const QString &folder);

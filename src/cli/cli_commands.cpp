@@ -14,6 +14,7 @@
 #include "store/store_attempt.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -113,6 +114,10 @@ int runImport(const CliContext &context, const QStringList &args)
         context.err << imported.error() << Qt::endl;
         return ExitFailure;
     }
+    if (import.linkedOutside > 0)
+        context.err << QCoreApplication::translate("Cli", "%1 个图片或描述文件链接到其文件夹之外，未读取。")
+                           .arg(import.linkedOutside)
+                    << Qt::endl;
     context.out << target << Qt::endl;
     return ExitOk;
 }
@@ -165,6 +170,12 @@ int runImportDir(const CliContext &context, const QStringList &args)
     const Outcome<> listed = QueryImportFiles(dm, query, top);
     if (listed.isFailed()) {
         context.err << listed.error() << Qt::endl;
+        return ExitFailure;
+    }
+    if (top == 0) {
+        context.err << QCoreApplication::translate("Cli", "目录中没有要导入的CSV文件（只进入名称以“%1”结尾的子目录；--suffix '' 进入所有子目录）：%2")
+                           .arg(query.suffix, QDir::toNativeSeparators(query.folder))
+                    << Qt::endl;
         return ExitFailure;
     }
     TerminalProgress files(QCoreApplication::translate("Cli", "文件"));

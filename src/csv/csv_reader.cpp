@@ -384,8 +384,16 @@ bool ReadRun::splitFields(QStringView text)
 bool ReadRun::deliverField(QStringView text)
 {
     const int position = m_position++;
-    const int column = m_plan.layoutColumnOf(position);
+    // Fields past the header (third-party writers' trailing fields) have no column of the
+    // layout: they are extra fields, never the store's own columns that follow the layout's.
+    const bool pastHeader = position >= m_plan.columnCount;
+    const int column = pastHeader ? -1 : m_plan.layoutColumnOf(position);
     QString reason;
+    if (pastHeader) {
+        if (!m_consumer.putExtraField(position, text.toString(), reason))
+            return fail(reason);
+        return true;
+    }
     if (column < 0) {
         if (m_plan.byName && !m_consumer.putExtraField(position, text.toString(), reason))
             return fail(reason);

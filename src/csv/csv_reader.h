@@ -21,7 +21,8 @@ public:
     // Once, before the first record: the header as recognised.
     virtual void headerRead(const HeaderPlan &) {}
     // A field under a header name the layout has no column for (a name it does not know, or
-    // one named twice). position: the field's place in the header. rawText carries its quotes.
+    // one named twice), or a field past the header's last name. position: the field's place in
+    // the record. rawText carries its quotes.
     virtual bool putExtraField(int /*position*/, const QString & /*rawText*/, QString & /*error*/) { return true; }
     // After every line that was split, complete record or not.
     virtual bool afterLine(QString &error) = 0;

@@ -111,6 +111,26 @@ bool ShopTextStream::readBlock(QString &text)
     return got > 0;
 }
 
+namespace {
+
+// A surrogate without its partner is no character: it becomes U+FFFD and its neighbours stay
+// (stored as it is, an engine would pair it with the next character or refuse the text).
+void replaceLoneSurrogates(QString &text)
+{
+    char16_t *c = reinterpret_cast<char16_t *>(text.data());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (!QChar::isSurrogate(c[i]))
+            continue;
+        if (QChar::isHighSurrogate(c[i]) && i + 1 < size && QChar::isLowSurrogate(c[i + 1]))
+            ++i;
+        else
+            c[i] = QChar::ReplacementCharacter;
+    }
+}
+
+} // namespace
+
 qint64 ShopTextStream::readUtf16(QString &text)
 {
     text.resize(BlockBytes / 2 + 1);
@@ -129,6 +149,15 @@ qint64 ShopTextStream::readUtf16(QString &text)
     const bool swapped = (m_encoding == Encoding::Utf16BE) == (Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
     if (swapped)
         swapBytePairs(reinterpret_cast<char16_t *>(text.data()), text.size());
+    if (m_highSurrogate) {
+        text.prepend(QChar(m_highSurrogate));
+        m_highSurrogate = 0;
+    }
+    if (got > 0 && !m_file.atEnd() && !text.isEmpty() && text.back().isHighSurrogate()) {
+        m_highSurrogate = text.back().unicode();
+        text.chop(1);
+    }
+    replaceLoneSurrogates(text);
     return got;
 }
 

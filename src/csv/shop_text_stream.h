@@ -45,6 +45,7 @@ private:
     qint64 m_headBytes = -1; // the first block, read by open() to choose the encoding
     char m_carry = 0; // an odd byte waiting for its partner
     bool m_hasCarry = false;
+    char16_t m_highSurrogate = 0; // the first half of a pair cut by the block's end
     bool m_atEnd = false;
     bool m_malformed = false;
     bool m_unmarkedUtf16 = false; // no mark, but NULs near the start

@@ -25,6 +25,7 @@ struct Walker
     const FolderQueryOptions &options;
     QSet<QString> visitedFolders; // canonical paths: a symbolic-link loop must end
     QString failure;                // why the walk stopped
+    int listedFiles = 0;
 
     // False when the walk stopped on a failure (in failure).
     bool walk(const QString &folder, int depth, qint64 parentId, const QString &parentName)
@@ -99,6 +100,7 @@ struct Walker
             UpdateCategory(dm, id, stem, filePath, 1);
         else
             id = InsertCategory(dm, stem, filePath, parentId, 1, false);
+        ++listedFiles;
         return AddImportFile(dm, filePath, pictures, stem, parentName, QString::number(id), options.importPictures,
                              failure);
     }
@@ -118,24 +120,29 @@ Outcome<> QueryImportFiles(TDm &dm, const FolderQueryOptions &input, qint64 &top
                                  + QDir::toNativeSeparators(options.folder));
     const QString name = CategoryNameOfPath(options.folder, false);
     QString error;
-    const bool cleared = AttemptStoreStep(error, [&] {
-        topTarget = SettleImportTarget(dm, options.target, name, options.folder);
-        return ClearImportFiles(dm, error);
-    });
-    if (!cleared)
+    if (!AttemptStoreStep(error, [&] { return ClearImportFiles(dm, error); }))
         return Outcome<>::failed(error);
     if (!dm.beginWork(&error)) {
         dm.rollbackWork();
         return Outcome<>::failed(error);
     }
+    bool nothingListed = false;
     const Outcome<> listed = AttemptStore([&] {
+        topTarget = SettleImportTarget(dm, options.target, name, options.folder);
         Walker walker{dm, options, {}, {}};
         const bool walked = walker.walk(options.folder, 0, topTarget,
                                         options.target.useExisting && !options.target.rename
                                             ? options.target.existingName
                                             : name);
+        nothingListed = walked && walker.listedFiles == 0;
         return walked ? Outcome<>::done() : Outcome<>::failed(walker.failure);
     });
+    // A folder without a file to import leaves no category behind, not even a hidden one.
+    if (nothingListed) {
+        dm.rollbackWork();
+        topTarget = 0;
+        return listed;
+    }
     // rows listed before a failure stay in ImFile
     if (!dm.commitWork(&error) && listed.isDone())
         return Outcome<>::failed(error);

@@ -305,18 +305,32 @@ private:
 
     // A bare name lies in the folder named like the CSV file; a Windows path from another
     // machine is looked for there by its file name too.
-    QString paipaiDescriptionSource(const QString &value) const
+    QString paipaiDescriptionSource(const QString &value)
     {
         // only an absolute path names a file by itself; a bare name never means the working folder
         if (QDir::isAbsolutePath(value) && QFileInfo(value).isFile())
-            return value;
+            return insideItsFolder(value, QFileInfo(value).absolutePath());
         const QFileInfo csv(m_options.filePath);
         const QString folder = csv.absolutePath() + QLatin1Char('/') + csv.completeBaseName();
         const QString name = FileNamePart(value);
         if (!IsPlainFileName(name))
             return QString();
-        return folder + QLatin1Char('/') + name;
+        return insideItsFolder(folder + QLatin1Char('/') + name, folder);
     }
+
+    // The path when its file may be read; empty (and counted) when it links out of its folder.
+    QString insideItsFolder(const QString &path, const QString &folder)
+    {
+        if (!QFileInfo::exists(path) || ResolvesInsideFolder(path, folder))
+            return path;
+        ++m_descriptionsLinkedOutside;
+        return QString();
+    }
+
+public:
+    int linkedOutside() const { return m_descriptionsLinkedOutside + m_pictureStore.linkedOutside(); }
+
+private:
 
     bool taobaoPictures(QString &error)
     {
@@ -375,6 +389,7 @@ private:
     PictureStoreNames m_pictureNames;
     PictureStoreWriter m_pictureStore; // destroyed (all copies done) with the consumer
     qint64 m_record = 0;
+    int m_descriptionsLinkedOutside = 0;
     std::deque<std::pair<qint64, qint64>> m_committed; // (record, row number), while its file may fail
 };
 
@@ -404,6 +419,8 @@ bool RunFileStep(TDm &dm, const Home &home, const FileStepOptions &options, int 
             error = CsvRowFailureMessage(options.filePath, failedRecord, reason);
             ok = false;
         }
+        if (options.linkedOutside)
+            *options.linkedOutside += consumer.linkedOutside();
     }
     // Rows stored before a failure stay: commit in both cases.
     QString commitError;

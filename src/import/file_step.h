@@ -12,6 +12,8 @@ struct FileStepOptions
     qint64 targetId = 0;        // the category every row goes into
     bool importPictures = false;
     QString pictureDir;         // the file's picture folder
+    int *linkedOutside = nullptr; // when given, counts up the pictures and descriptions left out
+                                  // because they link out of their folder
 };
 
 // Stores every record of one shop file as a row of its layout's native table, with its

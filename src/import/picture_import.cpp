@@ -4,6 +4,7 @@
 #include "csv/shop_formats.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 
 PictureStoreWriter::PictureStoreWriter(std::shared_ptr<const MediaStore> store)
@@ -31,6 +32,14 @@ void PictureStoreWriter::put(const QString &sourcePath, const QString &name)
     QString error;
     if (ReadSourceFile(sourcePath, bytes))
         m_store->create(MediaKind::Picture, name, bytes, error);
+}
+
+bool PictureStoreWriter::readable(const QString &sourcePath, const QString &folder)
+{
+    if (!QFileInfo::exists(sourcePath) || ResolvesInsideFolder(sourcePath, folder))
+        return true;
+    ++m_linkedOutside;
+    return false;
 }
 
 void PictureStoreWriter::finish()
@@ -64,7 +73,8 @@ TaobaoPictures importTaobao(const QString &pictureList, int formatCode, const QS
     QHash<QString, QString> renames;
     if (store.ready()) {
         for (const QString &name : PictureListNames(pictureList)) {
-            if (!IsPlainFileName(name))
+            if (!IsPlainFileName(name)
+                || !store.readable(sourceDir + QLatin1Char('/') + name + QStringLiteral(".tbi"), sourceDir))
                 continue;
             const PictureStoreNames::Placement place =
                 names.place(sourceDir + QLatin1Char('/') + name + QStringLiteral(".tbi"), name + kStoredExtension);
@@ -88,6 +98,8 @@ QString importPaipai(const QString &value, const QString &sourceDir, PictureStor
     if (!IsPlainFileName(name) || !store.ready())
         return withoutExtension(name);
     const QString source = sourceDir + QLatin1Char('/') + name;
+    if (!store.readable(source, sourceDir))
+        return withoutExtension(name);
     const PictureStoreNames::Placement place = names.place(source, name);
     if (place.copy)
         store.put(source, place.fileName);

@@ -21,11 +21,16 @@ public:
     void put(const QString &sourcePath, const QString &name);
     void finish();
     const MediaStore &store() const { return *m_store; }
+    // Whether a picture file may be read: it resolves inside its folder. One that does not (a
+    // symbolic link out of the folder) is counted and left alone.
+    bool readable(const QString &sourcePath, const QString &folder);
+    int linkedOutside() const { return m_linkedOutside; }
 
 private:
     std::shared_ptr<const MediaStore> m_store;
     std::unique_ptr<CopyQueue> m_copies;
     int m_ready = -1;
+    int m_linkedOutside = 0;
 };
 
 // Copies the pictures a shop file names from its picture folder into the picture store.

@@ -135,6 +135,7 @@ Outcome<> ImportOneFile(TDm &dm, const Home &home, SingleImportOptions &options,
             step.targetId = targetId;
             step.importPictures = options.importPictures;
             step.pictureDir = options.pictureDir;
+            step.linkedOutside = &options.linkedOutside;
             return RunFileStep(dm, home, step, options.formatCode, progress, failure)
                 && FinishImportRun(dm, targetId, options.formatCode, failure);
         });

@@ -27,6 +27,7 @@ struct SingleImportOptions
     ImportTarget target;
     bool importPictures = false;
     QString pictureDir;
+    int linkedOutside = 0;       // out: pictures and descriptions not read as they link out of their folder
 };
 
 // The name an imported file or folder gives its category: its name without folder and extension.

@@ -6,6 +6,7 @@
 #include "schema_migrations.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -351,9 +352,12 @@ QString serverFailureText(const ConnectionFields &p, const QString &detail)
 
 QString serverConnectOptions(const ConnectionFields &p)
 {
-    QStringList options{QStringLiteral("connect_timeout=10"), QStringLiteral("application_name=rowshift")};
+    // The server's notices ("relation … already exists" from the schema's IF NOT EXISTS) are no
+    // news to a user: only warnings and errors reach the client.
+    QStringList options{QStringLiteral("connect_timeout=10"), QStringLiteral("application_name=rowshift"),
+                        QStringLiteral("options=") + LibpqQuoted(QStringLiteral("-c client_min_messages=warning"))};
     if (!p.sslMode.isEmpty())
-        options << QStringLiteral("sslmode=") + p.sslMode;
+        options << QStringLiteral("sslmode=") + LibpqQuoted(p.sslMode);
     return options.join(QLatin1Char(';'));
 }
 
@@ -368,7 +372,7 @@ bool ConnectDatabase(TDm &dm, const QString &connectionString, QString &error)
         if (old.isOpen())
             old.close();
     }
-    error = UnknownKeysMessage(p);
+    error = ConnectionFieldsProblem(p);
     if (!error.isEmpty())
         return false;
     if (!QSqlDatabase::isDriverAvailable(p.driver)) {
@@ -641,7 +645,7 @@ bool prepareTables(TDm &dm, QString &error)
     QString detail;
     if (MigrateSchema(dm, detail))
         return true;
-    error = QuestionErrorText(QStringLiteral("更新数据库结构失败，错误信息："), detail);
+    error = QuestionErrorText(QCoreApplication::translate("Store", "更新数据库结构失败，错误信息："), detail);
     return false;
 }
 
@@ -649,7 +653,12 @@ bool prepareTables(TDm &dm, QString &error)
 
 bool IsConnectionString(const QString &source)
 {
-    return source.trimmed().startsWith(QLatin1String("driver="), Qt::CaseInsensitive);
+    // A text that begins with one of the keys is a connection string, even one that forgot its
+    // driver: it is refused with its mistake, never taken for a file name.
+    static const QRegularExpression firstKey(
+        QStringLiteral("^\\s*(driver|host|port|database|data source|user|user id|password|sslmode)\\s*="),
+        QRegularExpression::CaseInsensitiveOption);
+    return firstKey.match(source).hasMatch();
 }
 
 bool BringUpStore(TDm &dm, const QString &path, QString &error)
@@ -666,11 +675,16 @@ bool BringUpSource(TDm &dm, const QString &source, QString &error)
     if (!IsConnectionString(source))
         return BringUpStore(dm, source, error);
     const ConnectionFields fields = ParseConnectionFields(source);
+    const QString problem = ConnectionFieldsProblem(fields);
+    if (!problem.isEmpty()) {
+        error = QuestionErrorText(QCoreApplication::translate("Store", "打开数据库失败，错误信息："), problem);
+        return false;
+    }
     if (SqlDialect::engineOfDriver(fields.driver) == StoreEngine::SQLite)
         return BringUpStore(dm, fields.database, error);
     QString detail;
     if (!ConnectDatabase(dm, source, detail)) {
-        error = QuestionErrorText(QStringLiteral("打开数据库失败，错误信息："), detail);
+        error = QuestionErrorText(QCoreApplication::translate("Store", "打开数据库失败，错误信息："), detail);
         return false;
     }
     return prepareTables(dm, error);

@@ -30,7 +30,7 @@ EditTableColumns shopAssistant(const char *table)
 QString queryError(const QSqlQuery &query)
 {
     const QSqlError e = query.lastError();
-    return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
+    return StoreErrorText(e); // a lost connection says that the edit was taken back
 }
 
 } // namespace

@@ -127,6 +127,8 @@ private slots:
     void everyColumnComesBack_data();
     void everyColumnComesBack();
     void extraColumnsStayInTheirFamily();
+    void fieldsPastTheHeaderStayExtra_data();
+    void fieldsPastTheHeaderStayExtra();
     void pictureNamesWithoutPictures();
 };
 
@@ -313,6 +315,60 @@ void TestExportRoundTrip::extraColumnsStayInTheirFamily()
     QCOMPARE(tb5.value(3).size(), Taobao5EnglishNames().size());
     const QList<QStringList> pp = shopLines(exportFile(f, first.cID, FormatPaipai, u("pp.csv")));
     QCOMPARE(pp.value(1).size(), FormatSelectList(FormatPaipai).size());
+}
+
+void TestExportRoundTrip::fieldsPastTheHeaderStayExtra_data()
+{
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("headerLines");
+    QTest::addColumn<QString>("trailing"); // what a third-party writer added after each record
+    QTest::newRow("4.x, two fields") << u("taobao4/女装.csv") << int(FormatTaobao4) << 1 << u("x0\t\"x1\"");
+    QTest::newRow("4.x, one empty text field") << u("taobao4/女装.csv") << int(FormatTaobao4) << 1 << u("\"\"");
+    QTest::newRow("5.x, two fields") << u("taobao5/男鞋.csv") << int(FormatTaobao5) << 3 << u("x0\t\"x1\"");
+    QTest::newRow("5.x 2016, three fields") << u("taobao5_2016/童鞋.csv") << int(FormatTaobao5) << 3 << u("7\t\"\"\tz");
+}
+
+// Fields past the header are extra fields only: the same layout writes them back after the
+// record's other fields, and they never become picture names (a Paipai export is the one of
+// the file without them).
+void TestExportRoundTrip::fieldsPastTheHeaderStayExtra()
+{
+    QFETCH(QString, example);
+    QFETCH(int, format);
+    QFETCH(int, headerLines);
+    QFETCH(QString, trailing);
+    ExportFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    const QString original = readShopFile(QStringLiteral(ROWSHIFT_EXAMPLES) + u("/") + example);
+    QStringList lines = original.split(QLatin1Char('\n')); // 4.x files end lines in CR LF, 5.x in LF
+    bool inQuotes = false; // a quoted field may hold line breaks: only a record's last line gets the fields
+    for (int i = headerLines; i < lines.size(); ++i)
+        if ((inQuotes = inQuotes != (lines[i].count(QLatin1Char('"')) % 2 == 1)) == false && !lines[i].isEmpty())
+            lines[i].insert(lines[i].size() - (lines[i].endsWith(QLatin1Char('\r')) ? 1 : 0), u("\t") + trailing);
+    const QString longer = f.path(u("in/longer.csv"));
+    QVERIFY(TestFiles::write(longer, TestFiles::utf16le(lines.join(QLatin1Char('\n')))));
+    const QString plain = f.path(u("in/plain.csv"));
+    QVERIFY(TestFiles::write(plain, TestFiles::utf16le(original)));
+    const Imported withFields = importFile(f, longer, format);
+    QVERIFY2(withFields.error.isEmpty(), qPrintable(withFields.error));
+    const Imported without = importFile(f, plain, format);
+    QVERIFY2(without.error.isEmpty(), qPrintable(without.error));
+
+    const QList<QStringList> back = shopLines(exportFile(f, withFields.cID, format, u("longer.csv")));
+    const QList<QStringList> plainBack = shopLines(exportFile(f, without.cID, format, u("plain.csv")));
+    QVERIFY(plainBack.size() > headerLines);
+    QCOMPARE(back.size(), plainBack.size());
+    const QStringList added = trailing.split(u("\t"));
+    for (int r = headerLines; r < back.size(); ++r)
+        QCOMPARE(back[r], plainBack[r] + added);
+
+    const QList<QMap<QString, QString>> paipai = recordsByName(exportFile(f, withFields.cID, FormatPaipai, u("pp1.csv")), 0);
+    const QList<QMap<QString, QString>> plainPaipai = recordsByName(exportFile(f, without.cID, FormatPaipai, u("pp2.csv")), 0);
+    QCOMPARE(paipai.size(), plainPaipai.size());
+    for (int r = 0; r < paipai.size(); ++r)
+        for (const QString &column : {u("图片"), u("图片2"), u("图片3"), u("图片4"), u("图片5"), u("商品名称")})
+            QCOMPARE(paipai[r].value(column), plainPaipai[r].value(column));
 }
 
 // A Taobao file imported without its pictures still names them in a Paipai export, which

@@ -83,10 +83,14 @@ private slots:
     void spreadsheetCopiesImportLikeTheOriginal();
     void olderHeaderNamesFillTheirColumns();
     void taobao5RowsEndInBabyData();
+    void loneSurrogatesBecomeReplacementCharacters_data();
+    void loneSurrogatesBecomeReplacementCharacters();
     void failureTakesBackItsCategoryOrKeepsEarlierRows();
     void refusedFileStoresNothing();
     void taobaoMainPictures();
     void sixthMainPictureFailsTheRow();
+    void picturesLinkedOutOfTheirFolderAreSkipped_data();
+    void picturesLinkedOutOfTheirFolderAreSkipped();
     void paipaiPicturesAndDescriptions();
     void foreignDescriptionsAreStoredInGb18030_data();
     void foreignDescriptionsAreStoredInGb18030();
@@ -257,6 +261,34 @@ void TestImport::olderHeaderNamesFillTheirColumns()
     QCOMPARE(f.value(QStringLiteral("select 邮费模版ID from BabyData")).toInt(), 7);
 }
 
+void TestImport::loneSurrogatesBecomeReplacementCharacters_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("stored");
+    const auto units = [](std::initializer_list<char16_t> list) { return QString(reinterpret_cast<const QChar *>(list.begin()), qsizetype(list.size())); };
+    QTest::newRow("lone halves") << units({u'x', 0xD800, u'y', 0xDFFF, u'z'}) << QStringLiteral("x\uFFFDy\uFFFDz");
+    QTest::newRow("high half at the field's end") << units({u'x', 0xD83D}) << QStringLiteral("x\uFFFD");
+    // a run of pairs crosses the reader's 256 KB blocks: one of the two cuts a pair in half
+    const QString pairs = QString(QStringLiteral("\U0001F600")).repeated(140000);
+    QTest::newRow("pairs across blocks") << pairs << pairs;
+    QTest::newRow("pairs across blocks, shifted") << QLatin1Char('a') + pairs << QLatin1Char('a') + pairs;
+}
+
+void TestImport::loneSurrogatesBecomeReplacementCharacters()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, stored);
+    Fixture f;
+    const QString path = f.home.path(QStringLiteral("in/s.csv"));
+    ShopFileBuilder builder(ShopFileBuilder::Taobao4);
+    builder.row({{QStringLiteral("宝贝名称"), q(title)}});
+    QVERIFY(builder.write(path));
+    QString error;
+    QVERIFY2(f.import(path, 1, error), qPrintable(error));
+    QCOMPARE(f.value(QStringLiteral("select 宝贝名称 from BabyData")).toString(), stored);
+    QCOMPARE(f.value(QStringLiteral("select 商品名称 from BaseData")).toString(), stored);
+}
+
 void TestImport::taobao5RowsEndInBabyData()
 {
     Fixture f;
@@ -353,6 +385,82 @@ void TestImport::taobaoMainPictures()
     QVERIFY(f.hasPicture(QStringLiteral("b2.jpg")));
     QVERIFY(!f.hasPicture(QStringLiteral("c3.jpg")));
     QCOMPARE(f.value(QStringLiteral("select 图片2 from BaseData")).toString(), QStringLiteral("c3"));
+}
+
+void TestImport::picturesLinkedOutOfTheirFolderAreSkipped_data()
+{
+    QTest::addColumn<QString>("link");   // where pics/p.tbi (Paipai: pics/p.jpg) points; empty: a plain file
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("ordinary file") << "" << true;
+    QTest::newRow("link to a file in the folder") << "other.tbi" << true;
+    QTest::newRow("link to /etc/passwd") << "/etc/passwd" << false;
+    QTest::newRow("link to the folder's parent") << "../secret.tbi" << false;
+    QTest::newRow("link to a sibling folder") << "../pics2/p.tbi" << false;
+}
+
+// A picture, and a Paipai description, is read only when it resolves inside the folder it was
+// found in; one that links out is left out and counted.
+void TestImport::picturesLinkedOutOfTheirFolderAreSkipped()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, stored);
+    Fixture f;
+    const QString dir = f.home.path(QStringLiteral("in/pics"));
+    QVERIFY(TestFiles::write(dir + QStringLiteral("/other.tbi"), "inside"));
+    QVERIFY(TestFiles::write(f.home.path(QStringLiteral("in/secret.tbi")), "secret"));
+    QVERIFY(TestFiles::write(f.home.path(QStringLiteral("in/pics2/p.tbi")), "sibling"));
+    const auto place = [&](const QString &file) {
+        return link.isEmpty() ? TestFiles::write(file, "plain") : QFile::link(link, file);
+    };
+    QVERIFY(place(dir + QStringLiteral("/p.tbi")));
+
+    const QString taobao = f.home.path(QStringLiteral("in/tb.csv"));
+    ShopFileBuilder(ShopFileBuilder::Taobao4)
+        .row({{QStringLiteral("宝贝名称"), q(QStringLiteral("x"))}, {QStringLiteral("新图片"), q(QStringLiteral("p:0:0:|;"))}})
+        .write(taobao);
+    SingleImportOptions options;
+    options.filePath = taobao;
+    options.formatCode = 1;
+    options.importPictures = true;
+    options.pictureDir = dir;
+    qint64 id = 0;
+    QString error;
+    QVERIFY2(TakeOutcome(ImportOneFile(f.dm, f.home.home(), options, nullptr, id), error), qPrintable(error));
+    QCOMPARE(f.hasPicture(QStringLiteral("p.jpg")), stored);
+    QCOMPARE(options.linkedOutside, stored ? 0 : 1);
+    QCOMPARE(f.value(QStringLiteral("select 图片1 from BabyData")).toString(), QStringLiteral("p")); // the name stays
+
+    // Paipai: the picture and the description file beside the shop file
+    Fixture g;
+    const QString gdir = g.home.path(QStringLiteral("in/pics"));
+    QVERIFY(TestFiles::write(gdir + QStringLiteral("/other.tbi"), "inside"));
+    QVERIFY(TestFiles::write(g.home.path(QStringLiteral("in/secret.tbi")), "secret"));
+    QVERIFY(TestFiles::write(g.home.path(QStringLiteral("in/pics2/p.tbi")), "sibling"));
+    QVERIFY(QDir().mkpath(gdir) && QDir().mkpath(g.home.path(QStringLiteral("in/pp"))));
+    const QString picture = gdir + QStringLiteral("/p.jpg");
+    const QString description = g.home.path(QStringLiteral("in/pp/d.htm"));
+    if (link.isEmpty()) {
+        QVERIFY(TestFiles::write(picture, "plain") && TestFiles::write(description, "<p>d</p>"));
+    } else {
+        // the description's folder is in/pp: a file of its own there, or the same target
+        const bool insideLink = link == QLatin1String("other.tbi");
+        QVERIFY(!insideLink || TestFiles::write(g.home.path(QStringLiteral("in/pp/other.htm")), "<p>o</p>"));
+        QVERIFY(QFile::link(link, picture) && QFile::link(insideLink ? QStringLiteral("other.htm") : link, description));
+    }
+    const QString paipai = g.home.path(QStringLiteral("in/pp.csv"));
+    ShopFileBuilder(ShopFileBuilder::Paipai)
+        .row({{QStringLiteral("商品名称"), q(QStringLiteral("x"))}, {QStringLiteral("图片"), q(QStringLiteral("p.jpg"))},
+              {QStringLiteral("商品详情"), q(QStringLiteral("d.htm"))}})
+        .write(paipai);
+    SingleImportOptions pp;
+    pp.filePath = paipai;
+    pp.formatCode = 3;
+    pp.importPictures = true;
+    pp.pictureDir = gdir;
+    QVERIFY2(TakeOutcome(ImportOneFile(g.dm, g.home.home(), pp, nullptr, id), error), qPrintable(error));
+    QCOMPARE(g.hasPicture(QStringLiteral("p.jpg")), stored);
+    QCOMPARE(pp.linkedOutside, stored ? 0 : 2);
+    QCOMPARE(g.value(QStringLiteral("select 商品详情 from PPData")).toString().isEmpty(), !stored);
 }
 
 void TestImport::sixthMainPictureFailsTheRow()
@@ -559,15 +667,19 @@ void TestImport::folderImportSharesCategoriesOfFileAndFolder()
 void TestImport::folderRanges_data()
 {
     QTest::addColumn<int>("range");
+    QTest::addColumn<QString>("prefix");
     QTest::addColumn<int>("listed");
-    QTest::newRow("all levels") << int(FolderRange::All) << 3;
-    QTest::newRow("main folder only") << int(FolderRange::MainOnly) << 1;
-    QTest::newRow("sub-folders only") << int(FolderRange::SubOnly) << 2;
+    QTest::newRow("all levels") << int(FolderRange::All) << "" << 3;
+    QTest::newRow("main folder only") << int(FolderRange::MainOnly) << "" << 1;
+    QTest::newRow("sub-folders only") << int(FolderRange::SubOnly) << "" << 2;
+    // nothing to import: not even the folder's hidden category stays
+    QTest::newRow("no sub-folder with the prefix") << int(FolderRange::SubOnly) << "zz" << 0;
 }
 
 void TestImport::folderRanges()
 {
     QFETCH(int, range);
+    QFETCH(QString, prefix);
     QFETCH(int, listed);
     Fixture f;
     const QString root = f.home.path(QStringLiteral("shop"));
@@ -580,11 +692,14 @@ void TestImport::folderRanges()
     FolderQueryOptions options;
     options.folder = root;
     options.range = FolderRange(range);
+    options.prefix = prefix;
     options.importPictures = false;
     qint64 top = 0;
     QString error;
     QVERIFY2(TakeOutcome(QueryImportFiles(f.dm, options, top), error), qPrintable(error));
     QCOMPARE(f.count(QStringLiteral("ImFile")), listed);
+    QCOMPARE(top > 0, listed > 0);
+    QCOMPARE(f.count(QStringLiteral("Category")) > 0, listed > 0);
 }
 
 // Two clients import into one catalog at the same time, each on its own connection and thread.
