@@ -1,6 +1,7 @@
 #include "item_row_inserter.h"
 
 #include "data_module.h"
+#include "sqlite_row_statement.h"
 
 #include <QSqlError>
 
@@ -27,6 +28,8 @@ ItemRowInserter::ItemRowInserter(TDm &dm, const QString &table, const QStringLis
 {
 }
 
+ItemRowInserter::~ItemRowInserter() = default;
+
 QString ItemRowInserter::insertSql(int rows) const
 {
     QStringList marks(m_columns.size(), QStringLiteral("?"));
@@ -39,10 +42,28 @@ QString ItemRowInserter::insertSql(int rows) const
 
 bool ItemRowInserter::add(const QVector<QVariant> &values, QString &error)
 {
+    if (!m_batched)
+        return addOne(values, error);
     m_waiting += values;
     if (m_waiting.size() / m_columns.size() < m_batchRows)
         return true;
     return send(m_batchRows, error);
+}
+
+// A catalog file takes each row at once, through SQLite's own interface.
+bool ItemRowInserter::addOne(const QVector<QVariant> &values, QString &error)
+{
+    if (!m_oneRowPrepared) {
+        m_oneRow = std::make_unique<SqliteRowStatement>();
+        if (!m_oneRow->prepare(m_dm.Adc(), insertSql(1), error))
+            return false;
+        m_oneRowPrepared = true;
+    }
+    qint64 key = 0;
+    if (!m_oneRow->insert(values, key, error))
+        return false;
+    m_sentKeys << key;
+    return true;
 }
 
 bool ItemRowInserter::flush(QString &error)
