@@ -13,7 +13,7 @@ constexpr int kBatch = 64;
 constexpr qint64 kBatchChars = 512 * 1024;
 // Text queued for the writer at most: enough to ride out a slow moment of the disk, little
 // enough that memory stays small.
-constexpr qint64 kMaxQueuedChars = 2 * 1024 * 1024;
+constexpr qint64 kMaxQueuedChars = 1024 * 1024;
 
 } // namespace
 
