@@ -194,7 +194,7 @@ bool copyRows(const QSqlDatabase &db, const QString &table, const QStringList &c
     return stream.end(error);
 }
 
-bool copyEntries(const QSqlDatabase &db, const QString &table, const QList<Entry> &entries, QString &error)
+bool copyEntries(const QSqlDatabase &db, const QString &table, const QList<MediaStore::Entry> &entries, QString &error)
 {
     PGconn *connection = connectionOf(db);
     if (!connection) {
@@ -210,7 +210,7 @@ bool copyEntries(const QSqlDatabase &db, const QString &table, const QList<Entry
     appendBigEndian<qint32>(out, 0); // flags
     appendBigEndian<qint32>(out, 0); // header extension
     const qint64 now = serverTimestamp(QDateTime::currentDateTime());
-    for (const Entry &entry : entries) {
+    for (const MediaStore::Entry &entry : entries) {
         appendBigEndian<qint16>(out, 4);
         const QByteArray name = entry.name.toUtf8();
         appendField(out, name.constData(), name.size());

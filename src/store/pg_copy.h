@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/media_store.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
@@ -19,13 +21,8 @@ namespace PgCopy {
 bool copyRows(const QSqlDatabase &db, const QString &table, const QStringList &columns,
               const QVector<QVariant> &values, QString &error);
 
-struct Entry
-{
-    QString name;
-    QByteArray bytes;
-};
 // Media entries in COPY's binary form into table(name, content, size, modified), the bytes as
 // they are; modified is now.
-bool copyEntries(const QSqlDatabase &db, const QString &table, const QList<Entry> &entries, QString &error);
+bool copyEntries(const QSqlDatabase &db, const QString &table, const QList<MediaStore::Entry> &entries, QString &error);
 
 } // namespace PgCopy

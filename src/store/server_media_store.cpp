@@ -160,12 +160,8 @@ MediaStore::Put ServerMediaStore::createAll(MediaKind kind, const QList<Entry> &
     // copy that the server refuses leaves nothing, and the statement below then tells which name
     // was taken.
     if (QThread::currentThread() != m_catalogThread && entries.size() > 1) {
-        QList<PgCopy::Entry> copied;
-        copied.reserve(entries.size());
-        for (const Entry &entry : entries)
-            copied.append({entry.name, entry.bytes});
         QString copyError;
-        if (PgCopy::copyEntries(db, MediaTable(kind), copied, copyError))
+        if (PgCopy::copyEntries(db, MediaTable(kind), entries, copyError))
             return Put::Written;
         if (!db.isOpen()) {
             failedAt = 0;

@@ -6,6 +6,18 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+bool hasSurrogate(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.isSurrogate())
+            return true;
+    return false;
+}
+
+} // namespace
+
 SqliteRowStatement::~SqliteRowStatement()
 {
     sqlite3_finalize(m_statement);
@@ -27,8 +39,9 @@ bool SqliteRowStatement::prepare(const QSqlDatabase &db, const QString &sql, QSt
 }
 
 // As Qt's driver does: null values (a null string or byte array among them) are NULL, strings
-// UTF-16 text, byte arrays blobs, numbers numbers, anything else its text.
-bool SqliteRowStatement::bind(int index, const QVariant &value)
+// text, byte arrays blobs, numbers numbers, anything else its text. Strings go in as UTF-8, the
+// catalog's own encoding, converted here in one buffer rather than by SQLite value by value.
+bool SqliteRowStatement::bind(int index, const QVariant &value, const char *utf8, int utf8Size)
 {
     if (value.isNull())
         return sqlite3_bind_null(m_statement, index) == SQLITE_OK;
@@ -37,7 +50,8 @@ bool SqliteRowStatement::bind(int index, const QVariant &value)
         const QString *text = static_cast<const QString *>(value.constData());
         if (text->isNull())
             return sqlite3_bind_null(m_statement, index) == SQLITE_OK;
-        // The value outlives the step that reads it.
+        if (utf8)
+            return sqlite3_bind_text(m_statement, index, utf8, utf8Size, SQLITE_STATIC) == SQLITE_OK;
         return sqlite3_bind_text16(m_statement, index, text->utf16(), int(text->size() * sizeof(QChar)),
                                    SQLITE_STATIC) == SQLITE_OK;
     }
@@ -68,8 +82,31 @@ bool SqliteRowStatement::bind(int index, const QVariant &value)
 bool SqliteRowStatement::insert(const QVector<QVariant> &values, qint64 &rowId, QString &error)
 {
     sqlite3_reset(m_statement);
+    // Every string of the row into one buffer first: binding points into it, so it must not move.
+    // A string with surrogates goes to SQLite as UTF-16, which keeps an unpaired one as it is.
+    qsizetype room = 0;
+    for (const QVariant &value : values)
+        if (value.typeId() == QMetaType::QString)
+            room += m_encoder.requiredSpace(static_cast<const QString *>(value.constData())->size());
+    if (m_utf8.size() < room)
+        m_utf8.resize(room);
+    m_offsets.resize(values.size() + 1);
+    char *out = m_utf8.data();
+    m_asUtf16.fill(false, values.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        m_offsets[i] = out - m_utf8.constData();
+        if (values[i].typeId() != QMetaType::QString)
+            continue;
+        const QString &text = *static_cast<const QString *>(values[i].constData());
+        if (hasSurrogate(text))
+            m_asUtf16[i] = true;
+        else
+            out = m_encoder.appendToBuffer(out, text);
+    }
+    m_offsets[values.size()] = out - m_utf8.constData();
     for (int i = 0; i < values.size(); ++i) {
-        if (!bind(i + 1, values[i])) {
+        const char *utf8 = m_asUtf16[i] ? nullptr : m_utf8.constData() + m_offsets[i];
+        if (!bind(i + 1, values[i], utf8, int(m_offsets[i + 1] - m_offsets[i]))) {
             error = lastError();
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringEncoder>
 #include <QVariant>
 #include <QVector>
 
@@ -26,9 +27,13 @@ public:
     bool insert(const QVector<QVariant> &values, qint64 &rowId, QString &error);
 
 private:
-    bool bind(int index, const QVariant &value);
+    bool bind(int index, const QVariant &value, const char *utf8, int utf8Size);
     QString lastError() const;
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_statement = nullptr;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+    QByteArray m_utf8;            // the strings of the row being inserted
+    QVector<qsizetype> m_offsets; // where each value's string begins in it
+    QVector<bool> m_asUtf16;      // strings bound as UTF-16 instead
 };
