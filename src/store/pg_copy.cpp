@@ -8,11 +8,49 @@
 #include <QSqlError>
 #include <QtEndian>
 
+#include <dlfcn.h>
+#include <type_traits>
 #include <libpq-fe.h>
 
 namespace PgCopy {
 
 namespace {
+
+// The libpq calls a copy needs, taken from the libpq that Qt's driver loaded: linking libpq
+// would load it, with its own dozen libraries, into every process, catalog file or not.
+struct LibPq
+{
+    decltype(&PQexec) exec = nullptr;
+    decltype(&PQresultStatus) resultStatus = nullptr;
+    decltype(&PQresultErrorMessage) resultErrorMessage = nullptr;
+    decltype(&PQclear) clear = nullptr;
+    decltype(&PQputCopyData) putCopyData = nullptr;
+    decltype(&PQputCopyEnd) putCopyEnd = nullptr;
+    decltype(&PQgetResult) getResult = nullptr;
+    decltype(&PQerrorMessage) errorMessage = nullptr;
+    bool ready = false;
+
+    LibPq()
+    {
+        void *library = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+        if (!library)
+            return;
+        const auto take = [library](auto &function, const char *name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            return function != nullptr;
+        };
+        ready = take(exec, "PQexec") && take(resultStatus, "PQresultStatus")
+            && take(resultErrorMessage, "PQresultErrorMessage") && take(clear, "PQclear")
+            && take(putCopyData, "PQputCopyData") && take(putCopyEnd, "PQputCopyEnd")
+            && take(getResult, "PQgetResult") && take(errorMessage, "PQerrorMessage");
+    }
+};
+
+const LibPq &libPq()
+{
+    static const LibPq library;
+    return library;
+}
 
 // Data goes to libpq in pieces of this size: large enough that calls vanish, small enough to
 // keep the memory of a copy small.
@@ -22,7 +60,8 @@ PGconn *connectionOf(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     // The type is named after the struct behind libpq's typedef.
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        || !libPq().ready)
         return nullptr;
     return *static_cast<PGconn *const *>(handle.constData());
 }
@@ -34,7 +73,7 @@ QString failure(const QString &message)
 
 QString connectionMessage(PGconn *connection)
 {
-    return failure(QString::fromUtf8(PQerrorMessage(connection)));
+    return failure(QString::fromUtf8(libPq().errorMessage(connection)));
 }
 
 // One copy: begun by its statement, fed in pieces, ended with the server's verdict.
@@ -45,11 +84,11 @@ public:
 
     bool begin(const QString &sql, QString &error)
     {
-        PGresult *result = PQexec(m_connection, sql.toUtf8().constData());
-        const bool ready = PQresultStatus(result) == PGRES_COPY_IN;
+        PGresult *result = libPq().exec(m_connection, sql.toUtf8().constData());
+        const bool ready = libPq().resultStatus(result) == PGRES_COPY_IN;
         if (!ready)
-            error = failure(QString::fromUtf8(PQresultErrorMessage(result)));
-        PQclear(result);
+            error = failure(QString::fromUtf8(libPq().resultErrorMessage(result)));
+        libPq().clear(result);
         return ready;
     }
 
@@ -60,11 +99,11 @@ public:
     bool end(QString &error)
     {
         if (!send(error)) {
-            PQputCopyEnd(m_connection, "the client gave up");
+            libPq().putCopyEnd(m_connection, "the client gave up");
             finish(error);
             return false;
         }
-        if (PQputCopyEnd(m_connection, nullptr) != 1) {
+        if (libPq().putCopyEnd(m_connection, nullptr) != 1) {
             error = connectionMessage(m_connection);
             finish(error);
             return false;
@@ -77,7 +116,7 @@ private:
     {
         if (m_buffer.isEmpty())
             return true;
-        if (PQputCopyData(m_connection, m_buffer.constData(), int(m_buffer.size())) != 1) {
+        if (libPq().putCopyData(m_connection, m_buffer.constData(), int(m_buffer.size())) != 1) {
             error = connectionMessage(m_connection);
             return false;
         }
@@ -89,12 +128,12 @@ private:
     bool finish(QString &error)
     {
         bool ok = error.isEmpty();
-        while (PGresult *result = PQgetResult(m_connection)) {
-            if (PQresultStatus(result) != PGRES_COMMAND_OK && ok) {
-                error = failure(QString::fromUtf8(PQresultErrorMessage(result)));
+        while (PGresult *result = libPq().getResult(m_connection)) {
+            if (libPq().resultStatus(result) != PGRES_COMMAND_OK && ok) {
+                error = failure(QString::fromUtf8(libPq().resultErrorMessage(result)));
                 ok = false;
             }
-            PQclear(result);
+            libPq().clear(result);
         }
         return ok;
     }
