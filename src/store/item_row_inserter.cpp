@@ -13,7 +13,7 @@ namespace {
 
 // Rows per COPY on a server: large enough that the round trips vanish, small enough that the
 // rows waiting stay a few megabytes.
-constexpr int kRowsPerBatch = 500;
+constexpr int kRowsPerBatch = 100;
 
 } // namespace
 
