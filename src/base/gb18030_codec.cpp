@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cstring>
 #include <vector>
 
 namespace Gb18030 {
@@ -170,29 +171,48 @@ const Tables &tables()
 
 } // namespace
 
-QByteArray encode(QStringView text)
+void appendEncoded(QStringView text, QByteArray &out)
 {
     const Tables &t = tables();
-    if (!t.encodeReady)
-        return icuEncode(text);
-    qsizetype size = 0;
-    for (const QChar ch : text) {
-        if (ch.isSurrogate())
-            return icuEncode(text); // pairs and lone halves: ICU's rules
-        size += t.length[ch.unicode()];
+    if (!t.encodeReady) {
+        out += icuEncode(text);
+        return;
     }
-    QByteArray bytes(size, Qt::Uninitialized);
-    char *out = bytes.data();
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80) {
-            *out++ = char(u);
-            continue;
+    // One pass, a slice at a time: room for the longest codes of a slice, then what it took.
+    constexpr qsizetype kSlice = 4096;
+    const qsizetype begin = out.size();
+    const char16_t *p = text.utf16();
+    const char16_t *end = p + text.size();
+    while (p < end) {
+        const char16_t *sliceEnd = p + qMin<qsizetype>(kSlice, end - p);
+        const qsizetype at = out.size();
+        out.resize(at + 4 * (sliceEnd - p));
+        char *o = out.data() + at;
+        for (; p < sliceEnd; ++p) {
+            const char16_t u = *p;
+            if (u < 0x80) {
+                *o++ = char(u);
+                continue;
+            }
+            if (QChar::isSurrogate(u)) { // pairs and lone halves: ICU's rules, for the whole text
+                out.truncate(begin);
+                out += icuEncode(text);
+                return;
+            }
+            const quint32 e = t.encoded[u];
+            const char packed[4] = {char(e), char(e >> 8), char(e >> 16), char(e >> 24)};
+            std::memcpy(o, packed, 4);
+            o += t.length[u];
         }
-        const quint32 e = t.encoded[u];
-        for (int i = 0; i < t.length[u]; ++i)
-            *out++ = char(e >> (8 * i));
+        out.truncate(o - out.constData());
     }
+}
+
+QByteArray encode(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    appendEncoded(text, bytes);
     return bytes;
 }
 

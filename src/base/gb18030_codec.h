@@ -13,6 +13,8 @@
 namespace Gb18030 {
 
 QByteArray encode(QStringView text);
+// Appends the encoding of text to out, in one pass over the text.
+void appendEncoded(QStringView text, QByteArray &out);
 QString decode(QByteArrayView bytes);
 
 // The length of the longest start of bytes made of whole codes (one byte 00..7F; two bytes

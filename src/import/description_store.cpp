@@ -1,7 +1,7 @@
 #include "description_store.h"
 
 #include "base/ansi_text.h"
-#include "settings/text_replace.h"
+#include "base/gb18030_codec.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -9,11 +9,25 @@
 
 namespace DescriptionStore {
 
-QByteArray fileContent(const QString &text)
+QByteArray fileContent(QStringView text)
 {
-    // A quote has no case: the case-sensitive search gives the same result, much faster.
-    return AnsiText::encode(ReplaceText(text, QStringLiteral("\"\""), QStringLiteral("\""), true)
-                            + QStringLiteral("\r\n"));
+    // Encoded piece by piece between doubled quotes, each of which leaves one quote: one pass
+    // over the text, no copy of it.
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2 + 2);
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (p[i] != u'"' || p[i + 1] != u'"')
+            continue;
+        Gb18030::appendEncoded(text.mid(start, i + 1 - start), bytes);
+        start = i + 2;
+        ++i;
+    }
+    Gb18030::appendEncoded(text.mid(start), bytes);
+    bytes.append("\r\n", 2);
+    return bytes;
 }
 
 QString newName(const MediaStore &store)

@@ -13,7 +13,7 @@ QString newName(const MediaStore &store);
 
 // What a description entry holds: the text with doubled quotes made single, then CR LF,
 // in GB18030.
-QByteArray fileContent(const QString &text);
+QByteArray fileContent(QStringView text);
 
 // Stores a description file from outside under its own name, made free (a.htm, a0.htm,
 // a01.htm, ...), decoded (AnsiText::decodeForeign) and written in GB18030.

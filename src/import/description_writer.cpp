@@ -7,11 +7,13 @@
 
 namespace {
 
-// Enough work queued to keep the writer busy, little enough to stay small in memory.
-constexpr qint64 kMaxQueuedChars = 8 * 1024 * 1024;
-constexpr int kMaxQueuedJobs = 512;
-// Entries sent to the store at once (one statement on a server).
-constexpr int kBatch = 128;
+// Descriptions handed to the writer at once, and sent to the store at once (one statement on a
+// server): few enough hand-offs that they cost nothing, small enough to keep both threads busy.
+constexpr int kBatch = 64;
+constexpr qint64 kBatchChars = 512 * 1024;
+// Text queued for the writer at most: enough to ride out a slow moment of the disk, little
+// enough that memory stays small.
+constexpr qint64 kMaxQueuedChars = 1024 * 1024;
 
 } // namespace
 
@@ -42,72 +44,92 @@ QString DescriptionWriter::submit(const QString &text, qint64 record, QString &e
         start();
     }
     const QString name = DescriptionStore::newName(*m_store);
-    QMutexLocker lock(&m_mutex);
-    while (!m_jobs.isEmpty() && (m_jobs.size() >= kMaxQueuedJobs || m_queuedChars > kMaxQueuedChars))
-        m_changed.wait(&m_mutex);
-    m_jobs.enqueue({name, text, record});
-    m_queuedChars += text.size();
-    m_changed.wakeAll();
+    m_filling.jobs.append({name, text, record});
+    m_filling.chars += text.size();
+    if (m_filling.jobs.size() >= kBatch || m_filling.chars >= kBatchChars)
+        handOver();
     return name;
 }
 
-bool DescriptionWriter::write(const QList<Job> &batch, qint64 &failedRecord, QString &error) const
+void DescriptionWriter::handOver()
+{
+    if (m_filling.jobs.isEmpty())
+        return;
+    QMutexLocker lock(&m_mutex);
+    while (!m_batches.empty() && m_queuedChars + m_filling.chars > kMaxQueuedChars) {
+        m_readerAsleep = true;
+        m_roomMade.wait(&m_mutex);
+        m_readerAsleep = false;
+    }
+    m_queuedChars += m_filling.chars;
+    m_batches.push_back(std::move(m_filling));
+    m_filling = Batch();
+    if (m_writerAsleep)
+        m_workArrived.wakeOne();
+}
+
+bool DescriptionWriter::write(const Batch &batch, qint64 &failedRecord, QString &error) const
 {
     QList<MediaStore::Entry> entries;
-    entries.reserve(batch.size());
-    for (const Job &job : batch)
+    entries.reserve(batch.jobs.size());
+    for (const Job &job : batch.jobs)
         entries.append({job.name, DescriptionStore::fileContent(job.text)});
     int failedAt = 0;
     const MediaStore::Put put = m_store->createAll(MediaKind::Description, entries, failedAt, error);
     if (put == MediaStore::Put::Written)
         return true;
     const QString where = m_store->folder(MediaKind::Description);
-    const QString name = batch.at(failedAt).name;
+    const QString name = batch.jobs.at(failedAt).name;
     if (put == MediaStore::Put::Exists)
         error = QCoreApplication::translate("Import", "描述文件已存在：")
             + (where.isEmpty() ? name : QDir::toNativeSeparators(where + QLatin1Char('/') + name));
-    failedRecord = batch.at(failedAt).record;
+    failedRecord = batch.jobs.at(failedAt).record;
     return false;
 }
 
 void DescriptionWriter::work()
 {
     for (;;) {
-        QList<Job> batch;
+        Batch batch;
         {
             QMutexLocker lock(&m_mutex);
-            while (m_jobs.isEmpty() && !m_closing)
-                m_changed.wait(&m_mutex);
-            if (m_jobs.isEmpty())
+            while (m_batches.empty() && !m_closing) {
+                m_writerAsleep = true;
+                m_workArrived.wait(&m_mutex);
+                m_writerAsleep = false;
+            }
+            if (m_batches.empty())
                 return;
-            for (int i = 0; i < qMin(kBatch, int(m_jobs.size())); ++i)
-                batch.append(m_jobs.at(i));
+            batch = std::move(m_batches.front());
+            m_batches.pop_front();
         }
         QString error;
         qint64 failedRecord = 0;
-        const bool written = m_failed.load() || write(batch, failedRecord, error);
+        // After a failure nothing more is written, and the records from the failed one on stay undone.
+        const bool written = !m_failed.load() && write(batch, failedRecord, error);
         QMutexLocker lock(&m_mutex);
         if (!written && !m_failed.load()) {
             m_failedRecord = failedRecord;
             m_failure = error;
             m_failed.store(true);
         }
-        for (const Job &job : batch) {
-            m_jobs.dequeue();
-            m_queuedChars -= job.text.size();
-        }
-        m_doneBelow.store(m_jobs.isEmpty() ? batch.constLast().record + 1 : m_jobs.head().record);
-        m_changed.wakeAll();
+        m_queuedChars -= batch.chars;
+        // Batches are written in the order of their records, one description per record.
+        if (written)
+            m_doneBelow.store(batch.jobs.constLast().record + 1);
+        if (m_readerAsleep)
+            m_roomMade.wakeOne();
     }
 }
 
 bool DescriptionWriter::finish()
 {
     if (m_thread.joinable()) {
+        handOver();
         {
             QMutexLocker lock(&m_mutex);
             m_closing = true;
-            m_changed.wakeAll();
+            m_workArrived.wakeOne();
         }
         m_thread.join();
     }

@@ -2,19 +2,22 @@
 
 #include "base/media_store.h"
 
+#include <QList>
 #include <QMutex>
-#include <QQueue>
 #include <QString>
 #include <QWaitCondition>
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <thread>
 
-// Writes the descriptions of an import on a second thread, so that creating thousands of small
-// files (or sending them to a server, a batch per statement) overlaps with reading and storing
-// the records. The name of each entry is settled at once (the row stores it); the entry is
-// written a moment later. The queue is bounded, so memory stays small however large the import.
+// Writes the descriptions of an import on a second thread, so that encoding and creating
+// thousands of small files (or sending them to a server, a batch per statement) overlaps with
+// reading and storing the records. The name of each entry is settled at once (the row stores
+// it); the entry is written a moment later. Descriptions travel to the writer in batches, and
+// either side wakes the other only when that one sleeps, so the hand-off costs nothing per
+// record. The queue is bounded, so memory stays small however large the import.
 class DescriptionWriter
 {
 public:
@@ -44,19 +47,31 @@ private:
         QString text;
         qint64 record;
     };
+    struct Batch
+    {
+        QList<Job> jobs;
+        qint64 chars = 0;
+    };
 
     void work();
     void start();
-    bool write(const QList<Job> &batch, qint64 &failedRecord, QString &error) const;
+    void handOver();
+    bool write(const Batch &batch, qint64 &failedRecord, QString &error) const;
 
     std::shared_ptr<const MediaStore> m_store;
     bool m_storeReady = false;
     std::thread m_thread;
+    Batch m_filling; // the reader's side: descriptions not yet handed over
+
     QMutex m_mutex;
-    QWaitCondition m_changed;
-    QQueue<Job> m_jobs;
+    QWaitCondition m_workArrived;
+    QWaitCondition m_roomMade;
+    std::deque<Batch> m_batches;
     qint64 m_queuedChars = 0;
+    bool m_writerAsleep = false;
+    bool m_readerAsleep = false;
     bool m_closing = false;
+
     std::atomic<bool> m_failed{false};
     std::atomic<qint64> m_doneBelow{0};
     qint64 m_failedRecord = 0;

@@ -25,6 +25,7 @@
 #include <QSqlQuery>
 #include <QVector>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -58,6 +59,8 @@ struct RowShape
     int firstPictureIndex = -1;      // 图片1 (Taobao) or 图片 (Paipai)
     int descriptionIndex = -1;
     int extrasIndex = -1;            // 附加字段 (Taobao)
+    int shopCategoryIndex = -1;      // 店铺类目, wrapped in commas (not Paipai)
+    int propertiesIndex = -1;        // 宝贝属性, ending in ';' (not Paipai)
 };
 
 bool buildShape(int formatCode, RowShape &shape, QString &error)
@@ -92,6 +95,10 @@ bool buildShape(int formatCode, RowShape &shape, QString &error)
         shape.firstPictureIndex = at(QStringLiteral("图片1"));
         shape.descriptionIndex = at(QStringLiteral("宝贝描述"));
         shape.extrasIndex = at(ExtraFieldsColumn());
+    }
+    if (formatCode != FormatPaipai) {
+        shape.shopCategoryIndex = at(QStringLiteral("店铺类目"));
+        shape.propertiesIndex = at(QStringLiteral("宝贝属性"));
     }
     return true;
 }
@@ -219,7 +226,11 @@ private:
     void openRow()
     {
         m_extras.clear();
-        m_values = QVector<QVariant>(m_shape.columns.size());
+        // The row's values are cleared in place: the inserter keeps no hold on them.
+        if (m_values.size() != m_shape.columns.size())
+            m_values = QVector<QVariant>(m_shape.columns.size());
+        else
+            std::fill(m_values.begin(), m_values.end(), QVariant());
         m_values[m_shape.tickIndex] = 0;
         m_lastPictureList.clear();
         for (QString &v : m_storedPictures)
@@ -273,15 +284,13 @@ private:
         QString text = unquote(raw);
         if (column == m_shape.descriptionIndex)
             return description(text, error);
-        if (m_formatCode != FormatPaipai) {
-            if (def.name == QStringLiteral("店铺类目") && !text.isEmpty()) {
-                if (!text.startsWith(QLatin1Char(',')))
-                    text.prepend(QLatin1Char(','));
-                if (!text.endsWith(QLatin1Char(',')))
-                    text.append(QLatin1Char(','));
-            } else if (def.name == QStringLiteral("宝贝属性") && !text.isEmpty() && !text.endsWith(QLatin1Char(';'))) {
-                text.append(QLatin1Char(';'));
-            }
+        if (column == m_shape.shopCategoryIndex && !text.isEmpty()) {
+            if (!text.startsWith(QLatin1Char(',')))
+                text.prepend(QLatin1Char(','));
+            if (!text.endsWith(QLatin1Char(',')))
+                text.append(QLatin1Char(','));
+        } else if (column == m_shape.propertiesIndex && !text.isEmpty() && !text.endsWith(QLatin1Char(';'))) {
+            text.append(QLatin1Char(';'));
         }
         return text;
     }

@@ -1,6 +1,7 @@
 #include "number_text.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace NumberText {
@@ -82,8 +83,60 @@ QString roundDigits(const Scanned &s, int places)
 
 } // namespace
 
+namespace {
+
+// The common case at once: an optional sign, at most 15 digits in all and no more decimals than
+// places. The digits make an exact integer, and one division by a power of ten (exact too) rounds
+// it to the nearest double, as reading the decimal text does. False for anything else.
+bool parsePlain(const QString &text, int places, QVariant &result)
+{
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && p[0] == u'-';
+    if (n > 0 && (p[0] == u'-' || p[0] == u'+'))
+        ++i;
+    qint64 digits = 0;
+    int count = 0;
+    int decimals = -1; // -1: no point yet
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c >= u'0' && c <= u'9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + (c - u'0');
+            if (decimals >= 0 && ++decimals > places)
+                return false;
+        } else if (c == u'.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0)
+        return false;
+    if (places == 0) {
+        result = negative ? -digits : digits;
+        return true;
+    }
+    static constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    const int scale = qMax(decimals, 0);
+    if (scale >= int(std::size(kPowers)))
+        return false;
+    const double value = double(digits) / kPowers[scale];
+    if (value >= 1e12)
+        result = QVariant();
+    else
+        result = negative ? -value : value;
+    return true;
+}
+
+} // namespace
+
 QVariant parse(const QString &text, int places)
 {
+    if (QVariant plain; parsePlain(text, places, plain))
+        return plain;
     Scanned s;
     if (!scan(text, s))
         return QVariant();

@@ -1,19 +1,19 @@
 #include "item_row_inserter.h"
 
 #include "data_module.h"
+#include "pg_copy.h"
+#include "sqlite_row_statement.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
-// Rows per INSERT on a server: large enough that the round trips vanish, small enough that the
-// statement stays a few hundred kilobytes.
-constexpr int kValuesPerBatch = 6000;
-
-QString queryError(const QSqlQuery &q)
-{
-    return StoreErrorText(q.lastError());
-}
+// Rows per COPY on a server: large enough that the round trips vanish, small enough that the
+// rows waiting stay a few megabytes.
+constexpr int kRowsPerBatch = 100;
 
 } // namespace
 
@@ -23,79 +23,93 @@ ItemRowInserter::ItemRowInserter(TDm &dm, const QString &table, const QStringLis
     , m_columns(columns)
     , m_key(key)
     , m_batched(dm.onServer())
-    , m_batchRows(m_batched ? qMax(1, kValuesPerBatch / int(qMax<qsizetype>(1, columns.size()))) : 1)
+    , m_width(columns.size() + (m_batched ? 1 : 0))
 {
 }
 
-QString ItemRowInserter::insertSql(int rows) const
+ItemRowInserter::~ItemRowInserter() = default;
+
+QString ItemRowInserter::insertSql() const
 {
-    QStringList marks(m_columns.size(), QStringLiteral("?"));
-    const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    QStringList values(rows, row);
-    return QStringLiteral("insert into %1(%2) values%3").arg(m_table, m_columns.join(QLatin1Char(',')),
-                                                           values.join(QLatin1Char(',')))
-        + m_dm.dialect().returningKey(m_key);
+    const QStringList marks(m_columns.size(), QStringLiteral("?"));
+    return QStringLiteral("insert into %1(%2) values(%3)")
+        .arg(m_table, m_columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
 }
 
 bool ItemRowInserter::add(const QVector<QVariant> &values, QString &error)
 {
+    if (!m_batched)
+        return addOne(values, error);
+    m_waiting.append(QVariant()); // the key, drawn when the batch is sent
     m_waiting += values;
-    if (m_waiting.size() / m_columns.size() < m_batchRows)
-        return true;
-    return send(m_batchRows, error);
+    return m_waiting.size() / m_width < kRowsPerBatch || send(error);
+}
+
+bool ItemRowInserter::addOne(const QVector<QVariant> &values, QString &error)
+{
+    if (!m_oneRow) {
+        auto statement = std::make_unique<SqliteRowStatement>();
+        if (!statement->prepare(m_dm.Adc(), insertSql(), error))
+            return false;
+        m_oneRow = std::move(statement);
+    }
+    qint64 key = 0;
+    if (!m_oneRow->insert(values, key, error))
+        return false;
+    m_sentKeys << key;
+    return true;
 }
 
 bool ItemRowInserter::flush(QString &error)
 {
-    const int rows = int(m_waiting.size() / m_columns.size());
-    return rows == 0 || send(rows, error);
+    return m_waiting.isEmpty() || send(error);
 }
 
-bool ItemRowInserter::send(int rows, QString &error)
+// Keys in ascending order, so that the rows keep the order they were read in.
+bool ItemRowInserter::drawKeys(int rows, QVector<qint64> &keys, QString &error)
 {
-    QSqlQuery partial(m_dm.Adc());
-    QSqlQuery *q = &partial;
-    if (rows == m_batchRows) {
-        if (!m_fullBatchPrepared) {
-            m_fullBatch = QSqlQuery(m_dm.Adc());
-            if (!m_fullBatch.prepare(insertSql(rows))) {
-                error = queryError(m_fullBatch);
-                return false;
-            }
-            m_fullBatchPrepared = true;
-        }
-        q = &m_fullBatch;
-    } else if (!partial.prepare(insertSql(rows))) {
-        error = queryError(partial);
+    QSqlQuery q(m_dm.Adc());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("select nextval(pg_get_serial_sequence(?, ?)) from generate_series(1, ?)"));
+    q.addBindValue(m_table);
+    q.addBindValue(m_key.toLower()); // the column is named unquoted
+    q.addBindValue(rows);
+    if (!q.exec()) {
+        error = StoreErrorText(q.lastError());
         return false;
     }
-    const SqlDialect dialect = m_dm.dialect();
-    for (int i = 0; i < m_waiting.size(); ++i)
-        q->bindValue(i, dialect.bindable(m_waiting[i]));
+    keys.clear();
+    while (q.next())
+        keys << q.value(0).toLongLong();
+    std::sort(keys.begin(), keys.end());
+    if (keys.size() == rows)
+        return true;
+    error = StoreErrorText(q.lastError());
+    return false;
+}
+
+bool ItemRowInserter::send(QString &error)
+{
+    const int rows = int(m_waiting.size() / m_width);
+    QVector<qint64> keys;
+    if (!drawKeys(rows, keys, error))
+        return false;
+    for (int row = 0; row < rows; ++row)
+        m_waiting[row * m_width] = keys[row];
     // A refused statement ends a server's whole transaction: a savepoint keeps the batches sent
     // before it, as SQLite keeps them, for an import into an existing category that fails.
     QSqlQuery savepoint(m_dm.Adc());
-    if (dialect.isServer() && !savepoint.exec(QStringLiteral("SAVEPOINT row_batch"))) {
-        error = queryError(savepoint);
+    if (!savepoint.exec(QStringLiteral("SAVEPOINT row_batch"))) {
+        error = StoreErrorText(savepoint.lastError());
         return false;
     }
-    if (!q->exec()) {
-        error = queryError(*q);
-        if (dialect.isServer())
-            savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT row_batch"));
+    if (!PgCopy::copyRows(m_dm.Adc(), m_table, QStringList(m_key) + m_columns, m_waiting, error)) {
+        savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT row_batch"));
         return false;
     }
-    if (dialect.isServer())
-        savepoint.exec(QStringLiteral("RELEASE SAVEPOINT row_batch"));
+    savepoint.exec(QStringLiteral("RELEASE SAVEPOINT row_batch"));
     m_waiting.clear();
-    if (m_batched) {
-        // The keys come back in the order of the rows.
-        while (q->next())
-            m_sentKeys << q->value(0).toLongLong();
-    } else {
-        m_sentKeys << q->lastInsertId().toLongLong();
-    }
-    q->finish();
+    m_sentKeys += keys;
     return true;
 }
 
@@ -103,7 +117,7 @@ void ItemRowInserter::takeBackFrom(qint64 row, qint64 cID)
 {
     const qint64 sent = m_sentKeys.size();
     if (row >= sent) {
-        m_waiting.resize((row - sent) * m_columns.size());
+        m_waiting.resize((row - sent) * m_width);
         return;
     }
     m_waiting.clear();

@@ -1,6 +1,7 @@
 #include "server_media_store.h"
 
 #include "data_module.h"
+#include "pg_copy.h"
 
 #include "base/file_names.h"
 #include "base/home.h"
@@ -154,6 +155,19 @@ MediaStore::Put ServerMediaStore::createAll(MediaKind kind, const QList<Entry> &
     if (!connection(db, error)) {
         failedAt = 0;
         return Put::Failed;
+    }
+    // A thread of its own (an import's description writer) works outside any unit of work: a
+    // copy that the server refuses leaves nothing, and the statement below then tells which name
+    // was taken.
+    if (QThread::currentThread() != m_catalogThread && entries.size() > 1) {
+        QString copyError;
+        if (PgCopy::copyEntries(db, MediaTable(kind), entries, copyError))
+            return Put::Written;
+        if (!db.isOpen()) {
+            failedAt = 0;
+            error = copyError;
+            return Put::Failed;
+        }
     }
     QSqlQuery query(db);
     query.prepare(insertRowsSql(MediaTable(kind), int(entries.size()))

@@ -5,6 +5,7 @@
 #include "base/ansi_text.h"
 #include "base/description_reference.h"
 #include "base/progress_sink.h"
+#include "import/description_store.h"
 #include "import/directory_import.h"
 #include "import/single_import.h"
 #include "store/category_store.h"
@@ -74,6 +75,8 @@ class TestImport : public QObject
 
 private slots:
     void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+    void descriptionFileContent_data();
+    void descriptionFileContent();
     void concurrentImportsKeepEveryRow();
     void lostServerConnectionRollsBackAndNextImportWorks();
     void examplesFillNativeGenericAndStores_data();
@@ -801,6 +804,29 @@ void TestImport::lostServerConnectionRollsBackAndNextImportWorks()
     // the same client imports again: it connects anew
     QVERIFY2(TakeOutcome(ImportOneFile(f.dm, f.home.home(), options, nullptr, target), error), qPrintable(error));
     QCOMPARE(watcher.scalar(QStringLiteral("select count(*) from BabyData where cID=?"), {target}).toInt(), 3000);
+}
+
+// A description file holds the field's text with each doubled quote made single, CR LF, in GB18030.
+void TestImport::descriptionFileContent_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("plain") << QStringLiteral("<p>宝贝</p>") << QStringLiteral("<p>宝贝</p>");
+    QTest::newRow("doubled quotes") << QStringLiteral("<p style=\"\"a\"\">") << QStringLiteral("<p style=\"a\">");
+    QTest::newRow("three quotes") << QStringLiteral("x\"\"\"") << QStringLiteral("x\"\"");
+    QTest::newRow("four quotes") << QStringLiteral("\"\"\"\"") << QStringLiteral("\"\"");
+    QTest::newRow("a single quote stays") << QStringLiteral("a\"b") << QStringLiteral("a\"b");
+    QTest::newRow("empty") << QString() << QString();
+    const QString para = QStringLiteral("<p class=\"\"x\"\">尺码 S/M/L，颜色：红€</p>");
+    QTest::newRow("long, past one encoding slice") << para.repeated(400)
+                                                   << QString(para).replace(QStringLiteral("\"\""), QStringLiteral("\"")).repeated(400);
+}
+
+void TestImport::descriptionFileContent()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    QCOMPARE(DescriptionStore::fileContent(text), AnsiText::encode(stored + QStringLiteral("\r\n")));
 }
 
 QTEST_GUILESS_MAIN(TestImport)

@@ -45,6 +45,11 @@ void TestNumberText::parse_data()
     QTest::newRow("fraction only, exponent") << ".5e1" << 0 << QVariant(qint64(5));
     QTest::newRow("minus zero") << "-0" << 0 << QVariant(qint64(0));
     QTest::newRow("leading zeros") << "007" << 0 << QVariant(qint64(7));
+    QTest::newRow("cents") << "19.99" << 2 << QVariant(19.99);
+    QTest::newRow("thirteen digits under a decimal column's limit") << "99999999999.99" << 2 << QVariant(99999999999.99);
+    QTest::newRow("twelve digits before the point") << "999999999999.99" << 2 << QVariant(999999999999.99);
+    QTest::newRow("a decimal column's limit") << "1000000000000.00" << 2 << null;
+    QTest::newRow("sixteen digits") << "1234567890123456" << 0 << QVariant(qint64(1234567890123456));
     QTest::newRow("point only") << "." << 0 << null;
     QTest::newRow("decimal comma") << "12,5" << 2 << null;
     QTest::newRow("blanks only") << "   " << 0 << null;
