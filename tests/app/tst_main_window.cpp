@@ -182,7 +182,7 @@ void TestMainWindow::startsOnAnEmptyHome()
     QCOMPARE(present, QVector<bool>(9, true));
     QCOMPARE(w.topLevelCount(), 0);
     QVERIFY(!w.level("cxgrdlvl_Base")->model()->isOpen()); // no item query is opened
-    QCOMPARE(w.frm.windowTitle(), QStringLiteral("岚石通 V2.01"));
+    QCOMPARE(w.frm.windowTitle(), QStringLiteral("岚石通 V2.01 - ") + QDir::toNativeSeparators(home.home().databasePath()));
     QCOMPARE(w.frm.size(), QSize(1000, 700));
     QVERIFY(w.frm.findChild<QLabel *>(QStringLiteral("StatusPanel2"))->text().startsWith(QStringLiteral("登陆时间：")));
     // the commands that need a category do nothing without one
@@ -429,8 +429,8 @@ void TestMainWindow::sharedKeysGoToTheActingCommand_data()
     row("actBrowseTB", "浏览淘宝数据(&L)", "Ctrl+L");
     row("actClearDIM", "清空信息(&L)", "");
     row("actBrowsePP", "浏览拍拍数据(&R)", "Ctrl+R");
-    row("ActSysExit", "退出(&X)", "Ctrl+X");
-    row("actWinCut", "剪切(&X)", "");
+    row("ActSysExit", "退出(&X)", "Ctrl+Q");
+    row("actWinCut", "剪切(&X)", "Ctrl+X"); // placed nowhere: the key stays with text fields
     row("actCanCheck", "取消勾选(&U)", "Ctrl+U");
     row("actBrowseBase", "浏览通用数据格式(&U)", "");
     row("actRevCheck", "反向勾选(&U)", "Space");
@@ -481,7 +481,8 @@ void TestMainWindow::quitKeyIsTheDesktopsOwn()
     Window w(store.home());
     QVERIFY(w.start());
     w.frm.activateWindow();
-    QCOMPARE(w.action("ActSysExit")->shortcut(), QKeySequence(QKeySequence::Quit));
+    const QKeySequence quit(Qt::CTRL | Qt::Key_Q); // the desktops' Quit key (QKeySequence::Quit)
+    QCOMPARE(w.action("ActSysExit")->shortcut(), quit);
     // Ctrl+X with the grid focused is no command of the window: the program stays
     QSignalSpy exits(w.action("ActSysExit"), &QAction::triggered);
     w.active()->view()->setFocus();
@@ -490,7 +491,7 @@ void TestMainWindow::quitKeyIsTheDesktopsOwn()
     QVERIFY(w.frm.isVisible());
     MessageBoxes::Script script;
     w.tree()->setFocus();
-    QTest::keySequence(w.tree(), QKeySequence(QKeySequence::Quit));
+    QTest::keySequence(w.tree(), quit);
     QCOMPARE(exits.count(), 1);
     QVERIFY(script.shown().isEmpty()); // quitting asks nothing
 }

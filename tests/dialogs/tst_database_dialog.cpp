@@ -200,10 +200,11 @@ void TestDatabaseDialog::savesTheChosenSource()
     QVERIFY(desk.restart());
     QString stringSource;
     onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+        // the saved file is not open (the home's Data.db is): the dialog shows the open one
         QVERIFY(dlg.rbConnFile->isChecked());
         QVERIFY(dlg.btnConnFile->isEnabled());
         QVERIFY(!dlg.btnConnStr->isEnabled());
-        QCOMPARE(dlg.btnConnFile->text(), QStringLiteral("FILE NAME=") + QDir::toNativeSeparators(other));
+        QCOMPARE(dlg.btnConnFile->text(), DataLinkFileText(desk.store.home().databasePath()));
         dlg.rbConnStr->setChecked(true);
         dlg.btnConnStr->clickButton();
         dlg.btnConnStr->clickButton();
@@ -284,6 +285,8 @@ void TestDatabaseDialog::connectsThroughAConnectionString()
     QCOMPARE(desk.frm->settings().record().ConnString, QStringLiteral("Driver=QSQLITE;Database=") + bare);
 
     onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+        QCOMPARE(dlg.btnConnFile->text(), DataLinkFileText(bare)); // opened on the catalog now open
+        dlg.rbConnStr->setChecked(true);
         dlg.btnConnStr->setText(QStringLiteral("Driver=QSQLITE;Database=Data.db"));
         dlg.cxButton2->click();
     });
@@ -488,12 +491,12 @@ void TestDatabaseDialog::serverFormAndStringFollowEachOther()
     });
     desk.trigger("ActSetDb");
 
-    // a saved server source fills the form back in
+    // a saved server source fills the form back in; the open file stays the chosen source
     desk.frm->settings().record().ConnSelect = 1;
     desk.frm->settings().record().ConnString = text;
     QVERIFY(desk.frm->settings().SaveSettings(SettingsSection::ConnSet));
     onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
-        QVERIFY(dlg.rbConnStr->isChecked());
+        QVERIFY(dlg.rbConnFile->isChecked());
         formShows(dlg, QString());
         dlg.cxButton3->click();
     });
