@@ -118,7 +118,7 @@ void TestStore::damagedFileGivesOpeningMessage()
     QString error;
     QVERIFY(!BringUpStore(dm, path, error));
     QVERIFY(error.startsWith(QStringLiteral("打开数据库失败，错误信息：\r\n")));
-    QVERIFY(error.contains(QStringLiteral("选择“是”")));
+    QVERIFY(!error.contains(QStringLiteral("选择“是”"))); // the reason only: the window offers the choices
     QCOMPARE(TestFiles::read(path), "Standard Jet DB" + garbage); // nothing overwritten
 }
 
@@ -519,10 +519,9 @@ void TestStore::foreignTableIsRefused()
 
 void TestStore::errorTextsCarryTitleDetailAndContact()
 {
-    const QString question = QuestionErrorText(QStringLiteral("T"), QStringLiteral("D"));
-    QVERIFY(question.startsWith(QStringLiteral("T\r\nD\r\n\r\n选择“是”：将退出程序，同时可查看该错误的相关解决方法；\r\n")));
-    QVERIFY(question.endsWith(ContactBlock()));
+    QCOMPARE(QuestionErrorText(QStringLiteral("T"), QStringLiteral("D")), QStringLiteral("T\r\nD"));
     QVERIFY(ContactBlock().startsWith(QStringLiteral("\r\n\r\n")));
+    QVERIFY(ContactBlock().contains(QStringLiteral("使用帮助")));
     QCOMPARE(NoticeErrorText(QStringLiteral("T"), QStringLiteral("D")),
              QStringLiteral("T\r\nD\r\n\r\n请重新打开软件，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock());
 }

@@ -741,10 +741,6 @@ Commands:
         <translation>Please try again. If the problem remains, contact us for help.</translation>
     </message>
     <message>
-        <source>导出成功，是否打开查看导出文件？</source>
-        <translation>Export finished. Open the folder of the exported file?</translation>
-    </message>
-    <message>
         <source>文件路径为空</source>
         <translation>The file path is empty</translation>
     </message>
@@ -813,8 +809,12 @@ Commands:
         <translation>Export finished!</translation>
     </message>
     <message>
-        <source>是否打开查看导出文件？</source>
-        <translation>Open the exported file?</translation>
+        <source>导出成功，是否打开导出文件所在的文件夹？</source>
+        <translation>Export finished. Open the folder of the exported file?</translation>
+    </message>
+    <message>
+        <source>是否打开导出文件所在的文件夹？</source>
+        <translation>Open the folder of the exported file?</translation>
     </message>
 </context>
 <context>
@@ -884,6 +884,30 @@ Commands:
 %1</source>
         <translation>Could not start the web browser. Please open this in your browser:
 %1</translation>
+    </message>
+    <message>
+        <source>找不到使用帮助（manual.html），请重新安装岚石通。</source>
+        <translation>The manual (manual.html) was not found; please reinstall Rowshift.</translation>
+    </message>
+    <message>
+        <source>岚石通（Rowshift）%1</source>
+        <translation>Rowshift (岚石通) %1</translation>
+    </message>
+    <message>
+        <source>淘宝助理与拍拍助理的商品文件的导入、浏览、编辑和导出。</source>
+        <translation>Imports, browses, edits and exports the item files of the Taobao and Paipai assistants.</translation>
+    </message>
+    <message>
+        <source>许可：专有软件，版权归岚石软件所有。</source>
+        <translation>Licence: proprietary software, copyright Rowshift.</translation>
+    </message>
+    <message>
+        <source>Qt %1（运行时 %2）</source>
+        <translation>Qt %1 (running on %2)</translation>
+    </message>
+    <message>
+        <source>数据库：%1</source>
+        <translation>Database: %1</translation>
     </message>
 </context>
 <context>
@@ -1166,6 +1190,13 @@ Commands:
     </message>
 </context>
 <context>
+    <name>PasswordKeyring</name>
+    <message>
+        <source>系统密钥环没有响应。</source>
+        <translation>The desktop keyring did not answer.</translation>
+    </message>
+</context>
+<context>
     <name>PictureStrip</name>
     <message>
         <source>图片不存在：%1</source>
@@ -1217,34 +1248,37 @@ Commands:
     </message>
 </context>
 <context>
+    <name>StagingFileModel</name>
+    <message>
+        <source>文件路径</source>
+        <translation>File path</translation>
+    </message>
+    <message>
+        <source>导入图片</source>
+        <translation>Import pictures</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Export pictures</translation>
+    </message>
+    <message>
+        <source>图片路径</source>
+        <translation>Picture folder</translation>
+    </message>
+    <message>
+        <source>分类</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>上层分类</source>
+        <translation>Parent category</translation>
+    </message>
+</context>
+<context>
     <name>Store</name>
     <message>
         <source>无效的编号列表：</source>
         <translation>Invalid list of numbers: </translation>
-    </message>
-    <message>
-        <source>岚石通技术支持</source>
-        <translation>Rowshift support</translation>
-    </message>
-    <message>
-        <source>问题反馈：https://rowshift.example.org/support</source>
-        <translation>Report a problem: https://rowshift.example.org/support</translation>
-    </message>
-    <message>
-        <source>电子邮件：support@rowshift.example.org</source>
-        <translation>Email: support@rowshift.example.org</translation>
-    </message>
-    <message>
-        <source>选择“是”：将退出程序，同时可查看该错误的相关解决方法；</source>
-        <translation>Yes: quit and show how to solve this error;</translation>
-    </message>
-    <message>
-        <source>选择“否”：将退出程序。</source>
-        <translation>No: quit.</translation>
-    </message>
-    <message>
-        <source>请尝试我们提供的解决方法处理一下，再重新打开软件，如果仍然无法运行，请联系我们协助解决！</source>
-        <translation>Please try the solution we suggest, then start Rowshift again. If it still does not run, contact us for help.</translation>
     </message>
     <message>
         <source>请重新打开软件，如果仍然出现该问题，请联系我们协助解决！</source>
@@ -1357,6 +1391,10 @@ Commands:
     <message>
         <source>更新数据库结构失败，错误信息：</source>
         <translation>Could not update the database structure. Error:</translation>
+    </message>
+    <message>
+        <source>常见问题的解决方法见使用帮助（菜单“帮助”→“使用帮助”）。</source>
+        <translation>The manual (menu Help → Manual) explains how to solve common problems.</translation>
     </message>
 </context>
 <context>
@@ -2058,6 +2096,13 @@ Commands:
         <source>当前没有CSV文件可导入，请先按上面的步骤操作，点击“查询导入文件”之后，表格里面有记录才可以导入！</source>
         <translation>There are no CSV files to import. Follow the steps above first: click &quot;Find import files&quot;, and once the table lists files you can import them.</translation>
     </message>
+    <message numerus="yes">
+        <source>导入成功！共导入 %n 个商品。</source>
+        <translation>
+            <numerusform>Import finished: %n item imported.</numerusform>
+            <numerusform>Import finished: %n items imported.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TMainFrm</name>
@@ -2096,14 +2141,6 @@ Commands:
     <message>
         <source>提示</source>
         <translation>Notice</translation>
-    </message>
-    <message>
-        <source>是否删除选中的数据分类？</source>
-        <translation>Delete the selected category?</translation>
-    </message>
-    <message>
-        <source>是否清中选中的分类的所有数据？</source>
-        <translation>Remove all items of the selected category?</translation>
     </message>
     <message>
         <source>岚石通 V</source>
@@ -2186,10 +2223,6 @@ Commands:
         <translation>Could not create the database. Error:</translation>
     </message>
     <message>
-        <source>打开数据库失败，错误信息：</source>
-        <translation>Could not open the database. Error:</translation>
-    </message>
-    <message>
         <source>未知错误</source>
         <translation>Unknown error</translation>
     </message>
@@ -2233,17 +2266,46 @@ Commands:
         <source>正在处理数据...</source>
         <translation>Processing data...</translation>
     </message>
-    <message>
-        <source>您确定要删除选中的%1个宝贝（%2）吗？</source>
-        <translation>Are you sure you want to delete the %1 selected items (%2)?</translation>
+    <message numerus="yes">
+        <source>是否删除分类“%1”及其子分类？其中的 %n 个商品将一并删除。</source>
+        <translation>
+            <numerusform>Delete the category “%1” and its sub-categories? Its %n item will be deleted with it.</numerusform>
+            <numerusform>Delete the category “%1” and its sub-categories? Its %n items will be deleted with it.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>是否清空分类“%1”的所有数据？其中的 %n 个商品将被删除。</source>
+        <translation>
+            <numerusform>Empty the category “%1”? Its %n item will be deleted.</numerusform>
+            <numerusform>Empty the category “%1”? Its %n items will be deleted.</numerusform>
+        </translation>
     </message>
     <message>
-        <source>选择“是”：重新连接数据库服务器；</source>
-        <translation>Yes: connect to the database server again;</translation>
+        <source>关于岚石通</source>
+        <translation>About Rowshift</translation>
     </message>
     <message>
-        <source>选择“否”：打开本机的数据库文件 %1。</source>
-        <translation>No: open the database file %1 on this computer.</translation>
+        <source>%1 上的数据库 %2</source>
+        <translation>database %2 on %1</translation>
+    </message>
+    <message>
+        <source>服务器：</source>
+        <translation>Server: </translation>
+    </message>
+    <message>
+        <source>数据库文件：</source>
+        <translation>Database file: </translation>
+    </message>
+    <message>
+        <source>密码没有保存到系统密钥环：</source>
+        <translation>The password was not saved in the desktop keyring: </translation>
+    </message>
+    <message numerus="yes">
+        <source>您确定要删除选中的%n个宝贝（%1）吗？</source>
+        <translation>
+            <numerusform>Are you sure you want to delete %n selected item (%1)?</numerusform>
+            <numerusform>Are you sure you want to delete the %n selected items (%1)?</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2326,10 +2388,6 @@ Commands:
     <message>
         <source>将参数写入配置文件失败，请重试，仍有问题请联系软件开发商！</source>
         <translation>Could not write the settings file. Please try again; if the problem remains, contact the developer.</translation>
-    </message>
-    <message>
-        <source>重新连接将会刷新主界面数据，是否继续？</source>
-        <translation>Reconnecting reloads the data of the main window. Go on?</translation>
     </message>
     <message>
         <source>数据库连接失败，原因: </source>
@@ -2442,6 +2500,33 @@ Commands:
     <message>
         <source>是否现在在该数据库中创建这些数据表格？</source>
         <translation>Create the tables in this database now?</translation>
+    </message>
+</context>
+<context>
+    <name>TStartupFailureDlg</name>
+    <message>
+        <source>无法打开数据库：</source>
+        <translation>The database could not be opened:</translation>
+    </message>
+    <message>
+        <source>密码(&amp;P)：</source>
+        <translation>&amp;Password:</translation>
+    </message>
+    <message>
+        <source>记住密码（保存在系统密钥环中）</source>
+        <translation>Remember the password (in the desktop keyring)</translation>
+    </message>
+    <message>
+        <source>重试(&amp;R)</source>
+        <translation>&amp;Retry</translation>
+    </message>
+    <message>
+        <source>打开 Data.db(&amp;D)</source>
+        <translation>Open &amp;Data.db</translation>
+    </message>
+    <message>
+        <source>退出(&amp;Q)</source>
+        <translation>&amp;Quit</translation>
     </message>
 </context>
 <context>

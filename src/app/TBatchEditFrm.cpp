@@ -129,6 +129,8 @@ TBatchEditFrm::TBatchEditFrm(TMainFrm &main, qint64 cID, const QString &category
     tblPreview->setHorizontalHeaderLabels({tr("商品"), tr("操作"), tr("修改前"), tr("修改后")});
     tblPreview->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     tblPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblPreview->setMinimumHeight(tblPreview->horizontalHeader()->sizeHint().height()
+                                 + 6 * tblPreview->verticalHeader()->defaultSectionSize() + 2 * tblPreview->frameWidth());
     lblSummary = named(new QLabel, "lblSummary");
     lblSummary->setWordWrap(true);
 

@@ -338,7 +338,7 @@ void TExportDataFrm::done(int result)
     Settings &settings = m_owner.settings();
     readBackSettings(settings.record());
     if (!settings.SaveSettings(SettingsSection::EXPORT))
-        MessageBoxes::error(this, windowTitle(), SettingsSaveFailureText());
+        MessageBoxes::error(this, windowTitle(), SettingsSaveFailureText(settings.errorString()));
     m_files->close();
     QDialog::done(result);
 }

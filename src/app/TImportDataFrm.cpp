@@ -15,7 +15,9 @@
 #include "import/directory_import.h"
 #include "import/single_import.h"
 #include "store/data_module.h"
+#include "store/category_store.h"
 #include "store/item_queries.h"
+#include "store/store_attempt.h"
 #include "store/item_tables.h"
 
 #include <QAction>
@@ -289,7 +291,7 @@ void TImportDataFrm::done(int result)
     Settings &settings = m_owner.settings();
     readBackSettings(settings.record());
     if (!settings.SaveSettings(SettingsSection::IMPORT))
-        MessageBoxes::error(this, windowTitle(), SettingsSaveFailureText());
+        MessageBoxes::error(this, windowTitle(), SettingsSaveFailureText(settings.errorString()));
     m_files->close();
     QDialog::done(result);
 }
@@ -350,10 +352,12 @@ void TImportDataFrm::browseFile()
 void TImportDataFrm::fillPictureFolderFor(const QString &file)
 {
     m_pictureFolderEdited = false;
+    // Only a folder that exists is proposed: without one the pictures stay unticked.
     const QString sameName = PathWithoutFileExtension(file);
-    const QString folder = QFileInfo(sameName).isDir() ? sameName
-                                                      : QFileInfo(file).absolutePath() + QStringLiteral("/images");
+    const QString images = QFileInfo(file).absolutePath() + QStringLiteral("/images");
+    const QString folder = QFileInfo(sameName).isDir() ? sameName : QFileInfo(images).isDir() ? images : QString();
     btnImFile_ImageDir->setText(native(folder));
+    chkImFile_ImageCheck->setChecked(!folder.isEmpty());
 }
 
 void TImportDataFrm::browseFolder(ButtonEdit *box)
@@ -441,6 +445,7 @@ void TImportDataFrm::importFile()
     TProgressFrm progress(this, tr("正在导入数据..."));
     const Home &home = m_owner.home();
     qint64 target = 0;
+    m_itemsBefore = catalogItems();
     const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ImportFileJob(home, options, target),
                                              {nullptr, &progress, nullptr});
     m_formatCode = options.formatCode;
@@ -467,6 +472,7 @@ void TImportDataFrm::importFolder()
     }
     TMulProgressFrm progress(this, tr("正在导入数据..."));
     progress.files().setProgress(0, count);
+    m_itemsBefore = catalogItems();
     const Home &home = m_owner.home();
     const qint64 top = m_folderTarget;
     int format = m_formatCode;
@@ -512,8 +518,19 @@ void TImportDataFrm::finishSucceeded(qint64 target)
         MessageBoxes::error(this, windowTitle(), tr("打开界面数据失败，原因：") + synced.error());
     else
         m_owner.SelectCategory(target);
-    MessageBoxes::inform(this, windowTitle(), tr("导入成功！"));
+    const qint64 after = catalogItems();
+    if (m_itemsBefore >= 0 && after >= m_itemsBefore)
+        MessageBoxes::inform(this, windowTitle(), tr("导入成功！共导入 %n 个商品。", nullptr, int(after - m_itemsBefore)));
+    else
+        MessageBoxes::inform(this, windowTitle(), tr("导入成功！"));
     accept();
+}
+
+// The catalog's items, to tell how many an import added; -1 when they cannot be counted.
+qint64 TImportDataFrm::catalogItems() const
+{
+    const Outcome<qint64> items = AttemptStore([&] { return CountAllItems(m_owner.dm()); });
+    return items.isDone() ? items.value() : -1;
 }
 
 void TImportDataFrm::showFailure(const QString &reason)

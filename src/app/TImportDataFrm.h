@@ -121,4 +121,6 @@ private:
     QWidget *m_body = nullptr;
     StagingFileModel *m_files = nullptr;
     PictureOptionsPage *m_pictures = nullptr;
+    qint64 catalogItems() const;
+    qint64 m_itemsBefore = -1;
 };

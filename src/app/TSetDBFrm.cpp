@@ -7,6 +7,7 @@
 #include "main_window.h"
 #include "message_boxes.h"
 
+#include "store/data_module.h"
 #include "store/sql_dialect.h"
 
 #include <QComboBox>
@@ -177,7 +178,18 @@ void TSetDBFrm::loadSettings()
     btnConnFile->setText(r.ConnFile);
     btnConnStr->setText(r.ConnString);
     fillForm(r.ConnString);
-    (r.ConnSelect != 0 ? rbConnStr : rbConnFile)->setChecked(true);
+    // The dialog opens on the catalog that is open now, whatever the settings name.
+    const QString current = CurrentConnection(m_owner.dm());
+    const ConnectionFields fields = ParseConnectionFields(current);
+    const bool onServer = m_owner.dm().Adc().isOpen() && namesServer(fields);
+    if (onServer) {
+        btnConnStr->setText(WithoutPassword(current));
+        fillForm(current);
+    } else if (m_owner.dm().Adc().isOpen() && !fields.database.isEmpty()) {
+        btnConnFile->setText(DataLinkFileText(fields.database));
+    }
+    const bool serverChosen = m_owner.dm().Adc().isOpen() ? onServer : r.ConnSelect != 0;
+    (serverChosen ? rbConnStr : rbConnFile)->setChecked(true);
     applyEnabling();
     if (!loaded)
         MessageBoxes::error(this, windowTitle(), tr("初始化参数失败，请重试，仍有问题请联系软件开发商！"));
@@ -304,10 +316,8 @@ void TSetDBFrm::showConnectFailure(const QString &reason)
 
 void TSetDBFrm::Connect()
 {
+    // Nothing is asked before the new source is known to work: a failed try leaves the window as it was.
     const QString connection = selectedConnection();
-    if (m_mode == 1
-        && !MessageBoxes::ask(this, windowTitle(), tr("重新连接将会刷新主界面数据，是否继续？")))
-        return;
     if (!makeReady(connection))
         return;
     QString error;

@@ -107,12 +107,17 @@ void TMainFrm::BrowseAs(int formatCode, ViewType viewType, ItemGridLevel *level)
         if (formatCode != FormatGeneric) {
             const Outcome<> outcome = ConvertForBrowsing(formatCode, category->cID);
             if (outcome.isFailed())
-                m_lastError = outcome.error();
+                ShowError(outcome.error());
         }
         RereadItems();
     }
     category->tID = int(viewType);
+    // The item highlighted in the view left stays highlighted in the view shown.
+    ItemGridLevel *from = ActiveLevel();
+    const QVariant item = from && from != level ? from->currentValue(QStringLiteral("bID")) : QVariant();
     m_grid->setCurrentWidget(level);
+    if (const int row = level->model()->rowWhere(QStringLiteral("bID"), item); row >= 0)
+        level->setCurrentRow(row);
     ShowDescription(level);
 }
 

@@ -9,6 +9,7 @@
 #include "store/category_store.h"
 #include "store/data_module.h"
 #include "store/item_queries.h"
+#include "store/store_attempt.h"
 
 #include <QTreeView>
 
@@ -100,11 +101,19 @@ void TMainFrm::DeleteCategory()
     const TCategory *category = SelectedCategory();
     if (!category)
         return;
-    if (!MessageBoxes::ask(this, tr("提示"), tr("是否删除选中的数据分类？")))
+    const qint64 cID = category->cID;
+    const Outcome<qint64> items =
+        AttemptStore([&] { return CountCategoryItems(m_dm, CategoryAndDescendants(m_dm, cID)); });
+    if (items.isFailed()) {
+        ShowError(items.error());
+        return;
+    }
+    if (!MessageBoxes::ask(this, tr("提示"),
+                           tr("是否删除分类“%1”及其子分类？其中的 %n 个商品将一并删除。", nullptr, int(items.value()))
+                               .arg(category->cName)))
         return;
     ItemGridLevel *active = ActiveLevel();
     const qint64 current = active ? active->currentKey() : 0;
-    const qint64 cID = category->cID;
     const Outcome<> outcome = RunCategoryWork(tr("正在删除数据分类..."), [cID](TDm &dm) {
         // Hidden descendants (left by a failed import) go with the visible ones.
         DeleteCategories(dm, CategoryAndDescendants(dm, cID));
@@ -121,9 +130,16 @@ void TMainFrm::ClearCategory()
     const TCategory *category = SelectedCategory();
     if (!category)
         return;
-    if (!MessageBoxes::ask(this, tr("提示"), tr("是否清中选中的分类的所有数据？")))
-        return;
     const QString list = QString::number(category->cID);
+    const Outcome<qint64> items = AttemptStore([&] { return CountCategoryItems(m_dm, list); });
+    if (items.isFailed()) {
+        ShowError(items.error());
+        return;
+    }
+    if (!MessageBoxes::ask(this, tr("提示"),
+                           tr("是否清空分类“%1”的所有数据？其中的 %n 个商品将被删除。", nullptr, int(items.value()))
+                               .arg(category->cName)))
+        return;
     const Outcome<> outcome = RunCategoryWork(tr("正在清空数据分类..."),
                                               [list](TDm &dm) { DeleteCategoryItems(dm, list); });
     if (outcome.isFailed()) {

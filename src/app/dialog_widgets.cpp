@@ -129,9 +129,10 @@ QString SettingsLoadFailureText()
     return QCoreApplication::translate("Dialogs", "初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock();
 }
 
-QString SettingsSaveFailureText()
+QString SettingsSaveFailureText(const QString &reason)
 {
-    return QCoreApplication::translate("Dialogs", "保存参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock();
+    return QCoreApplication::translate("Dialogs", "保存参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！")
+        + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason) + ContactBlock();
 }
 
 void OpenFolder(const QString &folder)
@@ -162,6 +163,8 @@ QTableView *NewStagingGrid(QWidget *parent, QAbstractItemModel *model)
                           | QAbstractItemView::AnyKeyPressed);
     grid->verticalHeader()->setVisible(true);
     grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->setTextElideMode(Qt::ElideMiddle); // a path's file name stays in sight
+    grid->setWordWrap(false);
     const int widths[] = {20, 160, 60, 160, 80, 80};
     for (int c = 0; c < 6; ++c)
         grid->setColumnWidth(c, widths[c]);

@@ -62,7 +62,7 @@ void CentreOnScreen(QWidget *window);
 QString RetryFailureText(const QString &title, const QString &reason);
 // Text of a settings failure of a dialog ("初始化参数失败…" / "保存参数失败…") with the contact block.
 QString SettingsLoadFailureText();
-QString SettingsSaveFailureText();
+QString SettingsSaveFailureText(const QString &reason = QString());
 
 // Shows a folder in the desktop's file manager.
 void OpenFolder(const QString &folder);

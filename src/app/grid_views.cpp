@@ -58,7 +58,6 @@ GridViewDef makeBaby()
     v.tickColumn = QStringLiteral("选择");
     v.nameColumn = QStringLiteral("宝贝名称");
     v.descriptionColumn = QStringLiteral("宝贝描述");
-    v.editableColumns = QStringList{QStringLiteral("宝贝描述")};
     v.mainPictureColumns = QString::fromUtf8("图片1 图片2 图片3 图片4 图片5").split(QLatin1Char(' '));
     v.pictureListColumn = QStringLiteral("新图片");
     return v;

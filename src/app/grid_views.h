@@ -23,10 +23,9 @@ struct GridViewDef
     int formatCode = 0;
     ViewType viewType = ViewType::Generic; // the category view type this view belongs to
     QVector<GridColumn> columns;
-    QString tickColumn;         // shown as a check box, written at once
+    QString tickColumn;         // shown as a check box
     QString nameColumn;         // the footer shows the row count under it
     QString descriptionColumn;  // holds the path of the item's description file
-    QStringList editableColumns;
     QStringList pictureColumns; // shown columns with picture names in the picture store
     QStringList mainPictureColumns; // the item's main pictures, shown or not, in order
     QString pictureListColumn;      // a Taobao picture list with the other pictures

@@ -1,23 +1,18 @@
 #pragma once
 
-#include <QLatin1String>
 #include <QString>
-#include <QUrl>
-
-// The program's pages on the maker's web server.
-QString HelpBaseAddress();              // ends with "/"
-QUrl WebPageUrl(const QString &path);   // base address + path; the base address alone for an empty path
 
 class QWidget;
+class TDm;
 
-// Opens a page in the desktop's default browser; nothing waits for it. When no browser can be
-// started the seller is told so, with the address to open by hand; false then.
-bool OpenWebPage(const QString &path, QWidget *parent = nullptr);
+// The local manual: the README's sections for sellers as HTML, made by the build and installed
+// with the program. The installed copy beside the program wins over the build's own; empty when
+// neither exists.
+QString ManualPath();
 
-namespace HelpPages {
-inline constexpr QLatin1String Help("Rowshift/help/Rowshift_help.asp");
-inline constexpr QLatin1String Update("Rowshift/help/Rowshift_update.asp");
-inline constexpr QLatin1String About("Rowshift/help/Rowshift_about.asp");
-inline constexpr QLatin1String DriverError("Grabnest/help/MDACError.asp");
-inline constexpr QLatin1String DatabaseError("Grabnest/help/UnRegisterOLEDB.asp");
-} // namespace HelpPages
+// Opens the manual in the desktop's default browser; nothing waits for it. When it is missing or
+// no browser can be started the seller is told so, with the file to open by hand; false then.
+bool OpenManual(QWidget *parent = nullptr);
+
+// The program's version, its licence, and the versions of Qt and of the open catalog's engine.
+QString AboutText(TDm &dm);

@@ -26,7 +26,8 @@ void paintSelection(QTableView *view, const QColor &colour)
     QPalette palette = view->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Highlight, colour);
-        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+        // Dark text on a light colour (the Paipai pink), white on a dark one.
+        palette.setColor(group, QPalette::HighlightedText, qGray(colour.rgb()) > 140 ? Qt::black : Qt::white);
     }
     view->setPalette(palette);
 }
@@ -46,7 +47,7 @@ ItemGridLevel::ItemGridLevel(TDm &dm, const GridViewDef &def, const QString &ima
     m_view->setModel(m_model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers); // items are edited by commands, never in a cell
     m_view->setWordWrap(false);
     m_view->setMouseTracking(true);
     m_view->verticalHeader()->setFixedWidth(IndicatorWidth);
@@ -106,7 +107,7 @@ ItemGridLevel::ItemGridLevel(TDm &dm, const GridViewDef &def, const QString &ima
         standOn(index.row()); // the group row keeps its place: the groups above it did not change
     });
     header->viewport()->installEventFilter(this);
-    connect(m_model, &ItemGridModel::writeFailed, this, &ItemGridLevel::writeFailed);
+    connect(m_model, &ItemGridModel::tickRequested, this, &ItemGridLevel::tickRequested);
     updateFooter();
 }
 

@@ -49,6 +49,8 @@ protected:
 signals:
     void currentRowChanged(int row);
     void writeFailed(const QString &message);
+    // A tick box was clicked (see ItemGridModel::tickRequested).
+    void tickRequested(qint64 key, TickMode mode);
 
 private:
     void sortBy(int column);

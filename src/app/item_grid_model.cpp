@@ -623,43 +623,20 @@ Qt::ItemFlags ItemGridModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    if (isGroupRow(index.row()))
-        return f;
-    const QString &column = m_view.columns[index.column()].name;
-    if (column == m_view.tickColumn)
+    if (!isGroupRow(index.row()) && m_view.columns[index.column()].name == m_view.tickColumn)
         f |= Qt::ItemIsUserCheckable;
-    else if (m_view.editableColumns.contains(column))
-        f |= Qt::ItemIsEditable;
     return f;
 }
 
+// A tick belongs to the item, not to this table: the model only asks for it, and whoever ticks
+// the item's rows in every table re-reads the model afterwards.
 bool ItemGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || !(flags(index) & (Qt::ItemIsUserCheckable | Qt::ItemIsEditable)))
+    if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable))
         return false;
-    const bool tick = m_view.columns[index.column()].name == m_view.tickColumn;
-    if (tick && role == Qt::CheckStateRole)
-        return writeCell(index.row(), index.column(), value.toInt() == Qt::Checked ? -1 : 0);
-    if (!tick && role == Qt::EditRole)
-        return writeCell(index.row(), index.column(), value);
-    return false;
-}
-
-bool ItemGridModel::writeCell(int row, int column, const QVariant &value)
-{
-    const int item = itemIndex(row);
+    const int item = itemIndex(index.row());
     if (item < 0)
         return false;
-    const Outcome<> written =
-        AttemptStore([&] { gridRows(m_dm, m_view).writeValue(m_view.columns[column].name, m_keys[item], value); });
-    if (written.isFailed()) {
-        emit writeFailed(written.error());
-        return false;
-    }
-    const int page = item / PageSize;
-    if (m_pages.contains(page) && item - page * PageSize < m_pages[page].size())
-        m_pages[page][item - page * PageSize][column] = value;
-    const QModelIndex changed = index(row, column);
-    emit dataChanged(changed, changed);
+    emit tickRequested(m_keys[item], value.toInt() == Qt::Checked ? TickMode::Tick : TickMode::Untick);
     return true;
 }

@@ -20,8 +20,8 @@ class TDm;
 
 // The rows of one item query for a grid view, read lazily: the model holds the key of every
 // row of the query and fetches the shown columns a page at a time, keeping a few pages only.
-// Clicking a header sorts by re-reading the keys with ORDER BY; the tick column is a check box
-// written to the table at once, and so is an edited editable column.
+// Clicking a header sorts by re-reading the keys with ORDER BY. No cell is editable: the tick
+// column is a check box whose clicks are passed on as tickRequested.
 class ItemGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -89,8 +89,8 @@ public:
 
 signals:
     void rowCountChanged(int rows);
-    // A cell could not be written; the text is the database's message.
-    void writeFailed(const QString &message);
+    // The tick box of an item's row was clicked: the item is to be ticked or unticked.
+    void tickRequested(qint64 key, TickMode mode);
 
 private:
     using Row = QVector<QVariant>;
@@ -130,7 +130,6 @@ private:
     const Row *cachedRow(int row) const;
     void fetchPage(int page) const;
     void forgetPages() const;
-    bool writeCell(int row, int column, const QVariant &value);
     QVariant pictureToolTip(const QVariant &name) const;
     QString tooltipPictureFile(const QString &entry) const;
     QVariant groupData(const QModelIndex &index, int role) const;

@@ -18,7 +18,7 @@ void keepLanguage(QWidget *window, Settings &settings, InterfaceLanguage languag
     settings.LoadSettings(SettingsSection::Interface);
     settings.record().Language = InterfaceLanguageCode(language);
     if (!settings.SaveSettings(SettingsSection::Interface)) {
-        MessageBoxes::error(window, TMainFrm::Caption(), SettingsSaveFailureText());
+        MessageBoxes::error(window, TMainFrm::Caption(), SettingsSaveFailureText(settings.errorString()));
         return;
     }
     if (language == CurrentInterfaceLanguage())

@@ -40,7 +40,7 @@ QVector<CommandDef> makeCommands()
         command("ActDbBak", QT_TRANSLATE_NOOP("MainCommands", "备份数据库(&B)"), "Ctrl+B", nothing),
         command("ActDbRes", QT_TRANSLATE_NOOP("MainCommands", "还原数据库(&R)"), "", nothing),
         command("ActAbout", QT_TRANSLATE_NOOP("MainCommands", "关于(&A)..."), ""),
-        command("ActSysExit", QT_TRANSLATE_NOOP("MainCommands", "退出(&X)"), "Ctrl+X"),
+        command("ActSysExit", QT_TRANSLATE_NOOP("MainCommands", "退出(&X)"), "Ctrl+Q"), // the desktop's Quit key
         command("actRefreshData", QT_TRANSLATE_NOOP("MainCommands", "&R刷新数据"), ""),
         command("actMode", QT_TRANSLATE_NOOP("MainCommands", "&M编辑模式"), "", nothing),
         command("actWinCut", QT_TRANSLATE_NOOP("MainCommands", "剪切(&X)"), "Ctrl+X", nothing),

@@ -14,6 +14,8 @@
 #include "main_commands.h"
 #include "connection_source.h"
 #include "message_boxes.h"
+#include "password_keyring.h"
+#include "startup_failure_dialog.h"
 #include "picture_strip.h"
 #include "window_layout.h"
 #include "base/picture_source.h"
@@ -21,6 +23,8 @@
 #include "store/data_module.h"
 #include "store/item_queries.h"
 #include "store/item_tables.h"
+#include "store/connection_string.h"
+#include "store/sql_dialect.h"
 
 #include <QDir>
 #include <QAction>
@@ -70,13 +74,6 @@ QIcon programIcon()
     return QIcon::fromTheme(QStringLiteral("org.rowshift.Rowshift"));
 }
 
-// A widget where Ctrl+X cuts text rather than quitting the program.
-bool isTextField(const QWidget *widget)
-{
-    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)
-        || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
-}
-
 } // namespace
 
 TMainFrm::TMainFrm(TDm &dm, const Home &home, std::unique_ptr<Settings> settings, QWidget *parent)
@@ -111,13 +108,9 @@ TMainFrm::TMainFrm(TDm &dm, const Home &home, std::unique_ptr<Settings> settings
     buildTray();
     connectCommands();
     EnableImportDrop(*this);
-    qApp->installEventFilter(this);
 }
 
-TMainFrm::~TMainFrm()
-{
-    qApp->removeEventFilter(this);
-}
+TMainFrm::~TMainFrm() = default;
 
 QString TMainFrm::Caption()
 {
@@ -161,7 +154,7 @@ void TMainFrm::buildMenus()
     menu("actRedact", {"actSelectAll", "", "actCheck", "actCanCheck", "actRevCheck", "actCanAllCheck"});
     menu("actView", {"actBrowseTB", "actBrowsePP", "actBrowseYA", "actBrowseBase"});
     menu("actTool", {"ActOption"});
-    menu("actMenuHelp", {"ActHelp", "ActUpdate", "", "ActWebsite", "", "ActAbout"});
+    menu("actMenuHelp", {"ActHelp", "", "ActAbout"});
     m_actions.value(QStringLiteral("actTool"))->setVisible(false);
     InstallBatchEditCommand(*this);
 }
@@ -296,6 +289,8 @@ QWidget *TMainFrm::buildItemPanel()
                 [this, view](const QPoint &at) { m_pmGrid->popup(view->viewport()->mapToGlobal(at)); });
         connect(level, &ItemGridLevel::currentRowChanged, this, [this, level] { ShowDescription(level); });
         connect(level, &ItemGridLevel::writeFailed, this, &TMainFrm::ShowError);
+        connect(level, &ItemGridLevel::tickRequested, this,
+                [this, level](qint64 key, TickMode mode) { SetTickOfRows(level, {key}, mode); });
     }
     m_grid->addWidget(m_ya);
     m_grid->setCurrentWidget(m_base);
@@ -361,15 +356,15 @@ void TMainFrm::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setFixedHeight(27);
     bar->setFont(songTypeface(12));
-    auto *first = new QLabel(bar);
-    first->setObjectName(QStringLiteral("StatusPanel1"));
-    first->setFixedWidth(400);
+    m_sourcePanel = new QLabel(bar);
+    m_sourcePanel->setObjectName(QStringLiteral("StatusPanel1"));
+    m_sourcePanel->setFixedWidth(400);
     m_loginPanel = new QLabel(bar);
     m_loginPanel->setObjectName(QStringLiteral("StatusPanel2"));
     m_loginPanel->setFixedWidth(195);
     auto *third = new QLabel(bar);
     third->setObjectName(QStringLiteral("StatusPanel3"));
-    bar->addWidget(first);
+    bar->addWidget(m_sourcePanel);
     bar->addWidget(m_loginPanel);
     bar->addWidget(third, 1);
 }
@@ -426,10 +421,8 @@ void TMainFrm::connectCommands()
     on("actBrowseBase", [this] { BrowseAs(FormatGeneric, ViewType::Generic, m_base); });
     on("actBrowseTB", [this] { BrowseAs(FormatTaobao4, ViewType::Taobao, m_baby); });
     on("actBrowsePP", [this] { BrowseAs(FormatPaipai, ViewType::Paipai, m_pp); });
-    on("ActHelp", [this] { OpenWebPage(HelpPages::Help, this); });
-    on("ActUpdate", [this] { OpenWebPage(HelpPages::Update, this); });
-    on("ActAbout", [this] { OpenWebPage(HelpPages::About, this); });
-    on("ActWebsite", [this] { OpenWebPage(QString(), this); });
+    on("ActHelp", [this] { OpenManual(this); });
+    on("ActAbout", [this] { MessageBoxes::inform(this, tr("关于岚石通"), AboutText(m_dm)); });
     connect(m_deleteRows, &QAction::triggered, this, &TMainFrm::DeleteSelectedRows);
 }
 
@@ -442,61 +435,108 @@ bool TMainFrm::Initialize()
     if (!LoadStartupSettings()) {
         MessageBoxes::error(this, Caption(),
                             tr("初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！")
-                                + ContactBlock());
+                                + QStringLiteral("\r\n") + m_settings->errorString() + ContactBlock());
         return false;
     }
     RestoreWindowLayout(*this, *m_settings);
+    ShowCatalogSource();
     LoadCategoryView();
     return true;
 }
 
-// A server that cannot be reached does not end the program: the user may try again or work
-// on the home's Data.db instead.
-bool TMainFrm::BringUpServerCatalog()
+namespace {
+
+// The open catalog in words: a file's path, or a server's host, port and database (never a password).
+QString catalogSourceText(const QString &connection)
 {
-    for (;;) {
-        QString error;
-        if (BringUpSource(m_dm, m_catalogSource, error))
-            return true;
-        const QString question = error + QStringLiteral("\r\n\r\n")
-            + tr("选择“是”：重新连接数据库服务器；") + QStringLiteral("\r\n") + tr("选择“否”：打开本机的数据库文件 %1。")
-                                                                   .arg(QDir::toNativeSeparators(m_home.databasePath()));
-        if (!MessageBoxes::ask(this, Caption(), question, QMessageBox::Warning))
-            return false;
-    }
+    const ConnectionFields fields = ParseConnectionFields(connection);
+    if (SqlDialect::engineOfDriver(fields.driver) == StoreEngine::SQLite)
+        return QDir::toNativeSeparators(fields.database);
+    const QString host = fields.host.isEmpty() ? QStringLiteral("localhost") : fields.host;
+    return TMainFrm::tr("%1 上的数据库 %2").arg(fields.port.isEmpty() ? host : host + QLatin1Char(':') + fields.port,
+                                             fields.database);
 }
 
+QString withPassword(const QString &connection, const QString &password)
+{
+    ConnectionFields fields = ParseConnectionFields(connection);
+    fields.password = password;
+    return ConnectionFieldsText(fields);
+}
+
+} // namespace
+
+void TMainFrm::ShowCatalogSource()
+{
+    if (!m_dm.Adc().isOpen())
+        return;
+    const QString source = catalogSourceText(CurrentConnection(m_dm));
+    m_sourcePanel->setText((m_dm.onServer() ? tr("服务器：") : tr("数据库文件：")) + source);
+    m_sourcePanel->setToolTip(source);
+    setWindowTitle(Caption() + QStringLiteral(" - ") + source);
+}
+
+bool TMainFrm::BringUpHomeCatalog(QString &reason)
+{
+    QString detail;
+    if (!m_home.ensureRoot(&detail)) {
+        reason = QuestionErrorText(tr("创建数据库失败，错误信息："), detail);
+        return false;
+    }
+    return BringUpStore(m_dm, m_home.databasePath(), reason);
+}
+
+// A catalog that cannot be opened does not end the program at once: the user may try again (with
+// the password a server asked for), work on the home's Data.db instead of a server, or quit.
 bool TMainFrm::BringUpDatabase()
 {
-    m_lastError.clear();
     if (m_catalogSource.isEmpty() && m_settings->LoadSettings(SettingsSection::ConnSet))
         m_catalogSource = SavedServerSource(m_settings->record().ConnSelect, m_settings->record().ConnString);
-    if (IsConnectionString(m_catalogSource) && BringUpServerCatalog())
-        return true;
-    const QString path = m_home.databasePath();
-    QString detail;
-    bool ok = false;
-    if (!m_home.ensureRoot(&detail)) {
-        m_lastError = QuestionErrorText(tr("创建数据库失败，错误信息："), detail);
-    } else if (!QFileInfo::exists(path) && !CreateDatabase(path, m_lastError)) {
-    } else if (!OpenDatabase(m_dm, path, m_lastError)) {
-    } else {
-        QStringList names;
-        ok = ExpectedTables(names, m_lastError) && CreateMissingTables(m_dm, names, m_lastError);
+    bool server = IsConnectionString(m_catalogSource);
+    bool keyringRead = false;
+    bool remember = false;
+    for (;;) {
+        QString reason;
+        if (server ? BringUpSource(m_dm, m_catalogSource, reason) : BringUpHomeCatalog(reason)) {
+            if (server && remember)
+                RememberPassword();
+            return true;
+        }
+        if (reason.isEmpty()) // a failure always stops here, also one that came without a message
+            reason = tr("未知错误");
+        const bool askPassword = server && ServerAskedForPassword(reason);
+        if (askPassword && !keyringRead) {
+            keyringRead = true; // the keyring is asked only once the server wants a password
+            const QString remembered = PasswordKeyring::read(PasswordKeyring::AccountOf(m_catalogSource));
+            if (!remembered.isEmpty()) {
+                m_catalogSource = withPassword(m_catalogSource, remembered);
+                continue;
+            }
+        }
+        TStartupFailureDlg dialog({reason, server ? m_home.databasePath() : QString(), askPassword, askPassword}, this);
+        MessageBoxes::runModal(dialog);
+        switch (dialog.choice()) {
+        case StartupChoice::Quit:
+            return false;
+        case StartupChoice::OpenDataDb:
+            server = false;
+            break;
+        case StartupChoice::Retry:
+            if (askPassword) {
+                m_catalogSource = withPassword(m_catalogSource, dialog.password());
+                remember = dialog.rememberPassword();
+            }
+            break;
+        }
     }
-    if (ok)
-        return true;
-    ReportStartupError();
-    return false;
 }
 
-void TMainFrm::ReportStartupError()
+void TMainFrm::RememberPassword()
 {
-    // A failure always ends the start-up, even one that came without a message.
-    if (m_lastError.isEmpty())
-        m_lastError = QuestionErrorText(tr("打开数据库失败，错误信息："), tr("未知错误"));
-    if (MessageBoxes::ask(this, Caption(), m_lastError))
-        OpenWebPage(HelpPages::DatabaseError, this);
+    const QString password = ParseConnectionFields(m_catalogSource).password;
+    QString error;
+    if (!PasswordKeyring::write(PasswordKeyring::AccountOf(m_catalogSource), password, error))
+        MessageBoxes::inform(this, Caption(), tr("密码没有保存到系统密钥环：") + error);
 }
 
 bool TMainFrm::LoadStartupSettings()
@@ -561,22 +601,6 @@ void TMainFrm::RestoreFromTray()
     activateWindow();
 }
 
-bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
-{
-    // The exit key (Ctrl+X) belongs to the text field that has focus: it quits only elsewhere.
-    if (event->type() != QEvent::ShortcutOverride)
-        return false;
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this || !isTextField(widget))
-        return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
-    const QAction *exit = m_actions.value(QStringLiteral("ActSysExit"));
-    if (!exit || QKeySequence(key->keyCombination()) != exit->shortcut())
-        return false;
-    event->accept(); // overrides the shortcut; the key press then reaches the field
-    return true;
-}
-
 void TMainFrm::ShowError(const QString &message)
 {
     MessageBoxes::error(this, Caption(), message);
@@ -596,6 +620,8 @@ void TMainFrm::OpenExportDialog()
 
 void TMainFrm::OpenDatabaseDialog()
 {
-    if (RunDatabaseDialog(*this))
-        LoadCategoryView();
+    if (!RunDatabaseDialog(*this))
+        return;
+    ShowCatalogSource();
+    LoadCategoryView();
 }

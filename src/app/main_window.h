@@ -54,7 +54,6 @@ public:
     QAction *command(const QString &name) const { return m_actions.value(name); }
     QTreeView *categoryTree() const { return m_tree; }
     CategoryTreeModel *categoryModel() const { return m_categories; }
-    const QString &LastError() const { return m_lastError; }
 
     // Rebuilds the tree, selects the first root category and opens its items.
     void LoadCategoryView();
@@ -79,6 +78,8 @@ public:
     Outcome<> ConvertForBrowsing(int formatCode, qint64 cID);
     // Commands on the rows of the active view.
     void SetTickOfSelection(TickMode mode);
+    // Ticks the items of these rows of a view in every table (a click in the tick column, a command).
+    void SetTickOfRows(ItemGridLevel *level, const QVector<qint64> &keys, TickMode mode);
     void UntickAll();
     void DeleteSelectedRows();
     // Category commands.
@@ -95,7 +96,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildCommands();
@@ -109,8 +109,10 @@ private:
     QAction *toolBarEntry(const QString &name, const QString &caption, QAction *command);
 
     bool BringUpDatabase();
-    bool BringUpServerCatalog();
-    void ReportStartupError();
+    bool BringUpHomeCatalog(QString &reason);
+    void RememberPassword();
+    // The open catalog in the status bar and the window title.
+    void ShowCatalogSource();
     bool LoadStartupSettings();
 
     void OnCategorySelected();
@@ -143,7 +145,6 @@ private:
     std::shared_ptr<MediaStore> m_media; // the open catalog's descriptions and pictures
     QString m_mediaSource;               // the connection they belong to
     std::unique_ptr<Settings> m_settings;
-    QString m_lastError;
     QString m_catalogSource;
     bool m_shownOnce = false;
 
@@ -161,6 +162,7 @@ private:
     DescriptionBrowser *m_browser = nullptr;
     PictureStrip *m_pictures = nullptr;
     GroupByBox *m_groupBy = nullptr;
+    QLabel *m_sourcePanel = nullptr;
     QLabel *m_loginPanel = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
     QMenu *m_trayMenu = nullptr;

@@ -54,9 +54,11 @@ PictureStrip::PictureStrip(std::shared_ptr<const PictureSource> source, QWidget 
     setWrapping(true);
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
-    setUniformItemSizes(true);
     setIconSize(QSize(PictureStripModel::ThumbnailSide, PictureStripModel::ThumbnailSide));
-    setGridSize(QSize(PictureStripModel::ThumbnailSide + 12, PictureStripModel::ThumbnailSide + 24));
+    // A caption takes the whole cell, up to two lines: a picture's name is cut only when it
+    // does not fit there, and then in the middle.
+    setWordWrap(true);
+    setGridSize(QSize(PictureStripModel::ThumbnailSide + 24, PictureStripModel::ThumbnailSide + 2 * fontMetrics().height() + 8));
     setTextElideMode(Qt::ElideMiddle);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QAbstractItemView::doubleClicked, this, &PictureStrip::showLarge);

@@ -1,6 +1,5 @@
 #include "program_entry.h"
 
-#include "help_links.h"
 #include "main_window.h"
 #include "message_boxes.h"
 #include "store/data_module.h"
@@ -25,8 +24,7 @@ void ReportCreationFailure(const CreationFailure &failure)
     if (failure.driverMissing) {
         const QString text = QuestionErrorText(
             QCoreApplication::translate("Program", "创建主程序窗口失败，软件运行所需的数据库驱动安装错误，错误信息："), failure.message);
-        if (MessageBoxes::ask(nullptr, caption, text))
-            OpenWebPage(HelpPages::DriverError);
+        MessageBoxes::error(nullptr, caption, text + ContactBlock());
         return;
     }
     MessageBoxes::inform(nullptr, caption, NoticeErrorText(QCoreApplication::translate("Program", "创建主程序窗口失败，错误信息："), failure.message));

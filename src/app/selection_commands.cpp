@@ -69,7 +69,7 @@ void TMainFrm::ChangeShownAndLinked(ItemGridLevel *level, const QVector<qint64> 
     }
     const QVector<qint64> &ids = linked.value();
     const bool linkForms = SelectedCategory() != nullptr;
-    QString linkError;
+    // A form that could not follow leaves every form as it was, and says why.
     const Outcome<> outcome = RunJob(tr("正在处理数据..."), [&](JobContext &job) {
         job.dm.beginWork();
         const Outcome<> shown = AttemptStore([&] { changeShown(job.dm); });
@@ -77,21 +77,16 @@ void TMainFrm::ChangeShownAndLinked(ItemGridLevel *level, const QVector<qint64> 
             job.dm.rollbackWork();
             return shown;
         }
+        QString error;
         const bool linked = !linkForms || forEachSlice(ids, [&](const QString &list) {
-            return changeLinked(job.dm, list, linkError);
+            return changeLinked(job.dm, list, error);
         });
         if (job.records.isCancelled() || !linked) {
             job.dm.rollbackWork();
-            return job.records.isCancelled() ? Outcome<>::cancelled() : Outcome<>::done();
+            return job.records.isCancelled() ? Outcome<>::cancelled() : Outcome<>::failed(error);
         }
-        QString error;
-        if (!job.dm.commitWork(&error))
-            linkError = error;
-        return Outcome<>::done();
+        return job.dm.commitWork(&error) ? Outcome<>::done() : Outcome<>::failed(error);
     });
-    // A form that could not follow leaves every form as it was; its reason is kept, not shown.
-    if (!linkError.isEmpty())
-        m_lastError = linkError;
     if (outcome.isFailed())
         ShowError(outcome.error());
     RereadItems(); // the rows as the database holds them, also after a failure
@@ -102,7 +97,11 @@ void TMainFrm::SetTickOfSelection(TickMode mode)
     ItemGridLevel *level = ActiveLevel();
     if (!level)
         return;
-    const QVector<qint64> keys = level->model()->keysOf(level->selectedRows());
+    SetTickOfRows(level, level->model()->keysOf(level->selectedRows()), mode);
+}
+
+void TMainFrm::SetTickOfRows(ItemGridLevel *level, const QVector<qint64> &keys, TickMode mode)
+{
     if (keys.isEmpty())
         return;
     // The linked statements skip the table whose rows were changed here: the shown one.
@@ -125,7 +124,7 @@ void TMainFrm::UntickAll()
         });
     });
     if (outcome.isFailed())
-        m_lastError = outcome.error(); // kept, not shown
+        ShowError(outcome.error());
     else if (outcome.isDone())
         RereadItems();
 }
@@ -140,7 +139,7 @@ static QString DeleteRowsQuestion(int count, const QString &firstTitle)
         title = title.left(shownLength);
     if (cut || count > 1)
         title += QStringLiteral("…");
-    return TMainFrm::tr("您确定要删除选中的%1个宝贝（%2）吗？").arg(count).arg(title);
+    return TMainFrm::tr("您确定要删除选中的%n个宝贝（%1）吗？", nullptr, count).arg(title);
 }
 
 void TMainFrm::DeleteSelectedRows()

@@ -78,7 +78,24 @@ QVariant StagingFileModel::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return value;
+    // The grid elides long paths in the middle: the whole path is the tooltip.
+    if (role == Qt::ToolTipRole && (index.column() == Path || index.column() == PictureDir))
+        return value;
     return QVariant();
+}
+
+// The headers in the interface's language; the column names stay the table's own.
+QString StagingFileModel::columnCaption(int column) const
+{
+    switch (column) {
+    case Id: return QStringLiteral("ID");
+    case Path: return tr("文件路径");
+    case Flag: return m_flagColumn == QStringLiteral("导入图片") ? tr("导入图片") : tr("导出图片");
+    case PictureDir: return tr("图片路径");
+    case Category: return tr("分类");
+    case Parent: return tr("上层分类");
+    default: return columnName(column);
+    }
 }
 
 QVariant StagingFileModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -89,7 +106,7 @@ QVariant StagingFileModel::headerData(int section, Qt::Orientation orientation, 
         return QVariant();
     if (orientation == Qt::Vertical)
         return QString();
-    return section == Id ? QStringLiteral("ID") : columnName(section);
+    return columnCaption(section);
 }
 
 Qt::ItemFlags StagingFileModel::flags(const QModelIndex &index) const

@@ -37,6 +37,7 @@ signals:
 private:
     enum Column { Id, Path, Flag, PictureDir, Category, Parent, CategoryId, ColumnCount };
     QString columnName(int column) const;
+    QString columnCaption(int column) const;
 
     TDm &m_dm;
     QString m_table;

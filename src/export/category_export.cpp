@@ -411,6 +411,6 @@ QString ExportSucceededQuestion(const ExportShortfall &shortfall)
 {
     const QString missing = ExportShortfallText(shortfall);
     if (missing.isEmpty())
-        return QCoreApplication::translate("Export", "导出成功，是否打开查看导出文件？");
-    return QCoreApplication::translate("Export", "导出成功！") + kCrLf + missing + kCrLf + kCrLf + QCoreApplication::translate("Export", "是否打开查看导出文件？");
+        return QCoreApplication::translate("Export", "导出成功，是否打开导出文件所在的文件夹？");
+    return QCoreApplication::translate("Export", "导出成功！") + kCrLf + missing + kCrLf + kCrLf + QCoreApplication::translate("Export", "是否打开导出文件所在的文件夹？");
 }

@@ -96,5 +96,5 @@ QString ExportCsvPath(const QString &typedName);
 // Texts of the export's messages.
 QString SingleExportExistsText();
 QString ExportFailedText(const QString &reason);
-// "导出成功，是否打开查看导出文件？", with the shortfall's lines when something was missing.
+// "导出成功，是否打开导出文件所在的文件夹？", with the shortfall's lines when something was missing.
 QString ExportSucceededQuestion(const ExportShortfall &shortfall = {});

@@ -199,9 +199,6 @@ void readField(const IniFile &ini, const LiveKey &key, SettingsRecord &record)
 
 // ---- The start-up read ----------------------------------------------------------------
 
-// Base address of the maker's web server.
-const QString kWebBase = QStringLiteral("https://rowshift.example.org/");
-
 struct InactiveKey
 {
     const char *name;
@@ -270,7 +267,7 @@ std::vector<StartupStep> startupSteps(const QString &programFolder)
         {{}, {}, {AddressList}},
         {{}, {{"WELCOME", {{"WelcomeNotice", true}}}}, {}},
         {{}, {{"TOPAPP", {{"App_Key", QString()}, {"App_Secret", QString()}}}}, {}},
-        {{}, {{"ReplaceOption", {{"ReplaceType", 0}, {"ReplaceAddr", kWebBase}}}}, {}},
+        {{}, {{"ReplaceOption", {{"ReplaceType", 0}, {"ReplaceAddr", QString()}}}}, {}},
         {{}, {{"DESCEDIT", descEdit}},
          {PT1ReplaceList, PT2ReplaceList, TZ1ReplaceList, TZ2ReplaceList, TZ3ReplaceList, DelContentList,
           AddContentList, NewContentList, ZZ1ReplaceList, ZZ2ReplaceList}},

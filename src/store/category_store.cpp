@@ -181,6 +181,17 @@ bool ReadCategory(TDm &dm, qint64 cID, CategoryRow &row)
     return found;
 }
 
+qint64 CountCategoryItems(TDm &dm, const QString &cidList)
+{
+    return dm.scalar(QStringLiteral("select count(*) from BaseData where cID in (") + requireList(cidList) + QLatin1Char(')'))
+        .toLongLong();
+}
+
+qint64 CountAllItems(TDm &dm)
+{
+    return dm.scalar(QStringLiteral("select count(*) from BaseData")).toLongLong();
+}
+
 QList<CategorySummary> CategorySummaries(TDm &dm)
 {
     QSqlQuery &q = dm.exec(QStringLiteral(

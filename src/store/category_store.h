@@ -51,6 +51,10 @@ void DeleteCategories(TDm &dm, const QString &cidList);
 qint64 FindCategoryByPath(TDm &dm, const QString &path);
 QString ChildCategoryIds(TDm &dm, qint64 cID);
 QString CategoryAndDescendants(TDm &dm, qint64 cID);
+// The items filed in the categories of a list ("3,5,8"), counted as the catalog lists them.
+qint64 CountCategoryItems(TDm &dm, const QString &cidList);
+// Every item of the catalog.
+qint64 CountAllItems(TDm &dm);
 void ChildCategories(TDm &dm, QList<CategoryChild> &children, qint64 pID);
 
 // The visible children of a parent (0 for the top level), ordered by cID.

@@ -272,18 +272,14 @@ void TDm::rollbackWork()
 
 QString ContactBlock()
 {
-    return kCrLf + kCrLf + QCoreApplication::translate("Store", "岚石通技术支持") + kCrLf
-        + QCoreApplication::translate("Store", "问题反馈：https://rowshift.example.org/support") + kCrLf
-        + QCoreApplication::translate("Store", "电子邮件：support@rowshift.example.org");
+    return kCrLf + kCrLf
+        + QCoreApplication::translate("Store", "常见问题的解决方法见使用帮助（菜单“帮助”→“使用帮助”）。");
 }
 
+// What failed and why; the window that shows it adds the choices it offers.
 QString QuestionErrorText(const QString &title, const QString &detail)
 {
-    return title + kCrLf + detail + kCrLf + kCrLf
-        + QCoreApplication::translate("Store", "选择“是”：将退出程序，同时可查看该错误的相关解决方法；") + kCrLf
-        + QCoreApplication::translate("Store", "选择“否”：将退出程序。") + kCrLf + kCrLf
-        + QCoreApplication::translate("Store", "请尝试我们提供的解决方法处理一下，再重新打开软件，如果仍然无法运行，请联系我们协助解决！")
-        + ContactBlock();
+    return title + kCrLf + detail;
 }
 
 QString NoticeErrorText(const QString &title, const QString &detail)
@@ -688,4 +684,16 @@ bool BringUpSource(TDm &dm, const QString &source, QString &error)
         return false;
     }
     return prepareTables(dm, error);
+}
+
+QString CatalogEngineVersion(TDm &dm)
+{
+    const bool server = dm.onServer();
+    const QString engine = server ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+    if (!dm.Adc().isOpen())
+        return engine;
+    QSqlQuery q(dm.Adc());
+    const bool read = q.exec(server ? QStringLiteral("SHOW server_version") : QStringLiteral("SELECT sqlite_version()"))
+        && q.next();
+    return read ? engine + QLatin1Char(' ') + q.value(0).toString() : engine;
 }

@@ -100,7 +100,8 @@ private:
 // The message of a failed statement; a connection the server ended is said in words first.
 QString StoreErrorText(const QSqlError &error);
 
-// Text of a yes/no start-up question and of an error notice.
+// The reason of a failure (its title and detail, the choices left to the window that shows it),
+// an error notice, and the pointer to the manual that notices end with.
 QString QuestionErrorText(const QString &title, const QString &detail);
 QString NoticeErrorText(const QString &title, const QString &detail);
 QString ContactBlock();
@@ -133,3 +134,6 @@ bool BringUpStore(TDm &dm, const QString &path, QString &error);
 bool BringUpSource(TDm &dm, const QString &source, QString &error);
 // True when the text names a connection rather than a file ("Driver=...;...").
 bool IsConnectionString(const QString &source);
+// The engine of the open catalog and its version ("SQLite 3.40.1", "PostgreSQL 15.5"); the engine's
+// name alone when the version cannot be read.
+QString CatalogEngineVersion(TDm &dm);

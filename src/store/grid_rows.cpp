@@ -135,12 +135,6 @@ void GridRows::deleteRows(const QVector<qint64> &keys)
         m_dm.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(m_table, quoted(m_key), keyList(keys, from, kChunk)));
 }
 
-void GridRows::writeValue(const QString &column, qint64 key, const QVariant &value)
-{
-    m_dm.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE %3=?").arg(m_table, quoted(column), quoted(m_key)), {value, key});
-    m_dm.AdqExec().finish();
-}
-
 QList<QVariantList> StagingListRows(TDm &dm, const QString &table, const QStringList &columns)
 {
     QList<QVariantList> rows;

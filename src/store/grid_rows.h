@@ -32,7 +32,6 @@ public:
     // mode 0 ticks, 1 reverses, 2 clears the tick column of the rows.
     void writeTicks(const QString &tickColumn, const QVector<qint64> &keys, int mode);
     void deleteRows(const QVector<qint64> &keys);
-    void writeValue(const QString &column, qint64 key, const QVariant &value);
 
 private:
     QString quoted(const QString &name) const;

@@ -47,8 +47,8 @@ private slots:
     void largeCategoryIsReadLazily();
     void openLocatesAndRereadKeepsTheRow();
     void headerClickSortsAndKeepsCurrentRow();
-    void tickCellIsWrittenAtOnceToItsTableOnly();
-    void onlyTaobaoDescriptionIsEditable();
+    void tickCellAsksForTheItemsTick();
+    void noCellIsEditable();
     void footerCountsShownRows();
     void pictureCellsShowStoredPicture();
     void groupingShowsGroupRows();
@@ -209,45 +209,47 @@ void TestItemGrid::headerClickSortsAndKeepsCurrentRow()
     QCOMPARE(shownNames(level).first(), QStringLiteral("e"));
 }
 
-void TestItemGrid::tickCellIsWrittenAtOnceToItsTableOnly()
+// A click in the tick column asks for the item's tick (the main window ticks it in every
+// table); the grid itself writes nothing.
+void TestItemGrid::tickCellAsksForTheItemsTick()
 {
     StoreFixture store;
     const qint64 c = store.category(QStringLiteral("c"));
     const qint64 bID = store.item(c, QStringLiteral("x"), true, true);
     ItemGridLevel level(store.dm, BaseGridView(), store.home().imagesDir(), QColor());
     level.openQuery(baseQuery(c));
+    QSignalSpy asked(&level, &ItemGridLevel::tickRequested);
     const QModelIndex tick = level.model()->index(0, 0);
     QVERIFY(tick.flags() & Qt::ItemIsUserCheckable);
     QVERIFY(!(tick.flags() & Qt::ItemIsEditable));
     QCOMPARE(tick.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QVERIFY(level.model()->setData(tick, Qt::Checked, Qt::CheckStateRole));
-    QCOMPARE(store.tick(QStringLiteral("BaseData"), bID), -1);
-    QCOMPARE(store.tick(QStringLiteral("BabyData"), bID), 0);
-    QCOMPARE(store.tick(QStringLiteral("PPData"), bID), 0);
-    QCOMPARE(tick.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
     QVERIFY(level.model()->setData(tick, Qt::Unchecked, Qt::CheckStateRole));
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[0][0].toLongLong(), bID);
+    QVERIFY(asked[0][1].value<TickMode>() == TickMode::Tick);
+    QVERIFY(asked[1][1].value<TickMode>() == TickMode::Untick);
     QCOMPARE(store.tick(QStringLiteral("BaseData"), bID), 0);
-    // other columns of the generic view are read-only
-    QVERIFY(!level.model()->setData(level.model()->index(0, 1), QStringLiteral("y")));
 }
 
-void TestItemGrid::onlyTaobaoDescriptionIsEditable()
+// Grid cells never edit stored values: single items are edited by commands.
+void TestItemGrid::noCellIsEditable()
 {
     StoreFixture store;
     const qint64 c = store.category(QStringLiteral("c"));
-    const qint64 bID = store.item(c, QStringLiteral("x"), true, false);
-    ItemGridLevel baby(store.dm, BabyGridView(), store.home().imagesDir(), QColor());
-    baby.openQuery({QStringLiteral("select * from BabyData Where cID =%1 Order by ID").arg(c), QStringLiteral("ID"), 0, true});
-    const QModelIndex description = baby.model()->index(0, BabyGridView().indexOf(QStringLiteral("宝贝描述")));
-    QVERIFY(description.flags() & Qt::ItemIsEditable);
-    QVERIFY(baby.model()->setData(description, QStringLiteral("/d/new.htm")));
-    QCOMPARE(store.dm.scalar(QStringLiteral("select 宝贝描述 from BabyData where bID=?"), {bID}).toString(),
-             QStringLiteral("/d/new.htm"));
-    QVERIFY(!(baby.model()->index(0, 1).flags() & Qt::ItemIsEditable));
-
-    ItemGridLevel base(store.dm, BaseGridView(), store.home().imagesDir(), QColor());
-    base.openQuery(baseQuery(c));
-    QVERIFY(!(base.model()->index(0, BaseGridView().indexOf(QStringLiteral("商品描述"))).flags() & Qt::ItemIsEditable));
+    const qint64 bID = store.item(c, QStringLiteral("x"), true, true);
+    for (const GridViewDef *def : {&BaseGridView(), &BabyGridView(), &PPGridView()}) {
+        ItemGridLevel level(store.dm, *def, store.home().imagesDir(), QColor());
+        level.openQuery({QStringLiteral("select * from %1 Where cID =%2").arg(def->table).arg(c), def->key, 0, true});
+        QCOMPARE(level.model()->rowCount(), 1);
+        QCOMPARE(level.view()->editTriggers(), QAbstractItemView::NoEditTriggers);
+        for (int column = 0; column < def->columns.size(); ++column) {
+            const QModelIndex cell = level.model()->index(0, column);
+            QVERIFY2(!(cell.flags() & Qt::ItemIsEditable), qPrintable(def->columns[column].name));
+            QVERIFY(!level.model()->setData(cell, QStringLiteral("/d/new.htm")));
+        }
+    }
+    QCOMPARE(store.dm.scalar(QStringLiteral("select count(*) from BabyData where bID=? and 宝贝描述='/d/new.htm'"), {bID}).toInt(), 0);
 }
 
 void TestItemGrid::footerCountsShownRows()
@@ -331,8 +333,10 @@ void TestItemGrid::groupingShowsGroupRows()
     // group rows stand for no item: selecting one with an item row acts on the item only
     QCOMPARE(model->keysOf({2, 3}), QVector<qint64>{ids[1]});
     QVERIFY(!model->setData(model->index(2, 0), Qt::Checked, Qt::CheckStateRole));
+    QSignalSpy asked(model, &ItemGridModel::tickRequested);
     QVERIFY(model->setData(model->index(4, 0), Qt::Checked, Qt::CheckStateRole));
-    QCOMPARE(store.tick(QStringLiteral("BaseData"), ids[4]), -1);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0][0].toLongLong(), ids[4]);
 
     // a click on a group row folds it up, and again opens it
     QTest::mouseClick(level.view()->viewport(), Qt::LeftButton, {}, level.view()->visualRect(model->index(2, 0)).center());

@@ -11,11 +11,14 @@
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "app/program_entry.h"
+#include "app/startup_failure_dialog.h"
 #include "app_fixture.h"
 #include "base/ansi_text.h"
 #include "store/category_store.h"
+#include "store/item_edit_store.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -134,15 +137,20 @@ private slots:
     void storeFailuresEndStartup();
     void unreadableListFileEndsStartup();
     void creationFailuresOfferHelp();
+    void startupDialogTakesAPassword();
+    void statusBarNamesTheOpenCatalog();
     void unreadableTreeLeavesWindowOpen();
     void frameHoldsMenusBarsAndPanes();
     void sharedKeysGoToTheActingCommand_data();
     void sharedKeysGoToTheActingCommand();
     void menuMnemonicWinsOverCommandKey();
-    void exitKeyCutsInTextFields();
+    void quitKeyIsTheDesktopsOwn();
     void showsTreeAndFirstRootCategory();
     void tickCommandsReachEveryForm();
     void failedLinkChangesNoForm();
+    void mouseTickBelongsToTheItem_data();
+    void mouseTickBelongsToTheItem();
+    void highlightedItemFollowsTheView();
     void largeSelectionReachesEveryForm();
     void deleteRemovesEveryForm();
     void commandsActOnTheShownTable();
@@ -154,7 +162,7 @@ private slots:
     void renameAndCopyCategories();
     void deleteAndClearCategories();
     void droppedHeaderGroupsTheActiveView();
-    void helpCommandsOpenPages();
+    void helpOpensTheLocalManual();
     void helpWithoutBrowserSaysSo();
     void minimiseRestoreAndClose();
 };
@@ -174,7 +182,7 @@ void TestMainWindow::startsOnAnEmptyHome()
     QCOMPARE(present, QVector<bool>(9, true));
     QCOMPARE(w.topLevelCount(), 0);
     QVERIFY(!w.level("cxgrdlvl_Base")->model()->isOpen()); // no item query is opened
-    QCOMPARE(w.frm.windowTitle(), QStringLiteral("岚石通 V2.01"));
+    QCOMPARE(w.frm.windowTitle(), QStringLiteral("岚石通 V2.01 - ") + QDir::toNativeSeparators(home.home().databasePath()));
     QCOMPARE(w.frm.size(), QSize(1000, 700));
     QVERIFY(w.frm.findChild<QLabel *>(QStringLiteral("StatusPanel2"))->text().startsWith(QStringLiteral("登陆时间：")));
     // the commands that need a category do nothing without one
@@ -189,17 +197,19 @@ void TestMainWindow::storeFailuresEndStartup_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("retry");
     QTest::newRow("damaged database") << "junk" << QStringLiteral("打开数据库失败，错误信息：") << true;
     QTest::newRow("database is a folder") << "folder" << QStringLiteral("打开数据库失败，错误信息：") << false;
     QTest::newRow("home under a file") << "home under file" << QStringLiteral("创建数据库失败，错误信息：") << true;
 }
 
+// The start-up question gives the reason and the choices 重试 / 退出 (Data.db itself failed, so it
+// is not offered); a retry after the cause is gone starts the program.
 void TestMainWindow::storeFailuresEndStartup()
 {
     QFETCH(QString, damage);
     QFETCH(QString, title);
-    QFETCH(bool, yes);
+    QFETCH(bool, retry);
     TempHome temp;
     Home home = temp.home();
     if (damage == QLatin1String("junk"))
@@ -210,21 +220,77 @@ void TestMainWindow::storeFailuresEndStartup()
         QVERIFY(TestFiles::write(temp.path(QStringLiteral("file")), "x"));
         home = Home(temp.path(QStringLiteral("file/home")));
     }
-    PageRecorder pages;
+    const auto repair = [&] {
+        if (damage == QLatin1String("junk"))
+            QVERIFY(QFile::remove(home.databasePath()));
+        else
+            QVERIFY(QFile::remove(temp.path(QStringLiteral("file"))));
+    };
     MessageBoxes::Script script;
-    script.answer(yes ? QMessageBox::Yes : QMessageBox::No);
+    QString reason;
+    script.onDialog([&](QDialog &dialog) {
+        QCOMPARE(dialog.objectName(), QStringLiteral("StartupFailureDlg"));
+        reason = dialog.findChild<QLabel *>(QStringLiteral("lblReason"))->text();
+        QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("btnOpenDataDb")));
+        QVERIFY(!dialog.findChild<QLineEdit *>(QStringLiteral("edtPassword")));
+        if (retry)
+            repair();
+        dialog.findChild<QPushButton *>(retry ? QStringLiteral("btnRetry") : QStringLiteral("btnQuit"))->click();
+    });
     Window w(home);
-    QVERIFY(!w.frm.Initialize());
-    QVERIFY(!w.frm.isVisible());
-    QCOMPARE(script.shown().size(), 1);
-    const MessageBoxes::Shown &shown = script.shown().first();
-    QCOMPARE(shown.caption, TMainFrm::Caption());
-    QCOMPARE(shown.icon, QMessageBox::Question);
-    QCOMPARE(shown.buttons, QMessageBox::Yes | QMessageBox::No);
-    QVERIFY2(shown.text.startsWith(title + QStringLiteral("\r\n")), qPrintable(shown.text));
-    QVERIFY(shown.text.endsWith(ContactBlock()));
-    QCOMPARE(pages.pages, yes ? QList<QUrl>{QUrl(QStringLiteral("https://rowshift.example.org/help/Grabnest/help/UnRegisterOLEDB.asp"))}
-                              : QList<QUrl>{});
+    QCOMPARE(w.frm.Initialize(), retry);
+    QVERIFY2(reason.contains(title), qPrintable(reason));
+    QVERIFY(!reason.contains(QStringLiteral("选择“是”")));
+    QVERIFY(script.shown().isEmpty());
+    QCOMPARE(script.pendingDialogs(), 0);
+}
+
+void TestMainWindow::startupDialogTakesAPassword()
+{
+    // a server that asked for a password: the field, the keyring's offer, and Data.db as a way out
+    TStartupFailureDlg::Failure failure;
+    failure.reason = QStringLiteral("FATAL:  password authentication failed for user \"shop\"");
+    failure.dataDbPath = QStringLiteral("/home/seller/.local/share/rowshift/Data.db");
+    failure.askPassword = ServerAskedForPassword(failure.reason);
+    failure.offerRemember = true;
+    QVERIFY(failure.askPassword);
+    TStartupFailureDlg dialog(failure);
+    auto *password = dialog.findChild<QLineEdit *>(QStringLiteral("edtPassword"));
+    QVERIFY(password);
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(password, QStringLiteral("s3cret;x"));
+    dialog.findChild<QCheckBox *>(QStringLiteral("chkRemember"))->setChecked(true);
+    dialog.findChild<QPushButton *>(QStringLiteral("btnRetry"))->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.choice(), StartupChoice::Retry);
+    QCOMPARE(dialog.password(), QStringLiteral("s3cret;x"));
+    QVERIFY(dialog.rememberPassword());
+
+    TStartupFailureDlg local(failure);
+    local.findChild<QPushButton *>(QStringLiteral("btnOpenDataDb"))->click();
+    QCOMPARE(local.choice(), StartupChoice::OpenDataDb);
+    QVERIFY(!local.rememberPassword());
+
+    // other refusals get no password field
+    QVERIFY(ServerAskedForPassword(QStringLiteral("fe_sendauth: no password supplied")));
+    QVERIFY(!ServerAskedForPassword(QStringLiteral("could not connect to server: Connection refused")));
+    TStartupFailureDlg down({QStringLiteral("could not connect"), failure.dataDbPath, false, false});
+    QVERIFY(!down.findChild<QLineEdit *>(QStringLiteral("edtPassword")));
+    down.findChild<QPushButton *>(QStringLiteral("btnQuit"))->click();
+    QCOMPARE(down.choice(), StartupChoice::Quit);
+    QCOMPARE(down.result(), int(QDialog::Rejected));
+}
+
+void TestMainWindow::statusBarNamesTheOpenCatalog()
+{
+    StoreFixture store;
+    Window w(store.home());
+    QVERIFY(w.start());
+    const QString path = QDir::toNativeSeparators(Home(store.home()).databasePath());
+    const QString shown = w.frm.findChild<QLabel *>(QStringLiteral("StatusPanel1"))->text();
+    QVERIFY2(shown.contains(path), qPrintable(shown));
+    QVERIFY(w.frm.windowTitle().startsWith(TMainFrm::Caption()));
+    QVERIFY(w.frm.windowTitle().contains(path));
 }
 
 void TestMainWindow::unreadableListFileEndsStartup()
@@ -237,8 +303,10 @@ void TestMainWindow::unreadableListFileEndsStartup()
     QVERIFY(!w.frm.isVisible());
     QCOMPARE(script.shown().size(), 1);
     QCOMPARE(script.shown().first().icon, QMessageBox::Critical);
-    QCOMPARE(script.shown().first().text,
-             QStringLiteral("初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock());
+    QVERIFY(script.shown().first().text.startsWith(
+        QStringLiteral("初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！\r\n")));
+    QVERIFY2(script.shown().first().text.contains(QStringLiteral("AddressList.txt")), qPrintable(script.texts().join(u'|')));
+    QVERIFY(script.shown().first().text.endsWith(ContactBlock()));
 
     // the same folder read normally starts
     MessageBoxes::Script quiet;
@@ -251,18 +319,18 @@ void TestMainWindow::creationFailuresOfferHelp()
 {
     PageRecorder pages;
     MessageBoxes::Script script;
-    script.answer(QMessageBox::Yes);
     ReportCreationFailure({QStringLiteral("Error creating object"), true});
     ReportCreationFailure({QStringLiteral("out of memory"), false});
     QCOMPARE(script.shown().size(), 2);
     QCOMPARE(script.shown()[0].caption, QStringLiteral("岚石通"));
+    QCOMPARE(script.shown()[0].icon, QMessageBox::Critical);
     QCOMPARE(script.shown()[0].text,
-             QuestionErrorText(QStringLiteral("创建主程序窗口失败，软件运行所需的数据库驱动安装错误，错误信息："),
-                               QStringLiteral("Error creating object")));
+             QStringLiteral("创建主程序窗口失败，软件运行所需的数据库驱动安装错误，错误信息：\r\nError creating object")
+                 + ContactBlock());
     QCOMPARE(script.shown()[1].icon, QMessageBox::Information);
     QCOMPARE(script.shown()[1].text,
              NoticeErrorText(QStringLiteral("创建主程序窗口失败，错误信息："), QStringLiteral("out of memory")));
-    QCOMPARE(pages.pages, QList<QUrl>{QUrl(QStringLiteral("https://rowshift.example.org/help/Grabnest/help/MDACError.asp"))});
+    QVERIFY(pages.pages.isEmpty()); // the help is the local manual, pointed to in the text
 }
 
 void TestMainWindow::unreadableTreeLeavesWindowOpen()
@@ -296,8 +364,7 @@ void TestMainWindow::frameHoldsMenusBarsAndPanes()
                           QStringLiteral("取消勾选(&U)"), QStringLiteral("反向勾选(&U)"), QStringLiteral("取消所有勾选(&I)"),
                           QStringLiteral("-"), QStringLiteral("批量编辑(&P)…")}));
     QCOMPARE(entries(w.action("actMenuHelp")->menu()->actions()),
-             (QStringList{QStringLiteral("使用帮助(&H)"), QStringLiteral("软件升级(&C)"), QStringLiteral("-"),
-                          QStringLiteral("访问岚石网站"), QStringLiteral("-"), QStringLiteral("关于(&A)...")}));
+             (QStringList{QStringLiteral("使用帮助(&H)"), QStringLiteral("-"), QStringLiteral("关于(&A)...")}));
     QVERIFY(!w.action("actImportYA")->isEnabled());
     QVERIFY(!w.action("actBrowseYA")->isEnabled());
     QVERIFY(!w.frm.findChild<QAction *>(QStringLiteral("btnImportYA"))->isEnabled());
@@ -362,8 +429,8 @@ void TestMainWindow::sharedKeysGoToTheActingCommand_data()
     row("actBrowseTB", "浏览淘宝数据(&L)", "Ctrl+L");
     row("actClearDIM", "清空信息(&L)", "");
     row("actBrowsePP", "浏览拍拍数据(&R)", "Ctrl+R");
-    row("ActSysExit", "退出(&X)", "Ctrl+X");
-    row("actWinCut", "剪切(&X)", "");
+    row("ActSysExit", "退出(&X)", "Ctrl+Q");
+    row("actWinCut", "剪切(&X)", "Ctrl+X"); // placed nowhere: the key stays with text fields
     row("actCanCheck", "取消勾选(&U)", "Ctrl+U");
     row("actBrowseBase", "浏览通用数据格式(&U)", "");
     row("actRevCheck", "反向勾选(&U)", "Space");
@@ -407,22 +474,26 @@ void TestMainWindow::menuMnemonicWinsOverCommandKey()
     QCOMPARE(caption, QStringLiteral("修改数据分类"));
 }
 
-void TestMainWindow::exitKeyCutsInTextFields()
+void TestMainWindow::quitKeyIsTheDesktopsOwn()
 {
     StoreFixture store;
     store.category(QStringLiteral("A"));
     Window w(store.home());
     QVERIFY(w.start());
     w.frm.activateWindow();
+    const QKeySequence quit(Qt::CTRL | Qt::Key_Q); // the desktops' Quit key (QKeySequence::Quit)
+    QCOMPARE(w.action("ActSysExit")->shortcut(), quit);
+    // Ctrl+X with the grid focused is no command of the window: the program stays
     QSignalSpy exits(w.action("ActSysExit"), &QAction::triggered);
-    auto *pane = w.frm.findChild<DescriptionBrowser *>(QStringLiteral("WebBrowser"));
-    pane->setFocus();
-    QTest::keyClick(pane, Qt::Key_X, Qt::ControlModifier);
+    w.active()->view()->setFocus();
+    QTest::keyClick(w.active()->view(), Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(exits.count(), 0);
     QVERIFY(w.frm.isVisible());
+    MessageBoxes::Script script;
     w.tree()->setFocus();
-    QTest::keyClick(w.tree(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keySequence(w.tree(), quit);
     QCOMPARE(exits.count(), 1);
+    QVERIFY(script.shown().isEmpty()); // quitting asks nothing
 }
 
 void TestMainWindow::showsTreeAndFirstRootCategory()
@@ -549,6 +620,67 @@ void TestMainWindow::tickCommandsReachEveryForm()
     QCOMPARE(ticks(ids[0]), ticked);
 }
 
+void TestMainWindow::mouseTickBelongsToTheItem_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("generic view") << QStringLiteral("actBrowseBase");
+    QTest::newRow("Taobao view") << QStringLiteral("actBrowseTB");
+    QTest::newRow("Paipai view") << QStringLiteral("actBrowsePP");
+}
+
+// A click in the tick column ticks the item in every table, so that every view, the batch edit's
+// "只编辑勾选的商品" and the exports of "勾选的数据" see the same ticks.
+void TestMainWindow::mouseTickBelongsToTheItem()
+{
+    QFETCH(QString, command);
+    StoreFixture store;
+    const qint64 c = store.category(QStringLiteral("c"));
+    QVector<qint64> ids;
+    for (int i = 0; i < 3; ++i)
+        ids << store.item(c, QStringLiteral("item %1").arg(i), true, true);
+    Window w(store.home());
+    QVERIFY(w.start());
+    w.trigger(command.toLatin1().constData());
+    MessageBoxes::Script script;
+    ItemGridModel *model = w.active()->model();
+    const int tick = w.active()->def().indexOf(w.active()->def().tickColumn);
+    for (int row : {0, 2})
+        QVERIFY(model->setData(model->index(row, tick), Qt::Checked, Qt::CheckStateRole)); // what a click does
+    const QVector<qint64> ticked{w.active()->model()->value(0, QStringLiteral("bID")).toLongLong(),
+                                 w.active()->model()->value(2, QStringLiteral("bID")).toLongLong()};
+    for (const char *table : {"BaseData", "BabyData", "PPData"})
+        for (qint64 id : ids)
+            QCOMPARE(store.tick(QString::fromLatin1(table), id), ticked.contains(id) ? -1 : 0);
+    QCOMPARE(EditScopeItems(store.dm, QString::number(c), true).size(), 2);
+    QCOMPARE(model->index(2, tick).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    for (ItemGridLevel *other : {w.level("cxgrdlvl_Base"), w.level("cxgrdlvl_Baby"), w.level("cxgrdlvl_PP")}) {
+        int shown = 0;
+        for (int r = 0; r < other->model()->rowCount(); ++r)
+            shown += other->model()->index(r, tick).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        QCOMPARE(shown, 2);
+    }
+    QVERIFY(model->setData(model->index(0, tick), Qt::Unchecked, Qt::CheckStateRole));
+    for (const char *table : {"BaseData", "BabyData", "PPData"})
+        QCOMPARE(store.tick(QString::fromLatin1(table), ticked[0]), 0);
+    QVERIFY(script.shown().isEmpty());
+}
+
+void TestMainWindow::highlightedItemFollowsTheView()
+{
+    StoreFixture store;
+    const qint64 c = store.category(QStringLiteral("c"));
+    for (int i = 0; i < 4; ++i)
+        store.item(c, QStringLiteral("item %1").arg(i), true, true);
+    Window w(store.home());
+    QVERIFY(w.start());
+    w.active()->setCurrentRow(2);
+    const QVariant item = w.active()->currentValue(QStringLiteral("bID"));
+    for (const char *command : {"actBrowseTB", "actBrowsePP", "actBrowseBase"}) {
+        w.trigger(command);
+        QCOMPARE(w.active()->currentValue(QStringLiteral("bID")), item);
+    }
+}
+
 void TestMainWindow::failedLinkChangesNoForm()
 {
     StoreFixture store;
@@ -560,11 +692,12 @@ void TestMainWindow::failedLinkChangesNoForm()
     MessageBoxes::Script script;
     w.selectRows({0});
     w.trigger("actCheck");
-    // the item keeps one tick in all its forms; the reason is kept, not shown
+    // the item keeps one tick in all its forms, and the reason is shown
     QCOMPARE(store.tick(QStringLiteral("BaseData"), id), 0);
     QCOMPARE(store.tick(QStringLiteral("BabyData"), id), 0);
-    QVERIFY(w.frm.LastError().contains(QStringLiteral("locked")));
-    QVERIFY(script.shown().isEmpty());
+    QCOMPARE(script.shown().size(), 1);
+    QCOMPARE(script.shown().first().icon, QMessageBox::Critical);
+    QVERIFY2(script.shown().first().text.contains(QStringLiteral("locked")), qPrintable(script.texts().join(u'|')));
     QCOMPARE(w.active()->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
 }
 
@@ -598,7 +731,7 @@ void TestMainWindow::largeSelectionReachesEveryForm()
     w.frm.findChild<QAction *>(QStringLiteral("btnDelete"))->trigger();
     for (const char *table : {"BaseData", "BabyData", "PPData"})
         QCOMPARE(store.count(QString::fromLatin1(table), c), 0);
-    QVERIFY(w.frm.LastError().isEmpty());
+    QCOMPARE(script.shown().size(), 1); // the question, and no failure
 }
 
 void TestMainWindow::deleteRemovesEveryForm()
@@ -963,7 +1096,7 @@ void TestMainWindow::deleteAndClearCategories()
     script.answer(QMessageBox::Yes);
     w.trigger("ActCatClear");
     QCOMPARE(script.shown().first().caption, QStringLiteral("提示"));
-    QCOMPARE(script.shown().first().text, QStringLiteral("是否清中选中的分类的所有数据？"));
+    QCOMPARE(script.shown().first().text, QStringLiteral("是否清空分类“top”的所有数据？其中的 1 个商品将被删除。"));
     QCOMPARE(script.shown().first().icon, QMessageBox::Question);
     QCOMPARE(script.shown().first().defaultButton, QMessageBox::No);
     for (const char *table : {"BaseData", "BabyData", "PPData"}) {
@@ -978,7 +1111,8 @@ void TestMainWindow::deleteAndClearCategories()
     script.clear();
     script.answer(QMessageBox::No);
     w.trigger("ActCatDel");
-    QCOMPARE(script.texts(), QStringList{QStringLiteral("是否删除选中的数据分类？")});
+    // the question names the category and the items that go: the hidden child's too
+    QCOMPARE(script.texts(), QStringList{QStringLiteral("是否删除分类“top”及其子分类？其中的 2 个商品将一并删除。")});
     QCOMPARE(script.shown().first().defaultButton, QMessageBox::No); // Enter alone deletes nothing
     QCOMPARE(w.topLevelCount(), 2);
 
@@ -1042,20 +1176,31 @@ void TestMainWindow::droppedHeaderGroupsTheActiveView()
     QVERIFY(!hint->isHidden());
 }
 
-void TestMainWindow::helpCommandsOpenPages()
+void TestMainWindow::helpOpensTheLocalManual()
 {
-    TempHome home;
-    TDm dm;
-    TMainFrm frm(dm, home.home());
+    StoreFixture store;
+    Window w(store.home());
+    QVERIFY(w.start());
     PageRecorder pages;
-    for (const char *name : {"ActHelp", "ActUpdate", "ActWebsite", "ActAbout"})
-        frm.findChild<QAction *>(QString::fromLatin1(name))->trigger();
-    QCOMPARE(pages.pages,
-             (QList<QUrl>{QUrl(QStringLiteral("https://rowshift.example.org/help/Rowshift/help/Rowshift_help.asp")),
-                          QUrl(QStringLiteral("https://rowshift.example.org/help/Rowshift/help/Rowshift_update.asp")),
-                          QUrl(QStringLiteral("https://rowshift.example.org/help/")),
-                          QUrl(QStringLiteral("https://rowshift.example.org/help/Rowshift/help/Rowshift_about.asp"))}));
-    QVERIFY(HelpBaseAddress().endsWith(QLatin1Char('/')));
+    MessageBoxes::Script script;
+    w.trigger("ActHelp");
+    QCOMPARE(pages.pages.size(), 1);
+    const QUrl manual = pages.pages.first();
+    QVERIFY(manual.isLocalFile());
+    QFile file(manual.toLocalFile());
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(manual.toString()));
+    const QString html = QString::fromUtf8(file.readAll());
+    QVERIFY(html.contains(QStringLiteral("<h1>Rowshift (岚石通)</h1>")));
+    QVERIFY(html.contains(QStringLiteral("Editing many items at once")));
+    QVERIFY(!html.contains(QStringLiteral("For engineers"))); // the sellers' sections only
+    QVERIFY(QFileInfo::exists(QFileInfo(file).absolutePath() + QStringLiteral("/docs/screenshots/main-window-zh.png")));
+
+    w.trigger("ActAbout");
+    QCOMPARE(script.shown().size(), 1);
+    const QString about = script.shown().first().text;
+    for (const QString &part : {QStringLiteral("2.01"), QStringLiteral("许可"), QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
+                                QStringLiteral("SQLite 3.")})
+        QVERIFY2(about.contains(part), qPrintable(about));
 }
 
 void TestMainWindow::helpWithoutBrowserSaysSo()
@@ -1067,7 +1212,7 @@ void TestMainWindow::helpWithoutBrowserSaysSo()
     frm.findChild<QAction *>(QStringLiteral("ActHelp"))->trigger(); // offscreen there is no browser
     QCOMPARE(script.shown().size(), 1);
     QVERIFY2(script.shown().first().text.contains(QStringLiteral("无法启动网页浏览器")), qPrintable(script.texts().join(u'|')));
-    QVERIFY(script.shown().first().text.contains(QStringLiteral("https://rowshift.example.org/help/Rowshift/help/Rowshift_help.asp")));
+    QVERIFY(script.shown().first().text.contains(QDir::toNativeSeparators(ManualPath())));
 }
 
 void TestMainWindow::minimiseRestoreAndClose()

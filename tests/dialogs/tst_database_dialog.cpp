@@ -1,6 +1,7 @@
 // The database connection dialog: its two sources, saving them, and switching the program's database.
 #include "app/ConnectionStringEditor.h"
 #include "app/TSetDBFrm.h"
+#include "app/startup_failure_dialog.h"
 #include "app/category_tree.h"
 #include "app/connection_source.h"
 #include "app/dialog_widgets.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,7 +21,6 @@
 
 namespace {
 
-const QString kAskReconnect = QStringLiteral("重新连接将会刷新主界面数据，是否继续？");
 const QString kConnected = QStringLiteral("数据库连接成功，界面数据将重新打开！");
 const QString kAskCreateTables = QStringLiteral("该数据库中还没有岚石通的数据表格。\r\n是否现在在该数据库中创建这些数据表格？");
 
@@ -125,7 +126,6 @@ private slots:
     void connectsThroughAConnectionString();
     void failedConnectionKeepsTheOpenOne_data();
     void failedConnectionKeepsTheOpenOne();
-    void answeringNoChangesNothing();
     void serverSourcesKeepNoPassword_data();
     void serverSourcesKeepNoPassword();
     void createsANewCatalogFile();
@@ -134,6 +134,8 @@ private slots:
     void unusableServersAreRefused_data();
     void unusableServersAreRefused();
     void createsTablesInAnEmptyServerDatabase();
+    void opensOnTheOpenCatalog();
+    void startupAsksForTheServersPassword();
 };
 
 void TestDatabaseDialog::opensWithTheDefaults()
@@ -145,12 +147,14 @@ void TestDatabaseDialog::opensWithTheDefaults()
     onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
         QCOMPARE(dlg.windowTitle(), QStringLiteral("数据库配置"));
         QCOMPARE(dlg.mode(), 1);
-        QVERIFY(dlg.rbConnStr->isChecked());
+        // it opens on the catalog that is open: the home's Data.db
+        QVERIFY(dlg.rbConnFile->isChecked());
+        QCOMPARE(dlg.btnConnFile->text(), DataLinkFileText(desk.store.home().databasePath()));
+        QVERIFY(dlg.btnConnFile->isEnabled());
         QCOMPARE(dlg.btnConnStr->text(), QStringLiteral("Driver=QSQLITE;Database=Data.db"));
-        QVERIFY(dlg.btnConnStr->isEnabled());
-        QCOMPARE(dlg.btnConnFile->text(), QString());
-        QVERIFY(!dlg.btnConnFile->isEnabled());
+        QVERIFY(!dlg.btnConnStr->isEnabled());
         // the server form stands beside the string; a file's string leaves it empty
+        dlg.rbConnStr->setChecked(true);
         QVERIFY(dlg.grpServer->isEnabled());
         QCOMPARE(dlg.edtHost->text(), QString());
         QCOMPARE(dlg.edtDatabase->text(), QString());
@@ -196,10 +200,11 @@ void TestDatabaseDialog::savesTheChosenSource()
     QVERIFY(desk.restart());
     QString stringSource;
     onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+        // the saved file is not open (the home's Data.db is): the dialog shows the open one
         QVERIFY(dlg.rbConnFile->isChecked());
         QVERIFY(dlg.btnConnFile->isEnabled());
         QVERIFY(!dlg.btnConnStr->isEnabled());
-        QCOMPARE(dlg.btnConnFile->text(), QStringLiteral("FILE NAME=") + QDir::toNativeSeparators(other));
+        QCOMPARE(dlg.btnConnFile->text(), DataLinkFileText(desk.store.home().databasePath()));
         dlg.rbConnStr->setChecked(true);
         dlg.btnConnStr->clickButton();
         dlg.btnConnStr->clickButton();
@@ -236,7 +241,6 @@ void TestDatabaseDialog::connectsToAnotherDatabaseFile()
     QCOMPARE(treeTexts(desk.frm->categoryTree()), QStringList{QStringLiteral("本店")});
 
     MessageBoxes::Script boxes;
-    boxes.answer(QMessageBox::Yes);
     FileDialogs::Script files;
     files.answer(other.home().databasePath());
     int result = -1;
@@ -247,7 +251,7 @@ void TestDatabaseDialog::connectsToAnotherDatabaseFile()
         result = dlg.result();
     });
     desk.trigger("ActSetDb");
-    QCOMPARE(boxes.texts(), (QStringList{kAskReconnect, kConnected}));
+    QCOMPARE(boxes.texts(), (QStringList{kConnected}));
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(treeTexts(desk.frm->categoryTree()), (QStringList{QStringLiteral("别的店"), QStringLiteral("第二家")}));
     QCOMPARE(desk.frm->SelectedCategory()->cName, QStringLiteral("别的店"));
@@ -269,21 +273,20 @@ void TestDatabaseDialog::connectsThroughAConnectionString()
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
     boxes.answer(QMessageBox::Yes);
-    boxes.answer(QMessageBox::Yes);
-    boxes.answer(QMessageBox::Ok);
-    boxes.answer(QMessageBox::Yes);
     onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
         dlg.rbConnStr->setChecked(true);
         dlg.btnConnStr->setText(QStringLiteral("Driver=QSQLITE;Database=") + bare);
         dlg.cxButton2->click();
     });
     desk.trigger("ActSetDb");
-    QCOMPARE(boxes.texts(), (QStringList{kAskReconnect, kAskCreateTables, kConnected}));
+    QCOMPARE(boxes.texts(), (QStringList{kAskCreateTables, kConnected}));
     QCOMPARE(desk.frm->categoryTree()->model()->rowCount(), 0);
     QCOMPARE(categoriesSeenBy(*desk.dm), 0);
     QCOMPARE(desk.frm->settings().record().ConnString, QStringLiteral("Driver=QSQLITE;Database=") + bare);
 
     onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+        QCOMPARE(dlg.btnConnFile->text(), DataLinkFileText(bare)); // opened on the catalog now open
+        dlg.rbConnStr->setChecked(true);
         dlg.btnConnStr->setText(QStringLiteral("Driver=QSQLITE;Database=Data.db"));
         dlg.cxButton2->click();
     });
@@ -330,15 +333,13 @@ void TestDatabaseDialog::failedConnectionKeepsTheOpenOne()
         (fileSource ? dlg.rbConnFile : dlg.rbConnStr)->setChecked(true);
         (fileSource ? dlg.btnConnFile : dlg.btnConnStr)->setText(QString(source).replace(QStringLiteral("%1"), desk.home()));
         dlg.btnTest->click();
-        boxes.answer(QMessageBox::Yes);
         dlg.cxButton2->click();
         result = dlg.result();
         dlg.cxButton3->click();
     });
     desk.trigger("ActSetDb");
-    QCOMPARE(boxes.texts().size(), 3);
+    QCOMPARE(boxes.texts().size(), 2);
     QVERIFY2(boxes.texts().first().startsWith(QStringLiteral("连接测试失败，原因: ") + reason), qPrintable(boxes.texts().first()));
-    QCOMPARE(boxes.texts().at(1), kAskReconnect);
     const QString failure = boxes.texts().last();
     QCOMPARE(boxes.shown().last().icon, QMessageBox::Critical);
     QVERIFY2(failure.startsWith(QStringLiteral("数据库连接失败，原因: ") + reason), qPrintable(failure));
@@ -351,30 +352,6 @@ void TestDatabaseDialog::failedConnectionKeepsTheOpenOne()
     // another program's files are not written into
     QCOMPARE(TestFiles::read(desk.home(QStringLiteral("orders.db"))), ordersBefore);
     QCOMPARE(TestFiles::read(desk.home(QStringLiteral("foreign.db"))), foreignBefore);
-}
-
-void TestDatabaseDialog::answeringNoChangesNothing()
-{
-    SKIP_ON_SERVER("catalog files");
-    Desk desk;
-    desk.store.category(QStringLiteral("本店"));
-    StoreFixture other;
-    QVERIFY(desk.start());
-    MessageBoxes::Script boxes;
-    boxes.answer(QMessageBox::No);
-    int result = -1;
-    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
-        dlg.rbConnFile->setChecked(true);
-        dlg.btnConnFile->setText(DataLinkFileText(other.home().databasePath()));
-        dlg.cxButton2->click();
-        result = dlg.result();
-        dlg.cxButton3->click();
-    });
-    desk.trigger("ActSetDb");
-    QCOMPARE(boxes.texts(), QStringList{kAskReconnect});
-    QCOMPARE(result, int(QDialog::Rejected));
-    QCOMPARE(categoriesSeenBy(*desk.dm), 1);
-    QVERIFY(!QFileInfo::exists(desk.home(QStringLiteral("settings/settings.ini"))));
 }
 
 void TestDatabaseDialog::serverSourcesKeepNoPassword_data()
@@ -416,7 +393,6 @@ void TestDatabaseDialog::createsANewCatalogFile()
     FileDialogs::Script files;
     files.answer(fresh);
     const auto connectOnce = [&](TSetDBFrm &dlg, QMessageBox::StandardButton create) {
-        boxes.answer(QMessageBox::Yes);
         boxes.answer(create);
         dlg.cxButton2->click();
         return dlg.result();
@@ -436,12 +412,12 @@ void TestDatabaseDialog::createsANewCatalogFile()
     QCOMPARE(results, (QList<int>{QDialog::Rejected, QDialog::Rejected, QDialog::Accepted}));
     const QString askCreate = QStringLiteral("数据库文件不存在：%1\r\n是否在该位置新建一个空的岚石通数据库？");
     QCOMPARE(boxes.texts(),
-             (QStringList{kAskReconnect, askCreate.arg(QDir::toNativeSeparators(unwritable)),
+             (QStringList{askCreate.arg(QDir::toNativeSeparators(unwritable)),
                           QStringLiteral("数据库连接失败，原因: 无法在该位置新建数据库文件：%1\r\n请重新配置！")
                               .arg(QDir::toNativeSeparators(unwritable)),
-                          kAskReconnect, askCreate.arg(QDir::toNativeSeparators(fresh)), kAskReconnect,
+                          askCreate.arg(QDir::toNativeSeparators(fresh)),
                           askCreate.arg(QDir::toNativeSeparators(fresh)), kConnected}));
-    QCOMPARE(boxes.shown().at(1).defaultButton, QMessageBox::No);
+    QCOMPARE(boxes.shown().at(0).defaultButton, QMessageBox::No);
     QVERIFY(!QFileInfo::exists(unwritable));
     // the new file is a whole, empty catalog, and the window now works on it
     QCOMPARE(categoriesSeenBy(*desk.dm), 0);
@@ -515,12 +491,12 @@ void TestDatabaseDialog::serverFormAndStringFollowEachOther()
     });
     desk.trigger("ActSetDb");
 
-    // a saved server source fills the form back in
+    // a saved server source fills the form back in; the open file stays the chosen source
     desk.frm->settings().record().ConnSelect = 1;
     desk.frm->settings().record().ConnString = text;
     QVERIFY(desk.frm->settings().SaveSettings(SettingsSection::ConnSet));
     onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
-        QVERIFY(dlg.rbConnStr->isChecked());
+        QVERIFY(dlg.rbConnFile->isChecked());
         formShows(dlg, QString());
         dlg.cxButton3->click();
     });
@@ -566,7 +542,6 @@ void TestDatabaseDialog::unusableServersAreRefused()
         dlg.rbConnStr->setChecked(true);
         typeInto(dlg.btnConnStr, source);
         dlg.btnTest->click();
-        boxes.answer(QMessageBox::Yes);
         boxes.answer(QMessageBox::Yes); // would create tables, were it asked
         dlg.cxButton2->click();
         result = dlg.result();
@@ -574,7 +549,7 @@ void TestDatabaseDialog::unusableServersAreRefused()
     });
     desk.trigger("ActSetDb");
     const QStringList texts = boxes.texts();
-    QCOMPARE(texts.size(), 3);
+    QCOMPARE(texts.size(), 2);
     QVERIFY2(texts.first().startsWith(QStringLiteral("连接测试失败，原因: ")) && texts.first().contains(reason),
              qPrintable(texts.first()));
     QVERIFY2(texts.last().startsWith(QStringLiteral("数据库连接失败，原因: ")) && texts.last().contains(reason),
@@ -585,6 +560,100 @@ void TestDatabaseDialog::unusableServersAreRefused()
     QVERIFY(!TestFiles::read(desk.home(QStringLiteral("settings/settings.ini"))).contains("ConnSelect"));
     if (foreignTable)
         QCOMPARE(tablesOf(source), QStringList{QStringLiteral("category")});
+}
+
+// The status bar and the window title name the open catalog, and the dialog opens on it even when
+// the settings name the other kind of source.
+void TestDatabaseDialog::opensOnTheOpenCatalog()
+{
+    Desk desk;
+    Settings saved(desk.store.home().settingsDir());
+    saved.record().ConnSelect = TestEngine::serverRun() ? 0 : 1;
+    saved.record().ConnString = QStringLiteral("Driver=QSQLITE;Database=/elsewhere/old.db");
+    saved.record().ConnFile = QStringLiteral("FILE NAME=/elsewhere/old.db");
+    QVERIFY(saved.SaveSettings(SettingsSection::ConnSet));
+    if (TestEngine::serverRun()) {
+        ConnectionFields server = freshServerDatabase(desk.store.home());
+        server.password = testServerPassword();
+        server.sslMode = QStringLiteral("disable");
+        desk.frm->SetCatalogSource(ConnectionFieldsText(server));
+    }
+    QVERIFY(desk.start());
+    const ConnectionFields open = ParseConnectionFields(CurrentConnection(*desk.dm));
+    const QString status = desk.frm->findChild<QLabel *>(QStringLiteral("StatusPanel1"))->text();
+    const QStringList names = TestEngine::serverRun()
+        ? QStringList{open.host, open.database}
+        : QStringList{QDir::toNativeSeparators(desk.store.home().databasePath())};
+    for (const QString &name : names) {
+        QVERIFY2(status.contains(name), qPrintable(status));
+        QVERIFY2(desk.frm->windowTitle().contains(name), qPrintable(desk.frm->windowTitle()));
+    }
+    QVERIFY(!status.contains(QStringLiteral("elsewhere")));
+    MessageBoxes::Script boxes;
+    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+        if (TestEngine::serverRun()) {
+            QVERIFY(dlg.rbConnStr->isChecked());
+            QCOMPARE(dlg.edtHost->text(), open.host);
+            QCOMPARE(dlg.edtDatabase->text(), open.database);
+            QVERIFY(!dlg.btnConnStr->text().contains(QStringLiteral("Password"), Qt::CaseInsensitive));
+        } else {
+            QVERIFY(dlg.rbConnFile->isChecked());
+            QCOMPARE(dlg.btnConnFile->text(), DataLinkFileText(desk.store.home().databasePath()));
+        }
+        dlg.cxButton3->click();
+    });
+    desk.trigger("ActSetDb");
+    QCOMPARE(boxes.pendingDialogs(), 0);
+}
+
+// A server that wants a password at start gets it from the start-up dialog; a wrong one is asked
+// for again, and nothing of it reaches settings.ini.
+void TestDatabaseDialog::startupAsksForTheServersPassword()
+{
+    SKIP_WITHOUT_SERVER();
+    Desk desk;
+    ConnectionFields server = freshServerDatabase(desk.store.home());
+    server.sslMode = QStringLiteral("disable");
+    server.password.clear();
+    desk.frm->SetCatalogSource(ConnectionFieldsText(server));
+    MessageBoxes::Script boxes;
+    QStringList reasons;
+    for (const QString &typed : {QStringLiteral("wrong"), testServerPassword()}) {
+        onDialog<TStartupFailureDlg>(boxes, [&reasons, typed](TStartupFailureDlg &dlg) {
+            reasons << dlg.findChild<QLabel *>(QStringLiteral("lblReason"))->text();
+            QVERIFY(dlg.findChild<QPushButton *>(QStringLiteral("btnOpenDataDb")));
+            auto *password = dlg.findChild<QLineEdit *>(QStringLiteral("edtPassword"));
+            QVERIFY(password);
+            QTest::keyClicks(password, typed);
+            dlg.findChild<QPushButton *>(QStringLiteral("btnRetry"))->click();
+        });
+    }
+    QVERIFY(desk.start());
+    QCOMPARE(boxes.pendingDialogs(), 0);
+    QCOMPARE(reasons.size(), 2);
+    for (const QString &reason : reasons)
+        QVERIFY2(ServerAskedForPassword(reason), qPrintable(reason));
+    QVERIFY(desk.dm->onServer());
+    QCOMPARE(ParseConnectionFields(CurrentConnection(*desk.dm)).database, server.database);
+    QVERIFY(!TestFiles::read(desk.home(QStringLiteral("settings/settings.ini"))).contains(testServerPassword().toUtf8()));
+
+    // quitting at the question ends the start
+    Desk again;
+    again.frm->SetCatalogSource(ConnectionFieldsText(server));
+    onDialog<TStartupFailureDlg>(boxes, [](TStartupFailureDlg &dlg) {
+        dlg.findChild<QPushButton *>(QStringLiteral("btnQuit"))->click();
+    });
+    QVERIFY(!again.frm->Initialize());
+    // and Data.db is the way out
+    Desk local;
+    local.store.category(QStringLiteral("本机"));
+    local.frm->SetCatalogSource(ConnectionFieldsText(server));
+    onDialog<TStartupFailureDlg>(boxes, [](TStartupFailureDlg &dlg) {
+        dlg.findChild<QPushButton *>(QStringLiteral("btnOpenDataDb"))->click();
+    });
+    QVERIFY(local.start());
+    QVERIFY(!local.dm->onServer());
+    QCOMPARE(categoriesSeenBy(*local.dm), 1);
 }
 
 void TestDatabaseDialog::createsTablesInAnEmptyServerDatabase()
@@ -601,19 +670,17 @@ void TestDatabaseDialog::createsTablesInAnEmptyServerDatabase()
     QStringList tablesAfterNo;
     onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
         fillServerForm(dlg, server);
-        boxes.answer(QMessageBox::Yes); // reconnect; the tables are not wanted
-        dlg.cxButton2->click();
+        dlg.cxButton2->click(); // the tables are not wanted
         results << dlg.result();
         tablesAfterNo = tablesOf(ConnectionFieldsText(server));
-        boxes.answer(QMessageBox::Yes);
         boxes.answer(QMessageBox::Yes);
         dlg.cxButton2->click();
         results << dlg.result();
     });
     desk.trigger("ActSetDb");
     QCOMPARE(results, (QList<int>{QDialog::Rejected, QDialog::Accepted}));
-    QCOMPARE(boxes.texts(), (QStringList{kAskReconnect, kAskCreateTables, kAskReconnect, kAskCreateTables, kConnected}));
-    QCOMPARE(boxes.shown().at(1).defaultButton, QMessageBox::No);
+    QCOMPARE(boxes.texts(), (QStringList{kAskCreateTables, kAskCreateTables, kConnected}));
+    QCOMPARE(boxes.shown().at(0).defaultButton, QMessageBox::No);
     QCOMPARE(tablesAfterNo, QStringList());
     // the window works on the new server catalog, reached with the form's password
     QVERIFY(desk.dm->onServer());

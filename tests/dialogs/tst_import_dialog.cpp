@@ -29,7 +29,11 @@
 
 namespace {
 
-const QString kSuccess = QStringLiteral("导入成功！");
+// The success notice names how many items the import added.
+QString success(int items)
+{
+    return QStringLiteral("导入成功！共导入 %1 个商品。").arg(items);
+}
 
 QString native(const QString &path)
 {
@@ -137,7 +141,7 @@ void TestImportDialog::importsEachExampleFile()
 
     const int format = command == QLatin1String("actImportPP") ? 3 : 1;
     QCOMPARE(caption, ImportDialogCaption(format));
-    QCOMPARE(boxes.texts(), QStringList{kSuccess});
+    QCOMPARE(boxes.texts(), QStringList{success(items)});
     QCOMPARE(boxes.shown().first().caption, caption);
     QCOMPARE(result, int(QDialog::Accepted));
     const TCategory *selected = desk.frm->SelectedCategory();
@@ -168,7 +172,7 @@ void TestImportDialog::importsIntoAnExistingCategory()
         dlg.cxButton1->click();
     });
     desk.trigger("actImportTB");
-    QCOMPARE(boxes.texts(), QStringList{kSuccess});
+    QCOMPARE(boxes.texts(), QStringList{success(3)});
     QCOMPARE(desk.frm->SelectedCategory()->cID, old);
     QCOMPARE(desk.frm->SelectedCategory()->cName, QStringLiteral("女装"));
     QCOMPARE(desk.store.count(QStringLiteral("BaseData"), old), 3);
@@ -307,8 +311,15 @@ void TestImportDialog::pictureFolderFollowsATypedFile()
     onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
         type(dlg.btnImFile, native(typed));
         QCOMPARE(dlg.btnImFile_ImageDir->text(), native(shop.path() + QStringLiteral("/女装")));
+        QVERIFY(dlg.chkImFile_ImageCheck->isChecked());
+        // no folder beside the file: none is proposed, and the pictures stay unticked
+        type(dlg.btnImFile, native(other));
+        QCOMPARE(dlg.btnImFile_ImageDir->text(), QString());
+        QVERIFY(!dlg.chkImFile_ImageCheck->isChecked());
+        QVERIFY(QDir(shop.path()).mkpath(QStringLiteral("images")));
         type(dlg.btnImFile, native(other));
         QCOMPARE(dlg.btnImFile_ImageDir->text(), native(shop.path() + QStringLiteral("/images")));
+        QVERIFY(dlg.chkImFile_ImageCheck->isChecked());
         // once the seller edits the folder, it stays
         QTest::keyClick(dlg.btnImFile_ImageDir, '2');
         type(dlg.btnImFile, native(typed));
@@ -355,7 +366,7 @@ void TestImportDialog::importsAFolderThroughTheGrid()
         dlg.cxButton1->click();
     });
     desk.trigger("actImportTB");
-    QCOMPARE(boxes.texts(), QStringList{kSuccess});
+    QCOMPARE(boxes.texts(), QStringList{success(5)});
 
     const qint64 top = categoryNamed(desk.store, QStringLiteral("货源"));
     const qint64 dress = categoryNamed(desk.store, QStringLiteral("女装"));
@@ -418,7 +429,7 @@ void TestImportDialog::mixedFolderSkipsTheOtherLayout()
     QCOMPARE(boxes.texts().size(), 2);
     QVERIFY2(boxes.texts().first().contains(native(shop + QStringLiteral("/数码.csv"))), qPrintable(boxes.texts().first()));
     QVERIFY(boxes.texts().first().contains(QStringLiteral("不是淘宝助理格式")));
-    QCOMPARE(boxes.texts().last(), kSuccess);
+    QCOMPARE(boxes.texts().last(), success(3));
     const qint64 dress = categoryNamed(desk.store, QStringLiteral("女装"));
     QVERIFY(dress > 0 && isVisible(desk.store, dress));
     QCOMPARE(desk.store.count(QStringLiteral("BaseData"), dress), 3);
@@ -547,7 +558,7 @@ void TestImportDialog::settingsSurviveARestart()
         dlg.cxButton1->click();
     });
     desk.trigger("actImportTB");
-    QCOMPARE(boxes.texts().last(), kSuccess);
+    QCOMPARE(boxes.texts().last(), success(3));
     const qint64 dress = categoryNamed(desk.store, QStringLiteral("女装"));
     QVERIFY(isVisible(desk.store, dress));
     QCOMPARE(desk.frm->SelectedCategory()->cID, dress);
