@@ -269,8 +269,9 @@ void EditRun::editRow(int table, EditRow &row, QVector<bool> &changed, const QSt
     for (int k = 0; k < m_edit.operations.size(); ++k) {
         const EditOperation &op = m_edit.operations[k];
         QVector<int> targets;
-        if (variants.edit.hasSkus && (op.field == EditField::Price || op.field == EditField::Quantity))
-            continue; // their SKUs took the rule
+        if ((variants.edit.hasSkus || !op.valueName.isEmpty())
+            && (op.field == EditField::Price || op.field == EditField::Quantity))
+            continue; // their SKUs took the rule, or it names a value the item lacks
         if (op.field == EditField::Pictures) {
             for (int i = kFirstPicture; i < picturesEnd(columns); ++i)
                 targets << i;

@@ -1,6 +1,7 @@
 #include "variant_edit.h"
 
 #include "csv/extra_fields.h"
+#include "store/item_listing_rows.h"
 
 #include <cmath>
 
@@ -187,4 +188,18 @@ QString CustomValuesOfExtraFields(const QString &stored)
         return raw;
     }
     return QString();
+}
+
+ListingTexts ListingTextsOf(const ItemListingRow &row)
+{
+    ListingTexts texts;
+    texts.skuProps = row.skuProps;
+    texts.cateProps = row.cateProps;
+    texts.propAlias = row.propAlias;
+    texts.customValues = CustomValuesOfExtraFields(row.extraFields);
+    texts.inputPids = row.inputPids;
+    texts.inputValues = row.inputValues;
+    texts.picture = row.pictureList;
+    texts.valuePictureKind = 1; // BabyData holds 4.x kinds
+    return texts;
 }
