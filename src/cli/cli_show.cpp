@@ -12,8 +12,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("Cli", text); }
-
 QString valueList(const Product &product, const Property &property)
 {
     QStringList values;
@@ -39,18 +37,18 @@ QString skuValues(const Product &product, const Sku &sku)
 void printProduct(QTextStream &out, const Product &product, const PropertyNames &names)
 {
     if (!product.properties.isEmpty()) {
-        out << tr("属性") << '\n';
+        out << QCoreApplication::translate("Cli", "属性") << '\n';
         for (const Property &property : product.properties)
-            out << "  " << property.name << " (" << property.pid << ")" << (property.inSkus ? tr(" [规格]") : QString())
+            out << "  " << property.name << " (" << property.pid << ")" << (property.inSkus ? QCoreApplication::translate("Cli", " [规格]") : QString())
                 << ": " << valueList(product, property) << '\n';
     }
     if (!product.inputs.isEmpty()) {
-        out << tr("用户输入") << '\n';
+        out << QCoreApplication::translate("Cli", "用户输入") << '\n';
         for (const InputProperty &input : product.inputs)
             out << "  " << names.nameOf(input.pid) << " (" << input.pid << "): " << input.value << '\n';
     }
     if (product.hasSkus()) {
-        out << tr("规格") << '\t' << tr("价格") << '\t' << tr("数量") << '\t' << tr("商家编码") << '\n';
+        out << QCoreApplication::translate("Cli", "规格") << '\t' << QCoreApplication::translate("Cli", "价格") << '\t' << QCoreApplication::translate("Cli", "数量") << '\t' << QCoreApplication::translate("Cli", "商家编码") << '\n';
         for (int i = 0; i < product.skuCount(); ++i) {
             const Sku &sku = product.sku(i);
             out << "  " << skuValues(product, sku) << '\t' << sku.price << '\t' << sku.quantity << '\t' << sku.outerId
@@ -58,7 +56,7 @@ void printProduct(QTextStream &out, const Product &product, const PropertyNames 
         }
     }
     if (!product.problems.isEmpty()) {
-        out << tr("问题") << '\n';
+        out << QCoreApplication::translate("Cli", "问题") << '\n';
         for (const ListingProblem &problem : product.problems)
             out << "  " << problem.column << ": " << problem.message
                 << (problem.entry.isEmpty() ? QString() : QStringLiteral(" “%1”").arg(problem.entry)) << '\n';
@@ -84,9 +82,9 @@ int runShow(const CliContext &context, const QStringList &args)
     }
     QTextStream &out = context.out;
     out << '#' << bID << ' ' << row.title << '\n';
-    out << tr("价格") << '\t' << row.price.toString() << '\n';
-    out << tr("数量") << '\t' << row.quantity.toString() << '\n';
-    out << tr("商家编码") << '\t' << row.code << '\n';
+    out << QCoreApplication::translate("Cli", "价格") << '\t' << row.price.toString() << '\n';
+    out << QCoreApplication::translate("Cli", "数量") << '\t' << row.quantity.toString() << '\n';
+    out << QCoreApplication::translate("Cli", "商家编码") << '\t' << row.code << '\n';
     const PropertyNames names = PropertyNames::forHome(context.home);
     printProduct(out, ParseProduct(ListingTextsOf(row), names), names);
     out.flush();

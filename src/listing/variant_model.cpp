@@ -12,10 +12,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Listing", text);
-}
 
 const QString kSkuColumn = QStringLiteral("销售属性组合");
 const QString kCateColumn = QStringLiteral("宝贝属性");
@@ -145,15 +141,15 @@ private:
                 m_catePairs.insert(entry.ref.text());
                 valueOf(entry.ref, false);
             } else if (!body.trimmed().isEmpty()) {
-                problem(kCateColumn, segment, tr("不是“属性:值”"));
+                problem(kCateColumn, segment, QCoreApplication::translate("Listing", "不是“属性:值”"));
             }
             p.m_cateEntries << entry;
         }
         if (pairs > kMaxCatePropPairs)
-            problem(kCateColumn, QString(), tr("属性超过 %1 个（%2 个）").arg(kMaxCatePropPairs).arg(pairs));
+            problem(kCateColumn, QString(), QCoreApplication::translate("Listing", "属性超过 %1 个（%2 个）").arg(kMaxCatePropPairs).arg(pairs));
         const int bytes = int(m_texts.cateProps.toUtf8().size());
         if (bytes > kMaxCatePropBytes)
-            problem(kCateColumn, QString(), tr("属性超过 %1 字节（%2 字节）").arg(kMaxCatePropBytes).arg(bytes));
+            problem(kCateColumn, QString(), QCoreApplication::translate("Listing", "属性超过 %1 字节（%2 字节）").arg(kMaxCatePropBytes).arg(bytes));
     }
 
     // An SKU opens with price:quantity:outer_id:pid:vid (the outer id may hold ':'); each
@@ -220,12 +216,12 @@ private:
     {
         const QStringList head = withoutSeparator(segments(raw).first()).toString().split(QLatin1Char(':'));
         if (head.size() < 5)
-            return tr("缺少部分内容（应为 价格:数量:商家编码:属性:值）");
+            return QCoreApplication::translate("Listing", "缺少部分内容（应为 价格:数量:商家编码:属性:值）");
         if (!isPrice(head.first()))
-            return tr("价格不是数字");
+            return QCoreApplication::translate("Listing", "价格不是数字");
         if (!isQuantity(head.at(1)))
-            return tr("数量不是整数");
-        return tr("属性或值不是数字");
+            return QCoreApplication::translate("Listing", "数量不是整数");
+        return QCoreApplication::translate("Listing", "属性或值不是数字");
     }
 
     void checkSkus()
@@ -241,13 +237,13 @@ private:
             pairs.sort();
             const QString key = pairs.join(QLatin1Char(';'));
             if (combinations.contains(key))
-                problem(kSkuColumn, raw, tr("规格组合重复"));
+                problem(kSkuColumn, raw, QCoreApplication::translate("Listing", "规格组合重复"));
             combinations.insert(key);
             for (const ValueRef &ref : sku.values) {
                 if (m_catePairs.contains(ref.text()) || reported.contains(ref.text()))
                     continue;
                 reported.insert(ref.text());
-                problem(kSkuColumn, raw, tr("值 %1 不在宝贝属性中").arg(ref.text()));
+                problem(kSkuColumn, raw, QCoreApplication::translate("Listing", "值 %1 不在宝贝属性中").arg(ref.text()));
             }
         }
     }
@@ -267,7 +263,7 @@ private:
                 entry.head = body.mid(second + 1).toString();
                 found(entry);
             } else if (!body.trimmed().isEmpty()) {
-                problem(column, segment, tr("不是“属性:值:名称”"));
+                problem(column, segment, QCoreApplication::translate("Listing", "不是“属性:值:名称”"));
             }
             if (kept)
                 *kept << entry;
@@ -306,7 +302,7 @@ private:
         for (int i = 0; i < pids.size(); ++i)
             p.inputs.append({pids[i], i < values.size() ? values[i] : QString()});
         if (pids.size() != values.size())
-            problem(kInputColumn, m_texts.inputPids, tr("用户输入的属性与值个数不一致（%1 个属性，%2 个值）")
+            problem(kInputColumn, m_texts.inputPids, QCoreApplication::translate("Listing", "用户输入的属性与值个数不一致（%1 个属性，%2 个值）")
                                                             .arg(pids.size()).arg(values.size()));
     }
 
