@@ -2262,6 +2262,10 @@ Commands:
         <source>选择“否”：打开本机的数据库文件 %1。</source>
         <translation>No: open the database file %1 on this computer.</translation>
     </message>
+    <message>
+        <source>规格</source>
+        <translation>Variants</translation>
+    </message>
 </context>
 <context>
     <name>TMyMessageDlgFrm</name>
@@ -2470,6 +2474,25 @@ Commands:
     <message>
         <source>原因：%1</source>
         <translation>Reason: %1</translation>
+    </message>
+</context>
+<context>
+    <name>VariantTable</name>
+    <message>
+        <source>价格</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>库存</source>
+        <translation>Stock</translation>
+    </message>
+    <message>
+        <source>商家编码</source>
+        <translation>Merchant code</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>Picture</translation>
     </message>
 </context>
 </TS>
