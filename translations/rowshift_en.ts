@@ -219,6 +219,34 @@
         <source>图片</source>
         <translation>Pictures</translation>
     </message>
+    <message>
+        <source>规格</source>
+        <translation>Variants</translation>
+    </message>
+    <message>
+        <source> “%1”改名为“%2”</source>
+        <translation> rename “%1” to “%2”</translation>
+    </message>
+    <message>
+        <source> 删除“%1”</source>
+        <translation> remove “%1”</translation>
+    </message>
+    <message>
+        <source> 商家编码 “%1”</source>
+        <translation> outer ids “%1”</translation>
+    </message>
+    <message>
+        <source>规则“%1”没有指定规格值</source>
+        <translation>Rule “%1” names no value</translation>
+    </message>
+    <message>
+        <source>规则“%1”的新名称不能为空，也不能含有“;”或“:”</source>
+        <translation>The new name of rule “%1” must not be empty nor contain “;” or “:”</translation>
+    </message>
+    <message>
+        <source>规则“%1”的编码不能含有“;”或“:”</source>
+        <translation>The outer id of rule “%1” must not contain “;” or “:”</translation>
+    </message>
 </context>
 <context>
     <name>CategoryTree</name>
@@ -318,26 +346,6 @@
         <translation>Usage: rowshift-cli [--home DIR] </translation>
     </message>
     <message>
-        <source>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
-  数值：--price EXPR  --quantity EXPR（=V、+V、-V、*F）  --round STEP  --ending .9  --range MIN:MAX
-  标题：--title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
-  描述：--desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
-        --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
-        --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
-  编码：--code-prefix P  --code-suffix S  --code-replace OLD NEW
-  图片：--picture-replace OLD NEW
-  替换方式：--ignore-case  --ignore-width（作用于所有非正则的替换）</source>
-        <translation>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
-  Numbers:     --price EXPR  --quantity EXPR (=V, +V, -V, *F)  --round STEP  --ending .9  --range MIN:MAX
-  Title:       --title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
-  Description: --desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
-               --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
-               --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
-  Code:        --code-prefix P  --code-suffix S  --code-replace OLD NEW
-  Picture:     --picture-replace OLD NEW
-  Matching:    --ignore-case  --ignore-width (apply to all non-regex replacements)</translation>
-    </message>
-    <message>
         <source>未知的参数：</source>
         <translation>Unknown argument:</translation>
     </message>
@@ -422,6 +430,72 @@
         <translation>Edit number</translation>
     </message>
     <message>
+        <source>%1 个图片或描述文件链接到其文件夹之外，未读取。</source>
+        <translation>%1 picture or description file(s) link out of their folder and were not read.</translation>
+    </message>
+    <message>
+        <source>目录中没有要导入的CSV文件（只进入名称以“%1”结尾的子目录；--suffix &apos;&apos; 进入所有子目录）：%2</source>
+        <translation>The folder holds no CSV file to import (only sub-folders whose names end in “%1” are entered; --suffix &apos;&apos; enters every sub-folder): %2</translation>
+    </message>
+    <message>
+        <source>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
+  数值：--price EXPR  --quantity EXPR（=V、+V、-V、*F）  --round STEP  --ending .9  --range MIN:MAX
+  标题：--title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
+  描述：--desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
+        --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
+        --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
+  编码：--code-prefix P  --code-suffix S  --code-replace OLD NEW
+  图片：--picture-replace OLD NEW
+  规格：--value-price [属性:]值 EXPR  --value-quantity [属性:]值 EXPR
+        --rename-value [属性:]值 新名称  --remove-value [属性:]值
+        --sku-codes PATTERN（{code} 商品的商家编码，{n} 规格序号，{values} 规格的值名称）
+  替换方式：--ignore-case  --ignore-width（作用于所有非正则的替换）</source>
+        <translation>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
+  Numbers:     --price EXPR  --quantity EXPR (=V, +V, -V, *F)  --round STEP  --ending .9  --range MIN:MAX
+  Title:       --title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
+  Description: --desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
+               --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
+               --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
+  Code:        --code-prefix P  --code-suffix S  --code-replace OLD NEW
+  Picture:     --picture-replace OLD NEW
+  Variants:    --value-price [PROPERTY:]VALUE EXPR  --value-quantity [PROPERTY:]VALUE EXPR
+               --rename-value [PROPERTY:]VALUE NAME  --remove-value [PROPERTY:]VALUE
+               --sku-codes PATTERN ({code} the item&apos;s outer id, {n} the SKU&apos;s number, {values} its value names)
+  Matching:    --ignore-case  --ignore-width (apply to all non-regex replacements)</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source> [规格]</source>
+        <translation> [variant]</translation>
+    </message>
+    <message>
+        <source>用户输入</source>
+        <translation>Typed-in properties</translation>
+    </message>
+    <message>
+        <source>规格</source>
+        <translation>Variants</translation>
+    </message>
+    <message>
+        <source>价格</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>商家编码</source>
+        <translation>Merchant code</translation>
+    </message>
+    <message>
+        <source>问题</source>
+        <translation>Problems</translation>
+    </message>
+    <message>
         <source>用法：rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]
   --db CONN                  使用数据库服务器上的目录，例如
                              Driver=QPSQL;Host=H;Port=5432;Database=D;User=U;SslMode=require
@@ -446,48 +520,13 @@
                              批量编辑商品（rowshift-cli edit --help 列出操作）
   undo-edit [EDIT_ID]        撤销一次批量编辑（默认最近一次）
   edits                      列出最近的批量编辑：编号、时间、电脑/用户、范围、摘要
+  show ITEM                  显示一个商品及其规格（属性、值的名称、每个规格的价格、数量和商家编码）
   copy-store --to CONN|FILE  把全部数据（分类、商品、描述文件和图片）复制到另一个空的数据库
   copy-store --from CONN|FILE
                              从另一个数据库把全部数据复制到当前的空数据库
   upload-media               把主目录 desc/ 和 images/ 中服务器数据库（--db）还没有的文件上传到服务器
 </source>
-        <translation>Usage: rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]
-  --db CONN                  use a catalog on a database server, e.g.
-                             Driver=QPSQL;Host=H;Port=5432;Database=D;User=U;SslMode=require
-                             (or the environment variable ROWSHIFT_DB; the password comes from PGPASSWORD or ~/.pgpass)
-Commands:
-  categories                 List all categories
-  import FILE [--from taobao|paipai] [--pictures DIR] [--into CID [--rename]]
-                             Import one CSV file, print the target category ID
-  import-dir DIR [--from taobao|paipai] [--range all|main|sub] [--prefix P] [--suffix S]
-             [--pictures same|images|none|DIR] [--into CID [--rename]]
-                             Import a whole folder
-  export CID --to tb4|tb5|paipai|generic -o FILE [--ticked] [--pictures same|images|none]
-             [--existing overwrite|merge|fail]
-                             Export one category
-  export-tree CID[,CID...] --to tb4|tb5|paipai|generic -o DIR [--range all|main|sub]
-             [--prefix P] [--suffix S] [--pictures same|images|none|DIR]
-             [--existing overwrite|merge|ignore|fail]
-                             Export several categories (with subcategories) to a folder
-  convert FILE --to tb4|tb5|paipai -o OUT [--from taobao|paipai] [--pictures DIR]
-                             Convert one file to another format
-  edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
-                             Batch edit items (rowshift-cli edit --help lists the operations)
-  undo-edit [EDIT_ID]        Undo one batch edit (the latest by default)
-  edits                      List the latest batch edits: id, time, computer/user, scope, summary
-  copy-store --to CONN|FILE  Copy everything (categories, items, descriptions, pictures) into another, empty database
-  copy-store --from CONN|FILE
-                             Copy everything from another database into the current, empty one
-  upload-media               Upload the files of the home&apos;s desc/ and images/ that the server catalog (--db) lacks
-</translation>
-    </message>
-    <message>
-        <source>%1 个图片或描述文件链接到其文件夹之外，未读取。</source>
-        <translation>%1 picture or description file(s) link out of their folder and were not read.</translation>
-    </message>
-    <message>
-        <source>目录中没有要导入的CSV文件（只进入名称以“%1”结尾的子目录；--suffix &apos;&apos; 进入所有子目录）：%2</source>
-        <translation>The folder holds no CSV file to import (only sub-folders whose names end in “%1” are entered; --suffix &apos;&apos; enters every sub-folder): %2</translation>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -816,6 +855,10 @@ Commands:
         <source>是否打开导出文件所在的文件夹？</source>
         <translation>Open the folder of the exported file?</translation>
     </message>
+    <message>
+        <source>%1个宝贝有多个规格（SKU），拍拍格式只导出了商品的价格和总数量</source>
+        <translation>%1 item(s) have several variants (SKUs); the Paipai layout carries only the item price and total quantity</translation>
+    </message>
 </context>
 <context>
     <name>FileDialogs</name>
@@ -973,6 +1016,57 @@ Commands:
     <message>
         <source>语言(&amp;L)</source>
         <translation>&amp;Language</translation>
+    </message>
+</context>
+<context>
+    <name>Listing</name>
+    <message>
+        <source>属性 %1</source>
+        <translation>Property %1</translation>
+    </message>
+    <message>
+        <source>不是“属性:值”</source>
+        <translation>not “property:value”</translation>
+    </message>
+    <message>
+        <source>属性超过 %1 个（%2 个）</source>
+        <translation>more than %1 properties (%2)</translation>
+    </message>
+    <message>
+        <source>属性超过 %1 字节（%2 字节）</source>
+        <translation>properties longer than %1 bytes (%2 bytes)</translation>
+    </message>
+    <message>
+        <source>缺少部分内容（应为 价格:数量:商家编码:属性:值）</source>
+        <translation>parts missing (expected price:quantity:outer id:property:value)</translation>
+    </message>
+    <message>
+        <source>价格不是数字</source>
+        <translation>the price is not a number</translation>
+    </message>
+    <message>
+        <source>数量不是整数</source>
+        <translation>the quantity is not a whole number</translation>
+    </message>
+    <message>
+        <source>属性或值不是数字</source>
+        <translation>a property or value is not a number</translation>
+    </message>
+    <message>
+        <source>规格组合重复</source>
+        <translation>the value combination is given twice</translation>
+    </message>
+    <message>
+        <source>值 %1 不在宝贝属性中</source>
+        <translation>value %1 is not among the item properties</translation>
+    </message>
+    <message>
+        <source>不是“属性:值:名称”</source>
+        <translation>not “property:value:name”</translation>
+    </message>
+    <message>
+        <source>用户输入的属性与值个数不一致（%1 个属性，%2 个值）</source>
+        <translation>typed-in properties and values differ in number (%1 properties, %2 values)</translation>
     </message>
 </context>
 <context>
@@ -1395,6 +1489,10 @@ Commands:
     <message>
         <source>常见问题的解决方法见使用帮助（菜单“帮助”→“使用帮助”）。</source>
         <translation>The manual (menu Help → Manual) explains how to solve common problems.</translation>
+    </message>
+    <message>
+        <source>商品不存在：%1</source>
+        <translation>No such item: %1</translation>
     </message>
 </context>
 <context>
@@ -2307,6 +2405,10 @@ Commands:
             <numerusform>Are you sure you want to delete the %n selected items (%1)?</numerusform>
         </translation>
     </message>
+    <message>
+        <source>规格</source>
+        <translation>Variants</translation>
+    </message>
 </context>
 <context>
     <name>TMyMessageDlgFrm</name>
@@ -2538,6 +2640,25 @@ Commands:
     <message>
         <source>原因：%1</source>
         <translation>Reason: %1</translation>
+    </message>
+</context>
+<context>
+    <name>VariantTable</name>
+    <message>
+        <source>价格</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>库存</source>
+        <translation>Stock</translation>
+    </message>
+    <message>
+        <source>商家编码</source>
+        <translation>Merchant code</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>Picture</translation>
     </message>
 </context>
 </TS>
