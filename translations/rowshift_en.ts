@@ -179,6 +179,34 @@
         <source>无法保存撤销记录：%1</source>
         <translation>Could not keep the undo record: %1</translation>
     </message>
+    <message>
+        <source>规格</source>
+        <translation>Variants</translation>
+    </message>
+    <message>
+        <source> “%1”改名为“%2”</source>
+        <translation> rename “%1” to “%2”</translation>
+    </message>
+    <message>
+        <source> 删除“%1”</source>
+        <translation> remove “%1”</translation>
+    </message>
+    <message>
+        <source> 商家编码 “%1”</source>
+        <translation> outer ids “%1”</translation>
+    </message>
+    <message>
+        <source>规则“%1”没有指定规格值</source>
+        <translation>Rule “%1” names no value</translation>
+    </message>
+    <message>
+        <source>规则“%1”的新名称不能为空，也不能含有“;”或“:”</source>
+        <translation>The new name of rule “%1” must not be empty nor contain “;” or “:”</translation>
+    </message>
+    <message>
+        <source>规则“%1”的编码不能含有“;”或“:”</source>
+        <translation>The outer id of rule “%1” must not contain “;” or “:”</translation>
+    </message>
 </context>
 <context>
     <name>CategoryTree</name>
@@ -278,26 +306,6 @@
         <translation>Usage: rowshift-cli [--home DIR] </translation>
     </message>
     <message>
-        <source>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
-  数值：--price EXPR  --quantity EXPR（=V、+V、-V、*F）  --round STEP  --ending .9  --range MIN:MAX
-  标题：--title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
-  描述：--desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
-        --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
-        --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
-  编码：--code-prefix P  --code-suffix S  --code-replace OLD NEW
-  图片：--picture-replace OLD NEW
-  替换方式：--ignore-case  --ignore-width（作用于所有非正则的替换）</source>
-        <translation>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
-  Numbers:     --price EXPR  --quantity EXPR (=V, +V, -V, *F)  --round STEP  --ending .9  --range MIN:MAX
-  Title:       --title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
-  Description: --desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
-               --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
-               --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
-  Code:        --code-prefix P  --code-suffix S  --code-replace OLD NEW
-  Picture:     --picture-replace OLD NEW
-  Matching:    --ignore-case  --ignore-width (apply to all non-regex replacements)</translation>
-    </message>
-    <message>
         <source>未知的参数：</source>
         <translation>Unknown argument:</translation>
     </message>
@@ -374,6 +382,68 @@
         <translation>Uploaded %1 description files and %2 pictures</translation>
     </message>
     <message>
+        <source>注意：%1 个数字字段中的文字（不是数字）无法存入服务器数据库，已留空</source>
+        <translation>Note: %1 texts in number fields (not numbers) cannot be stored in the server database and were left empty</translation>
+    </message>
+    <message>
+        <source>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
+  数值：--price EXPR  --quantity EXPR（=V、+V、-V、*F）  --round STEP  --ending .9  --range MIN:MAX
+  标题：--title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
+  描述：--desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
+        --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
+        --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
+  编码：--code-prefix P  --code-suffix S  --code-replace OLD NEW
+  图片：--picture-replace OLD NEW
+  规格：--value-price [属性:]值 EXPR  --value-quantity [属性:]值 EXPR
+        --rename-value [属性:]值 新名称  --remove-value [属性:]值
+        --sku-codes PATTERN（{code} 商品的商家编码，{n} 规格序号，{values} 规格的值名称）
+  替换方式：--ignore-case  --ignore-width（作用于所有非正则的替换）</source>
+        <translation>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
+  Numbers:     --price EXPR  --quantity EXPR (=V, +V, -V, *F)  --round STEP  --ending .9  --range MIN:MAX
+  Title:       --title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
+  Description: --desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
+               --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
+               --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
+  Code:        --code-prefix P  --code-suffix S  --code-replace OLD NEW
+  Picture:     --picture-replace OLD NEW
+  Variants:    --value-price [PROPERTY:]VALUE EXPR  --value-quantity [PROPERTY:]VALUE EXPR
+               --rename-value [PROPERTY:]VALUE NAME  --remove-value [PROPERTY:]VALUE
+               --sku-codes PATTERN ({code} the item&apos;s outer id, {n} the SKU&apos;s number, {values} its value names)
+  Matching:    --ignore-case  --ignore-width (apply to all non-regex replacements)</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source> [规格]</source>
+        <translation> [variant]</translation>
+    </message>
+    <message>
+        <source>用户输入</source>
+        <translation>Typed-in properties</translation>
+    </message>
+    <message>
+        <source>规格</source>
+        <translation>Variants</translation>
+    </message>
+    <message>
+        <source>价格</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>商家编码</source>
+        <translation>Merchant code</translation>
+    </message>
+    <message>
+        <source>问题</source>
+        <translation>Problems</translation>
+    </message>
+    <message>
         <source>用法：rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]
   --db CONN                  使用数据库服务器上的目录，例如
                              Driver=QPSQL;Host=H;Port=5432;Database=D;User=U;SslMode=require
@@ -397,6 +467,7 @@
   edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
                              批量编辑商品（rowshift-cli edit --help 列出操作）
   undo-edit                  撤销上次批量编辑
+  show ITEM                  显示一个商品及其规格（属性、值的名称、每个规格的价格、数量和商家编码）
   copy-store --to CONN|FILE  把全部数据（分类、商品、描述文件和图片）复制到另一个空的数据库
   copy-store --from CONN|FILE
                              从另一个数据库把全部数据复制到当前的空数据库
@@ -425,15 +496,12 @@ Commands:
   edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
                              Batch edit items (rowshift-cli edit --help lists the operations)
   undo-edit                  Undo the last batch edit
+  show ITEM                  Show one item with its variants (properties, value names, price, quantity and outer id of each SKU)
   copy-store --to CONN|FILE  Copy everything (categories, items, descriptions, pictures) into another, empty database
   copy-store --from CONN|FILE
                              Copy everything from another database into the current, empty one
   upload-media               Upload the files of the home&apos;s desc/ and images/ that the server catalog (--db) lacks
 </translation>
-    </message>
-    <message>
-        <source>注意：%1 个数字字段中的文字（不是数字）无法存入服务器数据库，已留空</source>
-        <translation>Note: %1 texts in number fields (not numbers) cannot be stored in the server database and were left empty</translation>
     </message>
 </context>
 <context>
@@ -734,6 +802,10 @@ Commands:
         <source>是否打开查看导出文件？</source>
         <translation>Open the exported file?</translation>
     </message>
+    <message>
+        <source>%1个宝贝有多个规格（SKU），拍拍格式只导出了商品的价格和总数量</source>
+        <translation>%1 item(s) have several variants (SKUs); the Paipai layout carries only the item price and total quantity</translation>
+    </message>
 </context>
 <context>
     <name>FileDialogs</name>
@@ -867,6 +939,57 @@ Commands:
     <message>
         <source>语言(&amp;L)</source>
         <translation>&amp;Language</translation>
+    </message>
+</context>
+<context>
+    <name>Listing</name>
+    <message>
+        <source>属性 %1</source>
+        <translation>Property %1</translation>
+    </message>
+    <message>
+        <source>不是“属性:值”</source>
+        <translation>not “property:value”</translation>
+    </message>
+    <message>
+        <source>属性超过 %1 个（%2 个）</source>
+        <translation>more than %1 properties (%2)</translation>
+    </message>
+    <message>
+        <source>属性超过 %1 字节（%2 字节）</source>
+        <translation>properties longer than %1 bytes (%2 bytes)</translation>
+    </message>
+    <message>
+        <source>缺少部分内容（应为 价格:数量:商家编码:属性:值）</source>
+        <translation>parts missing (expected price:quantity:outer id:property:value)</translation>
+    </message>
+    <message>
+        <source>价格不是数字</source>
+        <translation>the price is not a number</translation>
+    </message>
+    <message>
+        <source>数量不是整数</source>
+        <translation>the quantity is not a whole number</translation>
+    </message>
+    <message>
+        <source>属性或值不是数字</source>
+        <translation>a property or value is not a number</translation>
+    </message>
+    <message>
+        <source>规格组合重复</source>
+        <translation>the value combination is given twice</translation>
+    </message>
+    <message>
+        <source>值 %1 不在宝贝属性中</source>
+        <translation>value %1 is not among the item properties</translation>
+    </message>
+    <message>
+        <source>不是“属性:值:名称”</source>
+        <translation>not “property:value:name”</translation>
+    </message>
+    <message>
+        <source>用户输入的属性与值个数不一致（%1 个属性，%2 个值）</source>
+        <translation>typed-in properties and values differ in number (%1 properties, %2 values)</translation>
     </message>
 </context>
 <context>
@@ -1271,6 +1394,10 @@ Commands:
     <message>
         <source>目标中已有同名的其他文件：</source>
         <translation>The target already holds a different file of this name: </translation>
+    </message>
+    <message>
+        <source>商品不存在：%1</source>
+        <translation>No such item: %1</translation>
     </message>
 </context>
 <context>

@@ -44,6 +44,7 @@ QString usage()
         "  edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]\n"
         "                             批量编辑商品（rowshift-cli edit --help 列出操作）\n"
         "  undo-edit                  撤销上次批量编辑\n"
+        "  show ITEM                  显示一个商品及其规格（属性、值的名称、每个规格的价格、数量和商家编码）\n"
         "  copy-store --to CONN|FILE  把全部数据（分类、商品、描述文件和图片）复制到另一个空的数据库\n"
         "  copy-store --from CONN|FILE\n"
         "                             从另一个数据库把全部数据复制到当前的空数据库\n"
@@ -107,6 +108,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("export-tree"), runExportTree},
         {QStringLiteral("edit"), runEdit},
         {QStringLiteral("undo-edit"), runUndoEdit},
+        {QStringLiteral("show"), runShow},
         {QStringLiteral("copy-store"), runCopyStore},
         {QStringLiteral("upload-media"), runUploadMedia},
         {QStringLiteral("convert"),

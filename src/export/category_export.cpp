@@ -225,6 +225,16 @@ bool finishWork(TDm &dm, int format, QString &error)
     return cleared;
 }
 
+// The Paipai layout has no place for SKUs: its rows carry the item's price and quantity only.
+WriteStatus countItemsWithVariants(TDm &dm, const CategoryFileJob &job, ExportShortfall &shortfall, QString &error)
+{
+    qint64 count = 0;
+    if (!CountExportRowsWithVariants(dm, PPDataTable(), job.cID, job.range == ExportRange::TickedRows, count, error))
+        return WriteStatus::Failed;
+    shortfall.itemsWithVariants += int(count);
+    return WriteStatus::Written;
+}
+
 } // namespace
 
 WriteStatus WriteCategoryFile(TDm &dm, const CategoryFileJob &job, ProgressSink *progress, QString &error,
@@ -246,6 +256,8 @@ WriteStatus WriteCategoryFile(TDm &dm, const CategoryFileJob &job, ProgressSink 
         status = writer.run(error);
         if (shortfall && status == WriteStatus::Written)
             *shortfall += writer.shortfall();
+        if (shortfall && status == WriteStatus::Written && job.format == FormatPaipai)
+            status = countItemsWithVariants(dm, job, *shortfall, error);
     }
     QString finishError;
     if (!finishWork(dm, job.format, finishError) && status == WriteStatus::Written) {
@@ -398,6 +410,9 @@ QString ExportShortfallText(const ExportShortfall &shortfall)
                      .arg(shortfall.foldedProperties);
     if (shortfall.picturesWithoutAddress)
         lines << QCoreApplication::translate("Export", "没有给出图片网址，图片地址一栏为空：上传图片后用图片网址重新导出");
+    if (shortfall.itemsWithVariants > 0)
+        lines << QCoreApplication::translate("Export", "%1个宝贝有多个规格（SKU），拍拍格式只导出了商品的价格和总数量")
+                     .arg(shortfall.itemsWithVariants);
     return lines.join(kCrLf);
 }
 

@@ -44,6 +44,7 @@ struct ExportShortfall
     int missingPictures = 0;     // pictures named by rows but not in the picture store
     int foldedProperties = 0;    // Shopify items with more than three properties, folded into the third
     bool picturesWithoutAddress = false; // a product file written without the pictures' base address
+    int itemsWithVariants = 0;   // Paipai: items whose SKUs the layout cannot hold
 
     ExportShortfall &operator+=(const ExportShortfall &other)
     {
@@ -51,6 +52,7 @@ struct ExportShortfall
         missingPictures += other.missingPictures;
         foldedProperties += other.foldedProperties;
         picturesWithoutAddress = picturesWithoutAddress || other.picturesWithoutAddress;
+        itemsWithVariants += other.itemsWithVariants;
         return *this;
     }
 };

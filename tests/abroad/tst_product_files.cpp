@@ -103,6 +103,8 @@ private slots:
     void withoutBaseAddress();
     void handlesFromOuterId();
     void manyCategories();
+    void variantsOfAnSkuItem_data();
+    void variantsOfAnSkuItem();
 };
 
 void TestProductFiles::examplesExport_data()
@@ -275,6 +277,90 @@ void TestProductFiles::manyCategories()
         const ParsedFile file = parse(f.path(name));
         QVERIFY2(file.error.isEmpty(), qPrintable(name + u(": ") + file.error));
         QCOMPARE(file.header.value(0), u("ID"));
+    }
+}
+
+// Two items with SKUs: red × S/M with the seller's names for the sizes, and one with four sales
+// properties (Shopify takes three).
+qint64 addSkuItems(ExportFixture &f)
+{
+    const qint64 cID = f.addCategory(u("童装"));
+    const auto add = [&](const QString &title, const QString &code, const QString &skuProps, const QString &alias) {
+        f.insert(u("BaseData"), {{u("商品名称"), title}, {u("商品价格"), 100}, {u("商品数量"), 30},
+                                 {u("商家编码"), code}, {u("cID"), cID}, {u("选择"), 0}});
+        const qint64 bID = f.count(u("select max(bID) from BaseData"));
+        f.insert(u("BabyData"), {{u("宝贝名称"), title}, {u("销售属性组合"), skuProps}, {u("销售属性别名"), alias},
+                                 {u("商家编码"), code}, {u("bID"), bID}, {u("cID"), cID}, {u("选择"), 0}});
+    };
+    add(u("红色连衣裙"), u("ITEM-1"), u("100:10:A-S:1627207:28341;20509:28314;120:20::1627207:28341;20509:28315;"),
+        u("1627207:28341:红色;20509:28314:S;20509:28315:M;"));
+    add(u("四个属性"), u("ITEM-2"), u("5:1::1627207:1;20509:2;7001:3;7002:4;"), QString());
+    return cID;
+}
+
+void TestProductFiles::variantsOfAnSkuItem_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("shopify") << int(FormatShopify);
+    QTest::newRow("woocommerce") << int(FormatWooCommerce);
+}
+
+void TestProductFiles::variantsOfAnSkuItem()
+{
+    QFETCH(int, format);
+    ExportFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    const qint64 cID = addSkuItems(f);
+    const ExportResult result = exportTo(f, cID, format, u("sku.csv"), kBase);
+    QVERIFY2(result.status == ExportResult::Succeeded, qPrintable(result.error));
+    const ParsedFile file = parse(result.csvPath);
+    QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+    QCOMPARE(file.rows.size(), 3 + (format == FormatWooCommerce ? 2 : 0));
+    const auto at = [&](int row, const char *column) { return file.field(row, u(column)); };
+    if (format == FormatShopify) {
+        QCOMPARE(result.shortfall.foldedProperties, 1);
+        QVERIFY(ExportShortfallText(result.shortfall).contains(u("1个宝贝的规格属性超过三个")));
+        QCOMPARE(at(0, "Handle"), at(1, "Handle"));
+        QCOMPARE(at(0, "Option1 Name"), u("颜色分类"));
+        QCOMPARE(at(0, "Option1 Value"), u("红色"));
+        QCOMPARE(at(0, "Option2 Name"), u("尺码"));
+        QCOMPARE(at(0, "Option2 Value"), u("S"));
+        QCOMPARE(at(0, "Variant Price"), u("100"));
+        QCOMPARE(at(0, "Variant Inventory Qty"), u("10"));
+        QCOMPARE(at(0, "Variant SKU"), u("A-S"));
+        QVERIFY(at(1, "Title").isEmpty());
+        QVERIFY(at(1, "Option1 Name").isEmpty());
+        QCOMPARE(at(1, "Option1 Value"), u("红色"));
+        QCOMPARE(at(1, "Option2 Value"), u("M"));
+        QCOMPARE(at(1, "Variant Price"), u("120"));
+        QCOMPARE(at(1, "Variant Inventory Qty"), u("20"));
+        QCOMPARE(at(1, "Variant SKU"), u("ITEM-1")); // no outer id of its own: the item's 商家编码
+        QCOMPARE(at(2, "Option3 Name"), u("属性 7001 / 属性 7002"));
+        QCOMPARE(at(2, "Option3 Value"), u("3 / 4"));
+    } else {
+        QCOMPARE(result.shortfall.foldedProperties, 0);
+        QCOMPARE(file.header.mid(18), WooCommerceColumns(4).mid(18));
+        QCOMPARE(at(0, "Type"), u("variable"));
+        QCOMPARE(at(0, "SKU"), u("ITEM-1"));
+        QCOMPARE(at(0, "Attribute 1 name"), u("颜色分类"));
+        QCOMPARE(at(0, "Attribute 1 value(s)"), u("红色"));
+        QCOMPARE(at(0, "Attribute 2 name"), u("尺码"));
+        QCOMPARE(at(0, "Attribute 2 value(s)"), u("S, M"));
+        QCOMPARE(at(0, "Attribute 2 visible"), u("1"));
+        for (int row : {1, 2}) {
+            QCOMPARE(at(row, "Type"), u("variation"));
+            QCOMPARE(at(row, "Parent"), u("ITEM-1"));
+            QCOMPARE(at(row, "Attribute 2 name"), u("尺码"));
+        }
+        QCOMPARE(at(1, "SKU"), u("A-S"));
+        QCOMPARE(at(1, "Regular price"), u("100"));
+        QCOMPARE(at(1, "Stock"), u("10"));
+        QCOMPARE(at(1, "Attribute 2 value(s)"), u("S"));
+        QCOMPARE(at(2, "Regular price"), u("120"));
+        QCOMPARE(at(2, "Stock"), u("20"));
+        QCOMPARE(at(2, "Attribute 2 value(s)"), u("M"));
+        QCOMPARE(at(3, "Attribute 4 name"), u("属性 7002"));
+        QCOMPARE(at(4, "Attribute 4 value(s)"), u("4"));
     }
 }
 
