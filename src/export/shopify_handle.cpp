@@ -2,6 +2,8 @@
 
 #include "ascii_transliteration.h"
 
+#include <QHash>
+
 namespace {
 
 bool isHandleLetter(QChar c)
@@ -9,26 +11,41 @@ bool isHandleLetter(QChar c)
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
 
-// The transliterator separates syllables but runs a syllable into the digits or letters around it
-// ("2016新款" -> "2016xin kuan"): blanks around every Han character keep them apart.
-QString hanSpaced(const QString &text)
+// ICU's transliterator takes about a tenth of a millisecond per title, too slow for a catalog of
+// tens of thousands: each character beyond ASCII goes through it once per thread and is then
+// looked up. Han-Latin reads a character the same alone as in a title, and a Han character's
+// syllable stands apart from its neighbours ("2016新款" -> "2016 xin kuan").
+QString asciiOf(char32_t codePoint)
 {
-    QString spaced;
-    spaced.reserve(text.size() * 2);
-    for (const QChar c : text) {
-        if (c.script() == QChar::Script_Han)
-            spaced += QLatin1Char(' ') + c + QLatin1Char(' ');
+    thread_local QHash<char32_t, QString> known;
+    const auto found = known.constFind(codePoint);
+    if (found != known.cend())
+        return *found;
+    QString ascii = AsciiTransliteration(QString::fromUcs4(&codePoint, 1));
+    if (QChar::script(codePoint) == QChar::Script_Han)
+        ascii = QLatin1Char(' ') + ascii + QLatin1Char(' ');
+    known.insert(codePoint, ascii);
+    return ascii;
+}
+
+QString asciiText(const QString &text)
+{
+    QString ascii;
+    ascii.reserve(text.size() * 4);
+    for (const char32_t codePoint : text.toUcs4()) {
+        if (codePoint < 0x80)
+            ascii += QChar(codePoint);
         else
-            spaced += c;
+            ascii += asciiOf(codePoint);
     }
-    return spaced;
+    return ascii;
 }
 
 } // namespace
 
 QString ShopifyHandles::slug(const QString &text)
 {
-    const QString ascii = AsciiTransliteration(hanSpaced(text)).toLower();
+    const QString ascii = asciiText(text).toLower();
     QString handle;
     handle.reserve(ascii.size());
     bool hyphen = false;
