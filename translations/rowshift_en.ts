@@ -290,10 +290,6 @@
         <translation> (use --existing overwrite or merge for an existing file)</translation>
     </message>
     <message>
-        <source>--to 只能是 tb4、tb5、paipai 或 generic</source>
-        <translation>--to must be tb4, tb5, paipai or generic</translation>
-    </message>
-    <message>
         <source>--pictures 只能是 same、images 或 none</source>
         <translation>--pictures must be same, images or none</translation>
     </message>
@@ -320,10 +316,6 @@
     <message>
         <source>导出失败</source>
         <translation>Export failed</translation>
-    </message>
-    <message>
-        <source>--to 只能是 tb4、tb5 或 paipai</source>
-        <translation>--to must be tb4, tb5 or paipai</translation>
     </message>
     <message>
         <source>无法创建临时目录：</source>
@@ -496,6 +488,18 @@
         <translation>Problems</translation>
     </message>
     <message>
+        <source>--handles 只能是 title 或 code</source>
+        <translation>--handles must be title or code</translation>
+    </message>
+    <message>
+        <source>--to 只能是 tb4、tb5、paipai、generic、shopify 或 woocommerce</source>
+        <translation>--to must be tb4, tb5, paipai, generic, shopify or woocommerce</translation>
+    </message>
+    <message>
+        <source>--to 只能是 tb4、tb5、paipai、shopify 或 woocommerce</source>
+        <translation>--to must be tb4, tb5, paipai, shopify or woocommerce</translation>
+    </message>
+    <message>
         <source>用法：rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]
   --db CONN                  使用数据库服务器上的目录，例如
                              Driver=QPSQL;Host=H;Port=5432;Database=D;User=U;SslMode=require
@@ -507,15 +511,20 @@
   import-dir DIR [--from taobao|paipai] [--range all|main|sub] [--prefix P] [--suffix S]
              [--pictures same|images|none|DIR] [--into CID [--rename]]
                              导入整个目录
-  export CID --to tb4|tb5|paipai|generic -o FILE [--ticked] [--pictures same|images|none]
-             [--existing overwrite|merge|fail]
+  export CID --to tb4|tb5|paipai|generic|shopify|woocommerce -o FILE [--ticked]
+             [--pictures same|images|none] [--existing overwrite|merge|fail]
+             [--image-base-url URL] [--vendor NAME] [--handles title|code]
                              导出一个分类
-  export-tree CID[,CID...] --to tb4|tb5|paipai|generic -o DIR [--range all|main|sub]
-             [--prefix P] [--suffix S] [--pictures same|images|none|DIR]
-             [--existing overwrite|merge|ignore|fail]
+  export-tree CID[,CID...] --to tb4|tb5|paipai|generic|shopify|woocommerce -o DIR
+             [--range all|main|sub] [--prefix P] [--suffix S] [--pictures same|images|none|DIR]
+             [--existing overwrite|merge|ignore|fail] [--image-base-url URL] [--vendor NAME]
+             [--handles title|code]
                              导出多个分类（含子分类）到目录
-  convert FILE --to tb4|tb5|paipai -o OUT [--from taobao|paipai] [--pictures DIR]
+  convert FILE --to tb4|tb5|paipai|shopify|woocommerce -o OUT [--from taobao|paipai]
+             [--pictures DIR] [--image-base-url URL] [--vendor NAME] [--handles title|code]
                              把一个文件转换为另一种格式
+  Shopify/WooCommerce:       --image-base-url 图片上传后的网址前缀，--vendor 店铺名称，
+                             --handles code 用商家编码生成 Handle
   edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
                              批量编辑商品（rowshift-cli edit --help 列出操作）
   undo-edit [EDIT_ID]        撤销一次批量编辑（默认最近一次）
@@ -609,6 +618,37 @@
     <message>
         <source>数据库文件 (*.db *.sqlite *.sqlite3);;All Files (*.*)</source>
         <translation>Database files (*.db *.sqlite *.sqlite3);;All Files (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>Csv</name>
+    <message>
+        <source>第%1行：%2</source>
+        <translation>Row %1: %2</translation>
+    </message>
+    <message>
+        <source>有%1个字段，标题行有%2个</source>
+        <translation>it has %1 fields, the header has %2</translation>
+    </message>
+    <message>
+        <source>引号后面不是逗号或行尾</source>
+        <translation>a closing quote is followed by something other than a comma or the end of the line</translation>
+    </message>
+    <message>
+        <source>未加引号的字段中有引号</source>
+        <translation>a quote inside an unquoted field</translation>
+    </message>
+    <message>
+        <source>引号外有单独的换行符</source>
+        <translation>a lone line break outside quotes</translation>
+    </message>
+    <message>
+        <source>引号没有结束</source>
+        <translation>a quote that is never closed</translation>
+    </message>
+    <message>
+        <source>文件不是UTF-8文本</source>
+        <translation>The file is not UTF-8 text</translation>
     </message>
 </context>
 <context>
@@ -858,6 +898,22 @@
     <message>
         <source>%1个宝贝有多个规格（SKU），拍拍格式只导出了商品的价格和总数量</source>
         <translation>%1 item(s) have several variants (SKUs); the Paipai layout carries only the item price and total quantity</translation>
+    </message>
+    <message>
+        <source>%1个宝贝的规格属性超过三个，第三个以后的属性已合并到第三个选项中</source>
+        <translation>%1 item(s) have more than three variant properties; the third and later were joined into the third option</translation>
+    </message>
+    <message>
+        <source>没有给出图片网址，图片地址一栏为空：上传图片后用图片网址重新导出</source>
+        <translation>No picture address was given, so the picture address columns are empty: upload the pictures and export again with their address</translation>
+    </message>
+    <message>
+        <source>Shopify和WooCommerce文件不能合并，只能重写</source>
+        <translation>Shopify and WooCommerce files cannot be merged, only rewritten</translation>
+    </message>
+    <message>
+        <source>无法创建文件：</source>
+        <translation>Cannot create the file: </translation>
     </message>
 </context>
 <context>
@@ -2018,6 +2074,22 @@
     <message>
         <source>正在导出数据...</source>
         <translation>Exporting…</translation>
+    </message>
+    <message>
+        <source>Shopify / WooCommerce</source>
+        <translation>Shopify / WooCommerce</translation>
+    </message>
+    <message>
+        <source>用商家编码生成Handle</source>
+        <translation>Make handles from the outer id (商家编码)</translation>
+    </message>
+    <message>
+        <source>图片网址：</source>
+        <translation>Picture address:</translation>
+    </message>
+    <message>
+        <source>店铺名称：</source>
+        <translation>Shop name:</translation>
     </message>
 </context>
 <context>

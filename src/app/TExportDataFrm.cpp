@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -60,7 +61,8 @@ QComboBox *fixedList(QWidget *parent, const char *name, const QStringList &items
 QStringList formatItems()
 {
     return {QCoreApplication::translate("TExportDataFrm", "淘宝助理4.X格式"), QCoreApplication::translate("TExportDataFrm", "淘宝助理5.X格式"), QCoreApplication::translate("TExportDataFrm", "拍拍助理格式"),
-            QCoreApplication::translate("TExportDataFrm", "通用格式")};
+            QCoreApplication::translate("TExportDataFrm", "通用格式"), QStringLiteral("Shopify"),
+            QStringLiteral("WooCommerce")};
 }
 
 // Selects an item of a fixed list; an index out of range selects the first.
@@ -115,6 +117,7 @@ TExportDataFrm::TExportDataFrm(TMainFrm &owner)
     auto *bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->addWidget(pgcExport, 1);
+    bodyLayout->addWidget(buildProductFileBox());
     bodyLayout->addWidget(BottomPanel(m_body, {cxButton1, cxButton2}));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -123,6 +126,7 @@ TExportDataFrm::TExportDataFrm(TMainFrm &owner)
     connectControls();
     m_loaded = fillCategories();
     loadSettings();
+    updateProductFileBox();
     followCategory();
     if (m_loaded.isDone())
         m_loaded = reloadGrid();
@@ -238,6 +242,9 @@ void TExportDataFrm::connectControls()
     connect(cbbExFile_Type, &QComboBox::currentIndexChanged, this, &TExportDataFrm::updateFilePagePictures);
     connect(chkExFile_ImageCheck, &QCheckBox::toggled, this, &TExportDataFrm::updateFilePagePictures);
     connect(cbbExDir_Type, &QComboBox::currentIndexChanged, this, &TExportDataFrm::updateTreePagePictures);
+    for (QComboBox *layout : {cbbExFile_Type, cbbExDir_Type})
+        connect(layout, &QComboBox::currentIndexChanged, this, &TExportDataFrm::updateProductFileBox);
+    connect(pgcExport, &QTabWidget::currentChanged, this, &TExportDataFrm::updateProductFileBox);
     connect(chkExDir_ImageCheck, &QCheckBox::toggled, this, &TExportDataFrm::updateTreePagePictures);
     for (QRadioButton *b : {rbExDir_ImageDirSame, rbExDir_ImageDirFix, rbExDir_ImageDirGiven})
         connect(b, &QRadioButton::toggled, this, &TExportDataFrm::updateGivenFolder);
@@ -307,6 +314,9 @@ void TExportDataFrm::applySettings(const SettingsRecord &r)
     btnExDir_ImageDir->setText(r.ExDir_ImageDir);
     chkExDir_ImageCheck->setChecked(r.ExDir_ImageCheck);
     btnExDir->setText(r.ExDirName);
+    m_imageBaseUrl->setText(r.ExImageBaseUrl);
+    m_vendor->setText(r.ExVendor);
+    m_handleFromCode->setChecked(r.ExHandleFromCode);
 }
 
 void TExportDataFrm::readBackSettings(SettingsRecord &r) const
@@ -331,6 +341,41 @@ void TExportDataFrm::readBackSettings(SettingsRecord &r) const
     r.ExDir_ImageDir = btnExDir_ImageDir->text();
     r.ExDir_ImageCheck = chkExDir_ImageCheck->isChecked();
     r.ExDirName = btnExDir->text();
+    r.ExImageBaseUrl = m_imageBaseUrl->text().trimmed();
+    r.ExVendor = m_vendor->text().trimmed();
+    r.ExHandleFromCode = m_handleFromCode->isChecked();
+}
+
+// ---- Shopify and WooCommerce ----
+
+QWidget *TExportDataFrm::buildProductFileBox()
+{
+    m_productBox = named(new QGroupBox(tr("Shopify / WooCommerce"), m_body), "gbProductFile");
+    m_imageBaseUrl = named(new QLineEdit(m_productBox), "edtImageBaseUrl");
+    m_imageBaseUrl->setPlaceholderText(QStringLiteral("https://cdn.shopify.com/s/files/…/"));
+    m_vendor = named(new QLineEdit(m_productBox), "edtVendor");
+    m_handleFromCode = named(new QCheckBox(tr("用商家编码生成Handle"), m_productBox), "chkHandleFromCode");
+    auto *form = new QFormLayout(m_productBox);
+    form->addRow(tr("图片网址："), m_imageBaseUrl);
+    form->addRow(tr("店铺名称："), m_vendor);
+    form->addRow(QString(), m_handleFromCode);
+    return m_productBox;
+}
+
+// The box counts only for the layout chosen on the page that is showing.
+void TExportDataFrm::updateProductFileBox()
+{
+    const QComboBox *layout = pgcExport->currentIndex() == 0 ? cbbExFile_Type : cbbExDir_Type;
+    m_productBox->setEnabled(IsProductFileFormat(FormatFromIndex(layout->currentIndex())));
+}
+
+ProductFileSettings TExportDataFrm::productFileSettings() const
+{
+    ProductFileSettings settings;
+    settings.imageBaseUrl = m_imageBaseUrl->text().trimmed();
+    settings.vendor = m_vendor->text().trimmed();
+    settings.handleFromOuterId = m_handleFromCode->isChecked();
+    return settings;
 }
 
 void TExportDataFrm::done(int result)
@@ -503,6 +548,7 @@ void TExportDataFrm::ExportSingleCategory()
     options.exportPictures = chkExFile_ImageCheck->isChecked();
     options.pictureMode = cbbExFile_ImageDir->currentIndex();
     options.existing = ExistingFilePolicy::Fail;
+    options.productFile = productFileSettings();
     if (QFileInfo::exists(ExportCsvPath(options.file))) {
         const auto answer = MessageBoxes::show(this, QMessageBox::Information, windowTitle(), SingleExportExistsText(),
                                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -549,7 +595,7 @@ void TExportDataFrm::ExportFileList()
     const Home &home = m_owner.home();
     const int format = FormatFromIndex(cbbExDir_Type->currentIndex());
     ExportRunResult result;
-    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ExportListJob(home, format, result),
+    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ExportListJob(home, format, productFileSettings(), result),
                                              {&progress.files(), &progress.records(), &messages});
     if (outcome.isFailed()) {
         result.status = ExportRunResult::Failed;

@@ -110,11 +110,18 @@ private:
     void followCategory();
     void browseFolder(ButtonEdit *box);
     void offerToOpenFolderOf(const QString &csvPath, const ExportShortfall &shortfall);
+    QWidget *buildProductFileBox();
+    void updateProductFileBox();
+    ProductFileSettings productFileSettings() const;
 
     TMainFrm &m_owner;
     bool m_fileNameEdited = false; // typed or picked by the seller
     QWidget *m_body = nullptr;
     PictureOptionsPage *m_pictures = nullptr;
+    QGroupBox *m_productBox = nullptr; // Shopify and WooCommerce: picture address, shop name, handles
+    QLineEdit *m_imageBaseUrl = nullptr;
+    QLineEdit *m_vendor = nullptr;
+    QCheckBox *m_handleFromCode = nullptr;
     StagingFileModel *m_files = nullptr;
     Outcome<> m_loaded = Outcome<>::done();
 };

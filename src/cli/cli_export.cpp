@@ -10,6 +10,7 @@
 #include "csv/csv_reader.h"
 #include "export/category_export.h"
 #include "export/export_file_list.h"
+#include "export/export_layouts.h"
 #include "export/picture_export.h"
 #include "import/single_import.h"
 #include "store/category_store.h"
@@ -24,9 +25,13 @@ namespace {
 
 
 
-// --to tb4|tb5|paipai|generic: the export format codes 1 to 4.
+// --to tb4|tb5|paipai|generic|shopify|woocommerce: the export format codes 1 to 6.
 int formatOf(const QString &to, bool allowGeneric = true)
 {
+    if (to == QLatin1String("shopify"))
+        return FormatShopify;
+    if (to == QLatin1String("woocommerce"))
+        return FormatWooCommerce;
     if (to == QLatin1String("tb4"))
         return FormatTaobao4;
     if (to == QLatin1String("tb5"))
@@ -66,16 +71,39 @@ int reportExport(const CliContext &context, const ExportResult &result)
     return ExitFailure;
 }
 
+const QSet<QString> kProductFileOptions{QStringLiteral("image-base-url"), QStringLiteral("vendor"),
+                                     QStringLiteral("handles")};
+
+// --image-base-url URL, --vendor NAME, --handles title|code; false with the problem for usage().
+bool productFileSettings(const CliOptions &options, ProductFileSettings &settings, QString &problem)
+{
+    settings.imageBaseUrl = options.value(QStringLiteral("image-base-url"));
+    settings.vendor = options.value(QStringLiteral("vendor"));
+    const int handles = options.choice(QStringLiteral("handles"), {QStringLiteral("title"), QStringLiteral("code")},
+                                       QStringLiteral("title"));
+    if (handles < 0) {
+        problem = QCoreApplication::translate("Cli", "--handles 只能是 title 或 code");
+        return false;
+    }
+    settings.handleFromOuterId = handles == 1;
+    return true;
+}
+
+QString toChoicesText()
+{
+    return QCoreApplication::translate("Cli", "--to 只能是 tb4、tb5、paipai、generic、shopify 或 woocommerce");
+}
+
 } // namespace
 
 int runExport(const CliContext &context, const QStringList &args)
 {
     const QString synopsis = QStringLiteral(
-        "export CID --to tb4|tb5|paipai|generic -o FILE [--ticked] [--pictures same|images|none] "
-        "[--existing overwrite|merge|fail]");
+        "export CID --to tb4|tb5|paipai|generic|shopify|woocommerce -o FILE [--ticked] [--pictures same|images|none] "
+        "[--existing overwrite|merge|fail] [--image-base-url URL] [--vendor NAME] [--handles title|code]");
     CliOptions options;
-    if (!options.parse(args, {QStringLiteral("to"), QStringLiteral("o"), QStringLiteral("pictures"),
-                              QStringLiteral("existing")},
+    if (!options.parse(args, QSet<QString>{QStringLiteral("to"), QStringLiteral("o"), QStringLiteral("pictures"),
+                                         QStringLiteral("existing")} + kProductFileOptions,
                        {QStringLiteral("ticked")}))
         return usage(context, options.error, synopsis);
     bool ok = false;
@@ -87,7 +115,10 @@ int runExport(const CliContext &context, const QStringList &args)
     job.cID = cID;
     job.format = formatOf(options.value(QStringLiteral("to")));
     if (job.format < 0)
-        return usage(context, QCoreApplication::translate("Cli", "--to 只能是 tb4、tb5、paipai 或 generic"), synopsis);
+        return usage(context, toChoicesText(), synopsis);
+    QString problem;
+    if (!productFileSettings(options, job.productFile, problem))
+        return usage(context, problem, synopsis);
     job.file = QFileInfo(options.value(QStringLiteral("o"))).absoluteFilePath();
     job.range = options.has(QStringLiteral("ticked")) ? ExportRange::TickedRows : ExportRange::AllRows;
     const QString pictures = options.value(QStringLiteral("pictures"), QStringLiteral("none"));
@@ -118,12 +149,15 @@ int runExport(const CliContext &context, const QStringList &args)
 int runExportTree(const CliContext &context, const QStringList &args)
 {
     const QString synopsis = QStringLiteral(
-        "export-tree CID[,CID...] --to tb4|tb5|paipai|generic -o DIR [--range all|main|sub] [--prefix P] "
-        "[--suffix S] [--pictures same|images|none|DIR] [--existing overwrite|merge|ignore|fail]");
+        "export-tree CID[,CID...] --to tb4|tb5|paipai|generic|shopify|woocommerce -o DIR [--range all|main|sub] "
+        "[--prefix P] [--suffix S] [--pictures same|images|none|DIR] [--existing overwrite|merge|ignore|fail] "
+        "[--image-base-url URL] [--vendor NAME] [--handles title|code]");
     CliOptions options;
     if (!options.parse(args,
-                       {QStringLiteral("to"), QStringLiteral("o"), QStringLiteral("range"), QStringLiteral("prefix"),
-                        QStringLiteral("suffix"), QStringLiteral("pictures"), QStringLiteral("existing")},
+                       QSet<QString>{QStringLiteral("to"), QStringLiteral("o"), QStringLiteral("range"),
+                                   QStringLiteral("prefix"), QStringLiteral("suffix"), QStringLiteral("pictures"),
+                                   QStringLiteral("existing")}
+                           + kProductFileOptions,
                        {}))
         return usage(context, options.error, synopsis);
     if (options.positional.size() != 1 || !options.has(QStringLiteral("o")))
@@ -137,7 +171,11 @@ int runExportTree(const CliContext &context, const QStringList &args)
     }
     const int format = formatOf(options.value(QStringLiteral("to")));
     if (format < 0)
-        return usage(context, QCoreApplication::translate("Cli", "--to 只能是 tb4、tb5、paipai 或 generic"), synopsis);
+        return usage(context, toChoicesText(), synopsis);
+    ProductFileSettings productFile;
+    QString problem;
+    if (!productFileSettings(options, productFile, problem))
+        return usage(context, problem, synopsis);
 
     ExportTreeOptions tree;
     tree.exportFolder = QFileInfo(options.value(QStringLiteral("o"))).absoluteFilePath();
@@ -180,7 +218,7 @@ int runExportTree(const CliContext &context, const QStringList &args)
     CliMessages messages(context.err, answer);
     TerminalProgress files(QCoreApplication::translate("Cli", "文件"));
     InterruptOnlyProgress rows;
-    const ExportRunResult result = ExportFileList(dm, context.home, format, messages, {&files, &rows});
+    const ExportRunResult result = ExportFileList(dm, context.home, format, messages, {&files, &rows}, productFile);
     switch (result.status) {
     case ExportRunResult::Succeeded:
         context.out << QStringLiteral("%1\t%2").arg(result.written).arg(result.skipped) << Qt::endl;
@@ -205,17 +243,25 @@ int runExportTree(const CliContext &context, const QStringList &args)
 int runConvert(const CliContext &context, const QStringList &args, bool homeGiven)
 {
     const QString synopsis = QStringLiteral(
-        "convert FILE --to tb4|tb5|paipai -o OUT [--from taobao|paipai] [--pictures DIR]");
+        "convert FILE --to tb4|tb5|paipai|shopify|woocommerce -o OUT [--from taobao|paipai] [--pictures DIR] "
+        "[--image-base-url URL] [--vendor NAME] [--handles title|code]");
     CliOptions options;
-    if (!options.parse(args, {QStringLiteral("to"), QStringLiteral("o"), QStringLiteral("from"),
-                              QStringLiteral("pictures")},
+    if (!options.parse(args,
+                       QSet<QString>{QStringLiteral("to"), QStringLiteral("o"), QStringLiteral("from"),
+                                   QStringLiteral("pictures")}
+                           + kProductFileOptions,
                        {}))
         return usage(context, options.error, synopsis);
     if (options.positional.size() != 1 || !options.has(QStringLiteral("o")))
         return usage(context, QString(), synopsis);
     const int format = formatOf(options.value(QStringLiteral("to")), false);
     if (format < 0)
-        return usage(context, QCoreApplication::translate("Cli", "--to 只能是 tb4、tb5 或 paipai"), synopsis);
+        return usage(context, QCoreApplication::translate("Cli", "--to 只能是 tb4、tb5、paipai、shopify 或 woocommerce"),
+                     synopsis);
+    ProductFileSettings productFile;
+    QString problem;
+    if (!productFileSettings(options, productFile, problem))
+        return usage(context, problem, synopsis);
 
     SingleImportOptions import;
     import.filePath = QFileInfo(options.positional.first()).absoluteFilePath();
@@ -261,6 +307,7 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
     job.exportPictures = import.importPictures;
     job.pictureMode = PictureFolderSameName;
     job.existing = ExistingFilePolicy::Overwrite;
+    job.productFile = productFile;
     CliMessages messages(context.err, OverwriteAnswer::Overwrite);
     TerminalProgress progress(QCoreApplication::translate("Cli", "导出"));
     return reportExport(context, ExportSingleCategory(dm, home, job, &messages, &progress));

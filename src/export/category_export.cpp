@@ -4,6 +4,7 @@
 #include "extra_columns.h"
 #include "native_rows.h"
 #include "picture_export.h"
+#include "product_file_export.h"
 #include "row_writer.h"
 #include "utf16_file_writer.h"
 
@@ -239,6 +240,8 @@ WriteStatus countItemsWithVariants(TDm &dm, const CategoryFileJob &job, ExportSh
 WriteStatus WriteCategoryFile(TDm &dm, const CategoryFileJob &job, ProgressSink *progress, QString &error,
                               ExportShortfall *shortfall)
 {
+    if (IsProductFileFormat(job.format))
+        return WriteProductFile(dm, job, progress, error, shortfall);
     if (job.format < FormatTaobao4 || job.format > FormatYoua) {
         error = QCoreApplication::translate("Export", "不支持的导出格式：%1").arg(job.format);
         return WriteStatus::Failed;
@@ -376,6 +379,7 @@ ExportResult ExportSingleCategory(TDm &dm, const Home &home, const ExportOptions
     job.exportPictures = options.exportPictures;
     job.pictureDir = singlePictureDir(options, job.csvPath);
     job.media = CatalogMediaStore(dm, home);
+    job.productFile = options.productFile;
     QString unused;
     if (options.exportPictures)
         job.media->prepare(MediaKind::Picture, unused);
@@ -401,6 +405,11 @@ QString ExportShortfallText(const ExportShortfall &shortfall)
                      .arg(shortfall.missingDescriptions);
     if (shortfall.missingPictures > 0)
         lines << QCoreApplication::translate("Export", "%1张图片不在图片库中，没有导出").arg(shortfall.missingPictures);
+    if (shortfall.foldedProperties > 0)
+        lines << QCoreApplication::translate("Export", "%1个宝贝的规格属性超过三个，第三个以后的属性已合并到第三个选项中")
+                     .arg(shortfall.foldedProperties);
+    if (shortfall.picturesWithoutAddress)
+        lines << QCoreApplication::translate("Export", "没有给出图片网址，图片地址一栏为空：上传图片后用图片网址重新导出");
     if (shortfall.itemsWithVariants > 0)
         lines << QCoreApplication::translate("Export", "%1个宝贝有多个规格（SKU），拍拍格式只导出了商品的价格和总数量")
                      .arg(shortfall.itemsWithVariants);

@@ -3,6 +3,7 @@
 #include "base/media_store.h"
 #include "base/message_sink.h"
 #include "base/shop_options.h"
+#include "product_file_settings.h"
 #include "store/item_tables.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ enum class WriteStatus {
 struct CategoryFileJob
 {
     QString csvPath;
-    int format = FormatTaobao4;  // 1 Taobao 4.x, 2 Taobao 5.x, 3 Paipai, 4 通用格式 (YAData)
+    int format = FormatTaobao4;  // 1 Taobao 4.x, 2 Taobao 5.x, 3 Paipai, 4 通用格式 (YAData), 5 Shopify, 6 WooCommerce
     qint64 cID = 0;              // 0: every category ("全部分类")
     ExportRange range = ExportRange::AllRows;
     bool exportPictures = false;
@@ -33,6 +34,7 @@ struct CategoryFileJob
     std::shared_ptr<const MediaStore> media; // the catalog's pictures and descriptions
     bool fileExisted = false;
     OverwriteAnswer answer = OverwriteAnswer::Overwrite; // looked at only when the file existed
+    ProductFileSettings productFile; // for Shopify and WooCommerce
 };
 
 // What an export could not carry over: it still succeeds, and says so when it ends.
@@ -40,12 +42,16 @@ struct ExportShortfall
 {
     int missingDescriptions = 0; // rows naming a description file that does not exist
     int missingPictures = 0;     // pictures named by rows but not in the picture store
+    int foldedProperties = 0;    // Shopify items with more than three properties, folded into the third
+    bool picturesWithoutAddress = false; // a product file written without the pictures' base address
     int itemsWithVariants = 0;   // Paipai: items whose SKUs the layout cannot hold
 
     ExportShortfall &operator+=(const ExportShortfall &other)
     {
         missingDescriptions += other.missingDescriptions;
         missingPictures += other.missingPictures;
+        foldedProperties += other.foldedProperties;
+        picturesWithoutAddress = picturesWithoutAddress || other.picturesWithoutAddress;
         itemsWithVariants += other.itemsWithVariants;
         return *this;
     }
@@ -76,6 +82,7 @@ struct ExportOptions
     int pictureMode = 0;             // PictureFolderMode; a Paipai export always uses the one named like the CSV
     QString givenPictureDir;
     ExistingFilePolicy existing = ExistingFilePolicy::Fail;
+    ProductFileSettings productFile; // for Shopify and WooCommerce
 };
 
 struct ExportResult

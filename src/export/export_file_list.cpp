@@ -112,8 +112,10 @@ QString rowProblem(const ExportFileRow &row, qint64 &cID)
 class ExportRun
 {
 public:
-    ExportRun(TDm &dm, const Home &home, int format, MessageSink &messages, const ExportRunProgress &progress)
+    ExportRun(TDm &dm, const Home &home, int format, MessageSink &messages, const ExportRunProgress &progress,
+              const ProductFileSettings &productFile)
         : m_dm(dm), m_home(home), m_format(format), m_messages(messages), m_progress(progress)
+        , m_productFile(productFile)
     {
     }
 
@@ -176,6 +178,7 @@ private:
         job.pictureDir = job.exportPictures ? row.pictureDir : QString();
         job.media = m_media;
         job.answer = m_answer;
+        job.productFile = m_productFile;
         QString error;
         const WriteStatus status = WriteCategoryFile(m_dm, job, m_progress.rows, error, &m_result.shortfall);
         if (status != WriteStatus::Written && cancelled())
@@ -224,6 +227,7 @@ private:
     int m_format;
     MessageSink &m_messages;
     ExportRunProgress m_progress;
+    ProductFileSettings m_productFile;
     OverwriteAnswer m_answer = OverwriteAnswer::Overwrite;
     ExportRunResult m_result;
 };
@@ -272,9 +276,9 @@ bool BuildExportFileList(TDm &dm, const ExportTreeOptions &options, const QList<
 }
 
 ExportRunResult ExportFileList(TDm &dm, const Home &home, int format, MessageSink &messages,
-                               const ExportRunProgress &progress)
+                               const ExportRunProgress &progress, const ProductFileSettings &productFile)
 {
-    return ExportRun(dm, home, format, messages, progress).run();
+    return ExportRun(dm, home, format, messages, progress, productFile).run();
 }
 
 QString ExistingExportFileQuestion(const QString &path)

@@ -62,9 +62,9 @@ struct ExportRunResult
 
 // Writes every ExFile row with the given format, all rows of its category. An existing file
 // is touched only after askOverwrite answered; "all" answers hold for the rest of the run.
-// A failed file asks through messages.question whether to go on.
+// A failed file asks through messages.question whether to go on. productFile: for Shopify and WooCommerce.
 ExportRunResult ExportFileList(TDm &dm, const Home &home, int format, MessageSink &messages,
-                               const ExportRunProgress &progress);
+                               const ExportRunProgress &progress, const ProductFileSettings &productFile = {});
 
 // Texts of the run's questions.
 QString ExistingExportFileQuestion(const QString &path);

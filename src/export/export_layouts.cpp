@@ -16,7 +16,12 @@ QStringList split(const char *names)
 
 int FormatFromIndex(int index)
 {
-    return index >= 0 && index <= 3 ? index + 1 : FormatGeneric;
+    return index >= 0 && index <= 5 ? index + 1 : FormatGeneric;
+}
+
+bool IsProductFileFormat(int formatCode)
+{
+    return formatCode == FormatShopify || formatCode == FormatWooCommerce;
 }
 
 bool IsSpreadsheetFormat(int formatCode)

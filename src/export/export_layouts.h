@@ -8,13 +8,18 @@
 // What the writer puts into a shop file, layout by layout: the columns in file order
 // and the header lines in front of the first record.
 
-// The export dialog's format list: items 0..3 are format codes 1..4, anything else 0.
+// The export dialog's format list: items 0..5 are format codes 1..6, anything else 0.
 int FormatFromIndex(int index);
 
 // The export's "通用格式": the generic rows as a spreadsheet file (UTF-8 with a byte-order mark,
 // comma-separated, a header line of column names) that Excel and WPS open as it is.
 inline constexpr int FormatSpreadsheet = FormatYoua;
 bool IsSpreadsheetFormat(int formatCode);
+// The product files of marketplaces abroad: written from the generic rows, never read into a
+// table of their own.
+inline constexpr int FormatShopify = 5;
+inline constexpr int FormatWooCommerce = 6;
+bool IsProductFileFormat(int formatCode);
 // The table a format's rows are written from: the generic table for the spreadsheet.
 const TableDef &ExportSourceTable(int formatCode);
 

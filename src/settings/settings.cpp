@@ -118,6 +118,9 @@ const std::vector<LiveKey> &exportKeys()
         ROWSHIFT_KEY("EXPORT", ExDir_ImageDirFix),
         ROWSHIFT_KEY("EXPORT", ExDir_ImageDirGiven),
         ROWSHIFT_KEY("EXPORT", ExDir_ImageCheck),
+        ROWSHIFT_KEY("EXPORT", ExImageBaseUrl),
+        ROWSHIFT_KEY("EXPORT", ExVendor),
+        ROWSHIFT_KEY("EXPORT", ExHandleFromCode),
     };
     return keys;
 }

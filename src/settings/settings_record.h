@@ -30,6 +30,10 @@ struct SettingsRecord
     bool ExDir_ImageDirFix = false;
     bool ExDir_ImageDirGiven = false;
     bool ExDir_ImageCheck = true;
+    // Shopify and WooCommerce files: the pictures' base address, the shop's name, handles from 商家编码.
+    QString ExImageBaseUrl;
+    QString ExVendor;
+    bool ExHandleFromCode = false;
 
     // [IMPORT] (also addressed as [ImPORT]).
     int ImportPageIndex = 0;

@@ -27,10 +27,10 @@ Job ExportCategoryJob(const Home &home, const ExportOptions &options, ExportResu
     };
 }
 
-Job ExportListJob(const Home &home, int format, ExportRunResult &result)
+Job ExportListJob(const Home &home, int format, const ProductFileSettings &productFile, ExportRunResult &result)
 {
-    return [&home, format, &result](JobContext &job) {
-        result = ExportFileList(job.dm, home, format, job.messages, {&job.files, &job.records});
+    return [&home, format, productFile, &result](JobContext &job) {
+        result = ExportFileList(job.dm, home, format, job.messages, {&job.files, &job.records}, productFile);
         return Outcome<>::done();
     };
 }
