@@ -1,6 +1,7 @@
 #include "schema_migrations.h"
 
 #include "data_module.h"
+#include "item_search.h"
 #include "item_tables.h"
 #include "server_media_store.h"
 
@@ -94,6 +95,7 @@ const QList<Migration> &migrations()
         {2, descriptionPathsToNames},
         {3, addExtraFieldsColumn},
         {4, CreateServerMediaTables},
+        {5, CreateItemSearchIndex},
     };
     return list;
 }

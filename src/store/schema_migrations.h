@@ -9,7 +9,8 @@ class TDm;
 // runs once, in its own unit of work, and the version is stored with it. 1: lookup indexes.
 // 2: the description columns name their file inside the description store instead of holding
 // a full path (of this home or another machine's). 3: BaseData, BabyData and BabyNewData get
-// 附加字段, which keeps the fields of columns the layouts lack.
+// 附加字段, which keeps the fields of columns the layouts lack. 4: the server's media tables.
+// 5: the item search index (item_search.h), as far as the engine allows.
 
 // The version a catalog has after MigrateSchema.
 int LatestSchemaVersion();
