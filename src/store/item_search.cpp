@@ -96,11 +96,16 @@ QString wordCondition(TDm &dm, ItemSearchMethod method, const QString &word, QVa
     const SqlDialect dialect = dm.dialect();
     const QString pattern = ContainsLikePattern(word);
     values << pattern << pattern << pattern;
-    // One subquery per column, so that the server can use each column's index.
-    return QStringLiteral("b.bID IN (SELECT bID FROM BaseData WHERE %1 UNION SELECT bID FROM BaseData WHERE %2 "
-                          "UNION SELECT bID FROM BabyData WHERE %3)")
-        .arg(dialect.containsPattern(QStringLiteral("商品名称")), dialect.containsPattern(QStringLiteral("商家编码")),
-             dialect.containsPattern(QStringLiteral("销售属性组合")));
+    const QString title = dialect.containsPattern(QStringLiteral("商品名称"));
+    const QString code = dialect.containsPattern(QStringLiteral("商家编码"));
+    const QString skus = dialect.containsPattern(QStringLiteral("销售属性组合"));
+    // On the server one subquery per column, so that it can use each column's index; SQLite has
+    // none for these words and reads the rows once.
+    if (dialect.isServer())
+        return QStringLiteral("b.bID IN (SELECT bID FROM BaseData WHERE %1 UNION SELECT bID FROM BaseData WHERE %2 "
+                              "UNION SELECT bID FROM BabyData WHERE %3)")
+            .arg(title, code, skus);
+    return QStringLiteral("(b.%1 OR b.%2 OR b.bID IN (SELECT bID FROM BabyData WHERE %3))").arg(title, code, skus);
 }
 
 QString searchSql(TDm &dm, const ItemSearchRequest &request, QVariantList &values)
