@@ -99,9 +99,10 @@ QString wordCondition(TDm &dm, ItemSearchMethod method, const QString &word, QVa
     const QString title = dialect.containsPattern(QStringLiteral("商品名称"));
     const QString code = dialect.containsPattern(QStringLiteral("商家编码"));
     const QString skus = dialect.containsPattern(QStringLiteral("销售属性组合"));
-    // On the server one subquery per column, so that it can use each column's index; SQLite has
-    // none for these words and reads the rows once.
-    if (dialect.isServer())
+    // With trigram indexes one subquery per column, so that the server can use each column's index.
+    // Without (SQLite here, a word of fewer than three characters) the rows are read once, in the
+    // order of bID, so that a limited search stops early.
+    if (method == ItemSearchMethod::PgTrigram && hasTrigram(word))
         return QStringLiteral("b.bID IN (SELECT bID FROM BaseData WHERE %1 UNION SELECT bID FROM BaseData WHERE %2 "
                               "UNION SELECT bID FROM BabyData WHERE %3)")
             .arg(title, code, skus);
