@@ -96,8 +96,9 @@ void TestStore::existingTablesAreKeptAndMissingOnesAdded()
     TDm dm;
     QString error;
     QVERIFY2(BringUpStore(dm, path, error), qPrintable(error));
-    // sqlite_sequence comes with the counters, SchemaVersion with the migrations
-    QCOMPARE(tableNames(dm).size(), 9 + 2);
+    // sqlite_sequence comes with the counters, SchemaVersion with the migrations, and the search
+    // index brings ItemSearchIndex and two FTS5 tables with four shadow tables each
+    QCOMPARE(tableNames(dm).size(), 9 + 2 + 11);
     QCOMPARE(SchemaVersion(dm), LatestSchemaVersion());
     QCOMPARE(dm.scalar(QStringLiteral("select cName from Category")).toString(), QStringLiteral("kept"));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from DataType")), 1);

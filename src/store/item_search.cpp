@@ -42,25 +42,25 @@ bool tryWork(TDm &dm, const std::function<void()> &work)
 // triggers give the index every change inside the statement that makes it.
 void createFts5Tables(TDm &dm)
 {
-    dm.exec(QStringLiteral("CREATE VIRTUAL TABLE BaseDataSearch USING fts5(商品名称, 商家编码, content='BaseData', "
+    dm.exec(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS BaseDataSearch USING fts5(商品名称, 商家编码, content='BaseData', "
                            "content_rowid='bID', tokenize='trigram')"));
-    dm.exec(QStringLiteral("CREATE VIRTUAL TABLE BabyDataSearch USING fts5(销售属性组合, content='BabyData', "
+    dm.exec(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS BabyDataSearch USING fts5(销售属性组合, content='BabyData', "
                            "content_rowid='ID', tokenize='trigram')"));
-    dm.exec(QStringLiteral("CREATE TRIGGER BaseDataSearch_insert AFTER INSERT ON BaseData BEGIN "
+    dm.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS BaseDataSearch_insert AFTER INSERT ON BaseData BEGIN "
                            "INSERT INTO BaseDataSearch(rowid, 商品名称, 商家编码) VALUES (new.bID, new.商品名称, new.商家编码); END"));
-    dm.exec(QStringLiteral("CREATE TRIGGER BaseDataSearch_delete AFTER DELETE ON BaseData BEGIN "
+    dm.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS BaseDataSearch_delete AFTER DELETE ON BaseData BEGIN "
                            "INSERT INTO BaseDataSearch(BaseDataSearch, rowid, 商品名称, 商家编码) "
                            "VALUES ('delete', old.bID, old.商品名称, old.商家编码); END"));
-    dm.exec(QStringLiteral("CREATE TRIGGER BaseDataSearch_update AFTER UPDATE OF 商品名称, 商家编码, bID ON BaseData BEGIN "
+    dm.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS BaseDataSearch_update AFTER UPDATE OF 商品名称, 商家编码, bID ON BaseData BEGIN "
                            "INSERT INTO BaseDataSearch(BaseDataSearch, rowid, 商品名称, 商家编码) "
                            "VALUES ('delete', old.bID, old.商品名称, old.商家编码); "
                            "INSERT INTO BaseDataSearch(rowid, 商品名称, 商家编码) VALUES (new.bID, new.商品名称, new.商家编码); END"));
-    dm.exec(QStringLiteral("CREATE TRIGGER BabyDataSearch_insert AFTER INSERT ON BabyData BEGIN "
+    dm.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS BabyDataSearch_insert AFTER INSERT ON BabyData BEGIN "
                            "INSERT INTO BabyDataSearch(rowid, 销售属性组合) VALUES (new.ID, new.销售属性组合); END"));
-    dm.exec(QStringLiteral("CREATE TRIGGER BabyDataSearch_delete AFTER DELETE ON BabyData BEGIN "
+    dm.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS BabyDataSearch_delete AFTER DELETE ON BabyData BEGIN "
                            "INSERT INTO BabyDataSearch(BabyDataSearch, rowid, 销售属性组合) "
                            "VALUES ('delete', old.ID, old.销售属性组合); END"));
-    dm.exec(QStringLiteral("CREATE TRIGGER BabyDataSearch_update AFTER UPDATE OF 销售属性组合, ID ON BabyData BEGIN "
+    dm.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS BabyDataSearch_update AFTER UPDATE OF 销售属性组合, ID ON BabyData BEGIN "
                            "INSERT INTO BabyDataSearch(BabyDataSearch, rowid, 销售属性组合) "
                            "VALUES ('delete', old.ID, old.销售属性组合); "
                            "INSERT INTO BabyDataSearch(rowid, 销售属性组合) VALUES (new.ID, new.销售属性组合); END"));
@@ -135,8 +135,11 @@ QString searchSql(TDm &dm, const ItemSearchRequest &request, QVariantList &value
         bound(QStringLiteral("b.商品数量 >= ?"), *request.minQuantity);
     if (request.maxQuantity)
         bound(QStringLiteral("b.商品数量 <= ?"), *request.maxQuantity);
+    // CROSS JOIN keeps SQLite reading BaseData in the order of bID, so that a limited search that
+    // reads rows stops at its limit instead of sorting every match; the server plans it as any join.
+    conditions.prepend(QStringLiteral("c.cID = b.cID"));
     sql += QStringLiteral("SELECT b.bID, b.cID, c.cName, b.商品名称, b.商品价格, b.商品数量, b.商家编码 "
-                          "FROM BaseData b JOIN Category c ON c.cID = b.cID WHERE ")
+                          "FROM BaseData b CROSS JOIN Category c WHERE ")
         + conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY b.bID");
     if (request.limit > 0) {
         sql += QStringLiteral(" LIMIT ?");
@@ -224,6 +227,7 @@ void CreateItemSearchIndex(TDm &dm)
     } else if (tryWork(dm, [&] { createFts5Tables(dm); })) {
         method = ItemSearchMethod::Fts5Trigram;
     }
-    dm.exec(QStringLiteral("CREATE TABLE ItemSearchIndex(method text NOT NULL)"));
+    dm.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ItemSearchIndex(method text NOT NULL)"));
+    dm.exec(QStringLiteral("DELETE FROM ItemSearchIndex"));
     dm.exec(QStringLiteral("INSERT INTO ItemSearchIndex(method) VALUES (?)"), {methodName(method)});
 }

@@ -60,6 +60,6 @@ QList<ItemSearchHit> SearchItems(TDm &dm, const ItemSearchRequest &request);
 // The method the open catalog searches with. Raises StoreError.
 ItemSearchMethod ItemSearchMethodOf(TDm &dm);
 
-// The schema step: creates what the engine allows and records the method. A server that refuses
+// The schema step: creates what the engine allows (what exists already stays) and records the method. A server that refuses
 // the extension (a role without the right) leaves the catalog on Scan; the step still succeeds.
 void CreateItemSearchIndex(TDm &dm);
