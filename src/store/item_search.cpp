@@ -101,12 +101,14 @@ QString wordCondition(TDm &dm, ItemSearchMethod method, const QString &word, QVa
     const QString skus = dialect.containsPattern(QStringLiteral("销售属性组合"));
     // With trigram indexes one subquery per column, so that the server can use each column's index.
     // Without (SQLite here, a word of fewer than three characters) the rows are read once, in the
-    // order of bID, so that a limited search stops early.
+    // order of bID, and an item's SKUs only when its title and code do not match, so that a
+    // limited search stops early.
     if (method == ItemSearchMethod::PgTrigram && hasTrigram(word))
         return QStringLiteral("b.bID IN (SELECT bID FROM BaseData WHERE %1 UNION SELECT bID FROM BaseData WHERE %2 "
                               "UNION SELECT bID FROM BabyData WHERE %3)")
             .arg(title, code, skus);
-    return QStringLiteral("(b.%1 OR b.%2 OR b.bID IN (SELECT bID FROM BabyData WHERE %3))").arg(title, code, skus);
+    return QStringLiteral("(b.%1 OR b.%2 OR EXISTS (SELECT 1 FROM BabyData k WHERE k.bID = b.bID AND k.%3))")
+        .arg(title, code, skus);
 }
 
 QString searchSql(TDm &dm, const ItemSearchRequest &request, QVariantList &values)
