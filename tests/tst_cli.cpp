@@ -106,6 +106,7 @@ private slots:
     void editKeepsSkusAndShowPrintsThem();
     void editUsageErrors_data();
     void editUsageErrors();
+    void findPrintsMatchingItems();
 };
 
 void TestCli::categoriesOnNewHomeCreatesStore()
@@ -136,6 +137,9 @@ void TestCli::usageErrorsExitTwo_data()
     QTest::newRow("bad --to") << QStringList{QStringLiteral("convert"), QStringLiteral("a.csv"), QStringLiteral("--to"),
                                              QStringLiteral("generic"), QStringLiteral("-o"), QStringLiteral("b.csv")};
     QTest::newRow("unknown --lang") << QStringList{QStringLiteral("--lang"), QStringLiteral("fr"), QStringLiteral("categories")};
+    QTest::newRow("find without text") << QStringList{QStringLiteral("find")};
+    QTest::newRow("find, bad --price") << QStringList{QStringLiteral("find"), QStringLiteral("x"),
+                                                      QStringLiteral("--price"), QStringLiteral("9:1")};
     QTest::newRow("bad --existing")
         << QStringList{QStringLiteral("export-tree"), QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("tb4"),
                        QStringLiteral("-o"), QStringLiteral("d"), QStringLiteral("--existing"), QStringLiteral("maybe")};
@@ -737,6 +741,32 @@ void TestCli::uploadMediaFillsAServerCatalogFromAHome()
     QCOMPARE(storedNames(client, MediaKind::Picture), QDir(file.path(QStringLiteral("images"))).entryList(QDir::Files));
     QCOMPARE(run({QStringLiteral("--home"), client.path(), QStringLiteral("upload-media")}).out.trimmed(),
              QStringLiteral("已上传 0 个描述文件、0 张图片"));
+}
+
+void TestCli::findPrintsMatchingItems()
+{
+    TempHome home;
+    for (const char *file : {"taobao4/女装.csv", "taobao5/男鞋.csv"})
+        QCOMPARE(run({QStringLiteral("--home"), home.path(), QStringLiteral("import"), example(QString::fromUtf8(file))})
+                     .exitCode,
+                 0);
+    const auto find = [&](const QStringList &args) {
+        return run(QStringList{QStringLiteral("--home"), home.path(), QStringLiteral("find")} + args);
+    };
+    Result r = find({QStringLiteral("修身")}); // a two-character word of a title
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QStringLiteral("1\t女装\t春季新款“修身”连衣裙\n"));
+    r = find({QStringLiteral("nx-001-39")}); // the outer id of a SKU
+    QCOMPARE(r.out, QStringLiteral("4\t男鞋\t透气跑步鞋\n"));
+    r = find({QStringLiteral("QZ-00"), QStringLiteral("--price"), QStringLiteral("80:130"), QStringLiteral("--quantity"),
+              QStringLiteral(":20")});
+    QCOMPARE(r.out, QStringLiteral("1\t女装\t春季新款“修身”连衣裙\n2\t女装\t羊毛针织开衫\n"));
+    r = find({QStringLiteral("鞋"), QStringLiteral("--category"), QStringLiteral("1")});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QString());
+    QVERIFY(r.err.contains(QStringLiteral("没有找到匹配的商品")));
+    r = find({QStringLiteral("鞋"), QStringLiteral("--category"), QStringLiteral("7")});
+    QCOMPARE(r.exitCode, 1);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

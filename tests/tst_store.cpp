@@ -100,8 +100,9 @@ void TestStore::existingTablesAreKeptAndMissingOnesAdded()
     QString error;
     QVERIFY2(BringUpStore(dm, path, error), qPrintable(error));
     // sqlite_sequence comes with the counters, SchemaVersion and the edit journal's three tables
-    // with the migrations
-    QCOMPARE(tableNames(dm).size(), 9 + 2 + 3);
+    // with the migrations, and the search index brings ItemSearchIndex and two FTS5 tables with
+    // four shadow tables each
+    QCOMPARE(tableNames(dm).size(), 9 + 2 + 3 + 11);
     QCOMPARE(SchemaVersion(dm), LatestSchemaVersion());
     QCOMPARE(dm.scalar(QStringLiteral("select cName from Category")).toString(), QStringLiteral("kept"));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from DataType")), 1);

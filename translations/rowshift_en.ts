@@ -537,6 +537,31 @@
 </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>价格范围应写作 MIN:MAX：</source>
+        <translation>The price range must read MIN:MAX: </translation>
+    </message>
+    <message>
+        <source>数量范围应写作 MIN:MAX：</source>
+        <translation>The quantity range must read MIN:MAX: </translation>
+    </message>
+    <message>
+        <source>提示：此数据库没有搜索索引，查找将逐行扫描，可能较慢。</source>
+        <translation>Note: this database has no search index; finding reads every row and may be slow.</translation>
+    </message>
+    <message>
+        <source>没有找到匹配的商品</source>
+        <translation>No matching items found</translation>
+    </message>
+    <message>
+        <source>  find TEXT [--category CID] [--price MIN:MAX] [--quantity MIN:MAX]
+                             查找标题、商家编码或SKU编码含有TEXT的商品（含子分类），输出编号、分类和标题
+</source>
+        <translation>  find TEXT [--category CID] [--price MIN:MAX] [--quantity MIN:MAX]
+                             find the items whose title, merchant code or SKU code holds TEXT
+                             (sub-categories included); prints id, category and title
+</translation>
+    </message>
 </context>
 <context>
     <name>ConnectionString</name>
@@ -1388,6 +1413,98 @@
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SearchBar</name>
+    <message>
+        <source>查找商品：标题、商家编码或SKU编码 (Ctrl+F)</source>
+        <translation>Find items: title, merchant code or SKU code (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>当前分类</source>
+        <translation>This category</translation>
+    </message>
+    <message>
+        <source>全部分类</source>
+        <translation>All categories</translation>
+    </message>
+    <message>
+        <source>最低</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>最高</source>
+        <translation>max</translation>
+    </message>
+    <message>
+        <source>最少</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>最多</source>
+        <translation>max</translation>
+    </message>
+    <message>
+        <source>价格</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>价格或数量范围无效</source>
+        <translation>Invalid price or quantity range</translation>
+    </message>
+    <message numerus="yes">
+        <source>只显示前 %n 个商品</source>
+        <translation>
+            <numerusform>Showing the first %n item only</numerusform>
+            <numerusform>Showing the first %n items only</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>没有找到匹配的商品</source>
+        <translation>No matching items found</translation>
+    </message>
+    <message numerus="yes">
+        <source>找到 %n 个商品</source>
+        <translation>
+            <numerusform>%n item found</numerusform>
+            <numerusform>%n items found</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>（此数据库没有搜索索引，逐行查找）</source>
+        <translation> (this database has no search index: every row is read)</translation>
+    </message>
+</context>
+<context>
+    <name>SearchResultsModel</name>
+    <message>
+        <source>编号</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>分类</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>商品名称</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>商品价格</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>商品数量</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>商家编码</source>
+        <translation>Merchant code</translation>
     </message>
 </context>
 <context>

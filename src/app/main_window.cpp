@@ -18,6 +18,7 @@
 #include "startup_failure_dialog.h"
 #include "picture_strip.h"
 #include "variant_table.h"
+#include "search_bar.h"
 #include "window_layout.h"
 #include "base/picture_source.h"
 #include "settings/settings.h"
@@ -104,6 +105,8 @@ TMainFrm::TMainFrm(TDm &dm, const Home &home, std::unique_ptr<Settings> settings
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({CategoryPaneWidth, 1000 - CategoryPaneWidth - 8});
     setCentralWidget(splitter);
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, findChild<SearchBar *>(),
+            &SearchBar::categoryChanged);
 
     buildStatusBar();
     buildTray();
@@ -313,6 +316,13 @@ QWidget *TMainFrm::buildItemPanel()
     auto *gridLayout = new QVBoxLayout(gridArea);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->setSpacing(0);
+    auto *search = new SearchBar(m_dm, m_grid, [this] { const TCategory *c = SelectedCategory(); return c ? c->cID : 0; }, this);
+    connect(search, &SearchBar::itemActivated, this, [this, search](qint64 cID, qint64 bID) {
+        search->clear();
+        if (SelectCategory(cID))
+            RereadItems(bID);
+    });
+    gridLayout->addWidget(search);
     gridLayout->addWidget(groupBy);
     gridLayout->addWidget(m_grid, 1);
 

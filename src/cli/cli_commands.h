@@ -34,3 +34,5 @@ int runShow(const CliContext &context, const QStringList &args);
 int runCopyStore(const CliContext &context, const QStringList &args);
 // Adds the home's description and picture files that the server catalog (--db) lacks.
 int runUploadMedia(const CliContext &context, const QStringList &args);
+// The items whose title, 商家编码 or SKU outer ids hold a text, in a category or the whole catalog.
+int runFind(const CliContext &context, const QStringList &args);

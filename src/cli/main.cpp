@@ -49,7 +49,10 @@ QString usage()
         "  copy-store --to CONN|FILE  把全部数据（分类、商品、描述文件和图片）复制到另一个空的数据库\n"
         "  copy-store --from CONN|FILE\n"
         "                             从另一个数据库把全部数据复制到当前的空数据库\n"
-        "  upload-media               把主目录 desc/ 和 images/ 中服务器数据库（--db）还没有的文件上传到服务器\n");
+        "  upload-media               把主目录 desc/ 和 images/ 中服务器数据库（--db）还没有的文件上传到服务器\n")
+        + QCoreApplication::translate("Cli",
+        "  find TEXT [--category CID] [--price MIN:MAX] [--quantity MIN:MAX]\n"
+        "                             查找标题、商家编码或SKU编码含有TEXT的商品（含子分类），输出编号、分类和标题\n");
 }
 
 } // namespace
@@ -113,6 +116,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("show"), runShow},
         {QStringLiteral("copy-store"), runCopyStore},
         {QStringLiteral("upload-media"), runUploadMedia},
+        {QStringLiteral("find"), runFind},
         {QStringLiteral("convert"),
          [&](const CliContext &c, const QStringList &a) { return runConvert(c, a, !homeDir.isEmpty()); }},
     };

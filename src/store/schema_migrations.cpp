@@ -2,6 +2,7 @@
 
 #include "data_module.h"
 #include "edit_journal_store.h"
+#include "item_search.h"
 #include "item_tables.h"
 #include "server_media_store.h"
 
@@ -96,6 +97,7 @@ const QList<Migration> &migrations()
         {3, addExtraFieldsColumn},
         {4, CreateServerMediaTables},
         {5, CreateEditJournalTables},
+        {6, CreateItemSearchIndex},
     };
     return list;
 }

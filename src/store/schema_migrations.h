@@ -10,7 +10,8 @@ class TDm;
 // 2: the description columns name their file inside the description store instead of holding
 // a full path (of this home or another machine's). 3: BaseData, BabyData and BabyNewData get
 // 附加字段, which keeps the fields of columns the layouts lack. 4: a server catalog's media tables.
-// 5: the journal of batch edits (edit_journal_store.h).
+// 5: the journal of batch edits (edit_journal_store.h). 6: the item search index (item_search.h), as
+// far as the engine allows.
 
 // The version a catalog has after MigrateSchema.
 int LatestSchemaVersion();

@@ -119,6 +119,14 @@ QString SqlDialect::resetCounterSql(const QString &table, const QString &key) co
         .arg(table.toLower(), key.toLower());
 }
 
+QString SqlDialect::containsPattern(const QString &column) const
+{
+    // The server's pg_trgm indexes serve ILIKE, whose escape character is the backslash already.
+    if (isServer())
+        return column + QStringLiteral(" ILIKE ?");
+    return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
+}
+
 QVariant SqlDialect::bindable(const QVariant &value) const
 {
     if (!isServer() || value.typeId() != QMetaType::QString)

@@ -46,6 +46,11 @@ public:
     // largest one (empty on SQLite, which always continues after the largest key).
     QString resetCounterSql(const QString &table, const QString &key) const;
 
+    // A condition that a text column contains a bound LIKE pattern, without regard to case (ASCII
+    // on SQLite, whose LIKE folds only that; the whole of Unicode on the server); the pattern
+    // escapes its wildcards with a backslash (EscapeLikePattern).
+    QString containsPattern(const QString &column) const;
+
     // A value as the engine can take it bound to a statement: the server's text holds no
     // U+0000 (a shop file may), so there it is left out of texts.
     QVariant bindable(const QVariant &value) const;

@@ -44,7 +44,8 @@ QList<CatalogMessage> readCatalog(const QString &path, QString &error)
         } else if (xml.name() == QLatin1String("translation")) {
             const QString type = xml.attributes().value(QLatin1String("type")).toString();
             messages.last().finished = type.isEmpty();
-            messages.last().translation = xml.readElementText();
+            // A text with %n holds one numerusform per plural form.
+            messages.last().translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         }
     }
     if (xml.hasError())
