@@ -15,6 +15,15 @@ namespace {
 // rows waiting stay a few megabytes.
 constexpr int kRowsPerBatch = 100;
 
+// A statement on a connection the server has just cut fails without a text of its own.
+QString queryError(const QSqlQuery &q, const QSqlDatabase &db)
+{
+    const QString text = StoreErrorText(q.lastError());
+    if (!text.isEmpty() || db.isOpen())
+        return text;
+    return StoreErrorText(QSqlError(QString(), QStringLiteral("no connection to the server"), QSqlError::ConnectionError));
+}
+
 } // namespace
 
 ItemRowInserter::ItemRowInserter(TDm &dm, const QString &table, const QStringList &columns, const QString &key)
@@ -75,7 +84,7 @@ bool ItemRowInserter::drawKeys(int rows, QVector<qint64> &keys, QString &error)
     q.addBindValue(m_key.toLower()); // the column is named unquoted
     q.addBindValue(rows);
     if (!q.exec()) {
-        error = StoreErrorText(q.lastError());
+        error = queryError(q, m_dm.Adc());
         return false;
     }
     keys.clear();
@@ -84,7 +93,7 @@ bool ItemRowInserter::drawKeys(int rows, QVector<qint64> &keys, QString &error)
     std::sort(keys.begin(), keys.end());
     if (keys.size() == rows)
         return true;
-    error = StoreErrorText(q.lastError());
+    error = queryError(q, m_dm.Adc());
     return false;
 }
 
@@ -100,10 +109,12 @@ bool ItemRowInserter::send(QString &error)
     // before it, as SQLite keeps them, for an import into an existing category that fails.
     QSqlQuery savepoint(m_dm.Adc());
     if (!savepoint.exec(QStringLiteral("SAVEPOINT row_batch"))) {
-        error = StoreErrorText(savepoint.lastError());
+        error = queryError(savepoint, m_dm.Adc());
         return false;
     }
     if (!PgCopy::copyRows(m_dm.Adc(), m_table, QStringList(m_key) + m_columns, m_waiting, error)) {
+        if (error.isEmpty() || !m_dm.Adc().isOpen())
+            error = queryError(QSqlQuery(), m_dm.Adc()) + (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error);
         savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT row_batch"));
         return false;
     }
