@@ -28,16 +28,18 @@ QString usage()
         "             [--pictures same|images|none|DIR] [--into CID [--rename]]\n"
         "                             导入整个目录\n"
         "  export CID --to tb4|tb5|paipai|generic -o FILE [--ticked] [--pictures same|images|none]\n"
-        "             [--existing overwrite|merge|fail]\n"
-        "                             导出一个分类\n"
+        "             [--existing overwrite|merge|fail] [--no-check]\n"
+        "                             导出一个分类（先检查商品，在标准错误输出中说明问题数）\n"
         "  export-tree CID[,CID...] --to tb4|tb5|paipai|generic -o DIR [--range all|main|sub]\n"
         "             [--prefix P] [--suffix S] [--pictures same|images|none|DIR]\n"
         "             [--existing overwrite|merge|ignore|fail]\n"
         "                             导出多个分类（含子分类）到目录\n"
-        "  convert FILE --to tb4|tb5|paipai -o OUT [--from taobao|paipai] [--pictures DIR]\n"
+        "  convert FILE --to tb4|tb5|paipai -o OUT [--from taobao|paipai] [--pictures DIR] [--no-check]\n"
         "                             把一个文件转换为另一种格式\n"
         "  edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]\n"
         "                             批量编辑商品（rowshift-cli edit --help 列出操作）\n"
+        "  check CID[,CID...] --for taobao4|taobao5|paipai [--ticked]\n"
+        "                             检查商品是否符合目标格式的要求，每个问题一行；有错误时退出码为 1\n"
         "  undo-edit                  撤销上次批量编辑\n"
         "  copy-store --to CONN|FILE  把全部数据（分类、商品、描述文件和图片）复制到另一个空的数据库\n"
         "  copy-store --from CONN|FILE\n"
@@ -101,6 +103,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("export"), runExport},
         {QStringLiteral("export-tree"), runExportTree},
         {QStringLiteral("edit"), runEdit},
+        {QStringLiteral("check"), runCheck},
         {QStringLiteral("undo-edit"), runUndoEdit},
         {QStringLiteral("copy-store"), runCopyStore},
         {QStringLiteral("upload-media"), runUploadMedia},
