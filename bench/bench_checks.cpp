@@ -8,6 +8,8 @@
 #include "base/home.h"
 #include "base/progress_sink.h"
 #include "checks/category_check.h"
+#include "checks/item_rules.h"
+#include "store/check_rows.h"
 #include "import/single_import.h"
 #include "store/data_module.h"
 #include "store/server_media_store.h"
@@ -78,6 +80,17 @@ int main(int argc, char *argv[])
                     qPrintable(CheckTargetName(target)), records, seconds, records / seconds,
                     report.value().errors(), report.value().warnings());
     }
+    // Where the time goes: reading the rows, then the rules without and with the word lists.
+    QElapsedTimer timer;
+    timer.start();
+    const Outcome<QVector<CheckRow>> rows = ReadCheckRows(dm, CheckRowTable::Taobao, {category}, false);
+    std::printf("  reading the rows        %.3f s\n", timer.nsecsElapsed() / 1e9);
+    timer.restart();
+    CheckItems(rows.value(), CheckTarget::Taobao5, *media, CheckLists{});
+    std::printf("  rules without lists     %.3f s\n", timer.nsecsElapsed() / 1e9);
+    timer.restart();
+    CheckItems(rows.value(), CheckTarget::Taobao5, *media, lists);
+    std::printf("  rules with the lists    %.3f s\n", timer.nsecsElapsed() / 1e9);
     std::printf("peak memory %.0f MB\n", PeakMemoryMb());
     return 0;
 }

@@ -504,7 +504,8 @@ void TExportDataFrm::ExportSingleCategory()
     options.exportPictures = chkExFile_ImageCheck->isChecked();
     options.pictureMode = cbbExFile_ImageDir->currentIndex();
     options.existing = ExistingFilePolicy::Fail;
-    switch (CheckBeforeExport(m_owner, this, options.format, options.cID, options.range == ExportRange::TickedRows)) {
+    switch (CheckBeforeExport(m_owner, this, options.format, options.cID, options.range == ExportRange::TickedRows,
+                              tr("正在导出数据..."))) {
     case ExportCheckChoice::Export: break;
     case ExportCheckChoice::Fix: reject(); return; // the problems stay open beside the main window
     case ExportCheckChoice::Cancel: return;

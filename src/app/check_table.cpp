@@ -158,6 +158,8 @@ Job checkJob(const Home &home, const CheckRequest &request, CheckReport &report)
             return Outcome<>::failed(error);
         const std::shared_ptr<MediaStore> media = CatalogMediaStore(job.dm, home);
         const Outcome<CheckReport> checked = CheckCategories(job.dm, *media, lists, request, &job.records);
+        if (checked.isDone() && job.records.isCancelled())
+            return Outcome<>::cancelled(); // pressed while the last items were checked
         if (checked.isDone())
             report = checked.value();
         return checked.withoutValue();
@@ -223,9 +225,10 @@ void CheckProblemsWindow::selectItem(qint64 bID)
     level->view()->setFocus();
 }
 
-Outcome<CheckReport> RunItemCheck(QWidget *parent, TDm &dm, const Home &home, const CheckRequest &request)
+Outcome<CheckReport> RunItemCheck(QWidget *parent, TDm &dm, const Home &home, const CheckRequest &request,
+                                  const QString &caption)
 {
-    TProgressFrm progress(parent, CheckProblemsWindow::tr("正在检查商品..."));
+    TProgressFrm progress(parent, caption.isEmpty() ? CheckProblemsWindow::tr("正在检查商品...") : caption);
     CheckReport report;
     const Outcome<> outcome = RunJobInWindow(progress, dm, checkJob(home, request, report), {nullptr, &progress, nullptr});
     return outcome.isDone() ? Outcome<CheckReport>::done(report) : Outcome<CheckReport>::endedAs(outcome);
@@ -251,14 +254,18 @@ void openProblemsWindow(TMainFrm &main, qint64 cID, CheckTarget target, const Ch
 
 } // namespace
 
-ExportCheckChoice CheckBeforeExport(TMainFrm &main, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly)
+ExportCheckChoice CheckBeforeExport(TMainFrm &main, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly,
+                                     const QString &progressCaption)
 {
     const std::optional<CheckTarget> target = CheckTargetOfFormat(formatCode);
     if (!target)
         return ExportCheckChoice::Export;
-    const Outcome<CheckReport> checked = RunItemCheck(parent, main.dm(), main.home(), {*target, {cID}, tickedOnly});
-    if (checked.isCancelled())
+    const Outcome<CheckReport> checked =
+        RunItemCheck(parent, main.dm(), main.home(), {*target, {cID}, tickedOnly}, progressCaption);
+    if (checked.isCancelled()) {
+        MessageBoxes::inform(parent, parent->windowTitle(), CancelledText());
         return ExportCheckChoice::Cancel;
+    }
     if (checked.isFailed()) {
         MessageBoxes::error(parent, parent->windowTitle(), CheckBeforeExportDialog::tr("检查未能进行：%1").arg(checked.error()));
         return ExportCheckChoice::Export;

@@ -95,13 +95,16 @@ private:
     CheckTable *m_table = nullptr;
 };
 
-// Runs a check as a job with a progress window.
-Outcome<CheckReport> RunItemCheck(QWidget *parent, TDm &dm, const Home &home, const CheckRequest &request);
+// Runs a check as a job with a progress window (its caption: "正在检查商品..." unless given).
+Outcome<CheckReport> RunItemCheck(QWidget *parent, TDm &dm, const Home &home, const CheckRequest &request,
+                                  const QString &caption = QString());
 
 // The check an export runs first: Export when nothing was found, the layout has no checks, the
 // check could not run (the seller is told) or the seller exports anyway. Fix shows the problems
-// in the main window.
-ExportCheckChoice CheckBeforeExport(TMainFrm &main, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly);
+// in the main window. A cancelled check is said ("已取消") and cancels the export. The progress
+// window carries the export's caption: the check is its first step.
+ExportCheckChoice CheckBeforeExport(TMainFrm &main, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly,
+                                    const QString &progressCaption);
 
 // Adds 检查商品 to the 工具 menu.
 void InstallItemCheckCommand(TMainFrm &main);

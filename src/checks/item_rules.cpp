@@ -20,11 +20,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Checks", text);
-}
-
 using S = CheckSeverity;
 
 const QVector<CheckRuleInfo> &commonRules()
@@ -102,6 +97,8 @@ QRegularExpression wordPattern(QStringList words)
 
 class Checker
 {
+    Q_DECLARE_TR_FUNCTIONS(Checks)
+
 public:
     Checker(CheckTarget target, const MediaStore &media, const CheckLists &lists)
         : m_target(target)

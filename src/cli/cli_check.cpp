@@ -14,11 +14,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Cli", text);
-}
-
 Outcome<CheckReport> runChecks(TDm &dm, const Home &home, const CheckRequest &request, ProgressSink &progress)
 {
     CheckLists lists;
@@ -43,18 +38,18 @@ int runCheck(const CliContext &context, const QStringList &args)
             bool ok = false;
             request.cIDs << part.toLongLong(&ok);
             if (!ok)
-                return usage(context, tr("分类编号无效：") + part, synopsis);
+                return usage(context, QCoreApplication::translate("Cli", "分类编号无效：") + part, synopsis);
         }
     const std::optional<CheckTarget> target = CheckTargetFromName(options.value(QStringLiteral("for")));
     if (request.cIDs.isEmpty() || !target)
-        return usage(context, target ? QString() : tr("--for 只能是 taobao4、taobao5 或 paipai"), synopsis);
+        return usage(context, target ? QString() : QCoreApplication::translate("Cli", "--for 只能是 taobao4、taobao5 或 paipai"), synopsis);
     request.target = *target;
     request.tickedOnly = options.has(QStringLiteral("ticked"));
 
     TDm dm;
     if (!openStore(context, context.home, dm))
         return ExitFailure;
-    TerminalProgress progress(tr("检查"));
+    TerminalProgress progress(QCoreApplication::translate("Cli", "检查"));
     const Outcome<CheckReport> checked = runChecks(dm, context.home, request, progress);
     if (checked.isCancelled())
         return CancelledExit(context);
@@ -77,11 +72,11 @@ void CheckBeforeExport(const CliContext &context, TDm &dm, const Home &home, int
     InterruptOnlyProgress progress;
     const Outcome<CheckReport> checked = runChecks(dm, home, {*target, {cID}, tickedOnly}, progress);
     if (checked.isFailed())
-        context.err << tr("检查未能进行：") << checked.error() << Qt::endl;
+        context.err << QCoreApplication::translate("Cli", "检查未能进行：") << checked.error() << Qt::endl;
     else if (checked.isDone())
         context.err << CheckSummaryText(checked.value())
                     << (checked.value().problems.isEmpty()
                             ? QString()
-                            : tr("（rowshift-cli check %1 --for %2 列出这些问题）").arg(cID).arg(CheckTargetName(*target)))
+                            : QCoreApplication::translate("Cli", "（rowshift-cli check %1 --for %2 列出这些问题）").arg(cID).arg(CheckTargetName(*target)))
                     << Qt::endl;
 }

@@ -290,7 +290,8 @@ void TestMainWindow::frameHoldsMenusBarsAndPanes()
         if (title->isVisible())
             titles << title->text();
     QCOMPARE(titles, (QStringList{QStringLiteral("系统(&S)"), QStringLiteral("操作(&O)"), QStringLiteral("编辑(&E)"),
-                                  QStringLiteral("视图(&V)"), QStringLiteral("帮助(&H)")}));
+                                  QStringLiteral("视图(&V)"), QStringLiteral("工具(&T)"), QStringLiteral("帮助(&H)")}));
+    QVERIFY(entries(w.action("actTool")->menu()->actions()).contains(QStringLiteral("检查商品(&K)…")));
     QCOMPARE(entries(w.action("actRedact")->menu()->actions()),
              (QStringList{QStringLiteral("全选(&A)"), QStringLiteral("-"), QStringLiteral("勾选(&O)"),
                           QStringLiteral("取消勾选(&U)"), QStringLiteral("反向勾选(&U)"), QStringLiteral("取消所有勾选(&I)"),
