@@ -1,6 +1,7 @@
 // Imports a generated Taobao 4.x file (20,000 records with 4 KB descriptions by default), then
 // times a batch edit of all of them: a price markup ending in .9 and three description
 // operations (a replacement, removing links, appending a footer); then its preview and undo.
+// Then every item gets five SKUs, and a price rule is timed over all of them.
 // Prints seconds, items per second and peak memory.
 //   bench_edit [RECORDS]
 #include "shop_file_generator.h"
@@ -93,6 +94,23 @@ int main(int argc, char *argv[])
                     seconds, cpu, records / seconds, static_cast<long long>(report.changedItems), PeakMemoryMb());
     };
     std::printf("%lld items, 4 KB descriptions\n", static_cast<long long>(records));
+    timed("preview", [&] { return PreviewBatchEdit(dm, home, edit, nullptr); });
+    timed("edit", [&] { return ApplyBatchEdit(dm, home, edit, nullptr); });
+    timed("undo", [&] { return UndoLastBatchEdit(dm, home, nullptr); });
+
+    // Five sizes per item, each with its price and stock.
+    QString skus;
+    QString properties = QStringLiteral("1627207:28320;");
+    for (int size = 0; size < 5; ++size) {
+        skus += QStringLiteral("%1.00:%2:SKU-%3:1627207:28320;20509:%4;").arg(100 + size * 10).arg(10 + size).arg(size).arg(28381 + size);
+        properties += QStringLiteral("20509:%1;").arg(28381 + size);
+    }
+    dm.exec(QStringLiteral("update BabyData set 销售属性组合=?, 宝贝属性=?"), {skus, properties});
+    EditOperation skuPrice = operation(EditField::Price, EditOperation::Multiply);
+    skuPrice.value = 1.1;
+    skuPrice.endInNine = true;
+    edit.operations = {skuPrice};
+    std::printf("%lld items with 5 SKUs each, a price rule\n", static_cast<long long>(records));
     timed("preview", [&] { return PreviewBatchEdit(dm, home, edit, nullptr); });
     timed("edit", [&] { return ApplyBatchEdit(dm, home, edit, nullptr); });
     timed("undo", [&] { return UndoLastBatchEdit(dm, home, nullptr); });

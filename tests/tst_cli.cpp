@@ -102,6 +102,7 @@ private slots:
     void failuresExitOne_data();
     void failuresExitOne();
     void editDryRunEditAndUndo();
+    void editKeepsSkusAndShowPrintsThem();
     void editUsageErrors_data();
     void editUsageErrors();
 };
@@ -463,6 +464,60 @@ void TestCli::editDryRunEditAndUndo()
     QVERIFY(undo.out.contains(QStringLiteral("【新】")));
     QCOMPARE(exported(QStringLiteral("undone.csv")), original);
     QCOMPARE(run({QStringLiteral("--home"), h, QStringLiteral("undo-edit")}).exitCode, 1);
+}
+
+void TestCli::editKeepsSkusAndShowPrintsThem()
+{
+    TempHome home;
+    const QString h = home.path();
+    QCOMPARE(run({QStringLiteral("--home"), h, QStringLiteral("import"), example(QStringLiteral("taobao5_2016/童鞋.csv"))})
+                 .exitCode,
+             0);
+    {
+        TDm dm;
+        QVERIFY(openCatalog(dm, home));
+        dm.exec(QStringLiteral("update BabyData set 销售属性组合=?, 宝贝属性=?, 销售属性别名=? where bID=1"),
+                {QStringLiteral("100.00:10::1627207:-1001;20509:28381;100.00:20::1627207:-1002;20509:28381;"),
+                 QStringLiteral("20000:3275069;1627207:-1001;1627207:-1002;20509:28381;"),
+                 QStringLiteral("20509:28381:S;1627207:-1001:红;")});
+    }
+    const auto exported = [&](const QString &name, const QString &layout) {
+        const QString file = home.path(name);
+        const Result r = run({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("1"),
+                              QStringLiteral("--to"), layout, QStringLiteral("-o"), file,
+                              QStringLiteral("--pictures"), QStringLiteral("none")});
+        return r.exitCode == 0 ? shopText(file) : r.err;
+    };
+    const QString original = exported(QStringLiteral("before.csv"), QStringLiteral("tb5"));
+    const Result done = run({QStringLiteral("--home"), h, QStringLiteral("edit"), QStringLiteral("1"),
+                             QStringLiteral("--price"), QStringLiteral("*1.1"), QStringLiteral("--quantity"),
+                             QStringLiteral("=50")});
+    QCOMPARE(done.exitCode, 0);
+    // The item's line: the fields up to its first quoted line break, under the English names.
+    const QStringList lines = exported(QStringLiteral("after.csv"), QStringLiteral("tb5")).split(QLatin1Char('\n'));
+    QVERIFY(lines.size() > 3);
+    const QStringList names = lines[1].split(QLatin1Char('\t'));
+    const QStringList fields = lines[3].split(QLatin1Char('\t'));
+    const auto field = [&](const char *name) { return fields.value(int(names.indexOf(QLatin1String(name)))); };
+    QCOMPARE(field("title"), QStringLiteral("\"儿童学步鞋\""));
+    QCOMPARE(field("skuProps"), QStringLiteral("\"110:50::1627207:-1001;20509:28381;110:50::1627207:-1002;20509:28381;\""));
+    QCOMPARE(field("price"), QStringLiteral("110"));
+    QCOMPARE(field("num"), QStringLiteral("100"));
+
+    const Result shown = run({QStringLiteral("--home"), h, QStringLiteral("show"), QStringLiteral("1")});
+    QCOMPARE(shown.exitCode, 0);
+    QVERIFY2(shown.out.contains(QStringLiteral("颜色分类 (1627207) [规格]: 红 (-1001), -1002\n")), qPrintable(shown.out));
+    QVERIFY2(shown.out.contains(QStringLiteral("  颜色分类:红 尺码:S\t110\t50\t\n")), qPrintable(shown.out));
+    QCOMPARE(run({QStringLiteral("--home"), h, QStringLiteral("show"), QStringLiteral("99")}).exitCode, 1);
+
+    const Result paipai = run({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("1"),
+                               QStringLiteral("--to"), QStringLiteral("paipai"), QStringLiteral("-o"),
+                               home.path(QStringLiteral("pp.csv")), QStringLiteral("--pictures"), QStringLiteral("none")});
+    QCOMPARE(paipai.exitCode, 0);
+    QVERIFY2(paipai.err.contains(QStringLiteral("1个宝贝有多个规格（SKU），拍拍格式只导出了商品的价格和总数量")), qPrintable(paipai.err));
+
+    QCOMPARE(run({QStringLiteral("--home"), h, QStringLiteral("undo-edit")}).exitCode, 0);
+    QCOMPARE(exported(QStringLiteral("undone.csv"), QStringLiteral("tb5")), original);
 }
 
 void TestCli::editUsageErrors_data()

@@ -179,6 +179,34 @@
         <source>无法保存撤销记录：%1</source>
         <translation>Could not keep the undo record: %1</translation>
     </message>
+    <message>
+        <source>规格</source>
+        <translation>Variants</translation>
+    </message>
+    <message>
+        <source> “%1”改名为“%2”</source>
+        <translation> rename “%1” to “%2”</translation>
+    </message>
+    <message>
+        <source> 删除“%1”</source>
+        <translation> remove “%1”</translation>
+    </message>
+    <message>
+        <source> 商家编码 “%1”</source>
+        <translation> outer ids “%1”</translation>
+    </message>
+    <message>
+        <source>规则“%1”没有指定规格值</source>
+        <translation>Rule “%1” names no value</translation>
+    </message>
+    <message>
+        <source>规则“%1”的新名称不能为空，也不能含有“;”或“:”</source>
+        <translation>The new name of rule “%1” must not be empty nor contain “;” or “:”</translation>
+    </message>
+    <message>
+        <source>规则“%1”的编码不能含有“;”或“:”</source>
+        <translation>The outer id of rule “%1” must not contain “;” or “:”</translation>
+    </message>
 </context>
 <context>
     <name>CategoryTree</name>
@@ -534,26 +562,6 @@
         <translation>Usage: rowshift-cli [--home DIR] </translation>
     </message>
     <message>
-        <source>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
-  数值：--price EXPR  --quantity EXPR（=V、+V、-V、*F）  --round STEP  --ending .9  --range MIN:MAX
-  标题：--title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
-  描述：--desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
-        --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
-        --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
-  编码：--code-prefix P  --code-suffix S  --code-replace OLD NEW
-  图片：--picture-replace OLD NEW
-  替换方式：--ignore-case  --ignore-width（作用于所有非正则的替换）</source>
-        <translation>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
-  Numbers:     --price EXPR  --quantity EXPR (=V, +V, -V, *F)  --round STEP  --ending .9  --range MIN:MAX
-  Title:       --title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
-  Description: --desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
-               --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
-               --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
-  Code:        --code-prefix P  --code-suffix S  --code-replace OLD NEW
-  Picture:     --picture-replace OLD NEW
-  Matching:    --ignore-case  --ignore-width (apply to all non-regex replacements)</translation>
-    </message>
-    <message>
         <source>未知的参数：</source>
         <translation>Unknown argument:</translation>
     </message>
@@ -634,6 +642,64 @@
         <translation>Note: %1 texts in number fields (not numbers) cannot be stored in the server database and were left empty</translation>
     </message>
     <message>
+        <source>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
+  数值：--price EXPR  --quantity EXPR（=V、+V、-V、*F）  --round STEP  --ending .9  --range MIN:MAX
+  标题：--title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
+  描述：--desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
+        --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
+        --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
+  编码：--code-prefix P  --code-suffix S  --code-replace OLD NEW
+  图片：--picture-replace OLD NEW
+  规格：--value-price [属性:]值 EXPR  --value-quantity [属性:]值 EXPR
+        --rename-value [属性:]值 新名称  --remove-value [属性:]值
+        --sku-codes PATTERN（{code} 商品的商家编码，{n} 规格序号，{values} 规格的值名称）
+  替换方式：--ignore-case  --ignore-width（作用于所有非正则的替换）</source>
+        <translation>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
+  Numbers:     --price EXPR  --quantity EXPR (=V, +V, -V, *F)  --round STEP  --ending .9  --range MIN:MAX
+  Title:       --title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
+  Description: --desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
+               --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
+               --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
+  Code:        --code-prefix P  --code-suffix S  --code-replace OLD NEW
+  Picture:     --picture-replace OLD NEW
+  Variants:    --value-price [PROPERTY:]VALUE EXPR  --value-quantity [PROPERTY:]VALUE EXPR
+               --rename-value [PROPERTY:]VALUE NAME  --remove-value [PROPERTY:]VALUE
+               --sku-codes PATTERN ({code} the item&apos;s outer id, {n} the SKU&apos;s number, {values} its value names)
+  Matching:    --ignore-case  --ignore-width (apply to all non-regex replacements)</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source> [规格]</source>
+        <translation> [variant]</translation>
+    </message>
+    <message>
+        <source>用户输入</source>
+        <translation>Typed-in properties</translation>
+    </message>
+    <message>
+        <source>规格</source>
+        <translation>Variants</translation>
+    </message>
+    <message>
+        <source>价格</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>商家编码</source>
+        <translation>Merchant code</translation>
+    </message>
+    <message>
+        <source>问题</source>
+        <translation>Problems</translation>
+    </message>
+    <message>
         <source>--for 只能是 taobao4、taobao5 或 paipai</source>
         <translation>--for must be taobao4, taobao5 or paipai</translation>
     </message>
@@ -675,6 +741,7 @@
   check CID[,CID...] --for taobao4|taobao5|paipai [--ticked]
                              检查商品是否符合目标格式的要求，每个问题一行；有错误时退出码为 1
   undo-edit                  撤销上次批量编辑
+  show ITEM                  显示一个商品及其规格（属性、值的名称、每个规格的价格、数量和商家编码）
   copy-store --to CONN|FILE  把全部数据（分类、商品、描述文件和图片）复制到另一个空的数据库
   copy-store --from CONN|FILE
                              从另一个数据库把全部数据复制到当前的空数据库
@@ -705,6 +772,7 @@ Commands:
   check CID[,CID...] --for taobao4|taobao5|paipai [--ticked]
                              Check the items against the target layout, one line per problem; exit code 1 on errors
   undo-edit                  Undo the last batch edit
+  show ITEM                  Show one item with its variants (properties, value names, price, quantity and outer id of each SKU)
   copy-store --to CONN|FILE  Copy everything (categories, items, descriptions, pictures) into another, empty database
   copy-store --from CONN|FILE
                              Copy everything from another database into the current, empty one
@@ -1010,6 +1078,10 @@ Commands:
         <source>是否打开查看导出文件？</source>
         <translation>Open the exported file?</translation>
     </message>
+    <message>
+        <source>%1个宝贝有多个规格（SKU），拍拍格式只导出了商品的价格和总数量</source>
+        <translation>%1 item(s) have several variants (SKUs); the Paipai layout carries only the item price and total quantity</translation>
+    </message>
 </context>
 <context>
     <name>FileDialogs</name>
@@ -1143,6 +1215,57 @@ Commands:
     <message>
         <source>语言(&amp;L)</source>
         <translation>&amp;Language</translation>
+    </message>
+</context>
+<context>
+    <name>Listing</name>
+    <message>
+        <source>属性 %1</source>
+        <translation>Property %1</translation>
+    </message>
+    <message>
+        <source>不是“属性:值”</source>
+        <translation>not “property:value”</translation>
+    </message>
+    <message>
+        <source>属性超过 %1 个（%2 个）</source>
+        <translation>more than %1 properties (%2)</translation>
+    </message>
+    <message>
+        <source>属性超过 %1 字节（%2 字节）</source>
+        <translation>properties longer than %1 bytes (%2 bytes)</translation>
+    </message>
+    <message>
+        <source>缺少部分内容（应为 价格:数量:商家编码:属性:值）</source>
+        <translation>parts missing (expected price:quantity:outer id:property:value)</translation>
+    </message>
+    <message>
+        <source>价格不是数字</source>
+        <translation>the price is not a number</translation>
+    </message>
+    <message>
+        <source>数量不是整数</source>
+        <translation>the quantity is not a whole number</translation>
+    </message>
+    <message>
+        <source>属性或值不是数字</source>
+        <translation>a property or value is not a number</translation>
+    </message>
+    <message>
+        <source>规格组合重复</source>
+        <translation>the value combination is given twice</translation>
+    </message>
+    <message>
+        <source>值 %1 不在宝贝属性中</source>
+        <translation>value %1 is not among the item properties</translation>
+    </message>
+    <message>
+        <source>不是“属性:值:名称”</source>
+        <translation>not “property:value:name”</translation>
+    </message>
+    <message>
+        <source>用户输入的属性与值个数不一致（%1 个属性，%2 个值）</source>
+        <translation>typed-in properties and values differ in number (%1 properties, %2 values)</translation>
     </message>
 </context>
 <context>
@@ -1547,6 +1670,10 @@ Commands:
     <message>
         <source>目标中已有同名的其他文件：</source>
         <translation>The target already holds a different file of this name: </translation>
+    </message>
+    <message>
+        <source>商品不存在：%1</source>
+        <translation>No such item: %1</translation>
     </message>
 </context>
 <context>
@@ -2411,6 +2538,10 @@ Commands:
         <source>选择“否”：打开本机的数据库文件 %1。</source>
         <translation>No: open the database file %1 on this computer.</translation>
     </message>
+    <message>
+        <source>规格</source>
+        <translation>Variants</translation>
+    </message>
 </context>
 <context>
     <name>TMyMessageDlgFrm</name>
@@ -2619,6 +2750,25 @@ Commands:
     <message>
         <source>原因：%1</source>
         <translation>Reason: %1</translation>
+    </message>
+</context>
+<context>
+    <name>VariantTable</name>
+    <message>
+        <source>价格</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>库存</source>
+        <translation>Stock</translation>
+    </message>
+    <message>
+        <source>商家编码</source>
+        <translation>Merchant code</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>Picture</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,10 @@
 #include "item_grid_model.h"
 #include "picture_strip.h"
 #include "picture_strip_model.h"
+#include "variant_table.h"
+#include "edit/variant_edit.h"
+#include "listing/property_names.h"
+#include "store/item_listing_rows.h"
 #include "jobs/core_jobs.h"
 #include "store/conversions.h"
 #include "store/data_module.h"
@@ -138,6 +142,19 @@ void TMainFrm::ShowDescription(ItemGridLevel *level)
         ? QString()
         : level->currentValue(def.pictureListColumn).toString();
     m_pictures->showPictures(PictureStripModel::ItemPictureNames(mainNames, pictureList));
+    ShowVariants(level->currentValue(QStringLiteral("bID")));
+}
+
+// The 规格 pane: the SKUs of the item's Taobao row, whichever view shows the item.
+void TMainFrm::ShowVariants(const QVariant &bID)
+{
+    ItemListingRow row;
+    QString error;
+    if (bID.isNull() || !ReadItemListingRow(m_dm, bID.toLongLong(), row, error) || !row.hasTaobaoRow) {
+        m_variants->showNothing();
+        return;
+    }
+    m_variants->showProduct(ParseProduct(ListingTextsOf(row), PropertyNames::forHome(m_home)));
 }
 
 // The panes read descriptions and pictures from the catalog that is open now: the home's

@@ -16,6 +16,7 @@
 #include "connection_source.h"
 #include "message_boxes.h"
 #include "picture_strip.h"
+#include "variant_table.h"
 #include "window_layout.h"
 #include "base/picture_source.h"
 #include "settings/settings.h"
@@ -340,11 +341,20 @@ QWidget *TMainFrm::buildItemPanel()
     auto *itemSplitter = new QSplitter(Qt::Horizontal);
     itemSplitter->setObjectName(QStringLiteral("SplitterPictures"));
     itemSplitter->setHandleWidth(8);
+    // The item's variants (SKUs) beside them.
+    auto *variantsBox = new QGroupBox(tr("规格"));
+    variantsBox->setObjectName(QStringLiteral("VariantsBox"));
+    m_variants = new VariantTable(variantsBox);
+    auto *variantsLayout = new QVBoxLayout(variantsBox);
+    variantsLayout->setContentsMargins(2, 2, 2, 2);
+    variantsLayout->addWidget(m_variants);
     itemSplitter->addWidget(descriptionBox);
     itemSplitter->addWidget(picturesBox);
+    itemSplitter->addWidget(variantsBox);
     itemSplitter->setStretchFactor(0, 3);
     itemSplitter->setStretchFactor(1, 2);
-    itemSplitter->setSizes({500, 330});
+    itemSplitter->setStretchFactor(2, 2);
+    itemSplitter->setSizes({500, 330, 330});
 
     auto *splitter = new QSplitter(Qt::Vertical);
     splitter->setObjectName(QStringLiteral("SplitterDescription"));

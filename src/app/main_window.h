@@ -16,6 +16,7 @@ class GroupByBox;
 class ItemGridLevel;
 class MediaStore;
 class PictureStrip;
+class VariantTable;
 class QAction;
 class QLabel;
 class QMenu;
@@ -47,6 +48,7 @@ public:
     static constexpr int CategoryPaneWidth = 230; // wide enough for an import path in the tree
 
     PictureStrip *pictureStrip() const { return m_pictures; }
+    VariantTable *variantTable() const { return m_variants; }
 
     TDm &dm() const { return m_dm; }
     const Home &home() const { return m_home; }
@@ -120,6 +122,7 @@ private:
     Outcome<> OpenSelectedItems();
     void ShowInActiveView();
     void ShowDescription(ItemGridLevel *level);
+    void ShowVariants(const QVariant &bID);
     void FollowCatalogMedia();
     void ShowGrouping();
     void OpenImportDialog(int formatCode);
@@ -160,6 +163,7 @@ private:
     QWidget *m_ya = nullptr;
     DescriptionBrowser *m_browser = nullptr;
     PictureStrip *m_pictures = nullptr;
+    VariantTable *m_variants = nullptr;
     GroupByBox *m_groupBy = nullptr;
     QLabel *m_loginPanel = nullptr;
     QSystemTrayIcon *m_tray = nullptr;

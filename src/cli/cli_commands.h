@@ -28,6 +28,8 @@ int runCheck(const CliContext &context, const QStringList &args);
 // Batch edits of the items of categories, and undoing the last one.
 int runEdit(const CliContext &context, const QStringList &args);
 int runUndoEdit(const CliContext &context, const QStringList &args);
+// One item (by its number) with its variants: properties, values with names, SKUs.
+int runShow(const CliContext &context, const QStringList &args);
 // Copies the whole catalog to another one (--to) or from another one (--from), whatever the engines.
 int runCopyStore(const CliContext &context, const QStringList &args);
 // Adds the home's description and picture files that the server catalog (--db) lacks.

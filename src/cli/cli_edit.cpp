@@ -28,6 +28,9 @@ const char *const kEditSynopsisSource = QT_TRANSLATE_NOOP("Cli",
     "        --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts\n"
     "  编码：--code-prefix P  --code-suffix S  --code-replace OLD NEW\n"
     "  图片：--picture-replace OLD NEW\n"
+    "  规格：--value-price [属性:]值 EXPR  --value-quantity [属性:]值 EXPR\n"
+    "        --rename-value [属性:]值 新名称  --remove-value [属性:]值\n"
+    "        --sku-codes PATTERN（{code} 商品的商家编码，{n} 规格序号，{values} 规格的值名称）\n"
     "  替换方式：--ignore-case  --ignore-width（作用于所有非正则的替换）");
 
 QString editSynopsis() { return QCoreApplication::translate("Cli", kEditSynopsisSource); }
@@ -79,6 +82,21 @@ EditOperation replaceOperation(EditField field, const QString &from, const QStri
     EditOperation op = textOperation(field, EditOperation::Replace);
     op.mode = regex ? MatchMode::Regex : MatchMode::Plain;
     op.pairs = {{from, to}};
+    return op;
+}
+
+// "尺码:XXL" or "XXL": a value by its name, of the property named or numbered before the colon.
+void setValue(EditOperation &op, const QString &text)
+{
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    op.property = colon < 0 ? QString() : text.left(colon);
+    op.valueName = colon < 0 ? text : text.mid(colon + 1);
+}
+
+EditOperation valueOperation(EditOperation::Kind kind, const QString &value, const QString &text = QString())
+{
+    EditOperation op = textOperation(EditField::Variants, kind, text);
+    setValue(op, value);
     return op;
 }
 
@@ -167,6 +185,19 @@ bool parseEdit(const QStringList &args, ParsedEdit &parsed, QString &categories,
         {QStringLiteral("--code-prefix"), {1, [&](const QStringList &v) { return add(textOperation(EditField::Code, EditOperation::Prefix, v[0])); }}},
         {QStringLiteral("--code-suffix"), {1, [&](const QStringList &v) { return add(textOperation(EditField::Code, EditOperation::Suffix, v[0])); }}},
         {QStringLiteral("--code-replace"), {2, [&](const QStringList &v) { return add(replaceOperation(EditField::Code, v[0], v[1], false)); }}},
+        {QStringLiteral("--value-price"), {2, [&](const QStringList &v) {
+             EditOperation op;
+             setValue(op, v[0]);
+             return !op.valueName.isEmpty() && parseNumberExpression(v[1], EditField::Price, op) && add(op);
+         }}},
+        {QStringLiteral("--value-quantity"), {2, [&](const QStringList &v) {
+             EditOperation op;
+             setValue(op, v[0]);
+             return !op.valueName.isEmpty() && parseNumberExpression(v[1], EditField::Quantity, op) && add(op);
+         }}},
+        {QStringLiteral("--rename-value"), {2, [&](const QStringList &v) { return add(valueOperation(EditOperation::RenameValue, v[0], v[1])); }}},
+        {QStringLiteral("--remove-value"), {1, [&](const QStringList &v) { return add(valueOperation(EditOperation::RemoveValue, v[0])); }}},
+        {QStringLiteral("--sku-codes"), {1, [&](const QStringList &v) { return add(textOperation(EditField::Variants, EditOperation::SkuCodes, v[0])); }}},
         {QStringLiteral("--picture-replace"), {2, [&](const QStringList &v) { return add(replaceOperation(EditField::Pictures, v[0], v[1], false)); }}},
     };
     for (int i = 0; i < args.size(); ++i) {

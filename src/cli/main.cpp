@@ -41,6 +41,7 @@ QString usage()
         "  check CID[,CID...] --for taobao4|taobao5|paipai [--ticked]\n"
         "                             检查商品是否符合目标格式的要求，每个问题一行；有错误时退出码为 1\n"
         "  undo-edit                  撤销上次批量编辑\n"
+        "  show ITEM                  显示一个商品及其规格（属性、值的名称、每个规格的价格、数量和商家编码）\n"
         "  copy-store --to CONN|FILE  把全部数据（分类、商品、描述文件和图片）复制到另一个空的数据库\n"
         "  copy-store --from CONN|FILE\n"
         "                             从另一个数据库把全部数据复制到当前的空数据库\n"
@@ -105,6 +106,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("edit"), runEdit},
         {QStringLiteral("check"), runCheck},
         {QStringLiteral("undo-edit"), runUndoEdit},
+        {QStringLiteral("show"), runShow},
         {QStringLiteral("copy-store"), runCopyStore},
         {QStringLiteral("upload-media"), runUploadMedia},
         {QStringLiteral("convert"),

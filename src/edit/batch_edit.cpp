@@ -2,6 +2,7 @@
 
 #include "description_file.h"
 #include "edit_journal.h"
+#include "variant_edit.h"
 
 #include "store/server_media_store.h"
 
@@ -31,6 +32,21 @@ constexpr int kItemsPerBlock = 500;
 // Indexes into EditTableColumns::selected().
 constexpr int kTitle = 2, kPrice = 3, kQuantity = 4, kDescription = 5, kCode = 6, kFirstPicture = 7;
 constexpr int kPictureColumns = 5;
+// The 4.x rows of BabyData give a value's picture the kind 1.
+constexpr int kBabyValuePictureKind = 1;
+
+// The end of a table's picture columns (the main pictures, then 新图片 where the table has it).
+int picturesEnd(const EditTableColumns &columns)
+{
+    return kFirstPicture + kPictureColumns + (columns.pictureList.isEmpty() ? 0 : 1);
+}
+
+// What a batch edit did to an item's variants, to be written into its rows.
+struct ItemVariants
+{
+    VariantEdit edit;
+    ListingTexts written;
+};
 
 struct EditFailure
 {
@@ -110,7 +126,9 @@ private:
     void editItems(const QVector<qint64> &items);
     void editBlock(const QVector<qint64> &items, int from, int to);
     void editItem(qint64 bID, const QVector<QPair<int, EditRow *>> &rows);
-    void editRow(int table, EditRow &row, QVector<bool> &changed, const QString &item);
+    void editRow(int table, EditRow &row, QVector<bool> &changed, const QString &item, const ItemVariants &variants);
+    ItemVariants editVariants(const QVector<QPair<int, EditRow *>> &rows, qint64 bID, const QString &item);
+    void writeVariants(int table, EditRow &row, const ItemVariants &variants);
     QVariant numberResult(const EditOperation &op, const ColumnDef &column, const QVariant &value, bool &refused);
     void editDescription(const QString &reference, QVector<bool> &changed, const QString &item);
     void renamePictures();
@@ -180,7 +198,69 @@ QVariant EditRun::numberResult(const EditOperation &op, const ColumnDef &column,
     }
 }
 
-void EditRun::editRow(int table, EditRow &row, QVector<bool> &changed, const QString &item)
+ItemVariants EditRun::editVariants(const QVector<QPair<int, EditRow *>> &rows, qint64 bID, const QString &item)
+{
+    ItemVariants variants;
+    bool reaches = false;
+    for (const EditOperation &op : m_edit.operations)
+        reaches = reaches || ReachesVariants(op);
+    if (!reaches)
+        return variants;
+    for (const auto &entry : rows) {
+        const QStringList &names = m_columnNames[entry.first];
+        const EditTableColumns &columns = EditTables()[entry.first];
+        if (columns.variants.isEmpty())
+            continue;
+        const QVariantList &values = entry.second->values;
+        const auto text = [&](const QString &column) { return values[names.indexOf(column)].toString(); };
+        ListingTexts texts;
+        texts.skuProps = text(columns.variants[0]);
+        texts.cateProps = text(columns.variants[1]);
+        texts.propAlias = text(columns.variants[2]);
+        texts.customValues = CustomValuesOfExtraFields(text(columns.variants[3]));
+        texts.picture = text(columns.pictureList);
+        texts.valuePictureKind = kBabyValuePictureKind;
+        Product product = ParseProduct(texts);
+        variants.edit = ApplyVariantRules(product, m_edit.operations, values[kCode].toString());
+        variants.written = product.write();
+        if (variants.edit.refused && (m_refused.isEmpty() || m_refused.last() != item))
+            m_refused << item;
+        for (const VariantEdit::Change &change : std::as_const(variants.edit.changes))
+            sample(bID, item, change.operation, change.before, change.after);
+        return variants; // one Taobao row per item
+    }
+    return variants;
+}
+
+// Writes the variant columns a rule changed, and the item's price and quantity that follow its SKUs.
+void EditRun::writeVariants(int table, EditRow &row, const ItemVariants &variants)
+{
+    const VariantEdit &edit = variants.edit;
+    const EditTableColumns &columns = EditTables()[table];
+    const QStringList &names = m_columnNames[table];
+    if (edit.changed && !columns.variants.isEmpty()) {
+        row.values[names.indexOf(columns.variants[0])] = variants.written.skuProps;
+        row.values[names.indexOf(columns.variants[1])] = variants.written.cateProps;
+        row.values[names.indexOf(columns.variants[2])] = variants.written.propAlias;
+        if (!edit.removed.isEmpty()) {
+            const int list = names.indexOf(columns.pictureList);
+            row.values[list] = WithoutValuePictures(row.values[list].toString(), edit.removed, kBabyValuePictureKind);
+        }
+    }
+    const auto follow = [&](int i, double amount, bool price) {
+        switch (m_columnDefs[table][i].type) {
+        case ColumnType::Decimal: row.values[i] = amount; break;
+        case ColumnType::Integer: row.values[i] = qint64(amount); break;
+        default: row.values[i] = QString::number(amount, 'f', price ? 2 : 0); break;
+        }
+    };
+    if (edit.priceChanged)
+        follow(kPrice, edit.price, true);
+    if (edit.quantityChanged)
+        follow(kQuantity, double(edit.quantity), false);
+}
+
+void EditRun::editRow(int table, EditRow &row, QVector<bool> &changed, const QString &item, const ItemVariants &variants)
 {
     const EditTableColumns &columns = EditTables()[table];
     const QStringList &names = m_columnNames[table];
@@ -189,8 +269,11 @@ void EditRun::editRow(int table, EditRow &row, QVector<bool> &changed, const QSt
     for (int k = 0; k < m_edit.operations.size(); ++k) {
         const EditOperation &op = m_edit.operations[k];
         QVector<int> targets;
+        if ((variants.edit.hasSkus || !op.valueName.isEmpty())
+            && (op.field == EditField::Price || op.field == EditField::Quantity))
+            continue; // their SKUs took the rule, or it names a value the item lacks
         if (op.field == EditField::Pictures) {
-            for (int i = kFirstPicture; i < names.size(); ++i)
+            for (int i = kFirstPicture; i < picturesEnd(columns); ++i)
                 targets << i;
         } else if (columnOf(op.field) >= 0) {
             targets << columnOf(op.field);
@@ -234,7 +317,7 @@ void EditRun::editRow(int table, EditRow &row, QVector<bool> &changed, const QSt
     }
 
     // Picture renames, gathered from every table and done once at the end.
-    for (int i = kFirstPicture; i < names.size(); ++i) {
+    for (int i = kFirstPicture; i < picturesEnd(columns); ++i) {
         if (valueText(row.values[i]) == valueText(original[i]))
             continue;
         if (i < kFirstPicture + kPictureColumns) {
@@ -250,6 +333,13 @@ void EditRun::editRow(int table, EditRow &row, QVector<bool> &changed, const QSt
                 m_renames.insert(from, to);
         }
     }
+    writeVariants(table, row, variants);
+    if (table == 0 && valueText(row.values[kPrice]) != valueText(original[kPrice]))
+        for (int k = 0; k < m_edit.operations.size(); ++k)
+            if (variants.edit.changedByOperation.value(k) && m_edit.operations[k].field == EditField::Price) {
+                sample(row.bID, item, k, valueText(original[kPrice]), valueText(row.values[kPrice]));
+                break;
+            }
 
     if (m_dryRun)
         return;
@@ -317,9 +407,12 @@ void EditRun::editItem(qint64 bID, const QVector<QPair<int, EditRow *>> &rows)
     if (item.isEmpty())
         item = QStringLiteral("#") + QString::number(bID);
 
+    const ItemVariants variants = editVariants(rows, bID, item);
     QVector<bool> changed(m_edit.operations.size(), false);
+    for (int k = 0; k < variants.edit.changedByOperation.size(); ++k)
+        changed[k] = variants.edit.changedByOperation[k];
     for (const auto &entry : rows)
-        editRow(entry.first, *entry.second, changed, item);
+        editRow(entry.first, *entry.second, changed, item, variants);
 
     if (edits(EditField::Description)) {
         QStringList references;

@@ -64,6 +64,7 @@ QString fieldName(EditField field)
     case EditField::Description: return QCoreApplication::translate("BatchEdit", "描述");
     case EditField::Code: return QCoreApplication::translate("BatchEdit", "商家编码");
     case EditField::Pictures: return QCoreApplication::translate("BatchEdit", "图片名称");
+    case EditField::Variants: return QCoreApplication::translate("BatchEdit", "规格");
     }
     return QString();
 }
@@ -136,12 +137,18 @@ QString removeMatches(QString text, const QString &pattern)
 
 QString EditOperation::label() const
 {
-    const QString name = fieldName(field);
+    QString name = fieldName(field);
+    if (!valueName.isEmpty() && kind != RenameValue && kind != RemoveValue)
+        name += QStringLiteral("（%1）").arg(property.isEmpty() ? valueName : property + QLatin1Char(' ') + valueName);
+    const QString valueLabel = property.isEmpty() ? valueName : property + QLatin1Char(' ') + valueName;
     switch (kind) {
     case Set: return name + QStringLiteral(" =") + numberText(value);
     case Add: return name + QStringLiteral(" +") + numberText(value);
     case Subtract: return name + QStringLiteral(" -") + numberText(value);
     case Multiply: return name + QStringLiteral(" *") + numberText(value);
+    case RenameValue: return name + QCoreApplication::translate("BatchEdit", " “%1”改名为“%2”").arg(valueLabel, text);
+    case RemoveValue: return name + QCoreApplication::translate("BatchEdit", " 删除“%1”").arg(valueLabel);
+    case SkuCodes: return name + QCoreApplication::translate("BatchEdit", " 商家编码 “%1”").arg(text);
     case Replace:
         return name + QCoreApplication::translate("BatchEdit", " 替换") + (pairs.size() == 1 ? QStringLiteral(" “%1”").arg(pairs.first().first)
                                                      : QCoreApplication::translate("BatchEdit", " %1 组").arg(pairs.size()));
@@ -179,6 +186,21 @@ bool ValidateOperation(const EditOperation &operation, QString &error)
     }
     if (operation.kind == EditOperation::Multiply && operation.value < 0) {
         error = QCoreApplication::translate("BatchEdit", "规则“%1”的倍数不能为负数").arg(operation.label());
+        return false;
+    }
+    if ((operation.kind == EditOperation::RenameValue || operation.kind == EditOperation::RemoveValue)
+        && operation.valueName.isEmpty()) {
+        error = QCoreApplication::translate("BatchEdit", "规则“%1”没有指定规格值").arg(operation.label());
+        return false;
+    }
+    if (operation.kind == EditOperation::RenameValue
+        && (operation.text.isEmpty() || operation.text.contains(QLatin1Char(';')) || operation.text.contains(QLatin1Char(':')))) {
+        error = QCoreApplication::translate("BatchEdit", "规则“%1”的新名称不能为空，也不能含有“;”或“:”").arg(operation.label());
+        return false;
+    }
+    if (operation.kind == EditOperation::SkuCodes
+        && (operation.text.contains(QLatin1Char(';')) || operation.text.contains(QLatin1Char(':')))) {
+        error = QCoreApplication::translate("BatchEdit", "规则“%1”的编码不能含有“;”或“:”").arg(operation.label());
         return false;
     }
     if (operation.step < 0) {
@@ -318,6 +340,15 @@ QString CutToGbkBytes(const QString &text, int maxBytes)
         i += length;
     }
     return text.left(i);
+}
+
+QString SkuCodeFromPattern(const QString &pattern, const QString &itemCode, int number, const QStringList &valueNames)
+{
+    QString code = pattern;
+    code.replace(QLatin1String("{code}"), itemCode);
+    code.replace(QLatin1String("{n}"), QString::number(number));
+    code.replace(QLatin1String("{values}"), valueNames.join(QLatin1Char('-')));
+    return code;
 }
 
 QString RenameInPictureList(const QString &list, const EditOperation &operation)

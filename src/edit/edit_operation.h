@@ -9,7 +9,7 @@
 
 // One step of a batch edit and the pure text and number rules behind it.
 
-enum class EditField { Price, Quantity, Title, Description, Code, Pictures };
+enum class EditField { Price, Quantity, Title, Description, Code, Pictures, Variants };
 
 enum class MatchMode {
     Plain,        // exact text
@@ -29,6 +29,8 @@ struct EditOperation
         Replace, Prefix, Suffix, CutToBytes,
         // descriptions
         DeleteBetween, Prepend, Append, RemoveLinks, RemoveImages, RemoveActiveContent,
+        // variants (SKUs): a value's alias, a value taken out, the SKUs' outer ids from a pattern
+        RenameValue, RemoveValue, SkuCodes,
     };
 
     EditField field = EditField::Price;
@@ -51,6 +53,14 @@ struct EditOperation
     QString start, end;      // DeleteBetween
     bool everyOccurrence = false;
     bool markersIncluded = true;
+
+    // Variants: the value a rule names, by the value's name (alias, custom name or vid) and its
+    // property's name or id (any property when empty). A price or quantity rule with a value
+    // changes only the SKUs that hold it. RenameValue: `text` is the new name; SkuCodes: `text`
+    // is the pattern ({code} the item's 商家编码, {n} the SKU's number, {values} its value names
+    // joined by "-").
+    QString property;
+    QString valueName;
 
     // A short label for reports ("价格 *1.15").
     QString label() const;
@@ -80,6 +90,9 @@ double UpToNinety(double value);
 int GbkByteLength(const QString &text);
 // The longest start of text that keeps within maxBytes, never splitting a character.
 QString CutToGbkBytes(const QString &text, int maxBytes);
+
+// The outer id the SkuCodes pattern gives one SKU.
+QString SkuCodeFromPattern(const QString &pattern, const QString &itemCode, int number, const QStringList &valueNames);
 
 // Picture names: replaces in the name part of each entry of a Taobao picture list.
 QString RenameInPictureList(const QString &list, const EditOperation &operation);

@@ -224,6 +224,16 @@ bool finishWork(TDm &dm, int format, QString &error)
     return cleared;
 }
 
+// The Paipai layout has no place for SKUs: its rows carry the item's price and quantity only.
+WriteStatus countItemsWithVariants(TDm &dm, const CategoryFileJob &job, ExportShortfall &shortfall, QString &error)
+{
+    qint64 count = 0;
+    if (!CountExportRowsWithVariants(dm, PPDataTable(), job.cID, job.range == ExportRange::TickedRows, count, error))
+        return WriteStatus::Failed;
+    shortfall.itemsWithVariants += int(count);
+    return WriteStatus::Written;
+}
+
 } // namespace
 
 WriteStatus WriteCategoryFile(TDm &dm, const CategoryFileJob &job, ProgressSink *progress, QString &error,
@@ -243,6 +253,8 @@ WriteStatus WriteCategoryFile(TDm &dm, const CategoryFileJob &job, ProgressSink 
         status = writer.run(error);
         if (shortfall && status == WriteStatus::Written)
             *shortfall += writer.shortfall();
+        if (shortfall && status == WriteStatus::Written && job.format == FormatPaipai)
+            status = countItemsWithVariants(dm, job, *shortfall, error);
     }
     QString finishError;
     if (!finishWork(dm, job.format, finishError) && status == WriteStatus::Written) {
@@ -389,6 +401,9 @@ QString ExportShortfallText(const ExportShortfall &shortfall)
                      .arg(shortfall.missingDescriptions);
     if (shortfall.missingPictures > 0)
         lines << QCoreApplication::translate("Export", "%1张图片不在图片库中，没有导出").arg(shortfall.missingPictures);
+    if (shortfall.itemsWithVariants > 0)
+        lines << QCoreApplication::translate("Export", "%1个宝贝有多个规格（SKU），拍拍格式只导出了商品的价格和总数量")
+                     .arg(shortfall.itemsWithVariants);
     return lines.join(kCrLf);
 }
 

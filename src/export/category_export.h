@@ -40,11 +40,13 @@ struct ExportShortfall
 {
     int missingDescriptions = 0; // rows naming a description file that does not exist
     int missingPictures = 0;     // pictures named by rows but not in the picture store
+    int itemsWithVariants = 0;   // Paipai: items whose SKUs the layout cannot hold
 
     ExportShortfall &operator+=(const ExportShortfall &other)
     {
         missingDescriptions += other.missingDescriptions;
         missingPictures += other.missingPictures;
+        itemsWithVariants += other.itemsWithVariants;
         return *this;
     }
 };

@@ -12,19 +12,20 @@ QString u(const char *text) { return QString::fromUtf8(text); }
 EditTableColumns generic()
 {
     return {QStringLiteral("BaseData"), QStringLiteral("bID"), u("商品名称"), u("商品价格"), u("商品数量"),
-            u("商品描述"), u("商家编码"), {u("图片1"), u("图片2"), u("图片3"), u("图片4"), u("图片5")}, QString()};
+            u("商品描述"), u("商家编码"), {u("图片1"), u("图片2"), u("图片3"), u("图片4"), u("图片5")}, QString(), {}};
 }
 
 EditTableColumns taobao()
 {
     return {QStringLiteral("BabyData"), QStringLiteral("ID"), u("宝贝名称"), u("宝贝价格"), u("宝贝数量"),
-            u("宝贝描述"), u("商家编码"), {u("图片1"), u("图片2"), u("图片3"), u("图片4"), u("图片5")}, u("新图片")};
+            u("宝贝描述"), u("商家编码"), {u("图片1"), u("图片2"), u("图片3"), u("图片4"), u("图片5")}, u("新图片"),
+            {u("销售属性组合"), u("宝贝属性"), u("销售属性别名"), u("附加字段")}};
 }
 
 EditTableColumns shopAssistant(const char *table)
 {
     return {QString::fromLatin1(table), QStringLiteral("pID"), u("商品名称"), u("价格"), u("商品数量"), u("商品详情"),
-            u("商家编码"), {u("图片"), u("图片2"), u("图片3"), u("图片4"), u("图片5")}, QString()};
+            u("商家编码"), {u("图片"), u("图片2"), u("图片3"), u("图片4"), u("图片5")}, QString(), {}};
 }
 
 QString queryError(const QSqlQuery &query)
@@ -41,6 +42,7 @@ QStringList EditTableColumns::selected() const
     names += pictures;
     if (!pictureList.isEmpty())
         names << pictureList;
+    names += variants;
     return names;
 }
 

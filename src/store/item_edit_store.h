@@ -28,6 +28,9 @@ struct EditTableColumns
     QString code;
     QStringList pictures;   // the main picture columns
     QString pictureList;    // Taobao's 新图片
+    // Taobao's variant columns (销售属性组合, 宝贝属性, 销售属性别名) and the extra fields that
+    // hold input_custom_cpv; read after the pictures.
+    QStringList variants;
 
     // Every named column above, key first, in a fixed order.
     QStringList selected() const;

@@ -288,6 +288,22 @@ bool SelectExportRows(TDm &dm, QSqlQuery &query, const TableDef &table, const QS
                               + QStringLiteral(" order by ") + table.key);
 }
 
+bool CountExportRowsWithVariants(TDm &dm, const TableDef &table, qint64 cID, bool tickedOnly, qint64 &count,
+                                 QString &error)
+{
+    QVariantList bound;
+    const QString where = exportWhere(cID, tickedOnly, bound);
+    QSqlQuery query(dm.Adc());
+    if (!executeBound(query,
+                      QStringLiteral("select count(*) from ") + table.name + where
+                          + QStringLiteral(" and bID in (select bID from BabyData where 销售属性组合 <> '')"),
+                      bound, error))
+        return false;
+    count = query.next() ? query.value(0).toLongLong() : 0;
+    query.finish();
+    return true;
+}
+
 bool SelectExtraFieldValues(TDm &dm, const TableDef &table, const QString &column, qint64 cID, bool tickedOnly,
                             QStringList &values, QString &error)
 {

@@ -54,6 +54,10 @@ QString CategoriesWithTaobaoRows(TDm &dm);
 // is their number. False and the message on failure.
 bool SelectExportRows(TDm &dm, QSqlQuery &query, const TableDef &table, const QString &selectList, qint64 cID,
                       bool tickedOnly, qint64 &total, QString &error);
+// How many of those rows of a native table belong to items whose Taobao row has SKUs
+// (销售属性组合 not empty): what a layout without SKUs cannot carry.
+bool CountExportRowsWithVariants(TDm &dm, const TableDef &table, qint64 cID, bool tickedOnly, qint64 &count,
+                                 QString &error);
 // The non-null values of one column of those rows (the extra fields an export writes back).
 bool SelectExtraFieldValues(TDm &dm, const TableDef &table, const QString &column, qint64 cID, bool tickedOnly,
                             QStringList &values, QString &error);

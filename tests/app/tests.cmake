@@ -9,3 +9,6 @@ rowshift_test(tst_models SOURCES app/tst_models.cpp ${APP_FIXTURE} LIBS rowshift
 rowshift_both_engines(tst_models tst_examples_window)
 rowshift_test(tst_jobs SOURCES app/tst_jobs.cpp ${APP_FIXTURE} LIBS rowshift_app Qt6::Widgets Qt6::Sql LABELS gui)
 rowshift_test(tst_picture_strip SOURCES app/tst_picture_strip.cpp LIBS rowshift_app Qt6::Widgets LABELS gui)
+rowshift_test(tst_variant_pane SOURCES app/tst_variant_pane.cpp ${APP_FIXTURE}
+              LIBS rowshift_app rowshift_import Qt6::Widgets Qt6::Sql LABELS gui)
+rowshift_both_engines(tst_variant_pane)

@@ -99,6 +99,7 @@ private slots:
     void reimportKeepsExistingGenericRows();
     void newToOldRewritesOnlyTheRowsItInserted();
     void babyToNewRewritesOnlyTheRowsItInserted();
+    void variantColumnsSurviveFiveToFourAndBack();
     void nothingToConvert_data();
     void nothingToConvert();
     void failureReportsErrorAndUndoesWork_data();
@@ -519,6 +520,35 @@ void TestConversions::babyToNewRewritesOnlyTheRowsItInserted()
     QVERIFY2(ConvertBabyToBabyNew(dm(), QStringLiteral("7,9"), error), qPrintable(error));
     QCOMPARE(dm().column(QStringLiteral("select 新图片 from BabyNewData order by ID")),
              QVariantList({u("l:1:0:|;"), u("a:1:0:|;")}));
+}
+
+// An item with variants read from a 5.x file: staged, kept as 4.x, staged again for a 5.x export.
+void TestConversions::variantColumnsSurviveFiveToFourAndBack()
+{
+    const QVariantMap fiveX = columns(
+        {{"宝贝名称", u("冲锋衣")},
+         {"销售属性组合", u("1519:9999::1627207:-1001;20509:28381;1499:9999:A:1:1627207:-1002;20509:28313;")},
+         {"宝贝属性", u("20021:20213;1627207:-1001;1627207:-1002;20509:28381;20509:28313;")},
+         {"销售属性别名", u("20509:28381:S;20509:28313:M;")},
+         {"用户输入ID串", u("20000,13021751,6103476")},
+         {"用户输入名值对", u("montbell,*;x,1128531")},
+         {"新图片", u("p_dktl:1:0:|;p_dktl:2:0:1627207:-1001|;p_gn:2:0:1627207:-1002|http://x/gn.jpg;")},
+         {"附加字段", u("2\ninput_custom_cpv\t\t\"627207:-1001:dktl;627207:-1002:gn;\"\n")}});
+    insertRow(QStringLiteral("BabyNewData"), fiveX);
+    QString error;
+    QVERIFY2(ConvertNewToOld(dm(), QStringLiteral("7"), error), qPrintable(error));
+    QVERIFY2(ConvertBabyToBabyNew(dm(), QStringLiteral("7"), error), qPrintable(error));
+    const QStringList kept{u("销售属性组合"), u("宝贝属性"), u("销售属性别名"), u("用户输入ID串"), u("用户输入名值对"),
+                           u("新图片"), u("附加字段")};
+    for (const QString &column : kept) {
+        QCOMPARE(dm().scalar(QStringLiteral("select %1 from BabyNewData").arg(column)).toString(),
+                 fiveX.value(column).toString());
+    }
+    // The 4.x row between holds the value pictures with the kind 1.
+    QCOMPARE(dm().scalar(QStringLiteral("select 新图片 from BabyData")).toString(),
+             u("p_dktl:0:0:|;p_dktl:1:0:1627207:-1001|;p_gn:1:0:1627207:-1002|http://x/gn.jpg;"));
+    QCOMPARE(dm().scalar(QStringLiteral("select 销售属性组合 from BabyData")).toString(),
+             fiveX.value(u("销售属性组合")).toString());
 }
 
 void TestConversions::nothingToConvert_data()

@@ -1,0 +1,1 @@
+rowshift_test(tst_variant_model SOURCES listing/tst_variant_model.cpp LIBS rowshift_listing)
