@@ -1,37 +1,21 @@
 #include "sku_facts.h"
 
+#include "listing/property_names.h"
+#include "listing/variant_model.h"
+
 #include <limits>
 
 namespace {
 
-bool isId(QStringView text, bool signedId)
-{
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok && (signedId || value >= 0);
-}
+const QString kSkuColumn = QStringLiteral("销售属性组合");
 
-// "price:quantity:outer_id:pid:vid" opens an SKU.
-bool openSku(QStringView entry, SkuFacts::Sku &sku)
+// Whether an entry the model flagged is one that does not parse, rather than one that parsed
+// but breaks a rule of the item (a duplicated combination, a value outside 宝贝属性).
+bool failsToParse(const QString &entry)
 {
-    const QList<QStringView> parts = entry.split(QLatin1Char(':'));
-    if (parts.size() != 5 || !isId(parts[3], false) || !isId(parts[4], true))
-        return false;
-    bool priceOk = false;
-    bool quantityOk = false;
-    sku.price = parts[0].toDouble(&priceOk);
-    sku.quantity = parts[1].toLongLong(&quantityOk);
-    if (!priceOk || !quantityOk || sku.price < 0 || sku.quantity < 0)
-        return false;
-    sku.values = {parts[3].toString() + QLatin1Char(':') + parts[4].toString()};
-    return true;
-}
-
-// "pid:vid" adds a value to the open SKU.
-bool isPair(QStringView entry)
-{
-    const QList<QStringView> parts = entry.split(QLatin1Char(':'));
-    return parts.size() == 2 && isId(parts[0], false) && isId(parts[1], true);
+    ListingTexts alone;
+    alone.skuProps = entry;
+    return !ParseProduct(alone, PropertyNames::builtIn()).hasSkus();
 }
 
 } // namespace
@@ -55,21 +39,25 @@ qint64 SkuFacts::totalQuantity() const
 SkuFacts ReadSkuFacts(const QString &skuProps)
 {
     SkuFacts facts;
-    for (const QStringView raw : QStringView(skuProps).split(QLatin1Char(';'))) {
-        const QStringView entry = raw.trimmed();
-        if (entry.isEmpty())
-            continue;
-        SkuFacts::Sku sku;
-        if (openSku(entry, sku)) {
-            facts.skus << sku;
-        } else if (!facts.skus.isEmpty() && isPair(entry)) {
-            facts.skus.last().values << entry.toString();
-        } else {
+    if (skuProps.trimmed().isEmpty())
+        return facts;
+    ListingTexts texts;
+    texts.skuProps = skuProps;
+    const Product product = ParseProduct(texts, PropertyNames::builtIn());
+    for (const ListingProblem &problem : product.problems)
+        if (problem.column == kSkuColumn && failsToParse(problem.entry)) {
             facts.parsed = false;
-            facts.badEntry = entry.toString();
-            facts.skus.clear();
+            facts.badEntry = problem.entry;
             return facts;
         }
+    for (int i = 0; i < product.skuCount(); ++i) {
+        const Sku &sku = product.sku(i);
+        SkuFacts::Sku one;
+        one.price = sku.priceValue();
+        one.quantity = sku.quantityValue();
+        for (const ValueRef &ref : sku.values)
+            one.values << ref.text();
+        facts.skus << one;
     }
     return facts;
 }

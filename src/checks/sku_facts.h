@@ -4,9 +4,10 @@
 #include <QStringList>
 #include <QVector>
 
-// What the checks need to know of an item's variants: its SKUs with price, quantity and values,
-// and the pairs of its 宝贝属性. An SKU string that does not parse leaves `parsed` false and
-// names the entry at fault: the rules that need the SKUs then report that they could not run.
+// What the checks need to know of an item's variants, as the variant model (src/listing) reads
+// them: its SKUs with price, quantity and values, and the pairs of its 宝贝属性. An SKU string
+// with an entry that does not parse leaves `parsed` false and names the entry: the rules that
+// need the SKUs then report that they could not run.
 struct SkuFacts
 {
     struct Sku
