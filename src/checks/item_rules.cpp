@@ -13,7 +13,11 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
+#include <vector>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <cmath>
 #include <algorithm>
@@ -79,21 +83,55 @@ QString listed(const QStringList &values, int most = 5)
     return text;
 }
 
-// One alternation of the words, longest first, so a longer word is named rather than its start.
-QRegularExpression wordPattern(QStringList words)
+// Finds the words of a list in a text in one pass: a table of the characters words start with
+// says where to look, and the words starting with a character are tried longest first (so a
+// longer word is named rather than its start). Case is ignored.
+class WordFinder
 {
-    words.removeAll(QString());
-    words.removeDuplicates();
-    std::sort(words.begin(), words.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
-    if (words.isEmpty())
-        return QRegularExpression();
-    QStringList escaped;
-    for (const QString &word : words)
-        escaped << QRegularExpression::escape(word);
-    QRegularExpression pattern(escaped.join(QLatin1Char('|')), QRegularExpression::CaseInsensitiveOption);
-    pattern.optimize();
-    return pattern;
-}
+public:
+    explicit WordFinder(const QStringList &list)
+        : m_starts(0x10000, false)
+    {
+        for (const QString &word : list) {
+            if (word.isEmpty())
+                continue;
+            for (const QChar first : {word.front().toLower(), word.front().toUpper()}) {
+                QStringList &words = m_words[first.unicode()];
+                if (!words.contains(word, Qt::CaseInsensitive))
+                    words << word;
+                m_starts[first.unicode()] = true;
+            }
+        }
+        for (QStringList &words : m_words)
+            std::sort(words.begin(), words.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    }
+
+    bool isEmpty() const { return m_words.isEmpty(); }
+
+    // The distinct words the text holds, in the order they first occur.
+    QStringList find(QStringView text) const
+    {
+        QStringList found;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!m_starts[text[i].unicode()])
+                continue;
+            for (const QString &word : m_words.value(text[i].unicode())) {
+                if (text.size() - i >= word.size()
+                    && text.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0) {
+                    if (!found.contains(word, Qt::CaseInsensitive))
+                        found << word;
+                    i += word.size() - 1;
+                    break;
+                }
+            }
+        }
+        return found;
+    }
+
+private:
+    std::vector<bool> m_starts;
+    QHash<char16_t, QStringList> m_words;
+};
 
 class Checker
 {
@@ -103,7 +141,7 @@ public:
     Checker(CheckTarget target, const MediaStore &media, const CheckLists &lists)
         : m_target(target)
         , m_media(media)
-        , m_forbidden(wordPattern(lists.forbiddenWords))
+        , m_forbidden(lists.forbiddenWords)
         , m_domains(lists.shopDomains)
     {
         for (const CheckRuleInfo &rule : CheckRulesOf(target))
@@ -115,7 +153,6 @@ public:
         m_row = &row;
         m_label = tr("宝贝 %1「%2」").arg(row.bID).arg(shortened(row.title));
         checkTitle();
-        checkDuplicates();
         checkDescription();
         if (IsTaobaoTarget(m_target))
             checkTaobao();
@@ -124,6 +161,30 @@ public:
     }
 
     CheckReport report;
+
+    // Identical titles and duplicate 商家编码 among the items checked so far; run over the
+    // items in order, on one thread.
+    void checkDuplicatesOf(const CheckRow &row)
+    {
+        m_row = &row;
+        m_label = tr("宝贝 %1「%2」").arg(row.bID).arg(shortened(row.title));
+        const QString title = m_row->title.trimmed();
+        if (!title.isEmpty()) {
+            const auto first = m_titles.constFind(title);
+            if (first != m_titles.constEnd())
+                add("duplicate-title", title, tr("标题与宝贝 %1 相同").arg(*first));
+            else
+                m_titles.insert(title, m_row->bID);
+        }
+        const QString code = m_row->code.trimmed();
+        if (!code.isEmpty()) {
+            const auto first = m_codes.constFind(code);
+            if (first != m_codes.constEnd())
+                add("duplicate-code", code, tr("商家编码 %1 与宝贝 %2 重复").arg(code).arg(*first));
+            else
+                m_codes.insert(code, m_row->bID);
+        }
+    }
 
 private:
     void add(const char *rule, const QString &value, const QString &message)
@@ -143,36 +204,11 @@ private:
 
     void checkWords(const QString &text, const QString &where)
     {
-        if (m_forbidden.pattern().isEmpty() || text.isEmpty())
+        if (m_forbidden.isEmpty() || text.isEmpty())
             return;
-        QStringList found;
-        for (auto it = m_forbidden.globalMatch(text); it.hasNext();) {
-            const QString word = it.next().captured();
-            if (!found.contains(word, Qt::CaseInsensitive))
-                found << word;
-        }
+        const QStringList found = m_forbidden.find(text);
         if (!found.isEmpty())
             add("forbidden-word", listed(found), tr("%1含违禁词：%2").arg(where, listed(found)));
-    }
-
-    void checkDuplicates()
-    {
-        const QString title = m_row->title.trimmed();
-        if (!title.isEmpty()) {
-            const auto first = m_titles.constFind(title);
-            if (first != m_titles.constEnd())
-                add("duplicate-title", title, tr("标题与宝贝 %1 相同").arg(*first));
-            else
-                m_titles.insert(title, m_row->bID);
-        }
-        const QString code = m_row->code.trimmed();
-        if (!code.isEmpty()) {
-            const auto first = m_codes.constFind(code);
-            if (first != m_codes.constEnd())
-                add("duplicate-code", code, tr("商家编码 %1 与宝贝 %2 重复").arg(code).arg(*first));
-            else
-                m_codes.insert(code, m_row->bID);
-        }
     }
 
     // The price as a number; false for an empty or non-numeric column.
@@ -387,7 +423,7 @@ private:
 
     CheckTarget m_target;
     const MediaStore &m_media;
-    QRegularExpression m_forbidden;
+    WordFinder m_forbidden;
     QStringList m_domains;
     QHash<QString, CheckSeverity> m_severity;
     QHash<QString, qint64> m_titles;
@@ -409,15 +445,44 @@ QVector<CheckRuleInfo> CheckRulesOf(CheckTarget target)
 Outcome<CheckReport> CheckItems(const QVector<CheckRow> &rows, CheckTarget target, const MediaStore &media,
                                 const CheckLists &lists, ProgressSink *progress)
 {
-    Checker checker(target, media, lists);
-    for (int i = 0; i < rows.size(); ++i) {
-        if (progress && i % 256 == 0) {
+    // The rules of single items read descriptions and picture headers: chunks of items run on a
+    // few threads at once, as files are waited for more than computed. Batches between them let
+    // a cancel and the progress through.
+    constexpr int kChunk = 128;
+    constexpr int kBatch = 4096;
+    struct Chunk
+    {
+        int begin = 0;
+        int end = 0;
+        QVector<CheckProblem> problems;
+    };
+    QThreadPool pool;
+    pool.setMaxThreadCount(qMax(4, QThread::idealThreadCount() * 2));
+    CheckReport report;
+    for (int batch = 0; batch < rows.size(); batch += kBatch) {
+        if (progress) {
             if (progress->isCancelled())
                 return Outcome<CheckReport>::cancelled();
-            progress->setProgress(i, rows.size());
+            progress->setProgress(batch, rows.size());
         }
-        checker.checkItem(rows[i]);
+        QVector<Chunk> chunks;
+        for (int begin = batch; begin < qMin(int(rows.size()), batch + kBatch); begin += kChunk)
+            chunks.append({begin, qMin(int(rows.size()), begin + kChunk), {}});
+        QtConcurrent::blockingMap(&pool, chunks, [&](Chunk &chunk) {
+            Checker checker(target, media, lists);
+            for (int i = chunk.begin; i < chunk.end; ++i)
+                checker.checkItem(rows[i]);
+            chunk.problems = std::move(checker.report.problems);
+        });
+        for (const Chunk &chunk : std::as_const(chunks))
+            report.problems += chunk.problems;
     }
-    checker.report.items = int(rows.size());
-    return Outcome<CheckReport>::done(checker.report);
+    Checker duplicates(target, media, CheckLists{});
+    for (const CheckRow &row : rows)
+        duplicates.checkDuplicatesOf(row);
+    report.problems += duplicates.report.problems;
+    report.items = int(rows.size());
+    if (progress)
+        progress->setProgress(rows.size(), rows.size());
+    return Outcome<CheckReport>::done(report);
 }
