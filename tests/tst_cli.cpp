@@ -363,7 +363,17 @@ void TestCli::exportReportsMissingDescriptions()
     const Result r = run({QStringLiteral("--home"), home.path(), QStringLiteral("export"), QStringLiteral("1"),
                           QStringLiteral("--to"), QStringLiteral("tb5"), QStringLiteral("-o"), home.path(QStringLiteral("out.csv"))});
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.err.trimmed(), QStringLiteral("3个宝贝的描述文件不存在，已导出为空描述"));
+    // The check before the export counts the empty descriptions as problems; the export goes on.
+    const QStringList lines = r.err.trimmed().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("检查了 3 个宝贝：")), qPrintable(lines.first()));
+    QCOMPARE(lines.last(), QStringLiteral("3个宝贝的描述文件不存在，已导出为空描述"));
+    const Result unchecked = run({QStringLiteral("--home"), home.path(), QStringLiteral("export"), QStringLiteral("1"),
+                                  QStringLiteral("--to"), QStringLiteral("tb5"), QStringLiteral("-o"),
+                                  home.path(QStringLiteral("out.csv")), QStringLiteral("--existing"),
+                                  QStringLiteral("overwrite"), QStringLiteral("--no-check")});
+    QCOMPARE(unchecked.exitCode, 0);
+    QCOMPARE(unchecked.err.trimmed(), QStringLiteral("3个宝贝的描述文件不存在，已导出为空描述"));
 }
 
 void TestCli::importDirAndExportTree()

@@ -256,6 +256,262 @@
     </message>
 </context>
 <context>
+    <name>CheckBeforeExportDialog</name>
+    <message>
+        <source>导出前检查</source>
+        <translation>Check before export</translation>
+    </message>
+    <message>
+        <source>。修改后再导出，还是仍然导出？</source>
+        <translation>. Fix the items first, or export anyway?</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Fix</translation>
+    </message>
+    <message>
+        <source>仍然导出</source>
+        <translation>Export anyway</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>检查未能进行：%1</source>
+        <translation>The check could not run: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CheckProblemModel</name>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>级别</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>宝贝</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>规则</source>
+        <translation>Rule</translation>
+    </message>
+    <message>
+        <source>值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>说明</source>
+        <translation>Message</translation>
+    </message>
+</context>
+<context>
+    <name>CheckProblemsWindow</name>
+    <message>
+        <source>淘宝助理4.X格式</source>
+        <translation>Taobao assistant 4.x</translation>
+    </message>
+    <message>
+        <source>淘宝助理5.X格式</source>
+        <translation>Taobao assistant 5.x</translation>
+    </message>
+    <message>
+        <source>拍拍助理格式</source>
+        <translation>Paipai assistant</translation>
+    </message>
+    <message>
+        <source>检查商品</source>
+        <translation>Check items</translation>
+    </message>
+    <message>
+        <source>目标格式：</source>
+        <translation>Target layout:</translation>
+    </message>
+    <message>
+        <source>重新检查</source>
+        <translation>Check again</translation>
+    </message>
+    <message>
+        <source>当前表格中没有宝贝 %1。</source>
+        <translation>Item %1 is not in the current grid.</translation>
+    </message>
+    <message>
+        <source>正在检查商品...</source>
+        <translation>Checking items...</translation>
+    </message>
+    <message>
+        <source>检查商品(&amp;K)…</source>
+        <translation>Chec&amp;k items…</translation>
+    </message>
+    <message>
+        <source>请先选择一个分类。</source>
+        <translation>Please select a category first.</translation>
+    </message>
+</context>
+<context>
+    <name>Checks</name>
+    <message>
+        <source>正在检查商品…</source>
+        <translation>Checking items…</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>检查了 %1 个宝贝：%2 个错误，%3 个警告</source>
+        <translation>Checked %1 items: %2 errors, %3 warnings</translation>
+    </message>
+    <message>
+        <source>宝贝 %1「%2」</source>
+        <translation>Item %1 “%2”</translation>
+    </message>
+    <message>
+        <source>标题与宝贝 %1 相同</source>
+        <translation>the title is the same as item %1&apos;s</translation>
+    </message>
+    <message>
+        <source>商家编码 %1 与宝贝 %2 重复</source>
+        <translation>the outer id %1 is also item %2&apos;s</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>标题为空</source>
+        <translation>the title is empty</translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <translation>the title</translation>
+    </message>
+    <message>
+        <source>%1含违禁词：%2</source>
+        <translation>%1 holds forbidden words: %2</translation>
+    </message>
+    <message>
+        <source>价格 %1 不大于 0</source>
+        <translation>the price %1 is not above 0</translation>
+    </message>
+    <message>
+        <source>（空）</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>标题有 %1 字节（按 GBK 计），超过 %2 字节</source>
+        <translation>the title has %1 bytes (as GBK counts them), more than %2</translation>
+    </message>
+    <message>
+        <source>商家编码有 %1 字节，超过 %2 字节</source>
+        <translation>the outer id has %1 bytes, more than %2</translation>
+    </message>
+    <message>
+        <source>宝贝属性有 %1 对，超过 %2 对</source>
+        <translation>the properties hold %1 pairs, more than %2</translation>
+    </message>
+    <message>
+        <source>宝贝属性有 %1 字节，超过 %2 字节</source>
+        <translation>the properties have %1 bytes, more than %2</translation>
+    </message>
+    <message>
+        <source>销售属性组合的条目“%1”无法解析，价格、数量和属性值未能检查</source>
+        <translation>the SKU entry &quot;%1&quot; does not parse: prices, quantities and values could not be checked</translation>
+    </message>
+    <message>
+        <source>价格 %1 不等于最低的 SKU 价格 %2</source>
+        <translation>the price %1 is not the lowest SKU price %2</translation>
+    </message>
+    <message>
+        <source>数量 %1 不等于各 SKU 数量之和 %2</source>
+        <translation>the quantity %1 is not the sum of the SKU quantities %2</translation>
+    </message>
+    <message>
+        <source>SKU 的属性值 %1 不在宝贝属性中</source>
+        <translation>the SKU values %1 are not among the properties</translation>
+    </message>
+    <message>
+        <source>描述</source>
+        <translation>the description</translation>
+    </message>
+    <message>
+        <source>描述文件无法读取：%1</source>
+        <translation>the description file cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>描述有 %1 个字符，少于 %2 个</source>
+        <translation>the description has %1 characters, fewer than %2</translation>
+    </message>
+    <message>
+        <source>描述有 %1 个字符，超过 %2 个</source>
+        <translation>the description has %1 characters, more than %2</translation>
+    </message>
+    <message>
+        <source>描述含其他店铺的链接：%1</source>
+        <translation>the description links to other shops: %1</translation>
+    </message>
+    <message>
+        <source>有 %1 张主图，超过 %2 张</source>
+        <translation>%1 main pictures, more than %2</translation>
+    </message>
+    <message>
+        <source>%1（不是图片）</source>
+        <translation>%1 (not a picture)</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1（%2 MB）</source>
+        <translation>%1 (%2 MB)</translation>
+    </message>
+    <message>
+        <source>没有主图</source>
+        <translation>no main picture</translation>
+    </message>
+    <message>
+        <source>主图 %1 不在图片库中</source>
+        <translation>the main pictures %1 are not in the picture store</translation>
+    </message>
+    <message>
+        <source>主图不是 JPEG 或 GIF：%1</source>
+        <translation>main pictures not in JPEG or GIF: %1</translation>
+    </message>
+    <message>
+        <source>主图超过 3 MB：%1</source>
+        <translation>main pictures over 3 MB: %1</translation>
+    </message>
+    <message>
+        <source>标题有 %1 个字符，超过拍拍格式的 %2 个</source>
+        <translation>the title has %1 characters, more than the Paipai layout&apos;s %2</translation>
+    </message>
+    <message>
+        <source>图片名超过拍拍格式的 %1 个字符：%2</source>
+        <translation>picture names longer than the Paipai layout&apos;s %1 characters: %2</translation>
+    </message>
+    <message>
+        <source>有 %1 个规格（SKU），拍拍格式只导出价格和总数量</source>
+        <translation>%1 variants (SKUs): the Paipai layout takes only the price and the total quantity</translation>
+    </message>
+    <message>
+        <source>有多个规格（SKU），拍拍格式只导出价格和总数量</source>
+        <translation>variants (SKUs): the Paipai layout takes only the price and the total quantity</translation>
+    </message>
+    <message>
+        <source>价格 %1 超出拍拍格式的范围（最多 12 位整数、2 位小数）</source>
+        <translation>the price %1 does not fit the Paipai layout (at most 12 digits before the point and 2 after it)</translation>
+    </message>
+</context>
+<context>
     <name>Cli</name>
     <message>
         <source>--from 只能是 taobao 或 paipai</source>
@@ -500,44 +756,6 @@
         <translation>--to must be tb4, tb5, paipai, shopify or woocommerce</translation>
     </message>
     <message>
-        <source>用法：rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]
-  --db CONN                  使用数据库服务器上的目录，例如
-                             Driver=QPSQL;Host=H;Port=5432;Database=D;User=U;SslMode=require
-                             （也可用环境变量 ROWSHIFT_DB；密码来自 PGPASSWORD 或 ~/.pgpass）
-命令：
-  categories                 列出所有分类
-  import FILE [--from taobao|paipai] [--pictures DIR] [--into CID [--rename]]
-                             导入一个CSV文件，输出目标分类编号
-  import-dir DIR [--from taobao|paipai] [--range all|main|sub] [--prefix P] [--suffix S]
-             [--pictures same|images|none|DIR] [--into CID [--rename]]
-                             导入整个目录
-  export CID --to tb4|tb5|paipai|generic|shopify|woocommerce -o FILE [--ticked]
-             [--pictures same|images|none] [--existing overwrite|merge|fail]
-             [--image-base-url URL] [--vendor NAME] [--handles title|code]
-                             导出一个分类
-  export-tree CID[,CID...] --to tb4|tb5|paipai|generic|shopify|woocommerce -o DIR
-             [--range all|main|sub] [--prefix P] [--suffix S] [--pictures same|images|none|DIR]
-             [--existing overwrite|merge|ignore|fail] [--image-base-url URL] [--vendor NAME]
-             [--handles title|code]
-                             导出多个分类（含子分类）到目录
-  convert FILE --to tb4|tb5|paipai|shopify|woocommerce -o OUT [--from taobao|paipai]
-             [--pictures DIR] [--image-base-url URL] [--vendor NAME] [--handles title|code]
-                             把一个文件转换为另一种格式
-  Shopify/WooCommerce:       --image-base-url 图片上传后的网址前缀，--vendor 店铺名称，
-                             --handles code 用商家编码生成 Handle
-  edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
-                             批量编辑商品（rowshift-cli edit --help 列出操作）
-  undo-edit [EDIT_ID]        撤销一次批量编辑（默认最近一次）
-  edits                      列出最近的批量编辑：编号、时间、电脑/用户、范围、摘要
-  show ITEM                  显示一个商品及其规格（属性、值的名称、每个规格的价格、数量和商家编码）
-  copy-store --to CONN|FILE  把全部数据（分类、商品、描述文件和图片）复制到另一个空的数据库
-  copy-store --from CONN|FILE
-                             从另一个数据库把全部数据复制到当前的空数据库
-  upload-media               把主目录 desc/ 和 images/ 中服务器数据库（--db）还没有的文件上传到服务器
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>价格范围应写作 MIN:MAX：</source>
         <translation>The price range must read MIN:MAX: </translation>
     </message>
@@ -561,6 +779,63 @@
                              find the items whose title, merchant code or SKU code holds TEXT
                              (sub-categories included); prints id, category and title
 </translation>
+    </message>
+    <message>
+        <source>--for 只能是 taobao4、taobao5 或 paipai</source>
+        <translation>--for must be taobao4, taobao5 or paipai</translation>
+    </message>
+    <message>
+        <source>检查</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>检查未能进行：</source>
+        <translation>The check could not run: </translation>
+    </message>
+    <message>
+        <source>（rowshift-cli check %1 --for %2 列出这些问题）</source>
+        <translation> (rowshift-cli check %1 --for %2 lists them)</translation>
+    </message>
+    <message>
+        <source>用法：rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]
+  --db CONN                  使用数据库服务器上的目录，例如
+                             Driver=QPSQL;Host=H;Port=5432;Database=D;User=U;SslMode=require
+                             （也可用环境变量 ROWSHIFT_DB；密码来自 PGPASSWORD 或 ~/.pgpass）
+命令：
+  categories                 列出所有分类
+  import FILE [--from taobao|paipai] [--pictures DIR] [--into CID [--rename]]
+                             导入一个CSV文件，输出目标分类编号
+  import-dir DIR [--from taobao|paipai] [--range all|main|sub] [--prefix P] [--suffix S]
+             [--pictures same|images|none|DIR] [--into CID [--rename]]
+                             导入整个目录
+  export CID --to tb4|tb5|paipai|generic|shopify|woocommerce -o FILE [--ticked]
+             [--pictures same|images|none] [--existing overwrite|merge|fail] [--no-check]
+             [--image-base-url URL] [--vendor NAME] [--handles title|code]
+                             导出一个分类（先检查商品，在标准错误输出中说明问题数）
+  export-tree CID[,CID...] --to tb4|tb5|paipai|generic|shopify|woocommerce -o DIR
+             [--range all|main|sub] [--prefix P] [--suffix S] [--pictures same|images|none|DIR]
+             [--existing overwrite|merge|ignore|fail] [--image-base-url URL] [--vendor NAME]
+             [--handles title|code]
+                             导出多个分类（含子分类）到目录
+  convert FILE --to tb4|tb5|paipai|shopify|woocommerce -o OUT [--from taobao|paipai]
+             [--pictures DIR] [--image-base-url URL] [--vendor NAME] [--handles title|code]
+             [--no-check]
+                             把一个文件转换为另一种格式
+  Shopify/WooCommerce:       --image-base-url 图片上传后的网址前缀，--vendor 店铺名称，
+                             --handles code 用商家编码生成 Handle
+  edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
+                             批量编辑商品（rowshift-cli edit --help 列出操作）
+  check CID[,CID...] --for taobao4|taobao5|paipai [--ticked]
+                             检查商品是否符合目标格式的要求，每个问题一行；有错误时退出码为 1
+  undo-edit [EDIT_ID]        撤销一次批量编辑（默认最近一次）
+  edits                      列出最近的批量编辑：编号、时间、电脑/用户、范围、摘要
+  show ITEM                  显示一个商品及其规格（属性、值的名称、每个规格的价格、数量和商家编码）
+  copy-store --to CONN|FILE  把全部数据（分类、商品、描述文件和图片）复制到另一个空的数据库
+  copy-store --from CONN|FILE
+                             从另一个数据库把全部数据复制到当前的空数据库
+  upload-media               把主目录 desc/ 和 images/ 中服务器数据库（--db）还没有的文件上传到服务器
+</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "TMulProgressFrm.h"
 #include "TProgressFrm.h"
 #include "category_tree.h"
+#include "check_table.h"
 #include "dialog_messages.h"
 #include "dialog_widgets.h"
 #include "file_dialogs.h"
@@ -549,6 +550,12 @@ void TExportDataFrm::ExportSingleCategory()
     options.pictureMode = cbbExFile_ImageDir->currentIndex();
     options.existing = ExistingFilePolicy::Fail;
     options.productFile = productFileSettings();
+    switch (CheckBeforeExport(m_owner, this, options.format, options.cID, options.range == ExportRange::TickedRows,
+                              tr("正在导出数据..."))) {
+    case ExportCheckChoice::Export: break;
+    case ExportCheckChoice::Fix: reject(); return; // the problems stay open beside the main window
+    case ExportCheckChoice::Cancel: return;
+    }
     if (QFileInfo::exists(ExportCsvPath(options.file))) {
         const auto answer = MessageBoxes::show(this, QMessageBox::Information, windowTitle(), SingleExportExistsText(),
                                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "check_table.h"
 #include "TBatchEditFrm.h"
 
 #include "category_tree_model.h"
@@ -161,6 +162,7 @@ void TMainFrm::buildMenus()
     menu("actMenuHelp", {"ActHelp", "", "ActAbout"});
     m_actions.value(QStringLiteral("actTool"))->setVisible(false);
     InstallBatchEditCommand(*this);
+    InstallItemCheckCommand(*this);
 }
 
 QAction *TMainFrm::toolBarEntry(const QString &name, const QString &caption, QAction *command)

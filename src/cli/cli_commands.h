@@ -23,6 +23,8 @@ int runExport(const CliContext &context, const QStringList &args);
 int runExportTree(const CliContext &context, const QStringList &args);
 // homeGiven: --home was given, so the import stays in that home instead of a temporary one.
 int runConvert(const CliContext &context, const QStringList &args, bool homeGiven);
+// Lists the problems the items of categories have for a layout; exit 1 when there are errors.
+int runCheck(const CliContext &context, const QStringList &args);
 // Batch edits of the items of categories, their history, and undoing one.
 int runEdit(const CliContext &context, const QStringList &args);
 int runUndoEdit(const CliContext &context, const QStringList &args);

@@ -1,5 +1,6 @@
 #include "cli_commands.h"
 
+#include "cli_check.h"
 #include "cli_messages.h"
 #include "cli_options.h"
 #include "cli_support.h"
@@ -100,11 +101,11 @@ int runExport(const CliContext &context, const QStringList &args)
 {
     const QString synopsis = QStringLiteral(
         "export CID --to tb4|tb5|paipai|generic|shopify|woocommerce -o FILE [--ticked] [--pictures same|images|none] "
-        "[--existing overwrite|merge|fail] [--image-base-url URL] [--vendor NAME] [--handles title|code]");
+        "[--existing overwrite|merge|fail] [--no-check] [--image-base-url URL] [--vendor NAME] [--handles title|code]");
     CliOptions options;
     if (!options.parse(args, QSet<QString>{QStringLiteral("to"), QStringLiteral("o"), QStringLiteral("pictures"),
                                          QStringLiteral("existing")} + kProductFileOptions,
-                       {QStringLiteral("ticked")}))
+                       {QStringLiteral("ticked"), QStringLiteral("no-check")}))
         return usage(context, options.error, synopsis);
     bool ok = false;
     const qint64 cID = options.positional.value(0).toLongLong(&ok);
@@ -141,6 +142,8 @@ int runExport(const CliContext &context, const QStringList &args)
     TDm dm;
     if (!openStore(context, context.home, dm))
         return ExitFailure;
+    if (!options.has(QStringLiteral("no-check")))
+        CheckBeforeExport(context, dm, context.home, job.format, job.cID, job.range == ExportRange::TickedRows);
     CliMessages messages(context.err, OverwriteAnswer::Cancel);
     TerminalProgress progress(QCoreApplication::translate("Cli", "导出"));
     return reportExport(context, ExportSingleCategory(dm, context.home, job, &messages, &progress));
@@ -244,13 +247,13 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
 {
     const QString synopsis = QStringLiteral(
         "convert FILE --to tb4|tb5|paipai|shopify|woocommerce -o OUT [--from taobao|paipai] [--pictures DIR] "
-        "[--image-base-url URL] [--vendor NAME] [--handles title|code]");
+        "[--no-check] [--image-base-url URL] [--vendor NAME] [--handles title|code]");
     CliOptions options;
     if (!options.parse(args,
                        QSet<QString>{QStringLiteral("to"), QStringLiteral("o"), QStringLiteral("from"),
                                    QStringLiteral("pictures")}
                            + kProductFileOptions,
-                       {}))
+                       {QStringLiteral("no-check")}))
         return usage(context, options.error, synopsis);
     if (options.positional.size() != 1 || !options.has(QStringLiteral("o")))
         return usage(context, QString(), synopsis);
@@ -300,6 +303,8 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
             return ExitFailure;
         }
     }
+    if (!options.has(QStringLiteral("no-check")))
+        CheckBeforeExport(context, dm, home, format, category, false);
     ExportOptions job;
     job.format = format;
     job.cID = category;

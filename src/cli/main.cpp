@@ -28,9 +28,9 @@ QString usage()
         "             [--pictures same|images|none|DIR] [--into CID [--rename]]\n"
         "                             导入整个目录\n"
         "  export CID --to tb4|tb5|paipai|generic|shopify|woocommerce -o FILE [--ticked]\n"
-        "             [--pictures same|images|none] [--existing overwrite|merge|fail]\n"
+        "             [--pictures same|images|none] [--existing overwrite|merge|fail] [--no-check]\n"
         "             [--image-base-url URL] [--vendor NAME] [--handles title|code]\n"
-        "                             导出一个分类\n"
+        "                             导出一个分类（先检查商品，在标准错误输出中说明问题数）\n"
         "  export-tree CID[,CID...] --to tb4|tb5|paipai|generic|shopify|woocommerce -o DIR\n"
         "             [--range all|main|sub] [--prefix P] [--suffix S] [--pictures same|images|none|DIR]\n"
         "             [--existing overwrite|merge|ignore|fail] [--image-base-url URL] [--vendor NAME]\n"
@@ -38,11 +38,14 @@ QString usage()
         "                             导出多个分类（含子分类）到目录\n"
         "  convert FILE --to tb4|tb5|paipai|shopify|woocommerce -o OUT [--from taobao|paipai]\n"
         "             [--pictures DIR] [--image-base-url URL] [--vendor NAME] [--handles title|code]\n"
+        "             [--no-check]\n"
         "                             把一个文件转换为另一种格式\n"
         "  Shopify/WooCommerce:       --image-base-url 图片上传后的网址前缀，--vendor 店铺名称，\n"
         "                             --handles code 用商家编码生成 Handle\n"
         "  edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]\n"
         "                             批量编辑商品（rowshift-cli edit --help 列出操作）\n"
+        "  check CID[,CID...] --for taobao4|taobao5|paipai [--ticked]\n"
+        "                             检查商品是否符合目标格式的要求，每个问题一行；有错误时退出码为 1\n"
         "  undo-edit [EDIT_ID]        撤销一次批量编辑（默认最近一次）\n"
         "  edits                      列出最近的批量编辑：编号、时间、电脑/用户、范围、摘要\n"
         "  show ITEM                  显示一个商品及其规格（属性、值的名称、每个规格的价格、数量和商家编码）\n"
@@ -111,6 +114,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("export"), runExport},
         {QStringLiteral("export-tree"), runExportTree},
         {QStringLiteral("edit"), runEdit},
+        {QStringLiteral("check"), runCheck},
         {QStringLiteral("undo-edit"), runUndoEdit},
         {QStringLiteral("edits"), runEdits},
         {QStringLiteral("show"), runShow},

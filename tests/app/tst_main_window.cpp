@@ -358,7 +358,7 @@ void TestMainWindow::frameHoldsMenusBarsAndPanes()
         if (title->isVisible())
             titles << title->text();
     QCOMPARE(titles, (QStringList{QStringLiteral("系统(&S)"), QStringLiteral("操作(&O)"), QStringLiteral("编辑(&E)"),
-                                  QStringLiteral("视图(&V)"), QStringLiteral("帮助(&H)")}));
+                                  QStringLiteral("视图(&V)"), QStringLiteral("工具(&T)"), QStringLiteral("帮助(&H)")}));
     QCOMPARE(entries(w.action("actRedact")->menu()->actions()),
              (QStringList{QStringLiteral("全选(&A)"), QStringLiteral("-"), QStringLiteral("勾选(&O)"),
                           QStringLiteral("取消勾选(&U)"), QStringLiteral("反向勾选(&U)"), QStringLiteral("取消所有勾选(&I)"),
@@ -368,7 +368,8 @@ void TestMainWindow::frameHoldsMenusBarsAndPanes()
     QVERIFY(!w.action("actImportYA")->isEnabled());
     QVERIFY(!w.action("actBrowseYA")->isEnabled());
     QVERIFY(!w.frm.findChild<QAction *>(QStringLiteral("btnImportYA"))->isEnabled());
-    QCOMPARE(w.action("actTool")->menu()->actions(), QList<QAction *>{w.action("ActOption")});
+    QCOMPARE(w.action("actTool")->menu()->actions(),
+             (QList<QAction *>{w.action("ActOption"), w.frm.findChild<QAction *>(QStringLiteral("actCheckItems"))}));
 
     const auto barTexts = [&](const char *name) {
         QStringList texts;

@@ -9,3 +9,5 @@ rowshift_test(tst_database_dialog SOURCES dialogs/tst_database_dialog.cpp ${DIAL
 rowshift_both_engines(tst_database_dialog)
 rowshift_test(tst_batch_edit_dialog SOURCES dialogs/tst_batch_edit_dialog.cpp ${DIALOG_FIXTURE}
               LIBS rowshift_app Qt6::Widgets Qt6::Sql LABELS gui)
+rowshift_test(tst_check_table SOURCES dialogs/tst_check_table.cpp ${DIALOG_FIXTURE}
+              LIBS rowshift_app Qt6::Widgets Qt6::Sql LABELS gui)

@@ -1,0 +1,62 @@
+#include "picture_header.h"
+
+#include "base/media_store.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr qint64 kHeadBytes = 16;
+// A server catalog reads entries whole: pictures above this size count as too large anyway.
+constexpr qint64 kWholeReadLimit = 64 * 1024 * 1024;
+
+QByteArray headOf(const MediaStore &media, const QString &entry)
+{
+    if (media.inFolders()) {
+        QFile file(FolderMediaStore::pathIn(media.folder(MediaKind::Picture), entry));
+        return file.open(QIODevice::ReadOnly) ? file.read(kHeadBytes) : QByteArray();
+    }
+    QByteArray bytes;
+    return media.readWithin(MediaKind::Picture, entry, kWholeReadLimit, bytes) ? bytes.left(kHeadBytes)
+                                                                                : QByteArray();
+}
+
+} // namespace
+
+PictureFormat PictureFormatOfHeader(const QByteArray &head)
+{
+    if (head.startsWith("\xFF\xD8\xFF"))
+        return PictureFormat::Jpeg;
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
+        return PictureFormat::Gif;
+    if (head.startsWith("\x89PNG\r\n\x1A\n"))
+        return PictureFormat::Png;
+    if (head.startsWith("BM") && head.size() >= 14)
+        return PictureFormat::Bmp;
+    if (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP")
+        return PictureFormat::Webp;
+    return PictureFormat::Unknown;
+}
+
+QString PictureFormatName(PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Jpeg: return QStringLiteral("JPEG");
+    case PictureFormat::Gif: return QStringLiteral("GIF");
+    case PictureFormat::Png: return QStringLiteral("PNG");
+    case PictureFormat::Bmp: return QStringLiteral("BMP");
+    case PictureFormat::Webp: return QStringLiteral("WEBP");
+    case PictureFormat::Missing:
+    case PictureFormat::Unknown: break;
+    }
+    return QString();
+}
+
+PictureFacts ReadPictureFacts(const MediaStore &media, const QString &entry)
+{
+    PictureFacts facts;
+    if (entry.isEmpty() || (facts.size = media.size(MediaKind::Picture, entry)) < 0)
+        return facts;
+    facts.format = PictureFormatOfHeader(headOf(media, entry));
+    return facts;
+}

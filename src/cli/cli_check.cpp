@@ -1,0 +1,82 @@
+#include "cli_check.h"
+
+#include "cli_options.h"
+#include "cli_support.h"
+#include "interrupt.h"
+#include "terminal_progress.h"
+
+#include "base/home.h"
+#include "checks/category_check.h"
+#include "store/data_module.h"
+#include "store/server_media_store.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+Outcome<CheckReport> runChecks(TDm &dm, const Home &home, const CheckRequest &request, ProgressSink &progress)
+{
+    CheckLists lists;
+    QString error;
+    if (!CheckLists::load(home.settingsDir(), lists, error))
+        return Outcome<CheckReport>::failed(error);
+    const std::shared_ptr<MediaStore> media = CatalogMediaStore(dm, home);
+    return CheckCategories(dm, *media, lists, request, &progress);
+}
+
+} // namespace
+
+int runCheck(const CliContext &context, const QStringList &args)
+{
+    const QString synopsis = QStringLiteral("check CID[,CID...] [CID...] --for taobao4|taobao5|paipai [--ticked]");
+    CliOptions options;
+    if (!options.parse(args, {QStringLiteral("for")}, {QStringLiteral("ticked")}))
+        return usage(context, options.error, synopsis);
+    CheckRequest request;
+    for (const QString &argument : options.positional)
+        for (const QString &part : argument.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            request.cIDs << part.toLongLong(&ok);
+            if (!ok)
+                return usage(context, QCoreApplication::translate("Cli", "分类编号无效：") + part, synopsis);
+        }
+    const std::optional<CheckTarget> target = CheckTargetFromName(options.value(QStringLiteral("for")));
+    if (request.cIDs.isEmpty() || !target)
+        return usage(context, target ? QString() : QCoreApplication::translate("Cli", "--for 只能是 taobao4、taobao5 或 paipai"), synopsis);
+    request.target = *target;
+    request.tickedOnly = options.has(QStringLiteral("ticked"));
+
+    TDm dm;
+    if (!openStore(context, context.home, dm))
+        return ExitFailure;
+    TerminalProgress progress(QCoreApplication::translate("Cli", "检查"));
+    const Outcome<CheckReport> checked = runChecks(dm, context.home, request, progress);
+    if (checked.isCancelled())
+        return CancelledExit(context);
+    if (checked.isFailed()) {
+        context.err << checked.error() << Qt::endl;
+        return ExitFailure;
+    }
+    for (const CheckProblem &problem : checked.value().problems)
+        context.out << CheckProblemLine(problem) << Qt::endl;
+    context.err << CheckSummaryText(checked.value()) << Qt::endl;
+    return checked.value().hasErrors() ? ExitFailure : ExitOk;
+}
+
+void CheckBeforeExport(const CliContext &context, TDm &dm, const Home &home, int formatCode, qint64 cID,
+                       bool tickedOnly)
+{
+    const std::optional<CheckTarget> target = CheckTargetOfFormat(formatCode);
+    if (!target)
+        return;
+    InterruptOnlyProgress progress;
+    const Outcome<CheckReport> checked = runChecks(dm, home, {*target, {cID}, tickedOnly}, progress);
+    if (checked.isFailed())
+        context.err << QCoreApplication::translate("Cli", "检查未能进行：") << checked.error() << Qt::endl;
+    else if (checked.isDone())
+        context.err << CheckSummaryText(checked.value())
+                    << (checked.value().problems.isEmpty()
+                            ? QString()
+                            : QCoreApplication::translate("Cli", "（rowshift-cli check %1 --for %2 列出这些问题）").arg(cID).arg(CheckTargetName(*target)))
+                    << Qt::endl;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "cli_commands.h"
+
+class Home;
+class TDm;
+
+// The check an export runs first: says on stderr how many problems the items have for the
+// layout and goes on whatever it found (the export is the user's call; `check` lists them).
+// Layouts without checks say nothing.
+void CheckBeforeExport(const CliContext &context, TDm &dm, const Home &home, int formatCode, qint64 cID,
+                       bool tickedOnly);

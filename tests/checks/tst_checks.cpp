@@ -1,0 +1,383 @@
+#include "export/export_fixture.h"
+#include "testing/test_store.h"
+#include "testing/test_support.h"
+
+#include "base/ansi_text.h"
+#include "base/media_store.h"
+#include "checks/category_check.h"
+#include "checks/item_rules.h"
+#include "checks/sku_facts.h"
+#include "store/server_media_store.h"
+
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+QString u(const char *text) { return QString::fromUtf8(text); }
+
+const QByteArray kJpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01", 18);
+const QByteArray kPng("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16);
+
+// A Taobao item that passes every rule: two SKUs at 10.00 and 12.00 (10 and 20 pieces), their
+// values among its properties, a stored JPEG main picture and a plain description.
+struct TaobaoItem
+{
+    QString title;
+    QVariant price = 10.0;
+    QVariant quantity = 30;
+    QString code;
+    QString description = u("<p>柔软舒适的纯棉短袖，四季可穿</p>");
+    QString pictureList;         // empty: one main picture "p<n>"
+    QByteArray picture = kJpeg;  // the bytes stored for it
+    QString skuProps = QStringLiteral("10:10::1627207:28320;20509:28381;12:20::1627207:28321;20509:28381;");
+    QString cateProps = QStringLiteral("20000:1;1627207:28320;1627207:28321;20509:28381;");
+};
+
+// A Paipai item that passes every rule.
+struct PaipaiItem
+{
+    QString title;
+    QVariant price = 99.0;
+    QString code;
+    QString picture;             // empty: "q<n>"
+    QString description = u("<p>全新正品数码配件</p>");
+    QString skuProps;            // given to a Taobao row of the same item
+};
+
+class Shop
+{
+public:
+    Shop() { category = f.addCategory(u("检查")); clean = f.addCategory(u("干净")); }
+
+    qint64 add(qint64 cID, TaobaoItem item)
+    {
+        const qint64 bID = ++m_bID;
+        if (item.title.isNull())
+            item.title = u("纯棉T恤 %1").arg(bID);
+        if (item.code.isNull())
+            item.code = u("C-%1").arg(bID);
+        const QString picture = QStringLiteral("p%1").arg(bID);
+        if (item.pictureList.isNull()) {
+            item.pictureList = picture + QStringLiteral(":0:0:|;");
+            put(MediaKind::Picture, picture + QStringLiteral(".jpg"), item.picture);
+        }
+        const QString desc = QStringLiteral("d%1.htm").arg(bID);
+        put(MediaKind::Description, desc, AnsiText::encode(item.description));
+        f.insert(u("BabyData"), {{u("宝贝名称"), item.title}, {u("宝贝价格"), item.price},
+                                 {u("宝贝数量"), item.quantity}, {u("商家编码"), item.code}, {u("宝贝描述"), desc},
+                                 {u("新图片"), item.pictureList}, {u("销售属性组合"), item.skuProps},
+                                 {u("宝贝属性"), item.cateProps}, {u("bID"), bID}, {u("cID"), cID}});
+        return bID;
+    }
+
+    qint64 add(qint64 cID, PaipaiItem item)
+    {
+        const qint64 bID = ++m_bID;
+        if (item.title.isNull())
+            item.title = u("蓝牙耳机 %1").arg(bID);
+        if (item.code.isNull())
+            item.code = u("P-%1").arg(bID);
+        if (item.picture.isNull()) {
+            item.picture = QStringLiteral("q%1").arg(bID);
+            put(MediaKind::Picture, item.picture + QStringLiteral(".jpg"), kJpeg);
+        }
+        const QString desc = QStringLiteral("d%1.htm").arg(bID);
+        put(MediaKind::Description, desc, AnsiText::encode(item.description));
+        f.insert(u("PPData"), {{u("商品名称"), item.title}, {u("价格"), item.price}, {u("商品数量"), 5},
+                               {u("商家编码"), item.code}, {u("商品详情"), desc}, {u("图片"), item.picture},
+                               {u("bID"), bID}, {u("cID"), cID}});
+        if (!item.skuProps.isEmpty())
+            f.insert(u("BabyData"), {{u("宝贝名称"), item.title}, {u("销售属性组合"), item.skuProps},
+                                     {u("bID"), bID}, {u("cID"), cID}});
+        return bID;
+    }
+
+    void put(MediaKind kind, const QString &name, const QByteArray &bytes)
+    {
+        QVERIFY(TestMedia::put(f.dm(), f.home(), kind, name, bytes));
+    }
+
+    Outcome<CheckReport> check(CheckTarget target, qint64 cID)
+    {
+        CheckLists lists = CheckLists::starter();
+        return CheckCategories(f.dm(), *CatalogMediaStore(f.dm(), f.home()), lists, {target, {cID}, false});
+    }
+
+    // rowshift-cli check on this catalog: its exit code and its lines on stdout.
+    int runCli(const QStringList &args, QStringList *lines = nullptr)
+    {
+        QStringList all{QStringLiteral("--home"), f.home().root()};
+        if (TestEngine::serverRun())
+            all << QStringLiteral("--db") << f.dm().connectionString();
+        QProcess p;
+        p.start(QStringLiteral(ROWSHIFT_CLI), all + args);
+        p.waitForFinished(120000);
+        if (lines)
+            *lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+    ExportFixture f;
+    qint64 category = 0;
+    qint64 clean = 0;
+
+private:
+    qint64 m_bID = 0;
+};
+
+QString repeated(const char *piece, int times)
+{
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += u(piece);
+    return text;
+}
+
+// One item per rule of a Taobao target, and the item each rule must name.
+QMap<QString, qint64> fillTaobaoFixture(Shop &shop)
+{
+    const qint64 c = shop.category;
+    QMap<QString, qint64> expected;
+    TaobaoItem item;
+    item.title = QString(u(""));
+    expected[QStringLiteral("title-empty")] = shop.add(c, item);
+    item = {};
+    item.title = u("纯棉T恤 顶级面料");
+    expected[QStringLiteral("forbidden-word")] = shop.add(c, item);
+    item = {};
+    item.title = u("纯棉T恤 链接款");
+    item.description = u("<p>纯棉短袖</p><a href=\"https://shop123.TAOBAO.com/x\">老店</a>");
+    expected[QStringLiteral("foreign-shop-link")] = shop.add(c, item);
+    item = {};
+    item.title = u("纯棉T恤 链接款");
+    expected[QStringLiteral("duplicate-title")] = shop.add(c, item);
+    item = {};
+    item.code = QStringLiteral("C-1");
+    expected[QStringLiteral("duplicate-code")] = shop.add(c, item);
+    item = {};
+    item.title = repeated("棉", 31); // 62 bytes
+    expected[QStringLiteral("title-too-long")] = shop.add(c, item);
+    item = {};
+    item.price = 0;
+    expected[QStringLiteral("price-not-positive")] = shop.add(c, item);
+    item = {};
+    item.skuProps = QStringLiteral("10:10::1627207;20509:28381;");
+    expected[QStringLiteral("sku-unparsed")] = shop.add(c, item);
+    item = {};
+    item.price = 11;
+    expected[QStringLiteral("price-not-lowest-sku")] = shop.add(c, item);
+    item = {};
+    item.quantity = 9999;
+    expected[QStringLiteral("quantity-not-sku-sum")] = shop.add(c, item);
+    item = {};
+    item.cateProps = repeated("20000:1;", 33) + QStringLiteral("1627207:28320;1627207:28321;20509:28381;");
+    expected[QStringLiteral("props-too-many")] = shop.add(c, item);
+    item = {};
+    item.cateProps = repeated("122216816:2000000001;", 26) + QStringLiteral("1627207:28320;1627207:28321;20509:28381;");
+    expected[QStringLiteral("props-too-long")] = shop.add(c, item);
+    item = {};
+    item.cateProps = QStringLiteral("1627207:28320;1627207:28321;");
+    expected[QStringLiteral("sku-value-not-in-props")] = shop.add(c, item);
+    item = {};
+    item.code = QString(65, QLatin1Char('K'));
+    expected[QStringLiteral("code-too-long")] = shop.add(c, item);
+    item = {};
+    item.description = QStringLiteral("<p>");
+    expected[QStringLiteral("description-too-short")] = shop.add(c, item);
+    item = {};
+    item.description = repeated("棉", 25001);
+    expected[QStringLiteral("description-too-long")] = shop.add(c, item);
+    item = {};
+    item.pictureList = QStringLiteral("nowhere:0:0:|;");
+    expected[QStringLiteral("main-picture-missing")] = shop.add(c, item);
+    item = {};
+    item.picture = kPng;
+    expected[QStringLiteral("picture-format")] = shop.add(c, item);
+    item = {};
+    item.picture = kJpeg + QByteArray(3 * 1024 * 1024, 'x');
+    expected[QStringLiteral("picture-too-large")] = shop.add(c, item);
+    item = {};
+    item.pictureList = QStringLiteral("s1:0:0:|;s2:0:1:|;s3:0:2:|;s4:0:3:|;s5:0:4:|;s6:0:5:|;");
+    for (int n = 1; n <= 6; ++n)
+        shop.put(MediaKind::Picture, QStringLiteral("s%1.jpg").arg(n), kJpeg);
+    expected[QStringLiteral("too-many-pictures")] = shop.add(c, item);
+    for (int n = 0; n < 3; ++n)
+        shop.add(shop.clean, TaobaoItem{});
+    return expected;
+}
+
+QMap<QString, qint64> fillPaipaiFixture(Shop &shop, bool serverRun)
+{
+    const qint64 c = shop.category;
+    QMap<QString, qint64> expected;
+    PaipaiItem item;
+    item.title = QString(u(""));
+    expected[QStringLiteral("title-empty")] = shop.add(c, item);
+    item = {};
+    item.description = u("<p>全网第一的耳机</p>");
+    expected[QStringLiteral("forbidden-word")] = shop.add(c, item);
+    item = {};
+    item.title = u("蓝牙耳机 同款");
+    item.description = u("<p>更多款式见 http://item.jd.com/123.html</p>");
+    expected[QStringLiteral("foreign-shop-link")] = shop.add(c, item);
+    item = {};
+    item.title = u("蓝牙耳机 同款");
+    expected[QStringLiteral("duplicate-title")] = shop.add(c, item);
+    item = {};
+    item.code = QStringLiteral("P-1");
+    expected[QStringLiteral("duplicate-code")] = shop.add(c, item);
+    item = {};
+    item.title = repeated("机", 256);
+    expected[QStringLiteral("title-too-long")] = shop.add(c, item);
+    item = {};
+    item.price = 0;
+    expected[QStringLiteral("price-not-positive")] = shop.add(c, item);
+    if (!serverRun) { // the server's DECIMAL(14,2) column cannot hold such a price
+        item = {};
+        item.price = 12.345;
+        expected[QStringLiteral("price-out-of-range")] = shop.add(c, item);
+    }
+    item = {};
+    item.picture = QString(252, QLatin1Char('n'));
+    expected[QStringLiteral("picture-name-too-long")] = shop.add(c, item);
+    item = {};
+    item.skuProps = QStringLiteral("99:1::1627207:28320;99:2::1627207:28321;");
+    expected[QStringLiteral("variants-dropped")] = shop.add(c, item);
+    for (int n = 0; n < 3; ++n)
+        shop.add(shop.clean, PaipaiItem{});
+    return expected;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(CheckTarget)
+
+class TstChecks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+
+    // Each rule of a target fires exactly once on a category with one item per rule, naming that
+    // item; the clean category has no problem; the command line exits 1 and 0 on them.
+    void eachRuleFiresOnce_data()
+    {
+        QTest::addColumn<CheckTarget>("target");
+        QTest::newRow("taobao4") << CheckTarget::Taobao4;
+        QTest::newRow("taobao5") << CheckTarget::Taobao5;
+        QTest::newRow("paipai") << CheckTarget::Paipai;
+    }
+    void eachRuleFiresOnce()
+    {
+        QFETCH(CheckTarget, target);
+        Shop shop;
+        QVERIFY2(shop.f.ok(), qPrintable(shop.f.error()));
+        const QMap<QString, qint64> expected = IsTaobaoTarget(target)
+            ? fillTaobaoFixture(shop)
+            : fillPaipaiFixture(shop, TestEngine::serverRun());
+
+        const Outcome<CheckReport> report = shop.check(target, shop.category);
+        QVERIFY2(report.isDone(), qPrintable(report.error()));
+        QMap<QString, QList<qint64>> found;
+        for (const CheckProblem &problem : report.value().problems) {
+            found[problem.rule] << problem.bID;
+            QVERIFY2(problem.message.contains(QString::number(problem.bID)), qPrintable(problem.message));
+        }
+        for (const CheckRuleInfo &rule : CheckRulesOf(target)) {
+            if (!expected.contains(rule.id))
+                continue; // not reachable on this engine
+            QCOMPARE(found.value(rule.id), QList<qint64>{expected.value(rule.id)});
+        }
+        QCOMPARE(report.value().problems.size(), expected.size());
+        // Errors first.
+        bool warningSeen = false;
+        for (const CheckProblem &problem : report.value().problems) {
+            QVERIFY(!(warningSeen && problem.severity == CheckSeverity::Error));
+            warningSeen = warningSeen || problem.severity == CheckSeverity::Warning;
+        }
+
+        const Outcome<CheckReport> clean = shop.check(target, shop.clean);
+        QVERIFY(clean.isDone());
+        QCOMPARE(clean.value().items, 3);
+        QVERIFY2(clean.value().problems.isEmpty(), qPrintable(clean.value().problems.value(0).message));
+
+        QStringList lines;
+        const QStringList forTarget{QStringLiteral("--for"), CheckTargetName(target)};
+        QCOMPARE(shop.runCli(QStringList{QStringLiteral("check"), QString::number(shop.category)} + forTarget, &lines), 1);
+        QCOMPARE(lines.size(), expected.size());
+        QVERIFY(lines.first().startsWith(QString::number(report.value().problems.first().bID) + QLatin1Char('\t')
+                                         + report.value().problems.first().rule + QLatin1Char('\t')));
+        QCOMPARE(shop.runCli(QStringList{QStringLiteral("check"), QString::number(shop.clean)} + forTarget, &lines), 0);
+        QVERIFY(lines.isEmpty());
+    }
+
+    // A category that has only generic rows is checked as the export would convert it.
+    void genericRowsStandInForMissingNativeRows()
+    {
+        Shop shop;
+        shop.f.insert(u("BaseData"), {{u("商品名称"), u("只有通用行")}, {u("商品价格"), 0}, {u("商品数量"), 1},
+                                      {u("图片1"), u("g1")}, {u("cID"), shop.category}});
+        shop.put(MediaKind::Picture, QStringLiteral("g1.jpg"), kJpeg);
+        const Outcome<CheckReport> report = shop.check(CheckTarget::Taobao5, shop.category);
+        QVERIFY(report.isDone());
+        QStringList rules;
+        for (const CheckProblem &problem : report.value().problems)
+            rules << problem.rule;
+        rules.sort();
+        QCOMPARE(rules, (QStringList{QStringLiteral("description-too-short"), QStringLiteral("price-not-positive")}));
+    }
+
+    // SKU strings: what parses, what does not, and the sums the rules compare with.
+    void skuStrings_data()
+    {
+        QTest::addColumn<QString>("skuProps");
+        QTest::addColumn<bool>("parsed");
+        QTest::addColumn<int>("skus");
+        QTest::addColumn<double>("lowest");
+        QTest::addColumn<qint64>("total");
+        QTest::newRow("real 5.x") << u("1519:9999::1627207:-1001;20509:28381;1519:9999::1627207:-1001;20509:28313;")
+                                  << true << 2 << 1519.0 << qint64(19998);
+        QTest::newRow("outer ids, prices differ") << u("99.5:3:A1:1627207:28320;88:4:A2:1627207:28321;") << true << 2
+                                                  << 88.0 << qint64(7);
+        QTest::newRow("none") << QString() << true << 0 << 0.0 << qint64(0);
+        QTest::newRow("missing vid") << u("10:10::1627207;") << false << 0 << 0.0 << qint64(0);
+        QTest::newRow("non-numeric price") << u("abc:1::1627207:1;") << false << 0 << 0.0 << qint64(0);
+        QTest::newRow("pair before any sku") << u("20509:28381;10:1::1627207:1;") << false << 0 << 0.0 << qint64(0);
+    }
+    void skuStrings()
+    {
+        QFETCH(QString, skuProps);
+        const SkuFacts facts = ReadSkuFacts(skuProps);
+        QTEST(facts.parsed, "parsed");
+        QTEST(int(facts.skus.size()), "skus");
+        QTEST(facts.lowestPrice(), "lowest");
+        QTEST(facts.totalQuantity(), "total");
+        if (!facts.parsed)
+            QVERIFY(!facts.badEntry.isEmpty());
+    }
+
+    // The list files: created from the starter lists when missing, read in GB18030 or UTF-8.
+    void listFiles()
+    {
+        TempHome home;
+        CheckLists lists;
+        QString error;
+        QVERIFY(CheckLists::load(home.home().settingsDir(), lists, error));
+        QVERIFY(lists.forbiddenWords.contains(u("国家级")));
+        QVERIFY(lists.shopDomains.contains(QStringLiteral("jd.com")));
+        QVERIFY(QFile::exists(home.home().settingsDir() + QLatin1Char('/') + CheckLists::ForbiddenWordFile));
+
+        const QString words = home.home().settingsDir() + QLatin1Char('/') + CheckLists::ForbiddenWordFile;
+        QVERIFY(TestFiles::write(words, AnsiText::encode(u("# 我的词\r\n特价王\r\n\r\n包邮之王\r\n"))));
+        QVERIFY(TestFiles::write(home.home().settingsDir() + QLatin1Char('/') + CheckLists::ShopDomainFile,
+                                 u("\xEF\xBB\xBF.Example.COM\n").toUtf8()));
+        QVERIFY(CheckLists::load(home.home().settingsDir(), lists, error));
+        QCOMPARE(lists.forbiddenWords, (QStringList{u("特价王"), u("包邮之王")}));
+        QCOMPARE(lists.shopDomains, QStringList{QStringLiteral("example.com")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TstChecks)
+#include "tst_checks.moc"
