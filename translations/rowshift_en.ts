@@ -835,7 +835,44 @@
                              从另一个数据库把全部数据复制到当前的空数据库
   upload-media               把主目录 desc/ 和 images/ 中服务器数据库（--db）还没有的文件上传到服务器
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Usage: rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]
+  --db CONN                  use a catalog on a database server, e.g.
+                             Driver=QPSQL;Host=H;Port=5432;Database=D;User=U;SslMode=require
+                             (or the environment variable ROWSHIFT_DB; the password comes from PGPASSWORD or ~/.pgpass)
+Commands:
+  categories                 List all categories
+  import FILE [--from taobao|paipai] [--pictures DIR] [--into CID [--rename]]
+                             Import one CSV file, print the target category ID
+  import-dir DIR [--from taobao|paipai] [--range all|main|sub] [--prefix P] [--suffix S]
+             [--pictures same|images|none|DIR] [--into CID [--rename]]
+                             Import a whole folder
+  export CID --to tb4|tb5|paipai|generic|shopify|woocommerce -o FILE [--ticked]
+             [--pictures same|images|none] [--existing overwrite|merge|fail] [--no-check]
+             [--image-base-url URL] [--vendor NAME] [--handles title|code]
+                             Export one category (checks the items first and says how many problems on stderr)
+  export-tree CID[,CID...] --to tb4|tb5|paipai|generic|shopify|woocommerce -o DIR
+             [--range all|main|sub] [--prefix P] [--suffix S] [--pictures same|images|none|DIR]
+             [--existing overwrite|merge|ignore|fail] [--image-base-url URL] [--vendor NAME]
+             [--handles title|code]
+                             Export several categories (with subcategories) to a folder
+  convert FILE --to tb4|tb5|paipai|shopify|woocommerce -o OUT [--from taobao|paipai]
+             [--pictures DIR] [--image-base-url URL] [--vendor NAME] [--handles title|code]
+             [--no-check]
+                             Convert one file to another format
+  Shopify/WooCommerce:       --image-base-url the address prefix of the uploaded pictures, --vendor the shop&apos;s name,
+                             --handles code makes handles from the outer ids (商家编码)
+  edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
+                             Batch edit items (rowshift-cli edit --help lists the operations)
+  check CID[,CID...] --for taobao4|taobao5|paipai [--ticked]
+                             Check the items against the target layout, one line per problem; exit code 1 on errors
+  undo-edit [EDIT_ID]        Undo one batch edit (the latest by default)
+  edits                      List the latest batch edits: id, time, computer/user, scope, summary
+  show ITEM                  Show one item with its variants (properties, value names, price, quantity and outer id of each SKU)
+  copy-store --to CONN|FILE  Copy everything (categories, items, descriptions, pictures) into another, empty database
+  copy-store --from CONN|FILE
+                             Copy everything from another database into the current, empty one
+  upload-media               Upload the files of the home&apos;s desc/ and images/ that the server catalog (--db) lacks
+</translation>
     </message>
 </context>
 <context>
