@@ -624,8 +624,15 @@ void EditRun::pruneHistory()
     for (const qint64 old : EditsBeyond(m_dm, qMax(1, m_edit.session.historySize))) {
         const QList<JournalMedia> entries = ReadJournalMedia(m_dm, old);
         DeleteEditJournal(m_dm, old);
+        QHash<MediaKind, QStringList> replaced;
+        for (const JournalMedia &entry : entries)
+            if (!entry.oldName.isEmpty())
+                replaced[entry.kind] << entry.oldName;
+        QSet<QString> used;
+        for (auto kind = replaced.cbegin(); kind != replaced.cend(); ++kind)
+            used += MediaEntriesInUse(m_dm, kind.key(), kind.value(), old);
         for (const JournalMedia &entry : entries) {
-            if (entry.oldName.isEmpty() || MediaEntryInUse(m_dm, entry.kind, entry.oldName, old))
+            if (entry.oldName.isEmpty() || used.contains(entry.oldName))
                 continue;
             QString error;
             if (m_media->inFolders())

@@ -251,8 +251,14 @@ void UndoRun::restoreEntries()
             throw EditFailure{QCoreApplication::translate("BatchEdit", "无法撤销编辑 #%1：原来的%2“%3”已不存在。没有任何改动。")
                                   .arg(m_entry.id)
                                   .arg(entry.kind == MediaKind::Description ? QCoreApplication::translate("BatchEdit", "描述文件") : QCoreApplication::translate("BatchEdit", "图片"), entry.oldName)};
+    QHash<MediaKind, QStringList> made;
+    for (const JournalMedia &entry : entries)
+        made[entry.kind] << entry.newName;
+    QSet<QString> used;
+    for (auto kind = made.cbegin(); kind != made.cend(); ++kind)
+        used += MediaEntriesInUse(m_dm, kind.key(), kind.value(), m_entry.id);
     for (const JournalMedia &entry : entries) {
-        if (MediaEntryInUse(m_dm, entry.kind, entry.newName, m_entry.id))
+        if (used.contains(entry.newName))
             continue;
         QString error;
         if (m_media->inFolders())

@@ -44,6 +44,8 @@ void CreateEditJournalTables(TDm &dm)
     dm.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_EditValues_row ON EditValues(tableName, rowKey)"));
     dm.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS EditMedia(editId bigint NOT NULL, kind integer, oldName text, newName text)"));
     dm.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_EditMedia_edit ON EditMedia(editId)"));
+    dm.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_EditMedia_old ON EditMedia(oldName)"));
+    dm.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_EditMedia_new ON EditMedia(newName)"));
     dm.AdqExec().finish();
 }
 
@@ -182,6 +184,36 @@ bool MediaEntryInUse(TDm &dm, MediaKind kind, const QString &name, qint64 except
     }
     return kind == MediaKind::Description
         && any(QString::fromUtf8("SELECT 1 FROM BabyNewData WHERE 宝贝描述=?"), {name});
+}
+
+QSet<QString> MediaEntriesInUse(TDm &dm, MediaKind kind, const QStringList &names, qint64 exceptEdit)
+{
+    QSet<QString> used;
+    if (kind == MediaKind::Picture) { // picture lists need a pattern per name; an edit renames few
+        for (const QString &name : names)
+            if (MediaEntryInUse(dm, kind, name, exceptEdit))
+                used.insert(name);
+        return used;
+    }
+    constexpr int kNames = 200;
+    const auto collect = [&](const QString &sql, const QVariantList &values) {
+        for (const QVariant &value : dm.column(sql, values))
+            used.insert(value.toString());
+    };
+    for (int from = 0; from < names.size(); from += kNames) {
+        const QStringList block = names.mid(from, kNames);
+        const QString marks = QStringList(block.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        QVariantList values;
+        for (const QString &name : block)
+            values << name;
+        for (const EditTableColumns &table : EditTables())
+            collect(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IN (%3)").arg(table.description, table.table, marks), values);
+        collect(QString::fromUtf8("SELECT DISTINCT 宝贝描述 FROM BabyNewData WHERE 宝贝描述 IN (%1)").arg(marks), values);
+        for (const QString &column : {QStringLiteral("oldName"), QStringLiteral("newName")})
+            collect(QStringLiteral("SELECT DISTINCT %1 FROM EditMedia WHERE kind=? AND editId<>? AND %1 IN (%2)").arg(column, marks),
+                    QVariantList{int(kind), exceptEdit} + values);
+    }
+    return used;
 }
 
 QVariantList ReadRowValues(TDm &dm, const QString &table, const QString &key, qint64 rowKey, const QStringList &columns)

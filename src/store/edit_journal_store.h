@@ -3,6 +3,7 @@
 #include "base/media_store.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -78,6 +79,8 @@ void KeepJournalMedia(TDm &dm, qint64 editId, const JournalMedia &media);
 QList<JournalMedia> ReadJournalMedia(TDm &dm, qint64 editId);
 // Whether an item row or another edit's journal still names the entry.
 bool MediaEntryInUse(TDm &dm, MediaKind kind, const QString &name, qint64 exceptEdit);
+// Those of the names that are in use, found a block of names at a time.
+QSet<QString> MediaEntriesInUse(TDm &dm, MediaKind kind, const QStringList &names, qint64 exceptEdit);
 
 // The current values of some columns of one row; empty when the row is gone.
 QVariantList ReadRowValues(TDm &dm, const QString &table, const QString &key, qint64 rowKey, const QStringList &columns);
