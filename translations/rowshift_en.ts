@@ -770,6 +770,22 @@ Commands:
         <source>是否打开查看导出文件？</source>
         <translation>Open the exported file?</translation>
     </message>
+    <message>
+        <source>已取消，</source>
+        <translation>Cancelled: </translation>
+    </message>
+    <message>
+        <source>文件未能恢复：</source>
+        <translation>the file could not be put back: </translation>
+    </message>
+    <message>
+        <source>文件恢复原样</source>
+        <translation>the file is as it was</translation>
+    </message>
+    <message>
+        <source>未写入任何文件</source>
+        <translation>no file was written</translation>
+    </message>
 </context>
 <context>
     <name>FileDialogs</name>
