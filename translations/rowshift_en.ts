@@ -443,6 +443,10 @@ Commands:
         <source>目录中没有要导入的CSV文件（只进入名称以“%1”结尾的子目录；--suffix &apos;&apos; 进入所有子目录）：%2</source>
         <translation>The folder holds no CSV file to import (only sub-folders whose names end in “%1” are entered; --suffix &apos;&apos; enters every sub-folder): %2</translation>
     </message>
+    <message>
+        <source>注意：%1 个文字中的空字符（U+0000）无法存入服务器数据库，已去掉</source>
+        <translation>Note: %1 text(s) held NUL characters (U+0000), which a server database cannot hold; they were left out</translation>
+    </message>
 </context>
 <context>
     <name>ConnectionString</name>
