@@ -539,6 +539,7 @@ void TestStore::catalogCopyIsWholeOrAbsent()
     QVERIFY2(TestEngine::bringUp(to, toHome.home(), error), qPrintable(error));
     from.exec(QStringLiteral("insert into Category(cName,pID,tID,isVisible) values('a',0,0,-1)"));
     from.exec(QStringLiteral("insert into BaseData(商品名称,商品价格,cID) values('x','not a number',1)"));
+    from.exec(QStringLiteral("update BaseData set 商家编码=?"), {QStringLiteral("a") + QChar(0) + QStringLiteral("b")});
     from.AdqExec().finish();
     const FolderMediaStore fromMedia(fromHome.home().descDir(), fromHome.home().imagesDir());
     QVERIFY(fromMedia.prepare(MediaKind::Description, error));
@@ -569,6 +570,8 @@ void TestStore::catalogCopyIsWholeOrAbsent()
     QCOMPARE(to.scalar(QStringLiteral("select 商品名称 from BaseData where cID=1")).toString(), QStringLiteral("x"));
     // a text in a number column: a server cannot hold it and says so, a catalog file keeps it
     QCOMPARE(copied.emptiedTexts, to.onServer() ? 1 : 0);
+    // so are the texts whose NUL characters it leaves out
+    QCOMPARE(copied.nulTexts, to.onServer() ? 1 : 0);
     QCOMPARE(count(to, QStringLiteral("select count(*) from BaseData where 商品价格 is null")), to.onServer() ? 1 : 0);
     if (!to.onServer())
         QCOMPARE(to.scalar(QStringLiteral("select 商品价格 from BaseData")).toString(), QStringLiteral("not a number"));

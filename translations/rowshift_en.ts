@@ -874,6 +874,10 @@ Commands:
   upload-media               Upload the files of the home&apos;s desc/ and images/ that the server catalog (--db) lacks
 </translation>
     </message>
+    <message>
+        <source>注意：%1 个文字中的空字符（U+0000）无法存入服务器数据库，已去掉</source>
+        <translation>Note: %1 text(s) held NUL characters (U+0000), which a server database cannot hold; they were left out</translation>
+    </message>
 </context>
 <context>
     <name>ConnectionString</name>
@@ -1251,6 +1255,22 @@ Commands:
     <message>
         <source>无法创建文件：</source>
         <translation>Cannot create the file: </translation>
+    </message>
+    <message>
+        <source>已取消，</source>
+        <translation>Cancelled: </translation>
+    </message>
+    <message>
+        <source>文件未能恢复：</source>
+        <translation>the file could not be put back: </translation>
+    </message>
+    <message>
+        <source>文件恢复原样</source>
+        <translation>the file is as it was</translation>
+    </message>
+    <message>
+        <source>未写入任何文件</source>
+        <translation>no file was written</translation>
     </message>
 </context>
 <context>

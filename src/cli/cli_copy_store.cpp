@@ -75,6 +75,10 @@ int runCopyStore(const CliContext &context, const QStringList &args)
         context.err << QCoreApplication::translate("Cli", "注意：%1 个数字字段中的文字（不是数字）无法存入服务器数据库，已留空")
                            .arg(count.emptiedTexts)
                     << Qt::endl;
+    if (count.nulTexts > 0)
+        context.err << QCoreApplication::translate("Cli", "注意：%1 个文字中的空字符（U+0000）无法存入服务器数据库，已去掉")
+                           .arg(count.nulTexts)
+                    << Qt::endl;
     return ExitOk;
 }
 

@@ -60,8 +60,10 @@ int reportExport(const CliContext &context, const ExportResult &result)
         reportShortfall(context, result.shortfall);
         return ExitOk;
     case ExportResult::Cancelled:
-        if (Interrupted())
+        if (Interrupted()) {
+            context.err << result.leftBehind << Qt::endl;
             return CancelledExit(context);
+        }
         context.err << QCoreApplication::translate("Cli", "文件已存在：") << QDir::toNativeSeparators(result.csvPath)
                     << QCoreApplication::translate("Cli", "（用 --existing overwrite 或 merge 处理已有文件）") << Qt::endl;
         return ExitFailure;
@@ -69,6 +71,8 @@ int reportExport(const CliContext &context, const ExportResult &result)
         break;
     }
     context.err << result.error << Qt::endl;
+    if (!result.leftBehind.isEmpty())
+        context.err << result.leftBehind << Qt::endl;
     return ExitFailure;
 }
 

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlError>
@@ -352,6 +353,53 @@ QStringList foldersToBeCreated(const ExportOptions &options, const QString &csvP
     return missing;
 }
 
+// Keeps what an export's file was before it: nothing (a new file), its old length (a merge
+// appends) or a copy of its old bytes (an overwrite), and puts that back when the export fails.
+class FileBeforeExport
+{
+public:
+    FileBeforeExport(const QString &path, bool existed, bool merge)
+        : m_path(path), m_existed(existed), m_merge(merge)
+    {
+        if (existed && merge)
+            m_oldSize = QFileInfo(path).size();
+        if (existed && !merge) {
+            m_copy = path + QStringLiteral(".rowshift-old");
+            QFile::remove(m_copy);
+            if (!QFile::copy(path, m_copy))
+                m_copy.clear();
+        }
+    }
+    // Puts the file back; the words for what the export left.
+    QString restore(bool cancelled)
+    {
+        bool restored = true;
+        if (!m_existed)
+            restored = !QFileInfo::exists(m_path) || QFile::remove(m_path);
+        else if (m_merge)
+            restored = QFile::resize(m_path, m_oldSize);
+        else
+            restored = !m_copy.isEmpty() && (QFile::remove(m_path) || !QFileInfo::exists(m_path)) && QFile::rename(m_copy, m_path);
+        const QString how = cancelled ? QCoreApplication::translate("Export", "已取消，") : QString();
+        if (!restored)
+            return how + QCoreApplication::translate("Export", "文件未能恢复：") + QDir::toNativeSeparators(m_path);
+        return how + (m_existed ? QCoreApplication::translate("Export", "文件恢复原样")
+                                : QCoreApplication::translate("Export", "未写入任何文件"));
+    }
+    void keep()
+    {
+        if (!m_copy.isEmpty())
+            QFile::remove(m_copy);
+    }
+
+private:
+    QString m_path;
+    bool m_existed;
+    bool m_merge;
+    qint64 m_oldSize = 0;
+    QString m_copy;
+};
+
 } // namespace
 
 ExportResult ExportSingleCategory(TDm &dm, const Home &home, const ExportOptions &options, MessageSink *messages,
@@ -383,6 +431,7 @@ ExportResult ExportSingleCategory(TDm &dm, const Home &home, const ExportOptions
     QString unused;
     if (options.exportPictures)
         job.media->prepare(MediaKind::Picture, unused);
+    FileBeforeExport before(job.csvPath, job.fileExisted, job.fileExisted && isMerge(job.answer));
     const WriteStatus status = WriteCategoryFile(dm, job, progress, result.error, &result.shortfall);
     if (status == WriteStatus::Written)
         result.status = ExportResult::Succeeded;
@@ -391,8 +440,11 @@ ExportResult ExportSingleCategory(TDm &dm, const Home &home, const ExportOptions
     else
         result.status = ExportResult::Failed;
     if (result.status != ExportResult::Succeeded) {
+        result.leftBehind = before.restore(result.status == ExportResult::Cancelled);
         for (const QString &folder : created)
             QDir(folder).removeRecursively();
+    } else {
+        before.keep();
     }
     return result;
 }

@@ -92,6 +92,7 @@ struct ExportResult
     QString error;    // for Failed: the reason, to show with ExportFailedText
     QString csvPath;  // the file written (after ".csv" was appended)
     ExportShortfall shortfall;
+    QString leftBehind; // for Failed and Cancelled: what the export left of its file ("已取消，未写入任何文件")
 };
 
 // Ask: the question goes through messages->askOverwrite with SingleExportExistsText();

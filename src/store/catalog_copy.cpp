@@ -150,6 +150,10 @@ private:
                 bool emptied = false;
                 values << (numbers[i] ? forNumberColumn(rows.value(i), emptied) : rows.value(i));
                 m_count.emptiedTexts += emptied ? 1 : 0;
+                // a server's text cannot hold U+0000: the dialect leaves it out, the count says so
+                if (m_to.onServer() && values.last().typeId() == QMetaType::QString
+                    && values.last().toString().contains(QChar(0)))
+                    ++m_count.nulTexts;
             }
             ++copied;
             if (++pending == batch)

@@ -16,6 +16,7 @@ struct CatalogCopyCount
     qint64 descriptions = 0;
     qint64 pictures = 0;
     qint64 emptiedTexts = 0; // texts of number columns that a server target cannot hold
+    qint64 nulTexts = 0;     // texts whose NUL characters a server target cannot hold (left out)
 };
 
 // Copies one catalog into another, whatever their engines: every category, every item row of

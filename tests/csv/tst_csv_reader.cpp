@@ -161,8 +161,9 @@ void TestCsvReader::records_data()
     QTest::newRow("empty quoted last field completes it")
         << H + "a\tb\t\"\"\r\nc\tx\ty"
         << QStringList{"B", "0:a", "1:b", "2:\"\"", "L", "B", "0:c", "1:x", "2:y", "L", "E"};
-    QTest::newRow("fields past the header go beyond the layout")
-        << H + "a\tb\tc\td\te\r\n" << QStringList{"B", "0:a", "1:b", "2:c", "46:d", "47:e", "L", "E"};
+    // fields past the header are extra fields (the consumer's putExtraField), never store columns
+    QTest::newRow("fields past the header are extra fields")
+        << H + "a\tb\tc\td\te\r\n" << QStringList{"B", "0:a", "1:b", "2:c", "L", "E"};
     QTest::newRow("LF file whose records end in CR LF")
         << Tiny + "\na\tb\tc\r\nd\te\tf\r\n"
         << QStringList{"B", "0:a", "1:b", "2:c\r", "L", "B", "0:d", "1:e", "2:f\r", "L", "E"};

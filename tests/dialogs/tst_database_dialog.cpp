@@ -307,8 +307,8 @@ void TestDatabaseDialog::failedConnectionKeepsTheOpenOne_data()
                                                 << "数据库中的表格“Category”不是本程序的表格（没有字段 cID）";
     QTest::newRow("unknown key") << false << "Driver=QSQLITE;Database=%1/Data.db;Colour=red"
                                  << "连接字符串中有无法识别的项：Colour（";
-    QTest::newRow("unknown driver") << false << "Driver=QNOSUCH;Database=%1/Data.db" << "数据库驱动不可用：QNOSUCH";
-    QTest::newRow("empty field") << false << "" << "数据库文件不存在：";
+    QTest::newRow("unknown driver") << false << "Driver=QNOSUCH;Database=%1/Data.db" << "不支持的数据库驱动“QNOSUCH”：";
+    QTest::newRow("empty field") << false << "" << "连接字符串缺少 Database 项";
 }
 
 void TestDatabaseDialog::failedConnectionKeepsTheOpenOne()

@@ -1,4 +1,5 @@
 #include "export_fixture.h"
+#include "base/write_faults.h"
 #include "testing/test_store.h"
 
 #include "base/ansi_text.h"
@@ -110,6 +111,8 @@ private slots:
     void spreadsheetFromGenericRows();
     void failedExportRemovesTheFoldersItMade();
     void mergeAppendsRecordsOnly();
+    void stoppedExportLeavesTheFileAsItWas_data();
+    void stoppedExportLeavesTheFileAsItWas();
     void rangeAndCategory_data();
     void rangeAndCategory();
     void allCategoriesConvertsWhatIsMissing();
@@ -616,6 +619,71 @@ void TestCsvWriter::singleExportExistingFile()
     options.existing = ExistingFilePolicy::Overwrite;
     QCOMPARE(ExportSingleCategory(f.dm(), f.home(), options, nullptr, nullptr).status, ExportResult::Succeeded);
     QCOMPARE(TestFiles::read(path), first);
+}
+
+namespace {
+
+// Says "cancelled" once the export has reported its first progress.
+class CancelAfterFirstStep : public ProgressSink
+{
+public:
+    void setProgress(qint64, qint64) override { m_started = true; }
+    void setLabel(const QString &) override {}
+    bool isCancelled() const override { return m_started; }
+
+private:
+    bool m_started = false;
+};
+
+} // namespace
+
+void TestCsvWriter::stoppedExportLeavesTheFileAsItWas_data()
+{
+    QTest::addColumn<int>("existing"); // -1: no file yet, else the ExistingFilePolicy
+    QTest::addColumn<bool>("cancel");  // cancelled, or failed on a full disk
+    QTest::addColumn<QString>("left");
+    QTest::newRow("new file, cancelled") << -1 << true << u("已取消，未写入任何文件");
+    QTest::newRow("new file, disk full") << -1 << false << u("未写入任何文件");
+    QTest::newRow("merge, cancelled") << int(ExistingFilePolicy::Merge) << true << u("已取消，文件恢复原样");
+    QTest::newRow("merge, disk full") << int(ExistingFilePolicy::Merge) << false << u("文件恢复原样");
+    QTest::newRow("overwrite, cancelled") << int(ExistingFilePolicy::Overwrite) << true << u("已取消，文件恢复原样");
+    QTest::newRow("overwrite, disk full") << int(ExistingFilePolicy::Overwrite) << false << u("文件恢复原样");
+}
+
+// A cancelled or failed export leaves no part of a file of its own making: a new file is gone,
+// a merged or overwritten one has its old bytes, its description folder is removed.
+void TestCsvWriter::stoppedExportLeavesTheFileAsItWas()
+{
+    QFETCH(int, existing);
+    QFETCH(bool, cancel);
+    QFETCH(QString, left);
+    ExportFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    const qint64 cat = f.addCategory(u("A"));
+    for (int i = 0; i < 300; ++i)
+        f.insert(u("PPData"), {{u("商品名称"), u("item %1").arg(i)}, {u("商品详情"), u("<p>%1</p>").arg(i)}, {u("cID"), cat}});
+    const QString path = f.path(u("out/pp.csv"));
+    const QByteArray old = TestFiles::utf16le(u("old\tfile\r\n"));
+    if (existing >= 0)
+        QVERIFY(TestFiles::write(path, old));
+    ExportOptions options;
+    options.format = FormatPaipai;
+    options.cID = cat;
+    options.file = path;
+    options.existing = existing >= 0 ? ExistingFilePolicy(existing) : ExistingFilePolicy::Fail;
+    CancelAfterFirstStep cancelling;
+    if (!cancel)
+        WriteFaults::failAfterBytes(20000);
+    const ExportResult result = ExportSingleCategory(f.dm(), f.home(), options, nullptr, cancel ? &cancelling : nullptr);
+    WriteFaults::clear();
+    QCOMPARE(int(result.status), int(cancel ? ExportResult::Cancelled : ExportResult::Failed));
+    QCOMPARE(result.leftBehind, left);
+    if (existing >= 0)
+        QCOMPARE(TestFiles::read(path), old);
+    else
+        QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(!QFileInfo::exists(f.path(u("out/pp")))); // the description folder it made
+    QCOMPARE(QDir(f.path(u("out"))).entryList(QDir::Files | QDir::Hidden).size(), existing >= 0 ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestCsvWriter)
