@@ -15,11 +15,17 @@ public:
     QString failOn;     // fail when this trace entry is about to be recorded ("B", "E", "2:x"...)
     int failAtRow = 0;  // ... in this record (0: any)
     int rows = 0;
+    QStringList extras; // extra fields, "position:text", outside the trace
 
     bool beginRecord(QString &error) override { ++rows; return record(QStringLiteral("B"), error); }
     bool putField(int column, const QString &rawText, QString &error) override
     {
         return record(QString::number(column) + QLatin1Char(':') + rawText, error);
+    }
+    bool putExtraField(int position, const QString &rawText, QString &) override
+    {
+        extras << QString::number(position) + QLatin1Char(':') + rawText;
+        return true;
     }
     bool afterLine(QString &error) override { return record(QStringLiteral("L"), error); }
     bool endOfFile(QString &error) override { return record(QStringLiteral("E"), error); }

@@ -86,6 +86,8 @@ private slots:
     void records();
     void headers_data();
     void headers();
+    void fieldsPastTheHeader_data();
+    void fieldsPastTheHeader();
     void encodings_data();
     void encodings();
     void otherWriters_data();
@@ -227,11 +229,13 @@ void TestCsvReader::headers_data()
                                              << QStringList{expectRecord(columns, v)};
     }
     {
-        // Names mostly unknown: fields go by position, skipping 闪电发货 after 保修.
+        // Names mostly unknown: fields go by position, skipping 闪电发货 after 保修. The header's
+        // 45 positions fill every other layout column; the record's 46th field lies past the
+        // header, an extra field (see fieldsPastTheHeader).
         const QString damaged = u8("宝贝名称\t") + numbered(QStringLiteral("?"), 44).join(Tab);
         QTest::newRow("damaged 4.x header without 闪电发货")
             << damaged + "\r\n" + line(46) << 1 << 1
-            << QStringList{expectRecord(range(0, 18) + range(20, 46), v)};
+            << QStringList{expectRecord(range(0, 18) + range(20, 45), v)};
     }
     {
         QStringList quoted;
@@ -354,7 +358,37 @@ void TestCsvReader::headers()
     QCOMPARE(consumer.records(), records);
 }
 
-// The same file in every encoding read gives the same fields, each UTF-16 code unit intact.
+// Fields past the header, whether it was taken by name or by position, reach the consumer as
+// extra fields at their place in the record, never as the store's columns after the layout's.
+void TestCsvReader::fieldsPastTheHeader_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QStringList>("extras");
+    QTest::newRow("by name") << Tiny + "\r\na\tb\tc\td\t\"e\"\r\n" << QStringList{u8("0:a|1:b|2:c")}
+                             << QStringList{u8("3:d"), u8("4:\"e\"")};
+    const QStringList v = numbered(QStringLiteral("v"), 47);
+    const QString damaged = u8("宝贝名称\t") + numbered(QStringLiteral("?"), 44).join(Tab);
+    QTest::newRow("by position, 4.x without 闪电发货")
+        << damaged + "\r\n" + v.join(Tab) + "\r\n" << QStringList{expectRecord(range(0, 18) + range(20, 45), v)}
+        << QStringList{u8("45:v45"), u8("46:v46")};
+}
+
+void TestCsvReader::fieldsPastTheHeader()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, records);
+    QFETCH(QStringList, extras);
+    RecordingConsumer consumer;
+    QString error;
+    int format = 1;
+    QVERIFY2(read(TestFiles::utf16le(text), format, consumer, error), qPrintable(error));
+    QCOMPARE(consumer.records(), records);
+    QCOMPARE(consumer.extras, extras);
+}
+
+// The same file in every encoding read gives the same fields; a lone surrogate in UTF-16 is read
+// as U+FFFD, its neighbours intact.
 void TestCsvReader::encodings_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -369,7 +403,7 @@ void TestCsvReader::encodings_data()
     const QString highAlone = QStringLiteral("a") + QChar(0xD800);
     const QString lowAlone = QStringLiteral("b") + QChar(0xDC01);
     const QString lone = Tiny + "\r\n" + highAlone + Tab + lowAlone + "\tc\r\n";
-    const QString loneRecord = "0:" + highAlone + "|1:" + lowAlone + "|2:c";
+    const QString loneRecord = u8("0:a\uFFFD|1:b\uFFFD|2:c"); // each lone surrogate becomes U+FFFD, its neighbours stay
     QTest::newRow("unpaired surrogates, UTF-16LE") << TestFiles::utf16le(lone) << loneRecord;
     QTest::newRow("unpaired surrogates, UTF-16BE") << utf16be(lone) << loneRecord;
 }
