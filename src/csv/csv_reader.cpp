@@ -113,9 +113,12 @@ class ReadRun
 {
 public:
     // probe: a run that only checks that the whole file decodes, before anything is stored.
-    ReadRun(const QString &path, CsvConsumer &consumer, ProgressSink *progress, bool probe = false)
-        : m_path(path), m_stream(path), m_consumer(consumer), m_progress(progress), m_probe(probe)
+    ReadRun(const QString &path, CsvConsumer &consumer, ProgressSink *progress, qsizetype lineLimit,
+            bool probe = false)
+        : m_path(path), m_stream(path), m_consumer(consumer), m_progress(progress), m_lineLimit(lineLimit),
+          m_probe(probe)
     {
+        m_lines.setLengthLimit(lineLimit);
     }
 
     bool run(int &formatCode, QString &error);
@@ -129,6 +132,8 @@ private:
     bool probeWholeFile(int formatCode, QString &error);
     bool readRecords(QString firstText);
     bool processLine(QStringView line);
+    bool feedLines(QStringView text);
+    bool failOverLong();
     bool chooseRecordSeparator(QStringView line);
     qint64 rowOfNextLine() const;
     bool splitFields(QStringView text);
@@ -143,6 +148,7 @@ private:
     ShopTextStream m_stream;
     CsvConsumer &m_consumer;
     ProgressSink *m_progress;
+    const qsizetype m_lineLimit;
     const bool m_probe;
     RecordLines m_lines;
     QString m_separator;
@@ -281,29 +287,46 @@ bool ReadRun::recognize(int &formatCode, QString &text, QString &error)
 bool ReadRun::probeWholeFile(int formatCode, QString &error)
 {
     NullConsumer none;
-    ReadRun probe(m_path, none, nullptr, true);
+    ReadRun probe(m_path, none, nullptr, m_lineLimit, true);
     return probe.run(formatCode, error);
 }
 
 bool ReadRun::readRecords(QString firstText)
 {
-    auto onLine = [this](QStringView line) { return processLine(line); };
-    if (!m_lines.feed(firstText, onLine))
+    if (!feedLines(firstText))
         return false;
     firstText = QString();
     QString block;
     while (m_stream.readBlock(block))
-        if (!m_lines.feed(block, onLine))
+        if (!feedLines(block))
             return false;
     if (!m_stream.error().isEmpty())
         return fail(m_stream.error());
     if (m_stream.malformed())
         return failAt(rowOfNextLine(), QCoreApplication::translate("CsvReader", "文件中有不是%1编码的字节，整个文件未导入。")
                                            .arg(m_stream.encodingName()));
+    auto onLine = [this](QStringView line) { return processLine(line); };
     if (!m_lines.finish(onLine) || !reportProgress(true))
         return false;
     QString reason;
     return m_consumer.endOfFile(reason) || fail(reason);
+}
+
+bool ReadRun::feedLines(QStringView text)
+{
+    if (m_lines.feed(text, [this](QStringView line) { return processLine(line); }))
+        return true;
+    return m_lines.overLong() && failOverLong();
+}
+
+// Stops before the over-long line is stored or collected any further.
+bool ReadRun::failOverLong()
+{
+    const QString limit = QString::number(m_lineLimit);
+    return failAt(rowOfNextLine(),
+                  m_lines.overLongQuoted()
+                      ? QCoreApplication::translate("CsvReader", "字段超过%1个字符，可能是引号没有结束，导入已停止。").arg(limit)
+                      : QCoreApplication::translate("CsvReader", "一行超过%1个字符，导入已停止。").arg(limit));
 }
 
 // A line begins a record unless the current record still lacks fields, which the line then supplies.
@@ -452,8 +475,8 @@ qint64 ReadRun::countRecords() const
         return true;
     };
     QString block;
-    while (stream.readBlock(block))
-        lines.feed(block, onLine);
+    while (stream.readBlock(block) && lines.feed(block, onLine)) {
+    }
     lines.finish(onLine);
     return count - m_headerLines;
 }
@@ -480,7 +503,7 @@ QString CsvRowFailureMessage(const QString &path, qint64 row, const QString &rea
 bool CsvReader::read(const QString &path, int &formatCode, CsvConsumer &consumer, ProgressSink *progress,
                      QString &error)
 {
-    ReadRun run(path, consumer, progress);
+    ReadRun run(path, consumer, progress, m_fieldLengthLimit);
     const bool ok = run.run(formatCode, error);
     m_rowNumber = run.rowNumber();
     return ok;

@@ -41,8 +41,14 @@ public:
     // The number of records begun so far (header lines not counted).
     qint64 rowNumber() const { return m_rowNumber; }
 
+    // A field, or a line of the file, longer than this many characters is refused with its row
+    // and the reading stops: memory stays bounded when a quote is never closed.
+    static constexpr qsizetype DefaultFieldLengthLimit = qsizetype(64) << 20;
+    void setFieldLengthLimit(qsizetype limit) { m_fieldLengthLimit = limit; }
+
 private:
     qint64 m_rowNumber = 0;
+    qsizetype m_fieldLengthLimit = DefaultFieldLengthLimit;
 };
 
 // The message of a failure while the records of a file are read or stored.

@@ -3,17 +3,26 @@
 #include <QString>
 #include <QStringView>
 
+#include <limits>
+
 // Cuts a shop file's text into lines at the record separator (CR LF, CR or LF, fixed per file).
 // A separator inside quotes belongs to the text: the quote parity is carried from the start of
 // the line across blocks, so every character is looked at once. The separator is never part of a
 // line. A line that lies within one block is handed on as a view into that block; only a line
-// that spans blocks is collected, so memory stays bounded by the longest line.
+// that spans blocks is collected, so memory stays bounded by the longest line, which the length
+// limit bounds in turn: a line that grows past it stops the feed (an unclosed quote would
+// otherwise make the rest of the file one line).
 class RecordLines
 {
 public:
     enum class Separator { CrLf, Cr, Lf };
 
     void setSeparator(Separator separator);
+    void setLengthLimit(qsizetype limit) { m_limit = limit; }
+    // The feed stopped because a line grew past the length limit.
+    bool overLong() const { return m_overLong; }
+    // The line that grew too long was inside quotes when it was stopped.
+    bool overLongQuoted() const { return m_overLong && m_quoted; }
 
     // Calls onLine(QStringView line) for every line the text completes; stops when it returns false.
     template <typename OnLine>
@@ -26,7 +35,15 @@ private:
     template <typename OnLine>
     bool emitLine(QStringView piece, OnLine &onLine);
 
+    bool fits(qsizetype more)
+    {
+        m_overLong = m_partial.size() + more > m_limit;
+        return !m_overLong;
+    }
+
     QString m_partial; // the beginning of a line that spans blocks
+    qsizetype m_limit = std::numeric_limits<qsizetype>::max();
+    bool m_overLong = false;
     bool m_quoted = false;
     char16_t m_breakChar = u'\n';
     bool m_crLf = true;
@@ -64,6 +81,8 @@ bool RecordLines::feed(QStringView text, OnLine &&onLine)
             return false;
         start = i + 1;
     }
+    if (!fits(n - start))
+        return false;
     m_partial.append(text.mid(start));
     return true;
 }
@@ -81,6 +100,8 @@ bool RecordLines::finish(OnLine &&onLine)
 template <typename OnLine>
 bool RecordLines::emitLine(QStringView piece, OnLine &onLine)
 {
+    if (!fits(piece.size()))
+        return false;
     if (m_partial.isEmpty())
         return onLine(piece);
     m_partial.append(piece);

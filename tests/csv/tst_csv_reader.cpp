@@ -106,6 +106,8 @@ private slots:
     void blockEdges_data();
     void blockEdges();
     void hugeField();
+    void overLongField_data();
+    void overLongField();
     void detectFormat_data();
     void detectFormat();
 
@@ -773,6 +775,51 @@ void TestCsvReader::hugeField()
     QCOMPARE(consumer.trace[1].size(), big.size() + 4);
     QVERIFY(consumer.trace[1] == "0:\"" + big + "\"");
     QCOMPARE(consumer.trace[5], QStringLiteral("B"));
+}
+
+// Past the limit the reading stops with the row, keeping only the records before it.
+void TestCsvReader::overLongField_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message"); // empty: read in full
+    QTest::addColumn<QStringList>("records");
+    constexpr int Limit = 1000;
+    const QString head = Tiny + u8("\r\na\tb\tc\r\n");
+    const QStringList first{u8("0:a|1:b|2:c")};
+    const QString quoted = u8("字段超过1000个字符，可能是引号没有结束，导入已停止。");
+    const QString x = QStringLiteral("x");
+
+    QTest::newRow("unclosed quote over many blocks")
+        << TestFiles::utf16le(head + u8("d\te\t\"") + x.repeated(300000) + u8("\r\ng\th\ti\r\n")) << quoted
+        << first;
+    QTest::newRow("unclosed quote just past the limit at the end")
+        << TestFiles::utf16le(head + u8("d\te\t\"") + x.repeated(Limit - 4)) << quoted << first;
+    QTest::newRow("unclosed quote in GB18030: nothing handed on")
+        << AnsiText::encode(head + u8("d\te\t\"") + x.repeated(2 * Limit) + u8("\r\n")) << quoted << QStringList();
+    QTest::newRow("long line without quotes")
+        << TestFiles::utf16le(head + u8("d\te\t") + x.repeated(Limit) + u8("\r\ng\th\ti\r\n"))
+        << u8("一行超过1000个字符，导入已停止。") << first;
+    QTest::newRow("a line of exactly the limit is read")
+        << TestFiles::utf16le(head + u8("d\te\t\"") + x.repeated(Limit - 6) + u8("\"\r\n")) << QString()
+        << (QStringList(first) << u8("0:d|1:e|2:\"") + x.repeated(Limit - 6) + u8("\""));
+}
+
+void TestCsvReader::overLongField()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QFETCH(QStringList, records);
+    RecordingConsumer consumer;
+    CsvReader reader;
+    reader.setFieldLengthLimit(1000);
+    QString error;
+    int format = 1;
+    const bool ok = reader.read(write(bytes), format, consumer, nullptr, error);
+    if (message.isEmpty())
+        QVERIFY2(ok, qPrintable(error));
+    else
+        QCOMPARE(error, rowFailure(m_path, 2, message));
+    QCOMPARE(consumer.records(), records);
 }
 
 void TestCsvReader::detectFormat_data()
