@@ -1,6 +1,7 @@
 #include "media_store.h"
 
 #include "file_names.h"
+#include "write_error.h"
 #include "write_faults.h"
 
 #include <QDir>
@@ -8,9 +9,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstring>
+
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -108,8 +109,10 @@ bool FolderMediaStore::replace(MediaKind kind, const QString &name, const QByteA
 {
     const QString path = pathIn(folder(kind), name);
     QSaveFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = path.isEmpty() ? name : file.errorString();
+    errno = 0;
+    const bool opened = !path.isEmpty() && WriteFaults::allowNewFile() && file.open(QIODevice::WriteOnly);
+    if (!opened || !WriteFaults::allowWrite(bytes.size()) || file.write(bytes) != bytes.size() || !file.commit()) {
+        error = path.isEmpty() ? name : WriteErrorText(file, errno);
         return false;
     }
     return true;
@@ -166,7 +169,7 @@ MediaStore::Put FolderMediaStore::createFile(const QString &path, const QByteArr
     if (fd < 0) {
         if (errno == EEXIST)
             return Put::Exists;
-        error = QString::fromLocal8Bit(std::strerror(errno));
+        error = WriteErrorText(errno);
         return Put::Failed;
     }
     qsizetype done = 0;
@@ -177,7 +180,7 @@ MediaStore::Put FolderMediaStore::createFile(const QString &path, const QByteArr
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            error = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC));
+            error = WriteErrorText(n < 0 ? errno : ENOSPC);
             ::close(fd);
             ::unlink(native.constData());
             return Put::Failed;
@@ -185,7 +188,7 @@ MediaStore::Put FolderMediaStore::createFile(const QString &path, const QByteArr
         done += n;
     }
     if (::close(fd) != 0) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
+        error = WriteErrorText(errno);
         ::unlink(native.constData());
         return Put::Failed;
     }
@@ -193,10 +196,10 @@ MediaStore::Put FolderMediaStore::createFile(const QString &path, const QByteArr
 #else
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return QFileInfo::exists(path) ? Put::Exists : (error = file.errorString(), Put::Failed);
+        return QFileInfo::exists(path) ? Put::Exists : (error = WriteErrorText(file, errno), Put::Failed);
     if (file.write(bytes) == bytes.size() && file.flush())
         return Put::Written;
-    error = file.errorString();
+    error = WriteErrorText(file, errno);
     file.close();
     file.remove();
     return Put::Failed;

@@ -5,6 +5,10 @@
 #include "base/file_names.h"
 #include "base/media_store.h"
 #include "base/whole_file.h"
+#include "base/write_error.h"
+#include "base/write_faults.h"
+
+#include <cerrno>
 
 #include <QFile>
 
@@ -52,10 +56,12 @@ bool writeBytes(const QString &location, const QByteArray &bytes, QString &error
     // first: ext4 flushes a file truncated to nothing when it is closed, which made an edit of
     // 20,000 descriptions wait on the disk for over a minute.
     QFile file(location);
-    const QIODevice::OpenMode mode = file.exists() ? QIODevice::ReadWrite : QIODevice::WriteOnly;
-    if (!file.open(mode) || file.write(bytes) != bytes.size()
+    const bool exists = file.exists();
+    errno = 0;
+    if ((!exists && !WriteFaults::allowNewFile()) || !file.open(exists ? QIODevice::ReadWrite : QIODevice::WriteOnly)
+        || !WriteFaults::allowWrite(bytes.size()) || file.write(bytes) != bytes.size()
         || !file.resize(bytes.size()) || !file.flush()) {
-        error = file.errorString();
+        error = WriteErrorText(file, errno);
         return false;
     }
     return true;

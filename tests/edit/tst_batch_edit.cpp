@@ -5,6 +5,7 @@
 #include "base/ansi_text.h"
 #include "base/media_store.h"
 #include "base/progress_sink.h"
+#include "base/write_faults.h"
 #include "edit/batch_edit.h"
 #include "edit/description_file.h"
 #include "store/conversions.h"
@@ -299,27 +300,32 @@ void TestBatchEdit::failuresChangeNothing_data()
 {
     QTest::addColumn<QList<EditOperation>>("operations");
     QTest::addColumn<int>("cancelAt");
+    QTest::addColumn<int>("diskFullAfter"); // bytes written before the disk is full; -1: never
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
     const EditOperation description = replace(EditField::Description, u("店"), u("铺"));
     QTest::newRow("price below zero") << QList<EditOperation>{description,
                                                               number(EditField::Price, EditOperation::Subtract, 6)}
-                                      << 0 << int(EditReport::Failed) << u("衫");
+                                      << 0 << -1 << int(EditReport::Failed) << u("衫");
     QTest::newRow("quantity past its column")
-        << QList<EditOperation>{number(EditField::Quantity, EditOperation::Set, 3e9)} << 0 << int(EditReport::Failed)
+        << QList<EditOperation>{number(EditField::Quantity, EditOperation::Set, 3e9)} << 0 << -1 << int(EditReport::Failed)
         << u("裙");
     QTest::newRow("picture name taken after descriptions were written")
         << QList<EditOperation>{description, replace(EditField::Pictures, u("pa"), u("taken"))} << 0
-        << int(EditReport::Failed) << u("taken.jpg");
+        << -1 << int(EditReport::Failed) << u("taken.jpg");
     QTest::newRow("invalid pattern") << QList<EditOperation>{[] {
         EditOperation op = replace(EditField::Title, u("(["), u("x"));
         op.mode = MatchMode::Regex;
         return op;
-    }()} << 0 << int(EditReport::Failed) << u("标题");
+    }()} << 0 << -1 << int(EditReport::Failed) << u("标题");
     QTest::newRow("nothing to change keeps the last undo")
-        << QList<EditOperation>{replace(EditField::Title, u("不存在"), u("x"))} << 0 << int(EditReport::Done)
+        << QList<EditOperation>{replace(EditField::Title, u("不存在"), u("x"))} << 0 << -1 << int(EditReport::Done)
         << QString();
-    QTest::newRow("cancelled after an item") << QList<EditOperation>{description} << 2 << int(EditReport::Cancelled)
+    QTest::newRow("disk full at the first description")
+        << QList<EditOperation>{description} << 0 << 0 << int(EditReport::Failed) << u("磁盘已满");
+    QTest::newRow("disk full after one description")
+        << QList<EditOperation>{description} << 0 << 11 << int(EditReport::Failed) << u("磁盘已满");
+    QTest::newRow("cancelled after an item") << QList<EditOperation>{description} << 2 << -1 << int(EditReport::Cancelled)
                                              << QString();
 }
 
@@ -327,8 +333,11 @@ void TestBatchEdit::failuresChangeNothing()
 {
     QFETCH(QList<EditOperation>, operations);
     QFETCH(int, cancelAt);
+    QFETCH(int, diskFullAfter);
     QFETCH(int, status);
     QFETCH(QString, message);
+    if (diskFullAfter >= 0 && TestEngine::serverRun())
+        QSKIP("the server keeps descriptions in the catalog, not on a disk of this machine");
     Shop shop;
     shop.item(shop.top, u("裙"), 9, 1, gb("<p>本店</p>"), u("pa"));
     shop.item(shop.top, u("衫"), 5, 1, gb("<p>店</p>"), u("pb"));
@@ -342,10 +351,14 @@ void TestBatchEdit::failuresChangeNothing()
     const QMap<QString, QByteArray> edited = shop.snapshot();
 
     CancelAt cancel(cancelAt);
+    if (diskFullAfter >= 0)
+        WriteFaults::failAfterBytes(diskFullAfter);
     const EditReport report = ApplyBatchEdit(shop.f.dm(), shop.f.home(), shop.edit(operations),
                                              cancelAt > 0 ? &cancel : nullptr);
     QCOMPARE(int(report.status), status);
+    WriteFaults::clear();
     QVERIFY2(report.error.contains(message), qPrintable(report.error));
+    QVERIFY2(!report.error.contains(u("Unknown error")), qPrintable(report.error));
     QCOMPARE(shop.snapshot(), edited);
 
     QCOMPARE(UndoLastBatchEdit(shop.f.dm(), shop.f.home(), nullptr).status, EditReport::Done);
