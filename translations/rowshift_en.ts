@@ -1078,6 +1078,14 @@ Commands:
         <source>表头以逗号分隔，记录以TAB分隔，但记录只有%1个字段，表头有%2列。</source>
         <translation>The header is comma-separated and the records TAB-separated, but a record has only %1 fields while the header has %2 columns.</translation>
     </message>
+    <message>
+        <source>字段超过%1个字符，可能是引号没有结束，导入已停止。</source>
+        <translation>A field is longer than %1 characters, probably a quote that is never closed; the import stopped.</translation>
+    </message>
+    <message>
+        <source>一行超过%1个字符，导入已停止。</source>
+        <translation>A line is longer than %1 characters; the import stopped.</translation>
+    </message>
 </context>
 <context>
     <name>Dialogs</name>
@@ -3180,6 +3188,21 @@ Commands:
     <message>
         <source>图片</source>
         <translation>Picture</translation>
+    </message>
+</context>
+<context>
+    <name>WriteError</name>
+    <message>
+        <source>磁盘已满</source>
+        <translation>The disk is full</translation>
+    </message>
+    <message>
+        <source>磁盘配额已用完</source>
+        <translation>The disk quota is used up</translation>
+    </message>
+    <message>
+        <source>原因不明</source>
+        <translation>Reason unknown</translation>
     </message>
 </context>
 </TS>
