@@ -23,13 +23,10 @@ void LockEditedCategories(TDm &dm, const QString &cidList, const EditSession &se
         if (!told && session.waiting)
             session.waiting(QCoreApplication::translate("BatchEdit", "分类 %1 正在被另一个批量编辑修改，等待它完成…").arg(cID));
         told = true;
-        try {
-            LockEditedCategory(dm, cID, session.waitSeconds);
-        } catch (const StoreError &) {
+        if (!LockEditedCategory(dm, cID, session.waitSeconds))
             throw EditFailure{QCoreApplication::translate("BatchEdit", "分类 %1 正在被另一个批量编辑修改，等待 %2 秒后仍未完成，本次没有任何改动，请稍后再试")
                                   .arg(cID)
                                   .arg(session.waitSeconds)};
-        }
     }
     // Conversions of these categories for a view or an export wait as well, so that no native row
     // is made from values this edit is about to change.

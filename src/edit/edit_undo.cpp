@@ -55,7 +55,7 @@ public:
     {
     }
 
-    // Inside the caller's unit of work; a failure rises as EditFailure or StoreError.
+    // Inside the caller's unit of work; a failure rises as EditFailure or as the store's own error.
     void run(qint64 editId);
     // After the commit: the entries of a catalog file's folders that nothing names any more.
     void removeUnusedFiles();

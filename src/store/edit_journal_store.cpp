@@ -3,7 +3,9 @@
 #include "data_module.h"
 #include "item_edit_store.h"
 
+#include <QDeadlineTimer>
 #include <QSqlQuery>
+#include <QThread>
 #include <QSqlRecord>
 
 namespace {
@@ -252,13 +254,19 @@ bool TryLockEditedCategory(TDm &dm, qint64 cID)
         .toBool();
 }
 
-void LockEditedCategory(TDm &dm, qint64 cID, int waitSeconds)
+bool LockEditedCategory(TDm &dm, qint64 cID, int waitSeconds)
 {
     if (!dm.onServer())
-        return;
-    dm.scalar(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"), {QStringLiteral("%1s").arg(waitSeconds)});
-    dm.lockStep(TDm::BatchEditStep, cID);
-    dm.scalar(QStringLiteral("SELECT set_config('lock_timeout', '0', true)"));
+        return true;
+    // Asked again and again rather than waited for under lock_timeout: a timeout would abort the
+    // transaction with an error, where the caller wants to say in its own words why it stopped.
+    const QDeadlineTimer deadline(qint64(waitSeconds) * 1000);
+    while (!TryLockEditedCategory(dm, cID)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
 }
 
 void LockEditHistory(TDm &dm)

@@ -93,7 +93,7 @@ QString ItemTitle(TDm &dm, qint64 bID);
 // the unit of work (nothing on SQLite, whose unit of work holds the file's write lock). False
 // when another client holds it.
 bool TryLockEditedCategory(TDm &dm, qint64 cID);
-// Waits for it at most waitSeconds; raises StoreError past that.
-void LockEditedCategory(TDm &dm, qint64 cID, int waitSeconds);
+// Waits for it at most waitSeconds; false when it is still held then.
+bool LockEditedCategory(TDm &dm, qint64 cID, int waitSeconds);
 // Serialises changes of the history (adding, pruning, undoing) between clients.
 void LockEditHistory(TDm &dm);

@@ -344,7 +344,10 @@ void TestExportDialog::exportsCategoryTreesInEachLayout()
     // 店铺 holds no items of its own: no file, but its children are walked
     QCOMPARE(paths, (QStringList{desk.out(QStringLiteral("店铺/女装.csv")),
                                  desk.out(QStringLiteral("店铺/女装_子目录/数码.csv")), desk.out(QStringLiteral("男鞋.csv"))}));
-    QCOMPARE(boxes.texts(), QStringList{ExportSucceededQuestion()});
+    // 男鞋's item with SKUs keeps only its price and total quantity in Paipai, and the export says so
+    ExportShortfall shortfall;
+    shortfall.itemsWithVariants = typeIndex == 2 ? 1 : 0;
+    QCOMPARE(boxes.texts(), QStringList{ExportSucceededQuestion(shortfall)});
     QCOMPARE(opened.folders, QStringList{desk.out(QStringLiteral("店铺"))});
     QCOMPARE(pictureDirs, (QStringList{desk.out(QStringLiteral("店铺/女装")),
                                        desk.out(QStringLiteral("店铺/女装_子目录/数码")), desk.out(QStringLiteral("男鞋"))}));

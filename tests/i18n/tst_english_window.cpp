@@ -46,7 +46,8 @@ void TestEnglishWindow::windowAndDialogsSpeakEnglish()
     QCOMPARE(InstallTranslations(ChooseInterfaceLanguage(arguments, Home())), InterfaceLanguage::English);
     Desk desk;
     QVERIFY(desk.start());
-    QCOMPARE(desk.frm->windowTitle(), QStringLiteral("Rowshift V2.01"));
+    // the caption names the open catalog after the program
+    QVERIFY2(desk.frm->windowTitle().startsWith(QStringLiteral("Rowshift V2.01 - ")), qPrintable(desk.frm->windowTitle()));
     QCOMPARE(menuTitles(*desk.frm), (QStringList{QStringLiteral("&System"), QStringLiteral("&Operations"),
                                                  QStringLiteral("&Edit"), QStringLiteral("&View"),
                                                  QStringLiteral("&Tools"), QStringLiteral("&Help")}));
