@@ -5,6 +5,7 @@
 #include "native_rows.h"
 #include "picture_export.h"
 #include "product_file_export.h"
+#include "row_progress.h"
 #include "row_writer.h"
 #include "utf16_file_writer.h"
 
@@ -30,7 +31,6 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr qint64 kProgressIntervalMs = 100;
 constexpr int kBatchRows = 512;
 constexpr qint64 kMaxReadAheadChars = 16 * 1024 * 1024; // per batch: bounds memory with huge descriptions
 
@@ -191,23 +191,13 @@ private:
         return rows;
     }
 
-    // A few times a second and at the last row: formatting the label per row costs more than the row.
-    void report(qint64 position, qint64 total)
-    {
-        if (!m_progress)
-            return;
-        if (position < total && m_sinceReport.isValid() && m_sinceReport.elapsed() < kProgressIntervalMs)
-            return;
-        m_sinceReport.start();
-        m_progress->setProgress(position, total);
-        m_progress->setLabel(QCoreApplication::translate("Export", "当前/总数：%1/%2").arg(position).arg(total));
-    }
+    void report(qint64 position, qint64 total) { m_rowProgress.report(position, total); }
 
     TDm &m_dm;
     const CategoryFileJob &m_job;
     ProgressSink *m_progress;
     RowWriter m_rows;
-    QElapsedTimer m_sinceReport;
+    RowProgress m_rowProgress{m_progress};
 };
 
 // Ends the export's transaction. The staging table of 5.x is emptied whatever happened;

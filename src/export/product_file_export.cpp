@@ -4,6 +4,7 @@
 #include "product_item.h"
 #include "product_variants.h"
 #include "rfc4180_writer.h"
+#include "row_progress.h"
 #include "shopify_handle.h"
 #include "shopify_layout.h"
 #include "woocommerce_layout.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr qint64 kProgressIntervalMs = 100;
 
 bool isMerge(OverwriteAnswer answer)
 {
@@ -208,16 +208,7 @@ private:
         return sku;
     }
 
-    void report(qint64 position, qint64 total)
-    {
-        if (!m_progress)
-            return;
-        if (position < total && m_sinceReport.isValid() && m_sinceReport.elapsed() < kProgressIntervalMs)
-            return;
-        m_sinceReport.start();
-        m_progress->setProgress(position, total);
-        m_progress->setLabel(QCoreApplication::translate("Export", "当前/总数：%1/%2").arg(position).arg(total));
-    }
+    void report(qint64 position, qint64 total) { m_rowProgress.report(position, total); }
 
     TDm &m_dm;
     const CategoryFileJob &m_job;
@@ -226,7 +217,7 @@ private:
     std::unique_ptr<CopyQueue> m_copies;
     QSet<QString> m_copied;
     ExportShortfall m_shortfall;
-    QElapsedTimer m_sinceReport;
+    RowProgress m_rowProgress{m_progress};
 };
 
 } // namespace
