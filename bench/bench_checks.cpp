@@ -3,6 +3,7 @@
 // export: reading the rows, every rule, the descriptions and the pictures' headers (never
 // decoded). Prints seconds, items per second and the problems found.
 //   bench_checks [RECORDS]
+#include "generated_catalog.h"
 #include "shop_file_generator.h"
 
 #include "base/home.h"
@@ -20,41 +21,17 @@
 
 #include <cstdio>
 
-namespace {
-
-void fail(const QString &error)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(error));
-    std::exit(1);
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     qint64 records = 20000;
     if (argc > 1 && QString::fromLocal8Bit(argv[1]).toLongLong() > 0)
         records = QString::fromLocal8Bit(argv[1]).toLongLong();
-    QTemporaryDir work;
-    const QString csv = work.path() + QStringLiteral("/bench.csv");
-    GenerateTaobao4File(csv, records, 4096, 1, work.path() + QStringLiteral("/bench"));
-
-    const Home home(work.path() + QStringLiteral("/home"));
-    home.ensureRoot();
-    TDm dm;
+    GeneratedCatalog catalog(records, 4096, true);
+    TDm &dm = catalog.dm();
+    const Home &home = catalog.home();
+    const qint64 category = catalog.category();
     QString error;
-    if (!BringUpStore(dm, home.databasePath(), error))
-        fail(error);
-    SingleImportOptions options;
-    options.filePath = csv;
-    options.formatCode = 1;
-    options.importPictures = true;
-    options.pictureDir = work.path() + QStringLiteral("/bench");
-    NullProgress progress;
-    qint64 category = 0;
-    if (!TakeOutcome(ImportOneFile(dm, home, options, &progress, category), error))
-        fail(error);
 
     // Five colours in one size, 10.00 to 14.00, 10 pieces each.
     QString skus;
@@ -68,14 +45,14 @@ int main(int argc, char *argv[])
     const std::shared_ptr<MediaStore> media = CatalogMediaStore(dm, home);
     CheckLists lists;
     if (!CheckLists::load(home.settingsDir(), lists, error))
-        fail(error);
+        FailBenchmark(error);
     for (const CheckTarget target : {CheckTarget::Taobao5, CheckTarget::Paipai}) {
         QElapsedTimer timer;
         timer.start();
         const Outcome<CheckReport> report = CheckCategories(dm, *media, lists, {target, {category}, false});
         const double seconds = timer.nsecsElapsed() / 1e9;
         if (!report.isDone())
-            fail(report.error());
+            FailBenchmark(report.error());
         std::printf("check %-8s %lld items, 5 SKUs each: %.3f s (%.0f items/s), %d errors, %d warnings\n",
                     qPrintable(CheckTargetName(target)), records, seconds, records / seconds,
                     report.value().errors(), report.value().warnings());

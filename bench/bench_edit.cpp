@@ -4,6 +4,7 @@
 // Then every item gets five SKUs, and a price rule is timed over all of them.
 // Prints seconds, items per second and peak memory.
 //   bench_edit [RECORDS]
+#include "generated_catalog.h"
 #include "shop_file_generator.h"
 
 #include "base/home.h"
@@ -25,12 +26,6 @@
 
 namespace {
 
-void fail(const QString &error)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(error));
-    std::exit(1);
-}
-
 EditOperation operation(EditField field, EditOperation::Kind kind)
 {
     EditOperation op;
@@ -47,23 +42,11 @@ int main(int argc, char *argv[])
     qint64 records = 20000;
     if (argc > 1 && QString::fromLocal8Bit(argv[1]).toLongLong() > 0)
         records = QString::fromLocal8Bit(argv[1]).toLongLong();
-    QTemporaryDir work;
-    const QString csv = work.path() + QStringLiteral("/bench.csv");
-    GenerateTaobao4File(csv, records, 4096, 1, QString());
-
-    const Home home(work.path() + QStringLiteral("/home"));
-    home.ensureRoot();
-    TDm dm;
+    GeneratedCatalog catalog(records, 4096, false);
+    TDm &dm = catalog.dm();
+    const Home &home = catalog.home();
+    const qint64 category = catalog.category();
     QString error;
-    if (!BringUpStore(dm, home.databasePath(), error))
-        fail(error);
-    SingleImportOptions options;
-    options.filePath = csv;
-    options.formatCode = 1;
-    NullProgress progress;
-    qint64 category = 0;
-    if (!TakeOutcome(ImportOneFile(dm, home, options, &progress, category), error))
-        fail(error);
 
     BatchEdit edit;
     edit.scope.categories = {category};
@@ -87,7 +70,7 @@ int main(int argc, char *argv[])
         const double seconds = timer.nsecsElapsed() / 1e9;
         const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         if (report.status != EditReport::Done)
-            fail(report.error);
+            FailBenchmark(report.error);
         // The processor time tells what the edit costs when the machine is shared and the wall
         // clock mostly measures waiting for a turn.
         std::printf("%-8s %6.2f s (processor %5.2f s)  %8.0f items/s  changed %lld  peak memory %.1f MB\n", what,

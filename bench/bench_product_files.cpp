@@ -3,6 +3,7 @@
 // times an export of the category to Shopify and to WooCommerce (without pictures).
 // Prints seconds, items per second, rows written and peak memory.
 //   bench_product_files [RECORDS]
+#include "generated_catalog.h"
 #include "shop_file_generator.h"
 
 #include "base/home.h"
@@ -22,12 +23,6 @@
 
 namespace {
 
-void fail(const QString &error)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(error));
-    std::exit(1);
-}
-
 qint64 linesOf(const QString &path)
 {
     QFile file(path);
@@ -44,23 +39,12 @@ int main(int argc, char *argv[])
     qint64 records = 20000;
     if (argc > 1 && QString::fromLocal8Bit(argv[1]).toLongLong() > 0)
         records = QString::fromLocal8Bit(argv[1]).toLongLong();
-    QTemporaryDir work;
-    const QString csv = work.path() + QStringLiteral("/bench.csv");
-    GenerateTaobao4File(csv, records, 1024, 1, QString());
-
-    const Home home(work.path() + QStringLiteral("/home"));
-    home.ensureRoot();
-    TDm dm;
+    GeneratedCatalog catalog(records, 1024, false);
+    TDm &dm = catalog.dm();
+    const Home &home = catalog.home();
+    const qint64 category = catalog.category();
     QString error;
-    if (!BringUpStore(dm, home.databasePath(), error))
-        fail(error);
-    SingleImportOptions options;
-    options.filePath = csv;
-    options.formatCode = 1;
     NullProgress progress;
-    qint64 category = 0;
-    if (!TakeOutcome(ImportOneFile(dm, home, options, &progress, category), error))
-        fail(error);
 
     QString skus;
     QString properties = QStringLiteral("1627207:28320;");
@@ -77,7 +61,7 @@ int main(int argc, char *argv[])
         ExportOptions job;
         job.format = format;
         job.cID = category;
-        job.file = work.path() + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral(".csv");
+        job.file = catalog.workPath() + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral(".csv");
         job.existing = ExistingFilePolicy::Overwrite;
         job.productFile.imageBaseUrl = QStringLiteral("https://cdn.example.com/shop/");
         job.productFile.vendor = QStringLiteral("岚石小店");
@@ -88,7 +72,7 @@ int main(int argc, char *argv[])
         const double seconds = timer.nsecsElapsed() / 1e9;
         const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         if (result.status != ExportResult::Succeeded)
-            fail(result.error);
+            FailBenchmark(result.error);
         std::printf("%-12s %6.2f s (processor %5.2f s)  %8.0f items/s  %lld rows  peak memory %.1f MB\n", name, seconds,
                     cpu, records / seconds, static_cast<long long>(linesOf(result.csvPath) - 1), PeakMemoryMb());
     }
