@@ -1,6 +1,7 @@
 #include "category_export.h"
 
 #include "export_layouts.h"
+#include "file_before_export.h"
 #include "extra_columns.h"
 #include "native_rows.h"
 #include "picture_export.h"
@@ -33,11 +34,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kBatchRows = 512;
 constexpr qint64 kMaxReadAheadChars = 16 * 1024 * 1024; // per batch: bounds memory with huge descriptions
-
-bool isMerge(OverwriteAnswer answer)
-{
-    return answer == OverwriteAnswer::Merge || answer == OverwriteAnswer::MergeAll;
-}
 
 RowWriter::Settings rowSettings(const CategoryFileJob &job)
 {
@@ -78,7 +74,7 @@ public:
             return WriteStatus::Failed;
         }
         // A merged file keeps the header it has: extra columns would not line up with it.
-        const bool merge = m_job.fileExisted && isMerge(m_job.answer);
+        const bool merge = m_job.fileExisted && IsMergeAnswer(m_job.answer);
         if (m_rows.keepsExtraFields() && !merge && !findExtraColumns(error))
             return WriteStatus::Failed;
         return write(query, total, error);
@@ -116,7 +112,7 @@ private:
     {
         Utf16FileWriter file(IsSpreadsheetFormat(m_job.format) ? Utf16FileWriter::Encoding::Utf8
                                                                : Utf16FileWriter::Encoding::Utf16LE);
-        const bool merge = m_job.fileExisted && isMerge(m_job.answer);
+        const bool merge = m_job.fileExisted && IsMergeAnswer(m_job.answer);
         if (!file.open(m_job.csvPath, merge, error))
             return WriteStatus::FileError;
         if (file.isEmpty()) {
@@ -343,52 +339,6 @@ QStringList foldersToBeCreated(const ExportOptions &options, const QString &csvP
     return missing;
 }
 
-// Keeps what an export's file was before it: nothing (a new file), its old length (a merge
-// appends) or a copy of its old bytes (an overwrite), and puts that back when the export fails.
-class FileBeforeExport
-{
-public:
-    FileBeforeExport(const QString &path, bool existed, bool merge)
-        : m_path(path), m_existed(existed), m_merge(merge)
-    {
-        if (existed && merge)
-            m_oldSize = QFileInfo(path).size();
-        if (existed && !merge) {
-            m_copy = path + QStringLiteral(".rowshift-old");
-            QFile::remove(m_copy);
-            if (!QFile::copy(path, m_copy))
-                m_copy.clear();
-        }
-    }
-    // Puts the file back; the words for what the export left.
-    QString restore(bool cancelled)
-    {
-        bool restored = true;
-        if (!m_existed)
-            restored = !QFileInfo::exists(m_path) || QFile::remove(m_path);
-        else if (m_merge)
-            restored = QFile::resize(m_path, m_oldSize);
-        else
-            restored = !m_copy.isEmpty() && (QFile::remove(m_path) || !QFileInfo::exists(m_path)) && QFile::rename(m_copy, m_path);
-        const QString how = cancelled ? QCoreApplication::translate("Export", "已取消，") : QString();
-        if (!restored)
-            return how + QCoreApplication::translate("Export", "文件未能恢复：") + QDir::toNativeSeparators(m_path);
-        return how + (m_existed ? QCoreApplication::translate("Export", "文件恢复原样")
-                                : QCoreApplication::translate("Export", "未写入任何文件"));
-    }
-    void keep()
-    {
-        if (!m_copy.isEmpty())
-            QFile::remove(m_copy);
-    }
-
-private:
-    QString m_path;
-    bool m_existed;
-    bool m_merge;
-    qint64 m_oldSize = 0;
-    QString m_copy;
-};
 
 } // namespace
 
@@ -421,7 +371,7 @@ ExportResult ExportSingleCategory(TDm &dm, const Home &home, const ExportOptions
     QString unused;
     if (options.exportPictures)
         job.media->prepare(MediaKind::Picture, unused);
-    FileBeforeExport before(job.csvPath, job.fileExisted, job.fileExisted && isMerge(job.answer));
+    FileBeforeExport before(job.csvPath, job.fileExisted, job.fileExisted && IsMergeAnswer(job.answer));
     const WriteStatus status = WriteCategoryFile(dm, job, progress, result.error, &result.shortfall);
     if (status == WriteStatus::Written)
         result.status = ExportResult::Succeeded;

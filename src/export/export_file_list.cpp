@@ -1,6 +1,7 @@
 #include "export_file_list.h"
 
 #include "category_export.h"
+#include "file_before_export.h"
 #include "picture_export.h"
 
 #include "base/home.h"
@@ -180,7 +181,12 @@ private:
         job.answer = m_answer;
         job.productFile = m_productFile;
         QString error;
+        FileBeforeExport before(job.csvPath, job.fileExisted, job.fileExisted && IsMergeAnswer(job.answer));
         const WriteStatus status = WriteCategoryFile(m_dm, job, m_progress.rows, error, &m_result.shortfall);
+        if (status == WriteStatus::Written)
+            before.keep();
+        else
+            m_result.leftBehind = before.restore(cancelled());
         if (status != WriteStatus::Written && cancelled())
             return end(ExportRunResult::Cancelled, QString());
         if (status == WriteStatus::FileError)

@@ -58,6 +58,7 @@ struct ExportRunResult
     int written = 0;
     int skipped = 0;
     ExportShortfall shortfall; // over every file written
+    QString leftBehind;        // what a stopped file was put back to (the last one stopped)
 };
 
 // Writes every ExFile row with the given format, all rows of its category. An existing file

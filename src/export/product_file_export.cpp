@@ -1,6 +1,7 @@
 #include "product_file_export.h"
 
 #include "export_layouts.h"
+#include "file_before_export.h"
 #include "product_item.h"
 #include "product_variants.h"
 #include "rfc4180_writer.h"
@@ -28,12 +29,6 @@
 
 namespace {
 
-
-bool isMerge(OverwriteAnswer answer)
-{
-    return answer == OverwriteAnswer::Merge || answer == OverwriteAnswer::MergeAll;
-}
-
 class ProductFileWriter
 {
 public:
@@ -45,7 +40,7 @@ public:
 
     WriteStatus run(QString &error)
     {
-        if (m_job.fileExisted && isMerge(m_job.answer)) {
+        if (m_job.fileExisted && IsMergeAnswer(m_job.answer)) {
             error = QCoreApplication::translate("Export", "Shopify和WooCommerce文件不能合并，只能重写");
             return WriteStatus::Failed;
         }

@@ -86,6 +86,8 @@ private slots:
     void fileErrorEndsTheRun();
     void emptyListAndProgress();
     void cancelStopsTheRun();
+    void cancelInsideAFileLeavesItAsItWas_data();
+    void cancelInsideAFileLeavesItAsItWas();
 };
 
 void TestExportFiles::walk_data()
@@ -180,10 +182,10 @@ struct RunFixture
         }
     }
 
-    ExportRunResult run(ScriptedSink &sink, ProgressSink *files = nullptr)
+    ExportRunResult run(ScriptedSink &sink, ProgressSink *files = nullptr, ProgressSink *rows = nullptr)
     {
-        NullProgress rows;
-        return ExportFileList(f.dm(), f.home(), FormatTaobao4, sink, {files, &rows});
+        NullProgress noRows;
+        return ExportFileList(f.dm(), f.home(), FormatTaobao4, sink, {files, rows ? rows : &noRows});
     }
 };
 
@@ -317,6 +319,9 @@ void TestExportFiles::fileErrorEndsTheRun()
     QCOMPARE(result.error, u("写入文件失败！"));
     QVERIFY(sink.questions.isEmpty());
     QCOMPARE(stateOf(r.paths[2]), u("absent"));
+    // putting a failed file back never touches what is not a plain file
+    QVERIFY(!QFileInfo(u("/dev/full")).isFile());
+    QVERIFY(!QFileInfo::exists(u("/dev/full.rowshift-old")));
 }
 
 void TestExportFiles::emptyListAndProgress()
@@ -363,6 +368,56 @@ void TestExportFiles::cancelStopsTheRun()
     QCOMPARE(stateOf(r.paths[0]), u("new"));
     QCOMPARE(stateOf(r.paths[1]), u("absent"));
     QCOMPARE(stateOf(r.paths[2]), u("absent"));
+}
+
+// A progress sink whose cancel is pressed once the file being written reports its first rows.
+class CancelAfterFirstRows final : public ProgressSink
+{
+public:
+    void setProgress(qint64, qint64) override { m_cancelled = true; }
+    void setLabel(const QString &) override {}
+    bool isCancelled() const override { return m_cancelled; }
+
+private:
+    bool m_cancelled = false;
+};
+
+void TestExportFiles::cancelInsideAFileLeavesItAsItWas_data()
+{
+    QTest::addColumn<bool>("existed");
+    QTest::addColumn<QList<OverwriteAnswer>>("answers");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("new file") << false << QList<OverwriteAnswer>{} << u("absent") << u("已取消，未写入任何文件");
+    QTest::newRow("merged into") << true << QList<OverwriteAnswer>{OverwriteAnswer::Merge} << u("old")
+                                 << u("已取消，文件恢复原样");
+    QTest::newRow("overwritten") << true << QList<OverwriteAnswer>{OverwriteAnswer::Overwrite} << u("old")
+                                 << u("已取消，文件恢复原样");
+}
+
+// Cancelled in the middle of a file, the run leaves no part of it: a new file is gone, one being
+// merged into or overwritten has its old bytes.
+void TestExportFiles::cancelInsideAFileLeavesItAsItWas()
+{
+    QFETCH(bool, existed);
+    QFETCH(QList<OverwriteAnswer>, answers);
+    QFETCH(QString, state);
+    QFETCH(QString, left);
+    RunFixture r;
+    const qint64 first = r.f.dm().scalar(u("select cID from Category where cName=?"), {u("X")}).toLongLong();
+    for (int i = 0; i < 2000; ++i)
+        r.f.insert(u("BabyData"), {{u("宝贝名称"), u("X%1").arg(i)}, {u("cID"), first}});
+    if (existed)
+        QVERIFY(TestFiles::write(r.paths[0], kOld));
+    ScriptedSink sink;
+    sink.answers = answers;
+    CancelAfterFirstRows rows;
+    const ExportRunResult result = r.run(sink, nullptr, &rows);
+    QCOMPARE(int(result.status), int(ExportRunResult::Cancelled));
+    QCOMPARE(result.leftBehind, left);
+    QCOMPARE(stateOf(r.paths[0]), state);
+    QCOMPARE(stateOf(r.paths[1]), u("absent"));
+    QVERIFY(!QFileInfo::exists(r.paths[0] + u(".rowshift-old")));
 }
 
 QTEST_GUILESS_MAIN(TestExportFiles)
