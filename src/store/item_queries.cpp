@@ -241,10 +241,7 @@ QString CategoriesWithTaobaoRows(TDm &dm)
     return joinIds(dm.column(QStringLiteral("select distinct cID from BabyData where cID is not null order by cID")));
 }
 
-namespace {
-
-// The rows of one category (all rows for 0), or only its ticked ones.
-QString exportWhere(qint64 cID, bool tickedOnly, QVariantList &values)
+QString ExportRowsWhere(qint64 cID, bool tickedOnly, QVariantList &values)
 {
     QString where = QStringLiteral(" where 1= 1");
     if (cID != 0) {
@@ -255,6 +252,8 @@ QString exportWhere(qint64 cID, bool tickedOnly, QVariantList &values)
         where += QStringLiteral(" and 选择= -1");
     return where;
 }
+
+namespace {
 
 bool executeBound(QSqlQuery &q, const QString &sql, const QVariantList &values, QString &error)
 {
@@ -274,7 +273,7 @@ bool SelectExportRows(TDm &dm, QSqlQuery &query, const TableDef &table, const QS
                       bool tickedOnly, qint64 &total, QString &error)
 {
     QVariantList values;
-    const QString where = exportWhere(cID, tickedOnly, values);
+    const QString where = ExportRowsWhere(cID, tickedOnly, values);
     const auto execute = [&](QSqlQuery &q, const QString &sql) { return executeBound(q, sql, values, error); };
     QSqlQuery count(dm.Adc());
     if (!execute(count, QStringLiteral("select count(*) from ") + table.name + where))
@@ -292,7 +291,7 @@ bool CountExportRowsWithVariants(TDm &dm, const TableDef &table, qint64 cID, boo
                                  QString &error)
 {
     QVariantList bound;
-    const QString where = exportWhere(cID, tickedOnly, bound);
+    const QString where = ExportRowsWhere(cID, tickedOnly, bound);
     QSqlQuery query(dm.Adc());
     if (!executeBound(query,
                       QStringLiteral("select count(*) from ") + table.name + where
@@ -308,7 +307,7 @@ bool SelectExtraFieldValues(TDm &dm, const TableDef &table, const QString &colum
                             QStringList &values, QString &error)
 {
     QVariantList bound;
-    const QString where = exportWhere(cID, tickedOnly, bound);
+    const QString where = ExportRowsWhere(cID, tickedOnly, bound);
     QSqlQuery query(dm.Adc());
     query.setForwardOnly(true);
     if (!executeBound(query,

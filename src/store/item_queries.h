@@ -13,6 +13,10 @@ struct TableDef;
 // Which of the three item queries an operation touches: 0 all, 1 generic, 2 Taobao, 3 Paipai.
 enum ItemQueryMode { AllQueries = 0, BaseQuery = 1, BabyQuery = 2, PPQuery = 3 };
 
+// The where clause of an export's rows: one category's (every row for 0), or only its ticked ones;
+// the category's id is appended to values.
+QString ExportRowsWhere(qint64 cID, bool tickedOnly, QVariantList &values);
+
 void OpenCategoryItems(TDm &dm, const QString &cID, const QVariant &locateValue, int mode);
 void RequeryItems(TDm &dm, const QVariant &locateValue, int mode);
 bool NativeRowsExist(TDm &dm, int formatCode, qint64 cID);

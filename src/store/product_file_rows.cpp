@@ -1,6 +1,7 @@
 #include "product_file_rows.h"
 
 #include "data_module.h"
+#include "item_queries.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -8,18 +9,6 @@
 #include <QVariant>
 
 namespace {
-
-QString whereOf(qint64 cID, bool tickedOnly, QVariantList &values)
-{
-    QString where = QStringLiteral(" where 1= 1");
-    if (cID != 0) {
-        where += QStringLiteral(" and cID= ?");
-        values << cID;
-    }
-    if (tickedOnly)
-        where += QStringLiteral(" and 选择= -1");
-    return where;
-}
 
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString &error)
 {
@@ -54,7 +43,7 @@ bool addTaobaoColumns(TDm &dm, qint64 cID, QList<ProductStoreRow> &rows, QString
     if (!run(query,
              QStringLiteral("select bID,销售属性组合,宝贝属性,销售属性别名,用户输入ID串,用户输入名值对,新图片,附加字段 "
                             "from BabyData")
-                 + whereOf(cID, false, values) + QStringLiteral(" order by ID"),
+                 + ExportRowsWhere(cID, false, values) + QStringLiteral(" order by ID"),
              values, error))
         return false;
     QSet<qint64> seen;
@@ -86,7 +75,7 @@ bool SelectProductRows(TDm &dm, qint64 cID, bool tickedOnly, QList<ProductStoreR
     if (!run(query,
              QStringLiteral("select bID,cID,商品名称,商品价格,商品数量,图片1,图片2,图片3,图片4,图片5,商品描述,商家编码 "
                             "from BaseData")
-                 + whereOf(cID, tickedOnly, values) + QStringLiteral(" order by bID"),
+                 + ExportRowsWhere(cID, tickedOnly, values) + QStringLiteral(" order by bID"),
              values, error))
         return false;
     while (query.next()) {
