@@ -16,7 +16,7 @@ namespace {
 
 QString u(const char *text) { return QString::fromUtf8(text); }
 
-const QByteArray kJpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01", 18);
+const QByteArray kJpeg = QByteArray::fromHex("ffd8ffe000104a4649460001010000010001"); // SOI, APP0 JFIF
 const QByteArray kPng("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16);
 
 // A Taobao item that passes every rule: two SKUs at 10.00 and 12.00 (10 and 20 pieces), their
