@@ -168,8 +168,8 @@ Job checkJob(const Home &home, const CheckRequest &request, CheckReport &report)
 
 } // namespace
 
-CheckProblemsWindow::CheckProblemsWindow(TMainFrm &main, qint64 cID, CheckTarget target)
-    : QDialog(&main), m_main(main), m_cID(cID), m_targets(new QComboBox(this)), m_summary(new QLabel(this)),
+CheckProblemsWindow::CheckProblemsWindow(QWidget *parent, TDm &dm, const Home &home, qint64 cID, CheckTarget target)
+    : QDialog(parent), m_dm(dm), m_home(home), m_cID(cID), m_targets(new QComboBox(this)), m_summary(new QLabel(this)),
       m_table(new CheckTable(this))
 {
     setObjectName(QStringLiteral("CheckProblemsWindow"));
@@ -194,7 +194,7 @@ CheckProblemsWindow::CheckProblemsWindow(TMainFrm &main, qint64 cID, CheckTarget
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(recheck, &QPushButton::clicked, this, &CheckProblemsWindow::Recheck);
     connect(m_targets, &QComboBox::activated, this, &CheckProblemsWindow::Recheck);
-    connect(m_table, &CheckTable::itemActivated, this, &CheckProblemsWindow::selectItem);
+    connect(m_table, &CheckTable::itemActivated, this, &CheckProblemsWindow::itemChosen);
 }
 
 void CheckProblemsWindow::setReport(const CheckReport &report)
@@ -206,23 +206,11 @@ void CheckProblemsWindow::setReport(const CheckReport &report)
 void CheckProblemsWindow::Recheck()
 {
     const CheckRequest request{kTargets.value(m_targets->currentIndex(), CheckTarget::Taobao5), {m_cID}, false};
-    const Outcome<CheckReport> checked = RunItemCheck(this, m_main.dm(), m_main.home(), request);
+    const Outcome<CheckReport> checked = RunItemCheck(this, m_dm, m_home, request);
     if (checked.isFailed())
         MessageBoxes::error(this, windowTitle(), checked.error());
     else if (checked.isDone())
         setReport(checked.value());
-}
-
-void CheckProblemsWindow::selectItem(qint64 bID)
-{
-    ItemGridLevel *level = m_main.ActiveLevel();
-    const int row = level ? level->model()->rowWhere(QStringLiteral("bID"), bID) : -1;
-    if (row < 0) {
-        MessageBoxes::inform(this, windowTitle(), tr("当前表格中没有宝贝 %1。").arg(bID));
-        return;
-    }
-    level->setCurrentRow(row);
-    level->view()->setFocus();
 }
 
 Outcome<CheckReport> RunItemCheck(QWidget *parent, TDm &dm, const Home &home, const CheckRequest &request,
@@ -242,9 +230,24 @@ CheckTarget targetOfView(const TMainFrm &main)
     return level && level == main.Level(ViewType::Paipai) ? CheckTarget::Paipai : CheckTarget::Taobao5;
 }
 
+// Selects the item in the main window's grid, or says that the grid does not show it.
+void selectItemInGrid(TMainFrm &main, QWidget *window, qint64 bID)
+{
+    ItemGridLevel *level = main.ActiveLevel();
+    const int row = level ? level->model()->rowWhere(QStringLiteral("bID"), bID) : -1;
+    if (row < 0) {
+        MessageBoxes::inform(window, window->windowTitle(), CheckProblemsWindow::tr("当前表格中没有宝贝 %1。").arg(bID));
+        return;
+    }
+    level->setCurrentRow(row);
+    level->view()->setFocus();
+}
+
 void openProblemsWindow(TMainFrm &main, qint64 cID, CheckTarget target, const CheckReport *report)
 {
-    auto *window = new CheckProblemsWindow(main, cID, target);
+    auto *window = new CheckProblemsWindow(&main, main.dm(), main.home(), cID, target);
+    QObject::connect(window, &CheckProblemsWindow::itemChosen, window,
+                     [&main, window](qint64 bID) { selectItemInGrid(main, window, bID); });
     window->show();
     if (report)
         window->setReport(*report);

@@ -78,17 +78,20 @@ class CheckProblemsWindow final : public QDialog
 {
     Q_OBJECT
 public:
-    CheckProblemsWindow(TMainFrm &main, qint64 cID, CheckTarget target);
+    CheckProblemsWindow(QWidget *parent, TDm &dm, const Home &home, qint64 cID, CheckTarget target);
     // Runs the check again for the target chosen.
     void Recheck();
     CheckTable *table() const { return m_table; }
     QComboBox *targets() const { return m_targets; }
     void setReport(const CheckReport &report);
 
-private:
-    void selectItem(qint64 bID);
+signals:
+    // A double-click on a problem: the item to select in the grid.
+    void itemChosen(qint64 bID);
 
-    TMainFrm &m_main;
+private:
+    TDm &m_dm;
+    const Home &m_home;
     qint64 m_cID;
     QComboBox *m_targets = nullptr;
     QLabel *m_summary = nullptr;
