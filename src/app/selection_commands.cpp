@@ -12,6 +12,7 @@
 #include "store/data_module.h"
 #include "store/item_queries.h"
 #include "store/store_attempt.h"
+#include "store/unit_of_work.h"
 
 #include <QSet>
 
@@ -71,21 +72,21 @@ void TMainFrm::ChangeShownAndLinked(ItemGridLevel *level, const QVector<qint64> 
     const bool linkForms = SelectedCategory() != nullptr;
     // A form that could not follow leaves every form as it was, and says why.
     const Outcome<> outcome = RunJob(tr("正在处理数据..."), [&](JobContext &job) {
-        job.dm.beginWork();
+        UnitOfWork unit(job.dm);
+        if (const Outcome<> began = unit.began(); !began.isDone())
+            return began;
         const Outcome<> shown = AttemptStore([&] { changeShown(job.dm); });
-        if (!shown.isDone()) {
-            job.dm.rollbackWork();
+        if (!shown.isDone())
             return shown;
-        }
         QString error;
         const bool linked = !linkForms || forEachSlice(ids, [&](const QString &list) {
             return changeLinked(job.dm, list, error);
         });
-        if (job.records.isCancelled() || !linked) {
-            job.dm.rollbackWork();
-            return job.records.isCancelled() ? Outcome<>::cancelled() : Outcome<>::failed(error);
-        }
-        return job.dm.commitWork(&error) ? Outcome<>::done() : Outcome<>::failed(error);
+        if (job.records.isCancelled())
+            return Outcome<>::cancelled();
+        if (!linked)
+            return Outcome<>::failed(error);
+        return unit.commit();
     });
     if (outcome.isFailed())
         ShowError(outcome.error());
