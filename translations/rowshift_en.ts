@@ -2684,10 +2684,6 @@ Commands:
         <translation>Importing…</translation>
     </message>
     <message>
-        <source>打开界面数据失败，原因：</source>
-        <translation>Could not load the data. Reason: </translation>
-    </message>
-    <message>
         <source>导入成功！</source>
         <translation>Import finished.</translation>
     </message>

@@ -1,6 +1,9 @@
 #include "TBatchEditFrm.h"
 
 #include "TProgressFrm.h"
+#include "base/home.h"
+#include "settings/settings.h"
+#include "store/data_module.h"
 #include "jobs/job_window.h"
 #include "category_tree.h"
 #include "file_dialogs.h"
@@ -108,8 +111,8 @@ QWidget *row(std::initializer_list<QWidget *> widgets)
 
 } // namespace
 
-TBatchEditFrm::TBatchEditFrm(TMainFrm &main, qint64 cID, const QString &categoryName)
-    : QDialog(&main), m_main(main), m_cID(cID)
+TBatchEditFrm::TBatchEditFrm(const AppContext &main, qint64 cID, const QString &categoryName, QWidget *parent)
+    : QDialog(parent), m_main(main), m_cID(cID)
 {
     setObjectName(QStringLiteral("TBatchEditFrm"));
     setWindowTitle(tr("批量编辑"));
@@ -167,7 +170,7 @@ TBatchEditFrm::TBatchEditFrm(TMainFrm &main, qint64 cID, const QString &category
 
     EditChoices saved;
     QString error;
-    if (!saved.load(m_main.home().settingsDir(), error))
+    if (!saved.load(m_main.home.settingsDir(), error))
         MessageBoxes::error(this, windowTitle(), tr("读取批量编辑设置失败：%1").arg(error));
     showChoices(saved);
     updateUndo();
@@ -396,10 +399,10 @@ void TBatchEditFrm::run(bool dryRun)
     EditReport report;
     {
         TProgressFrm progress(this, dryRun ? tr("正在预览批量编辑...") : tr("正在批量编辑..."));
-        const Home &home = m_main.home();
+        const Home &home = m_main.home;
         edit.session = EditSessionFromSettings(home.settingsDir());
         const Outcome<> outcome = RunJobInWindow(
-            progress, m_main.dm(),
+            progress, m_main.catalog,
             [&](JobContext &job) {
                 edit.session.waiting = [&job](const QString &text) { job.records.setLabel(text); };
                 report = RunBatchEdit(job.dm, home, edit, dryRun, &job.records);
@@ -423,8 +426,7 @@ void TBatchEditFrm::run(bool dryRun)
     if (dryRun)
         return;
     updateUndo();
-    if (m_main.SelectedCategory())
-        m_main.RereadItems();
+    emit itemsEdited();
     MessageBoxes::inform(this, windowTitle(), tr("批量编辑完成，共修改 %1 个商品。").arg(report.changedItems));
 }
 
@@ -444,10 +446,10 @@ void TBatchEditFrm::UndoLast()
     EditReport report;
     {
         TProgressFrm progress(this, tr("正在撤销批量编辑..."));
-        const Home &home = m_main.home();
+        const Home &home = m_main.home;
         EditSession session = EditSessionFromSettings(home.settingsDir());
         const Outcome<> outcome = RunJobInWindow(
-            progress, m_main.dm(),
+            progress, m_main.catalog,
             [&](JobContext &job) {
                 session.waiting = [&job](const QString &text) { job.records.setLabel(text); };
                 report = UndoBatchEdit(job.dm, home, editId, &job.records, session);
@@ -464,14 +466,13 @@ void TBatchEditFrm::UndoLast()
         MessageBoxes::error(this, windowTitle(), report.error);
         return;
     }
-    if (m_main.SelectedCategory())
-        m_main.RereadItems();
+    emit itemsEdited();
     MessageBoxes::inform(this, windowTitle(), tr("已撤销批量编辑 #%1。").arg(editId));
 }
 
 void TBatchEditFrm::LoadDescriptionList()
 {
-    const QString path = FileDialogs::openFile(this, tr("载入替换列表"), m_main.home().settingsDir(),
+    const QString path = FileDialogs::openFile(this, tr("载入替换列表"), m_main.home.settingsDir(),
                                                tr("文本文件 (*.txt);;所有文件 (*)"));
     if (path.isEmpty())
         return;
@@ -486,7 +487,7 @@ void TBatchEditFrm::LoadDescriptionList()
 
 void TBatchEditFrm::SaveDescriptionList()
 {
-    const QString path = FileDialogs::saveFile(this, tr("保存替换列表"), m_main.home().settingsDir(),
+    const QString path = FileDialogs::saveFile(this, tr("保存替换列表"), m_main.home.settingsDir(),
                                                tr("文本文件 (*.txt);;所有文件 (*)"));
     if (path.isEmpty())
         return;
@@ -499,7 +500,7 @@ void TBatchEditFrm::SaveDescriptionList()
 void TBatchEditFrm::updateUndo()
 {
     const Outcome<QList<EditHistoryEntry>> history =
-        BatchEditHistory(m_main.dm(), EditSessionFromSettings(m_main.home().settingsDir()).historySize);
+        BatchEditHistory(m_main.catalog, EditSessionFromSettings(m_main.home.settingsDir()).historySize);
     const QList<EditHistoryEntry> entries = history.isDone() ? history.value() : QList<EditHistoryEntry>();
     tblHistory->setRowCount(int(entries.size()));
     for (int row = 0; row < entries.size(); ++row) {
@@ -518,7 +519,7 @@ void TBatchEditFrm::updateUndo()
 void TBatchEditFrm::done(int result)
 {
     QString error;
-    if (!choices().save(m_main.home().settingsDir(), error))
+    if (!choices().save(m_main.home.settingsDir(), error))
         MessageBoxes::error(this, windowTitle(), tr("保存批量编辑设置失败：%1").arg(error));
     QDialog::done(result);
 }
@@ -537,7 +538,8 @@ void InstallBatchEditCommand(TMainFrm &main)
             MessageBoxes::inform(&main, TMainFrm::Caption(), TBatchEditFrm::tr("请先选择一个分类。"));
             return;
         }
-        TBatchEditFrm dialog(main, category->cID, category->cName);
+        TBatchEditFrm dialog(main.context(), category->cID, category->cName, &main);
+        QObject::connect(&dialog, &TBatchEditFrm::itemsEdited, &main, &TMainFrm::ShowEditedItems);
         MessageBoxes::runModal(dialog);
     });
 }

@@ -15,6 +15,7 @@ class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class TMainFrm;
+#include "app_context.h"
 struct EditReport;
 
 // 编辑 → 批量编辑…: rules for prices and quantities, titles, descriptions and pictures of the
@@ -24,7 +25,13 @@ class TBatchEditFrm final : public QDialog
 {
     Q_OBJECT
 public:
-    TBatchEditFrm(TMainFrm &main, qint64 cID, const QString &categoryName);
+    TBatchEditFrm(const AppContext &context, qint64 cID, const QString &categoryName, QWidget *parent = nullptr);
+
+signals:
+    // An edit or an undo changed items of the catalog.
+    void itemsEdited();
+
+public:
 
     QCheckBox *chkWithSub = nullptr;
     QCheckBox *chkTicked = nullptr;
@@ -100,7 +107,7 @@ private:
     void showReport(const EditReport &report, bool dryRun);
     void updateUndo();
 
-    TMainFrm &m_main;
+    AppContext m_main;
     qint64 m_cID;
 };
 

@@ -2,11 +2,13 @@
 
 #include "TMulProgressFrm.h"
 #include "TProgressFrm.h"
+#include "base/home.h"
+#include "settings/settings.h"
 #include "category_tree.h"
+#include "app_context.h"
 #include "dialog_widgets.h"
 #include "file_dialogs.h"
 #include "folder_option_pages.h"
-#include "main_window.h"
 #include "message_boxes.h"
 #include "staging_file_model.h"
 #include "jobs/core_jobs.h"
@@ -67,8 +69,8 @@ void checkFirstSet(const QList<QPair<QRadioButton *, bool>> &choices)
 
 } // namespace
 
-TImportDataFrm::TImportDataFrm(TMainFrm &owner, int formatCode, const QString &caption)
-    : QDialog(&owner)
+TImportDataFrm::TImportDataFrm(const AppContext &owner, int formatCode, const QString &caption, QWidget *parent)
+    : QDialog(parent)
     , m_owner(owner)
     , m_formatCode(formatCode)
 {
@@ -77,7 +79,7 @@ TImportDataFrm::TImportDataFrm(TMainFrm &owner, int formatCode, const QString &c
     setFont(DialogFont(14));
     resize(700, 700);
     CentreOnScreen(this);
-    m_files = new StagingFileModel(owner.dm(), QStringLiteral("ImFile"), QStringLiteral("导入图片"), this);
+    m_files = new StagingFileModel(owner.catalog, QStringLiteral("ImFile"), QStringLiteral("导入图片"), this);
 
     m_body = new QWidget(this);
     pgcImport = named(new QTabWidget(m_body), "pgcImport");
@@ -235,7 +237,7 @@ void TImportDataFrm::connectControls()
 
 void TImportDataFrm::loadSettings()
 {
-    Settings &settings = m_owner.settings();
+    Settings &settings = m_owner.settings;
     const bool loaded = settings.LoadSettings(SettingsSection::IMPORT);
     applySettings(settings.record());
     if (!loaded)
@@ -288,7 +290,7 @@ void TImportDataFrm::readBackSettings(SettingsRecord &r) const
 
 void TImportDataFrm::done(int result)
 {
-    Settings &settings = m_owner.settings();
+    Settings &settings = m_owner.settings;
     readBackSettings(settings.record());
     if (!settings.SaveSettings(SettingsSection::IMPORT))
         MessageBoxes::error(this, windowTitle(), SettingsSaveFailureText(settings.errorString()));
@@ -302,9 +304,9 @@ Outcome<> TImportDataFrm::fillCategoryLists()
 {
     cbbImFile_CatExi->clear();
     cbbImDir_CatExi->clear();
-    Outcome<> filled = FillCategoryCombo(m_owner.dm(), cbbImFile_CatExi, false, false);
+    Outcome<> filled = FillCategoryCombo(m_owner.catalog, cbbImFile_CatExi, false, false);
     if (filled.isDone())
-        filled = FillCategoryCombo(m_owner.dm(), cbbImDir_CatExi, false, true);
+        filled = FillCategoryCombo(m_owner.catalog, cbbImDir_CatExi, false, true);
     // Nothing is chosen until the user chooses.
     cbbImFile_CatExi->setCurrentIndex(-1);
     cbbImDir_CatExi->setCurrentIndex(-1);
@@ -399,19 +401,19 @@ bool TImportDataFrm::checkFilePage()
         return false;
     const QString file = btnImFile->text().trimmed();
     if (!QFileInfo(file).isFile()) {
-        MessageBoxes::inform(this, TMainFrm::Caption(),
+        MessageBoxes::inform(this, ProgramCaption(),
                              tr("当前导入文件不存在，无法导入，请选择CSV数据文件再导入！"));
         btnImFile->setFocus();
         return false;
     }
     if (!file.endsWith(QLatin1String(".csv"))) {
-        MessageBoxes::inform(this, TMainFrm::Caption(),
+        MessageBoxes::inform(this, ProgramCaption(),
                              tr("当前导入不是CSV文件，无法导入，请选择CSV数据文件再导入！"));
         btnImFile->setFocus();
         return false;
     }
     if (chkImFile_ImageCheck->isChecked() && !QFileInfo(btnImFile_ImageDir->text().trimmed()).isDir()) {
-        MessageBoxes::inform(this, TMainFrm::Caption(),
+        MessageBoxes::inform(this, ProgramCaption(),
                              tr("当前导入图片目录不存在，请先选择正确的图片目录再导入数据！"));
         btnImFile_ImageDir->setFocus();
         return false;
@@ -443,10 +445,10 @@ void TImportDataFrm::importFile()
     options.pictureDir = btnImFile_ImageDir->text().trimmed();
 
     TProgressFrm progress(this, tr("正在导入数据..."));
-    const Home &home = m_owner.home();
+    const Home &home = m_owner.home;
     qint64 target = 0;
     m_itemsBefore = catalogItems();
-    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ImportFileJob(home, options, target),
+    const Outcome<> outcome = RunJobInWindow(progress, m_owner.catalog, ImportFileJob(home, options, target),
                                              {nullptr, &progress, nullptr});
     m_formatCode = options.formatCode;
     if (target > 0)
@@ -473,11 +475,11 @@ void TImportDataFrm::importFolder()
     TMulProgressFrm progress(this, tr("正在导入数据..."));
     progress.files().setProgress(0, count);
     m_itemsBefore = catalogItems();
-    const Home &home = m_owner.home();
+    const Home &home = m_owner.home;
     const qint64 top = m_folderTarget;
     int format = m_formatCode;
     QStringList skipped;
-    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ImportFolderJob(home, top, format, skipped),
+    const Outcome<> outcome = RunJobInWindow(progress, m_owner.catalog, ImportFolderJob(home, top, format, skipped),
                                              {&progress.files(), &progress.records(), nullptr});
     m_formatCode = format;
     if (outcome.isDone())
@@ -513,11 +515,7 @@ void TImportDataFrm::finishRun(const Outcome<> &outcome, qint64 target)
 
 void TImportDataFrm::finishSucceeded(qint64 target)
 {
-    const Outcome<> synced = m_owner.SyncCategoryTree();
-    if (synced.isFailed())
-        MessageBoxes::error(this, windowTitle(), tr("打开界面数据失败，原因：") + synced.error());
-    else
-        m_owner.SelectCategory(target);
+    emit imported(target);
     const qint64 after = catalogItems();
     if (m_itemsBefore >= 0 && after >= m_itemsBefore)
         MessageBoxes::inform(this, windowTitle(), tr("导入成功！共导入 %n 个商品。", nullptr, int(after - m_itemsBefore)));
@@ -529,7 +527,7 @@ void TImportDataFrm::finishSucceeded(qint64 target)
 // The catalog's items, to tell how many an import added; -1 when they cannot be counted.
 qint64 TImportDataFrm::catalogItems() const
 {
-    const Outcome<qint64> items = AttemptStore([&] { return CountAllItems(m_owner.dm()); });
+    const Outcome<qint64> items = AttemptStore([&] { return CountAllItems(m_owner.catalog); });
     return items.isDone() ? items.value() : -1;
 }
 
@@ -558,7 +556,7 @@ void TImportDataFrm::QueryFiles()
         options.target.rename = chkImDir_CatRep->isChecked();
     }
     qint64 top = 0;
-    Outcome<> listed = QueryImportFiles(m_owner.dm(), options, top);
+    Outcome<> listed = QueryImportFiles(m_owner.catalog, options, top);
     if (top > 0)
         m_folderTarget = m_targetId = top;
     const Outcome<> shown = reloadGrid(); // rows listed before a failure show too
@@ -583,7 +581,7 @@ void TImportDataFrm::RemoveSelectedFiles()
     if (ids.isEmpty())
         return;
     QString error;
-    if (!RemoveImportFiles(m_owner.dm(), ids, error))
+    if (!RemoveImportFiles(m_owner.catalog, ids, error))
         MessageBoxes::error(this, windowTitle(), error);
     showGridFailure(reloadGrid());
 }
@@ -591,7 +589,7 @@ void TImportDataFrm::RemoveSelectedFiles()
 void TImportDataFrm::ClearFiles()
 {
     QString error;
-    if (!ClearImportFiles(m_owner.dm(), error))
+    if (!ClearImportFiles(m_owner.catalog, error))
         MessageBoxes::error(this, windowTitle(), error);
     showGridFailure(reloadGrid());
 }

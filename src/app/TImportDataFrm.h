@@ -16,23 +16,30 @@ class QTabWidget;
 class QTableView;
 class RadioGroup;
 class StagingFileModel;
-class TMainFrm;
+#include "app_context.h"
+
 struct SettingsRecord;
 
 // The import dialog: one shop file on its first page, a whole folder on its second. It reads
 // the IMPORT settings when it is made and saves them whenever it closes; after a successful
-// import it rebuilds the main window's category tree, selects the target and closes.
+// import it says so (imported) and closes.
 class TImportDataFrm final : public QDialog
 {
     Q_OBJECT
 public:
     // formatCode: 1 Taobao, 3 Paipai, 4 Youa.
-    TImportDataFrm(TMainFrm &owner, int formatCode, const QString &caption);
+    TImportDataFrm(const AppContext &context, int formatCode, const QString &caption, QWidget *parent = nullptr);
 
     int formatCode() const { return m_formatCode; }
     // Whether the dialog read its category lists and its file list when it was made; one that
     // could not is not shown.
     const Outcome<> &loaded() const { return m_loaded; }
+
+signals:
+    // The import went into this category (the main window shows it).
+    void imported(qint64 cID);
+
+public:
     qint64 targetId() const { return m_targetId; }
 
     // Fills in a file or folder dropped onto the main window and shows its page.
@@ -112,7 +119,7 @@ private:
     void finishSucceeded(qint64 target);
     void showFailure(const QString &reason);
 
-    TMainFrm &m_owner;
+    AppContext m_owner;
     int m_formatCode;
     Outcome<> m_loaded = Outcome<>::done();
     qint64 m_targetId = 0;

@@ -1,10 +1,11 @@
 #include "TSetDBFrm.h"
 
+#include "base/home.h"
+#include "settings/settings.h"
 #include "ConnectionStringEditor.h"
 #include "connection_source.h"
 #include "dialog_widgets.h"
 #include "file_dialogs.h"
-#include "main_window.h"
 #include "message_boxes.h"
 
 #include "store/data_module.h"
@@ -40,8 +41,8 @@ bool namesServer(const ConnectionFields &fields)
 
 } // namespace
 
-TSetDBFrm::TSetDBFrm(TMainFrm &owner)
-    : QDialog(&owner)
+TSetDBFrm::TSetDBFrm(const AppContext &owner, QWidget *parent)
+    : QDialog(parent)
     , m_owner(owner)
 {
     setObjectName(QStringLiteral("SetDbfrm"));
@@ -167,28 +168,28 @@ QString TSetDBFrm::selectedConnection() const
         fields.password = edtPassword->text();
         source = ConnectionFieldsText(fields);
     }
-    return ResolveConnectionSource(source, fileSource, m_owner.home().root());
+    return ResolveConnectionSource(source, fileSource, m_owner.home.root());
 }
 
 void TSetDBFrm::loadSettings()
 {
-    Settings &settings = m_owner.settings();
+    Settings &settings = m_owner.settings;
     const bool loaded = settings.LoadSettings(SettingsSection::ConnSet);
     const SettingsRecord &r = settings.record();
     btnConnFile->setText(r.ConnFile);
     btnConnStr->setText(r.ConnString);
     fillForm(r.ConnString);
     // The dialog opens on the catalog that is open now, whatever the settings name.
-    const QString current = CurrentConnection(m_owner.dm());
+    const QString current = CurrentConnection(m_owner.catalog);
     const ConnectionFields fields = ParseConnectionFields(current);
-    const bool onServer = m_owner.dm().Adc().isOpen() && namesServer(fields);
+    const bool onServer = m_owner.catalog.Adc().isOpen() && namesServer(fields);
     if (onServer) {
         btnConnStr->setText(WithoutPassword(current));
         fillForm(current);
-    } else if (m_owner.dm().Adc().isOpen() && !fields.database.isEmpty()) {
+    } else if (m_owner.catalog.Adc().isOpen() && !fields.database.isEmpty()) {
         btnConnFile->setText(DataLinkFileText(fields.database));
     }
-    const bool serverChosen = m_owner.dm().Adc().isOpen() ? onServer : r.ConnSelect != 0;
+    const bool serverChosen = m_owner.catalog.Adc().isOpen() ? onServer : r.ConnSelect != 0;
     (serverChosen ? rbConnStr : rbConnFile)->setChecked(true);
     applyEnabling();
     if (!loaded)
@@ -208,7 +209,7 @@ void TSetDBFrm::pickDatabaseFile()
     if (start.startsWith(kFileNamePrefix, Qt::CaseInsensitive))
         start = start.mid(kFileNamePrefix.size());
     if (start.isEmpty())
-        start = m_owner.home().root();
+        start = m_owner.home.root();
     // A name that does not exist yet is a new catalog, made there on connecting.
     const QString chosen = FileDialogs::saveFile(this, tr("选择或新建数据库文件"), start,
                                                  tr("数据库文件 (*.db *.sqlite *.sqlite3);;All Files (*.*)"));
@@ -227,7 +228,7 @@ void TSetDBFrm::editConnectionString()
 
 bool TSetDBFrm::storeFields()
 {
-    Settings &settings = m_owner.settings();
+    Settings &settings = m_owner.settings;
     SettingsRecord &r = settings.record();
     r.ConnFile = btnConnFile->text();
     r.ConnString = WithoutPassword(btnConnStr->text());
@@ -321,10 +322,11 @@ void TSetDBFrm::Connect()
     if (!makeReady(connection))
         return;
     QString error;
-    if (!SwitchDatabase(m_owner.dm(), connection, error)) {
+    if (!SwitchDatabase(m_owner.catalog, connection, error)) {
         showConnectFailure(error);
         return;
     }
+    emit catalogSwitched();
     if (!storeFields())
         MessageBoxes::error(this, windowTitle(), tr("将参数写入配置文件失败，请重试，仍有问题请联系软件开发商！"));
     MessageBoxes::inform(this, windowTitle(),

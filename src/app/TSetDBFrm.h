@@ -8,7 +8,8 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class TMainFrm;
+#include "app_context.h"
+
 
 // The database connection dialog: a database file ("FILE NAME=" and its path) or a connection
 // string, kept in the ConnSet settings. The server form beside the string is another view of
@@ -21,11 +22,17 @@ class TSetDBFrm final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TSetDBFrm(TMainFrm &owner);
+    explicit TSetDBFrm(const AppContext &context, QWidget *parent = nullptr);
 
     // 1 when opened from the running main window: the reconnection is asked first.
     void setMode(int mode) { m_mode = mode; }
     int mode() const { return m_mode; }
+
+signals:
+    // The catalog connection now opens another catalog.
+    void catalogSwitched();
+
+public:
 
     void SaveConfig();
     void Connect();
@@ -65,6 +72,6 @@ private:
     // Copies the fields into the settings record and saves the section; false on failure.
     bool storeFields();
 
-    TMainFrm &m_owner;
+    AppContext m_owner;
     int m_mode = 0;
 };

@@ -18,7 +18,8 @@ QString ImportDialogCaption(int formatCode)
 
 void RunImportDialog(TMainFrm &owner, int formatCode, const QString &caption)
 {
-    TImportDataFrm dialog(owner, formatCode, caption);
+    TImportDataFrm dialog(owner.context(), formatCode, caption, &owner);
+    QObject::connect(&dialog, &TImportDataFrm::imported, &owner, &TMainFrm::ShowImported);
     if (dialog.loaded().isFailed())
         MessageBoxes::error(&owner, TMainFrm::Caption(), dialog.loaded().error());
     else
@@ -36,7 +37,8 @@ void RunExportDialog(TMainFrm &owner)
 
 bool RunDatabaseDialog(TMainFrm &owner)
 {
-    TSetDBFrm dialog(owner);
+    TSetDBFrm dialog(owner.context(), &owner);
+    QObject::connect(&dialog, &TSetDBFrm::catalogSwitched, &owner, &TMainFrm::ShowSwitchedCatalog);
     dialog.setMode(1);
     return MessageBoxes::runModal(dialog) == QDialog::Accepted;
 }

@@ -97,7 +97,8 @@ int ImportFormatOfPath(const QString &path)
 void RunImportDialogFor(TMainFrm &owner, const QString &path)
 {
     const int format = ImportFormatOfPath(path);
-    TImportDataFrm dialog(owner, format, ImportDialogCaption(format));
+    TImportDataFrm dialog(owner.context(), format, ImportDialogCaption(format), &owner);
+    QObject::connect(&dialog, &TImportDataFrm::imported, &owner, &TMainFrm::ShowImported);
     if (dialog.loaded().isFailed()) {
         MessageBoxes::error(&owner, TMainFrm::Caption(), dialog.loaded().error());
         return;

@@ -1,8 +1,8 @@
 #include "language_menu.h"
 
+#include "app_context.h"
 #include "dialog_widgets.h"
 #include "i18n/translations.h"
-#include "main_window.h"
 #include "message_boxes.h"
 #include "settings/settings.h"
 
@@ -18,13 +18,13 @@ void keepLanguage(QWidget *window, Settings &settings, InterfaceLanguage languag
     settings.LoadSettings(SettingsSection::Interface);
     settings.record().Language = InterfaceLanguageCode(language);
     if (!settings.SaveSettings(SettingsSection::Interface)) {
-        MessageBoxes::error(window, TMainFrm::Caption(), SettingsSaveFailureText(settings.errorString()));
+        MessageBoxes::error(window, ProgramCaption(), SettingsSaveFailureText(settings.errorString()));
         return;
     }
     if (language == CurrentInterfaceLanguage())
         return;
     const char *notice = QT_TRANSLATE_NOOP("LanguageMenu", "界面语言将在下次启动岚石通时更换。");
-    MessageBoxes::inform(window, TMainFrm::Caption(), TranslateInto(language, "LanguageMenu", notice));
+    MessageBoxes::inform(window, ProgramCaption(), TranslateInto(language, "LanguageMenu", notice));
 }
 
 } // namespace

@@ -119,7 +119,7 @@ TMainFrm::~TMainFrm() = default;
 
 QString TMainFrm::Caption()
 {
-    return tr("岚石通 V") + QString::asprintf("%.2f", 201 / 100.0);
+    return ProgramCaption();
 }
 
 void TMainFrm::buildCommands()
@@ -642,8 +642,31 @@ void TMainFrm::OpenExportDialog()
 
 void TMainFrm::OpenDatabaseDialog()
 {
-    if (!RunDatabaseDialog(*this))
-        return;
+    RunDatabaseDialog(*this);
+}
+
+void TMainFrm::ShowSwitchedCatalog()
+{
     ShowCatalogSource();
     LoadCategoryView();
+}
+
+void TMainFrm::ShowImported(qint64 cID)
+{
+    const Outcome<> synced = SyncCategoryTree();
+    if (synced.isFailed())
+        ShowError(tr("打开界面数据失败，原因：") + synced.error());
+    else
+        SelectCategory(cID);
+}
+
+void TMainFrm::ShowEditedItems()
+{
+    if (SelectedCategory())
+        RereadItems();
+}
+
+AppContext TMainFrm::context() const
+{
+    return {m_dm, m_media, m_home, *m_settings};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_context.h"
 #include "base/home.h"
 #include "base/shop_options.h"
 #include "jobs/job.h"
@@ -45,6 +46,13 @@ public:
     bool Initialize();
 
     static QString Caption();
+    // What the dialogs work with.
+    AppContext context() const;
+    // What the window does after a dialog's change: the imported category, the edited items, the
+    // catalog another connection now opens.
+    void ShowImported(qint64 cID);
+    void ShowEditedItems();
+    void ShowSwitchedCatalog();
     static constexpr int CategoryPaneWidth = 230; // wide enough for an import path in the tree
 
     PictureStrip *pictureStrip() const { return m_pictures; }

@@ -1,0 +1,9 @@
+#include "app_context.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+QString ProgramCaption()
+{
+    return QCoreApplication::translate("TMainFrm", "岚石通 V") + QString::asprintf("%.2f", 201 / 100.0);
+}
