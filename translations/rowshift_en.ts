@@ -1422,6 +1422,97 @@ Commands:
     </message>
 </context>
 <context>
+    <name>ItemEdit</name>
+    <message>
+        <source>商品“%1”在打开编辑器之后已被改动或删除，请重新打开后再编辑。没有任何改动。</source>
+        <translation>The item &quot;%1&quot; was changed or deleted after the editor opened it; open it again to edit it. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>写入描述文件失败：%1（%2）</source>
+        <translation>Could not write the description file %1 (%2)</translation>
+    </message>
+    <message>
+        <source>无法读取图片文件 %1</source>
+        <translation>Cannot read the picture file %1</translation>
+    </message>
+    <message>
+        <source>保存图片失败：%1（%2）</source>
+        <translation>Could not store the picture %1 (%2)</translation>
+    </message>
+    <message>
+        <source>商品 %1</source>
+        <translation>Item %1</translation>
+    </message>
+    <message>
+        <source>编辑商品“%1”</source>
+        <translation>Edited item &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>没有编号为 %1 的商品</source>
+        <translation>There is no item numbered %1</translation>
+    </message>
+    <message>
+        <source>标题不能为空</source>
+        <translation>The title must not be empty</translation>
+    </message>
+    <message>
+        <source>标题有 %1 字节，最多 %2 字节（一个汉字算 2 字节）</source>
+        <translation>The title has %1 bytes, at most %2 are allowed (a Chinese character counts 2 bytes)</translation>
+    </message>
+    <message>
+        <source>价格“%1”无效：应为 0 到 999999999999.99 之间、最多两位小数的数</source>
+        <translation>The price &quot;%1&quot; is not valid: it must be a number from 0 to 999999999999.99 with at most two decimals</translation>
+    </message>
+    <message>
+        <source>数量“%1”无效：应为 0 到 2147483647 之间的整数</source>
+        <translation>The quantity &quot;%1&quot; is not valid: it must be a whole number from 0 to 2147483647</translation>
+    </message>
+    <message>
+        <source>描述文件无法读取，不能修改描述</source>
+        <translation>The description file cannot be read, so the description cannot be changed</translation>
+    </message>
+    <message>
+        <source>规格 %1</source>
+        <translation>SKU %1</translation>
+    </message>
+    <message>
+        <source>%1 的价格“%2”无效</source>
+        <translation>The price &quot;%2&quot; of %1 is not valid</translation>
+    </message>
+    <message>
+        <source>%1 的数量“%2”无效</source>
+        <translation>The quantity &quot;%2&quot; of %1 is not valid</translation>
+    </message>
+    <message>
+        <source>%1 的商家编码不能含有“:”或“;”</source>
+        <translation>The outer ID of %1 must not contain &quot;:&quot; or &quot;;&quot;</translation>
+    </message>
+    <message>
+        <source>%1 与前面的规格组合重复</source>
+        <translation>%1 repeats the value combination of an earlier SKU</translation>
+    </message>
+    <message>
+        <source>各规格数量之和 %1 超出范围</source>
+        <translation>The SKU quantities add up to %1, which is out of range</translation>
+    </message>
+    <message>
+        <source>有规格的商品，价格应为最低的规格价格 %1</source>
+        <translation>An item with SKUs must be priced at its lowest SKU price, %1</translation>
+    </message>
+    <message>
+        <source>有规格的商品，数量应为各规格数量之和 %1</source>
+        <translation>The quantity of an item with SKUs must be the sum of its SKU quantities, %1</translation>
+    </message>
+    <message>
+        <source>主图最多 %1 张</source>
+        <translation>An item has at most %1 main pictures</translation>
+    </message>
+    <message>
+        <source>%1 不是可读的图片文件</source>
+        <translation>%1 is not a readable picture file</translation>
+    </message>
+</context>
+<context>
     <name>ItemGridLevel</name>
     <message>
         <source>合计:</source>

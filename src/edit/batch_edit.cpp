@@ -1,6 +1,7 @@
 #include "batch_edit.h"
 
 #include "description_file.h"
+#include "edit_history.h"
 #include "variant_edit.h"
 
 #include "store/server_media_store.h"
@@ -601,46 +602,17 @@ void EditRun::removeMadeEntries()
 
 void EditRun::startJournal(const QString &categories)
 {
-    EditHistoryEntry entry;
-    entry.madeAt = QDateTime::currentDateTime().toString(Qt::ISODate);
-    entry.computer = EditingComputer();
-    entry.user = EditingUser();
-    entry.scope = QCoreApplication::translate("BatchEdit", "分类 %1").arg(categories)
+    const QString scope = QCoreApplication::translate("BatchEdit", "分类 %1").arg(categories)
         + (m_edit.scope.withSubcategories ? QCoreApplication::translate("BatchEdit", "（含子分类）") : QString())
         + (m_edit.scope.tickedOnly ? QCoreApplication::translate("BatchEdit", "（仅勾选）") : QString());
-    entry.categories = categories;
-    QStringList marks;
-    for (const EditTableColumns &columns : EditTables())
-        marks << columns.table + QLatin1Char('=') + QString::number(LastRowKey(m_dm, columns.table, columns.key));
-    entry.tableMarks = marks.join(QLatin1Char(';'));
-    m_editId = StartEditJournal(m_dm, entry);
+    m_editId = StartEditHistoryEntry(m_dm, scope, categories);
 }
 
 // Edits past the history's size can no longer be undone: their journals go, and with them the
 // entries they replaced that nothing names any more.
 void EditRun::pruneHistory()
 {
-    LockEditHistory(m_dm);
-    for (const qint64 old : EditsBeyond(m_dm, qMax(1, m_edit.session.historySize))) {
-        const QList<JournalMedia> entries = ReadJournalMedia(m_dm, old);
-        DeleteEditJournal(m_dm, old);
-        QHash<MediaKind, QStringList> replaced;
-        for (const JournalMedia &entry : entries)
-            if (!entry.oldName.isEmpty())
-                replaced[entry.kind] << entry.oldName;
-        QSet<QString> used;
-        for (auto kind = replaced.cbegin(); kind != replaced.cend(); ++kind)
-            used += MediaEntriesInUse(m_dm, kind.key(), kind.value(), old);
-        for (const JournalMedia &entry : entries) {
-            if (entry.oldName.isEmpty() || used.contains(entry.oldName))
-                continue;
-            QString error;
-            if (m_media->inFolders())
-                m_pruned << entry; // removed once the commit made the journal's end final
-            else if (!m_media->remove(entry.kind, entry.oldName, error))
-                throw EditFailure{error};
-        }
-    }
+    PruneEditHistory(m_dm, *m_media, m_edit.session.historySize, m_pruned);
 }
 
 EditReport EditRun::editInsideWork()

@@ -112,6 +112,10 @@ public:
     void renameValue(const ValueRef &ref, const QString &alias);
     // Removes a value: its SKUs, its pair in 宝贝属性, its alias and its pictures.
     void removeValue(const ValueRef &ref);
+    // Adds a seller's own value (a new negative vid) named `name` to a sales property: its pair
+    // in 宝贝属性, its name as an alias, and an SKU for it with every combination of the other
+    // sales properties' values, at the lowest price, quantity 0, no outer id.
+    ValueRef addValue(const QString &pid, const QString &name);
 
     // The columns as they are now.
     QString writeSkuProps() const;
