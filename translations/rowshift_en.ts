@@ -2433,6 +2433,10 @@ Commands:
         <source>已撤销批量编辑 #%1。</source>
         <translation>Batch edit #%1 undone.</translation>
     </message>
+    <message>
+        <source>规格</source>
+        <translation>Variants</translation>
+    </message>
 </context>
 <context>
     <name>TEditCatFrm</name>
@@ -3260,6 +3264,57 @@ Commands:
     <message>
         <source>原因：%1</source>
         <translation>Reason: %1</translation>
+    </message>
+</context>
+<context>
+    <name>VariantRulesBox</name>
+    <message>
+        <source>规则</source>
+        <translation>Rule</translation>
+    </message>
+    <message>
+        <source>规格值（[属性:]值）</source>
+        <translation>Value ([property:]value)</translation>
+    </message>
+    <message>
+        <source>新名称 / 价格或数量（=V +V -V *F）/ 编码格式</source>
+        <translation>New name / price or quantity (=V +V -V *F) / outer id pattern</translation>
+    </message>
+    <message>
+        <source>添加规则</source>
+        <translation>Add rule</translation>
+    </message>
+    <message>
+        <source>删除规则</source>
+        <translation>Remove rule</translation>
+    </message>
+    <message>
+        <source>规则按顺序作用于有规格（SKU）的商品。编码格式中 {code} 为商品的商家编码，{n} 为规格序号，{values} 为规格的值名称。</source>
+        <translation>The rules apply in order to the items with variants (SKUs). In the outer id pattern {code} is the item&apos;s outer id, {n} the SKU&apos;s number, {values} the names of its values.</translation>
+    </message>
+    <message>
+        <source>值改名</source>
+        <translation>Rename value</translation>
+    </message>
+    <message>
+        <source>删除值</source>
+        <translation>Remove value</translation>
+    </message>
+    <message>
+        <source>值的价格</source>
+        <translation>Price of a value</translation>
+    </message>
+    <message>
+        <source>值的数量</source>
+        <translation>Quantity of a value</translation>
+    </message>
+    <message>
+        <source>规格商家编码</source>
+        <translation>SKU outer ids</translation>
+    </message>
+    <message>
+        <source>规格规则第 %1 行无效</source>
+        <translation>Variant rule in row %1 is not valid</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "TBatchEditFrm.h"
 
 #include "TProgressFrm.h"
+#include "batch_edit/variant_rules_box.h"
 #include "jobs/job_window.h"
 #include "category_tree.h"
 #include "file_dialogs.h"
@@ -124,6 +125,8 @@ TBatchEditFrm::TBatchEditFrm(TMainFrm &main, qint64 cID, const QString &category
     pgcEdit->addTab(buildTitlesPage(), tr("标题和编码"));
     pgcEdit->addTab(buildDescriptionsPage(), tr("描述"));
     pgcEdit->addTab(buildPicturesPage(), tr("图片"));
+    variantRules = new VariantRulesBox;
+    pgcEdit->addTab(variantRules, tr("规格"));
 
     tblPreview = named(new QTableWidget(0, 4), "tblPreview");
     tblPreview->setHorizontalHeaderLabels({tr("商品"), tr("操作"), tr("修改前"), tr("修改后")});
@@ -366,7 +369,7 @@ void TBatchEditFrm::showReport(const EditReport &report, bool dryRun)
         for (int column = 0; column < cells.size(); ++column)
             tblPreview->setItem(i, column, new QTableWidgetItem(cells[column]));
     }
-    const QList<EditOperation> operations = choices().operations();
+    const QList<EditOperation> &operations = m_operations;
     QStringList lines;
     for (int k = 0; k < operations.size() && k < report.changedByOperation.size(); ++k)
         lines << tr("%1：%2 个商品").arg(operations[k].label()).arg(report.changedByOperation[k]);
@@ -389,6 +392,12 @@ void TBatchEditFrm::run(bool dryRun)
     edit.scope.withSubcategories = chkWithSub->isChecked();
     edit.scope.tickedOnly = chkTicked->isChecked();
     edit.operations = choices().operations();
+    QString ruleError;
+    if (!variantRules->operations(edit.operations, ruleError)) {
+        MessageBoxes::error(this, windowTitle(), ruleError);
+        return;
+    }
+    m_operations = edit.operations;
     if (edit.operations.isEmpty()) {
         MessageBoxes::inform(this, windowTitle(), tr("请先设置至少一项编辑操作。"));
         return;

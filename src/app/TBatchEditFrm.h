@@ -15,6 +15,7 @@ class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class TMainFrm;
+class VariantRulesBox;
 struct EditReport;
 
 // 编辑 → 批量编辑…: rules for prices and quantities, titles, descriptions and pictures of the
@@ -71,6 +72,8 @@ public:
     // 图片
     QCheckBox *chkRenamePictures = nullptr;
     QTableWidget *tblPicturePairs = nullptr;
+    // 规格
+    VariantRulesBox *variantRules = nullptr;
     // 预览
     QTableWidget *tblPreview = nullptr;
     QLabel *lblSummary = nullptr;
@@ -102,6 +105,7 @@ private:
 
     TMainFrm &m_main;
     qint64 m_cID;
+    QList<EditOperation> m_operations; // of the last preview or edit
 };
 
 // Adds 批量编辑… and its command to the main window's 编辑 menu.
