@@ -712,12 +712,21 @@ void TestCli::copyStoreMovesTheWholeCatalog()
     }
     QVERIFY2(mediaFiles > 30, qPrintable(QString::number(mediaFiles))); // pictures and description files went with the rows
 
-    // into a catalog that holds categories: refused, nothing changed
+    // into a catalog that holds categories: refused, nothing changed (opening a catalog file passes
+    // it through its write-ahead log and back, which counts a change in the file's header: bytes
+    // 24-27 and 92-95; the pages are what must stay)
+    const auto pages = [](QByteArray file) {
+        if (file.size() >= 96) {
+            file.replace(24, 4, QByteArray(4, '\0'));
+            file.replace(92, 4, QByteArray(4, '\0'));
+        }
+        return file;
+    };
     const QByteArray before = TestFiles::read(fileCatalog);
     r = run({QStringLiteral("--home"), source.path(), QStringLiteral("copy-store"), QStringLiteral("--to"), fileCatalog});
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.err.contains(QStringLiteral("只能复制到空的数据库中")));
-    QCOMPARE(TestFiles::read(fileCatalog), before);
+    QCOMPARE(pages(TestFiles::read(fileCatalog)), pages(before));
 }
 
 // A server catalog set up while clients kept descriptions and pictures in their homes gets them

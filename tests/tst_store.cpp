@@ -33,6 +33,7 @@ private slots:
     void catalogCopyIsWholeOrAbsent();
     void mediaEntriesKnowTheirSize();
     void secondConnectionSharesCatalogAndKeys();
+    void catalogFileIsReadBesideAWriterAndClosesWhole();
     void connectionStrings_data();
     void connectionStrings();
     void connectionStringMistakes_data();
@@ -497,6 +498,63 @@ void TestStore::serverFailuresAreNamed()
     QVERIFY(!BringUpSource(dm, serverSource(change), error));
     QVERIFY2(error.contains(message), qPrintable(error));
     QVERIFY(error.startsWith(QStringLiteral("打开数据库失败，错误信息：")));
+}
+
+// The window reads a catalog file while a job writes to it: neither waits for the other, and once
+// both are closed the file alone is the catalog again. A file that is refused is left untouched.
+void TestStore::catalogFileIsReadBesideAWriterAndClosesWhole()
+{
+    SKIP_ON_SERVER("the journal of a catalog file");
+    TempHome home;
+    const QString path = home.home().databasePath();
+    QString error;
+    QVERIFY2(home.home().ensureRoot(&error), qPrintable(error));
+    const auto journalMode = [](TDm &dm) { return dm.scalar(QStringLiteral("PRAGMA journal_mode")).toString(); };
+    {
+        TDm window;
+        QVERIFY2(BringUpStore(window, path, error), qPrintable(error));
+        QCOMPARE(journalMode(window), QStringLiteral("wal"));
+        InsertCategory(window, QStringLiteral("a"), QString(), 0, 1, true);
+        TDm job;
+        QVERIFY2(ConnectDatabase(job, window.connectionString(), error), qPrintable(error));
+        job.exec(QStringLiteral("PRAGMA busy_timeout = 0")); // a wait would show as a failure
+        window.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+
+        // the window stands in the middle of its rows while the job writes and commits
+        QSqlQuery reading(window.Adc());
+        QVERIFY(reading.exec(QStringLiteral("select cName from Category")) && reading.next());
+        QVERIFY(job.beginWork(&error));
+        InsertCategory(job, QStringLiteral("b"), QString(), 0, 1, true);
+        QCOMPARE(count(window, QStringLiteral("select count(*) from Category")), 1);
+        QVERIFY2(job.commitWork(&error), qPrintable(error));
+        QVERIFY(!reading.next()); // its own rows, as they were when it began
+        reading.finish();
+        QCOMPARE(count(window, QStringLiteral("select count(*) from Category")), 2);
+        window.dropStatements();
+    }
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    QVERIFY(!QFile::exists(path + QStringLiteral("-shm")));
+    const QByteArray header = TestFiles::read(path).left(20);
+    QCOMPARE(int(header.at(18)), 1); // the rollback journal's file format again
+    QCOMPARE(int(header.at(19)), 1);
+
+    // another program's file is refused as it was
+    const QString foreign = home.path(QStringLiteral("notes.db"));
+    {
+        TDm other;
+        QVERIFY2(CreateDatabase(foreign, error), qPrintable(error));
+        QVERIFY2(ConnectDatabase(other, DatabaseConnectionString(foreign), error), qPrintable(error));
+        other.exec(QStringLiteral("create table category(id integer, title text)"));
+        other.AdqExec().finish();
+    }
+    const QByteArray before = TestFiles::read(foreign);
+    TDm dm;
+    QVERIFY2(ConnectDatabase(dm, DatabaseConnectionString(foreign), error), qPrintable(error));
+    QString detail;
+    QCOMPARE(InspectCatalog(dm, detail), CatalogContents::Foreign);
+    dm.close();
+    QCOMPARE(TestFiles::read(foreign), before);
+    QVERIFY(!QFile::exists(foreign + QStringLiteral("-wal")));
 }
 
 void TestStore::foreignTableIsRefused()

@@ -878,6 +878,14 @@ Commands:
         <source>注意：%1 个文字中的空字符（U+0000）无法存入服务器数据库，已去掉</source>
         <translation>Note: %1 text(s) held NUL characters (U+0000), which a server database cannot hold; they were left out</translation>
     </message>
+    <message>
+        <source>  export、export-tree、convert 的 --fit-pictures：
+                             导出的图片按目标平台的要求调整（转为 JPEG、缩小尺寸或文件大小），图片库中的原图不变
+</source>
+        <translation>  --fit-pictures of export, export-tree, convert:
+                             fit the exported pictures to the target marketplace (to JPEG, smaller dimensions or file size); the picture store keeps the originals
+</translation>
+    </message>
 </context>
 <context>
     <name>ConnectionString</name>
@@ -1279,6 +1287,22 @@ Commands:
     <message>
         <source>未写入任何文件</source>
         <translation>no file was written</translation>
+    </message>
+    <message>
+        <source>……还有%1张</source>
+        <translation>… and %1 more</translation>
+    </message>
+    <message>
+        <source>%1张图片已调整以符合目标平台要求（图片库中的原图不变）：</source>
+        <translation>%1 picture(s) were fitted to the target marketplace (the originals in the picture store are unchanged):</translation>
+    </message>
+    <message>
+        <source>%1张图片无法调整，按原样导出：</source>
+        <translation>%1 picture(s) could not be fitted and were exported as they are:</translation>
+    </message>
+    <message>
+        <source>正在调整图片以符合目标平台要求……</source>
+        <translation>Fitting the pictures to the target marketplace…</translation>
     </message>
 </context>
 <context>
@@ -1818,6 +1842,41 @@ Commands:
     <message>
         <source>缺少图片</source>
         <translation>Missing pictures</translation>
+    </message>
+</context>
+<context>
+    <name>Pictures</name>
+    <message>
+        <source>无法写成 %1</source>
+        <translation>cannot be written as %1</translation>
+    </message>
+    <message>
+        <source>%1：无需调整</source>
+        <translation>%1: fits as it is</translation>
+    </message>
+    <message>
+        <source>%1：无法解码，未调整（%2）</source>
+        <translation>%1: does not decode, left as it is (%2)</translation>
+    </message>
+    <message>
+        <source>%1：缩小后仍超过大小上限，未调整</source>
+        <translation>%1: still over the size limit when scaled down, left as it is</translation>
+    </message>
+    <message>
+        <source>%1 → %2 像素</source>
+        <translation>%1 → %2 pixels</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1：调整后无法写入（%2）</source>
+        <translation>%1: fitted but could not be written (%2)</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>
@@ -2642,6 +2701,14 @@ Commands:
     <message>
         <source>店铺名称：</source>
         <translation>Shop name:</translation>
+    </message>
+    <message>
+        <source>调整图片以符合目标平台要求</source>
+        <translation>Fit pictures to the target marketplace</translation>
+    </message>
+    <message>
+        <source>导出的图片转为目标平台接受的格式，并缩小到它的尺寸和文件大小上限以内；图片库中的原图不变</source>
+        <translation>Exported pictures are converted to a format the marketplace takes and scaled within its dimension and file size limits; the picture store keeps the originals</translation>
     </message>
 </context>
 <context>

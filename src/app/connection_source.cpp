@@ -141,10 +141,13 @@ bool SwitchDatabase(TDm &dm, const QString &connection, QString &error)
     if (!bringUp(connection, error))
         return false;
     const QString previous = CurrentConnection(dm);
-    if (ConnectDatabase(dm, connection, error))
+    if (ConnectDatabase(dm, connection, error)) {
+        dm.useWriteAheadLog();
         return true;
+    }
     QString ignored;
-    ConnectDatabase(dm, previous, ignored);
+    if (ConnectDatabase(dm, previous, ignored))
+        dm.useWriteAheadLog();
     return false;
 }
 

@@ -5,9 +5,9 @@
 
 class MediaStore;
 
-// The kind of a picture as its first bytes say, without decoding it. Rowshift's core stays
-// free of Qt Gui (rowshift-cli links none), and the rules need only the format and the byte
-// size, which the signature and the store give.
+// The kind of a picture as its first bytes say, without decoding it: a check reads thousands
+// of pictures, and the rules need only the format and the byte size, which the signature and
+// the store give.
 enum class PictureFormat { Missing, Jpeg, Gif, Png, Bmp, Webp, Unknown };
 
 PictureFormat PictureFormatOfHeader(const QByteArray &head);

@@ -64,8 +64,10 @@ struct ExportRunResult
 // Writes every ExFile row with the given format, all rows of its category. An existing file
 // is touched only after askOverwrite answered; "all" answers hold for the rest of the run.
 // A failed file asks through messages.question whether to go on. productFile: for Shopify and WooCommerce.
+// fitPictures: the exported pictures are fitted to the format's marketplace.
 ExportRunResult ExportFileList(TDm &dm, const Home &home, int format, MessageSink &messages,
-                               const ExportRunProgress &progress, const ProductFileSettings &productFile = {});
+                               const ExportRunProgress &progress, const ProductFileSettings &productFile = {},
+                               bool fitPictures = false);
 
 // Texts of the run's questions.
 QString ExistingExportFileQuestion(const QString &path);

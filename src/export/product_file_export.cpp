@@ -1,6 +1,7 @@
 #include "product_file_export.h"
 
 #include "export_layouts.h"
+#include "exported_picture_fitting.h"
 #include "file_before_export.h"
 #include "product_item.h"
 #include "product_variants.h"
@@ -75,6 +76,8 @@ public:
                 return WriteStatus::FileError;
             }
         }
+        if (m_job.fitPictures)
+            FitExportedPictures(m_exported, m_job.format, m_progress, m_shortfall);
         m_shortfall.picturesWithoutAddress = m_job.productFile.imageBaseUrl.trimmed().isEmpty();
         return WriteStatus::Written;
     }
@@ -137,6 +140,7 @@ private:
             return fileName;
         m_copied.insert(fileName);
         const QString target = m_job.pictureDir + QLatin1Char('/') + fileName;
+        m_exported << target;
         const QString entry = m_media->pictureEntryName(rowValue);
         if (entry.isEmpty()) {
             ++m_shortfall.missingPictures;
@@ -211,6 +215,7 @@ private:
     std::shared_ptr<const MediaStore> m_media;
     std::unique_ptr<CopyQueue> m_copies;
     QSet<QString> m_copied;
+    QStringList m_exported; // the paths of the pictures copied
     ExportShortfall m_shortfall;
     RowProgress m_rowProgress{m_progress};
 };

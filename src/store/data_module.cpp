@@ -65,15 +65,43 @@ TDm::TDm()
 
 TDm::~TDm()
 {
-    delete m_exec;
-    m_exec = nullptr;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (db.isOpen())
-            db.close();
-    }
+    close();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void TDm::useWriteAheadLog()
+{
+    QSqlDatabase db = Adc();
+    if (!db.isOpen() || onServer())
+        return;
+    QSqlQuery q(db);
+    // Another running copy that still reads the file in its rollback journal keeps it so: the
+    // catalog works either way, only less smoothly beside a job.
+    if (q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next()
+        && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        m_switchedToWal = true;
+}
+
+void TDm::close()
+{
+    dropStatements();
+    QSqlDatabase db = Adc();
+    if (!db.isOpen())
+        return;
+    if (m_switchedToWal && !onServer()) {
+        QSqlQuery q(db);
+        // Only the last connection to the file can leave the log; the others do not wait for it.
+        q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+        if (q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next()
+            && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+            q.finish();
+            q.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        }
+        q.finish();
+    }
+    m_switchedToWal = false;
+    db.close();
 }
 
 QSqlDatabase TDm::Adc() const
@@ -362,12 +390,7 @@ QString serverConnectOptions(const ConnectionFields &p)
 bool ConnectDatabase(TDm &dm, const QString &connectionString, QString &error)
 {
     const ConnectionFields p = ParseConnectionFields(connectionString);
-    dm.dropStatements(); // statements made on the old connection die with it
-    {
-        QSqlDatabase old = dm.Adc();
-        if (old.isOpen())
-            old.close();
-    }
+    dm.close(); // statements made on the old connection die with it
     error = ConnectionFieldsProblem(p);
     if (!error.isEmpty())
         return false;
@@ -639,8 +662,10 @@ bool prepareTables(TDm &dm, QString &error)
     if (!ExpectedTables(names, error) || !CreateMissingTables(dm, names, error))
         return false;
     QString detail;
-    if (MigrateSchema(dm, detail))
+    if (MigrateSchema(dm, detail)) {
+        dm.useWriteAheadLog();
         return true;
+    }
     error = QuestionErrorText(QCoreApplication::translate("Store", "更新数据库结构失败，错误信息："), detail);
     return false;
 }

@@ -52,6 +52,13 @@ public:
     // Forgets the statement object; called when the connection is replaced.
     void dropStatements();
 
+    // A catalog file is written with a write-ahead log, so that the window reads its pages while a
+    // job commits beside it. Only a file accepted as a catalog is switched; closing puts it back
+    // into its rollback journal, so that the file alone is the whole catalog again.
+    void useWriteAheadLog();
+    // Closes the connection, putting back the journal of a file this connection switched.
+    void close();
+
     // Runs one statement on AdqExec with bound values; throws StoreError on failure.
     QSqlQuery &exec(const QString &sql, const QVariantList &values = {});
     // Runs a select on AdqExec and returns the first column of the first row (null when none).
@@ -84,6 +91,7 @@ private:
     QString m_connectionString;
     QSqlQuery *m_exec = nullptr;
     int m_workDepth = 0;
+    bool m_switchedToWal = false;
 };
 
 // Failures of store statements. Operations with a success flag catch it and return its text.

@@ -265,7 +265,8 @@ QList<qint64> ServerWatch::backendsLocking(const QString &table, int timeoutMs, 
             backends.clear();
             for (const QVariant &pid : m_dm.column(
                      QStringLiteral("select distinct l.pid from pg_locks l join pg_class c on c.oid = l.relation"
-                                    " where c.relname = ? and l.pid <> pg_backend_pid() and l.granted"),
+                                    " where c.relname = ? and l.pid <> pg_backend_pid() and l.granted"
+                                    " and l.mode <> 'AccessShareLock'"),
                      {table.toLower()}))
                 backends << pid.toLongLong();
             if (backends.size() < atLeast)

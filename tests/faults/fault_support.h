@@ -100,7 +100,7 @@ public:
     explicit ServerWatch(const QString &source);
     bool isOpen() const { return m_open; }
     QString error() const { return m_error; }
-    // The server processes of other connections that hold a lock on the table (the catalog's name
+    // The server processes of other connections that hold a write lock on the table (the catalog's name
     // of it, any case); waits up to timeoutMs for atLeast of them and is empty when none came.
     QList<qint64> backendsLocking(const QString &table, int timeoutMs, int atLeast = 1);
     // Ends another connection as a server restart or a cut network does; true when it was ended.

@@ -84,7 +84,9 @@ QStringList writesOutsideTheirFolders(const QMap<QString, QByteArray> &before, c
             continue;
         }
         const QStringList parts = file.split(QLatin1Char('/'));
-        const bool store = file == QLatin1String("home/Data.db")
+        // the catalog file and, while it is open, its write-ahead log
+        const bool store = file == QLatin1String("home/Data.db") || file == QLatin1String("home/Data.db-wal")
+            || file == QLatin1String("home/Data.db-shm")
             || (parts.size() == 3 && parts[0] == QLatin1String("home")
                 && (parts[1] == QLatin1String("images") || parts[1] == QLatin1String("desc")));
         const bool exported = parts.size() >= 2 && parts.size() <= 3 && parts[0] == exportFolder;

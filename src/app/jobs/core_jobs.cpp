@@ -27,10 +27,12 @@ Job ExportCategoryJob(const Home &home, const ExportOptions &options, ExportResu
     };
 }
 
-Job ExportListJob(const Home &home, int format, const ProductFileSettings &productFile, ExportRunResult &result)
+Job ExportListJob(const Home &home, int format, const ProductFileSettings &productFile, ExportRunResult &result,
+                  bool fitPictures)
 {
-    return [&home, format, productFile, &result](JobContext &job) {
-        result = ExportFileList(job.dm, home, format, job.messages, {&job.files, &job.records}, productFile);
+    return [&home, format, productFile, &result, fitPictures](JobContext &job) {
+        result = ExportFileList(job.dm, home, format, job.messages, {&job.files, &job.records}, productFile,
+                                fitPictures);
         return Outcome<>::done();
     };
 }
