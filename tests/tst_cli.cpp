@@ -90,6 +90,7 @@ private slots:
     void languageOfTheTexts_data();
     void languageOfTheTexts();
     void importPrintsTheTargetCategory();
+    void importsAProductFileFromAbroad();
     void interruptCancelsTheImport();
     void convertEveryExampleToEveryLayoutAndBack_data();
     void convertEveryExampleToEveryLayoutAndBack();
@@ -245,6 +246,33 @@ void TestCli::importPrintsTheTargetCategory()
     QCOMPARE(again.out.trimmed(), QStringLiteral("1"));
     const Result after = run({QStringLiteral("--home"), home.path(), QStringLiteral("categories")});
     QCOMPARE(after.out.section(QLatin1Char('\t'), 3, 4), QStringLiteral("5\t数码"));
+}
+
+// A WooCommerce file is known by its header; a faulty one names its row, exits 1 and adds nothing.
+void TestCli::importsAProductFileFromAbroad()
+{
+    TempHome home;
+    const QString good = home.path(QStringLiteral("in/茶.csv"));
+    QVERIFY(TestFiles::write(good, "ID,Type,SKU,Name,Description,Stock,Regular price,Images,Parent,Attribute 1 name,"
+                                   "Attribute 1 value(s)\r\n"
+                                   ",variable,TEA,绿茶,<p>明前</p>,,,,,重量,\"50g, 100g\"\r\n"
+                                   ",variation,TEA-50,,,3,12.5,,TEA,重量,50g\r\n"
+                                   ",variation,TEA-100,,,1,20,,TEA,重量,100g\r\n"
+                                   ",simple,CUP,茶杯,,7,30,,,,\r\n"));
+    const Result r = run({QStringLiteral("--home"), home.path(), QStringLiteral("import"), good});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out.trimmed(), QStringLiteral("1"));
+    const Result shown = run({QStringLiteral("--home"), home.path(), QStringLiteral("show"), QStringLiteral("1")});
+    QVERIFY2(shown.out.contains(QStringLiteral("重量")) && shown.out.contains(QStringLiteral("TEA-100")), qPrintable(shown.out));
+
+    const QString bad = home.path(QStringLiteral("in/坏.csv"));
+    QVERIFY(TestFiles::write(bad, "Handle,Title,Variant Price\r\na,杯子,10\r\nb,盘子,\"1,000\"\r\n"));
+    const Result refused = run({QStringLiteral("--home"), home.path(), QStringLiteral("import"), bad, QStringLiteral("--from"),
+                                QStringLiteral("shopify")});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("坏.csv：第3行：价格“1,000”不是数字")), qPrintable(refused.err));
+    const Result list = run({QStringLiteral("--home"), home.path(), QStringLiteral("categories")});
+    QCOMPARE(list.out.count(QLatin1Char('\n')), 1);
 }
 
 // True once the process has the file open (it then has passed its start-up).

@@ -797,13 +797,21 @@
         <translation> (rowshift-cli check %1 --for %2 lists them)</translation>
     </message>
     <message>
+        <source>注意：%1 个文字中的空字符（U+0000）无法存入服务器数据库，已去掉</source>
+        <translation>Note: %1 text(s) held NUL characters (U+0000), which a server database cannot hold; they were left out</translation>
+    </message>
+    <message>
+        <source>--from 只能是 taobao、paipai、shopify 或 woocommerce</source>
+        <translation>--from must be taobao, paipai, shopify or woocommerce</translation>
+    </message>
+    <message>
         <source>用法：rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]
   --db CONN                  使用数据库服务器上的目录，例如
                              Driver=QPSQL;Host=H;Port=5432;Database=D;User=U;SslMode=require
                              （也可用环境变量 ROWSHIFT_DB；密码来自 PGPASSWORD 或 ~/.pgpass）
 命令：
   categories                 列出所有分类
-  import FILE [--from taobao|paipai] [--pictures DIR] [--into CID [--rename]]
+  import FILE [--from taobao|paipai|shopify|woocommerce] [--pictures DIR] [--into CID [--rename]]
                              导入一个CSV文件，输出目标分类编号
   import-dir DIR [--from taobao|paipai] [--range all|main|sub] [--prefix P] [--suffix S]
              [--pictures same|images|none|DIR] [--into CID [--rename]]
@@ -835,48 +843,7 @@
                              从另一个数据库把全部数据复制到当前的空数据库
   upload-media               把主目录 desc/ 和 images/ 中服务器数据库（--db）还没有的文件上传到服务器
 </source>
-        <translation>Usage: rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]
-  --db CONN                  use a catalog on a database server, e.g.
-                             Driver=QPSQL;Host=H;Port=5432;Database=D;User=U;SslMode=require
-                             (or the environment variable ROWSHIFT_DB; the password comes from PGPASSWORD or ~/.pgpass)
-Commands:
-  categories                 List all categories
-  import FILE [--from taobao|paipai] [--pictures DIR] [--into CID [--rename]]
-                             Import one CSV file, print the target category ID
-  import-dir DIR [--from taobao|paipai] [--range all|main|sub] [--prefix P] [--suffix S]
-             [--pictures same|images|none|DIR] [--into CID [--rename]]
-                             Import a whole folder
-  export CID --to tb4|tb5|paipai|generic|shopify|woocommerce -o FILE [--ticked]
-             [--pictures same|images|none] [--existing overwrite|merge|fail] [--no-check]
-             [--image-base-url URL] [--vendor NAME] [--handles title|code]
-                             Export one category (checks the items first and says how many problems on stderr)
-  export-tree CID[,CID...] --to tb4|tb5|paipai|generic|shopify|woocommerce -o DIR
-             [--range all|main|sub] [--prefix P] [--suffix S] [--pictures same|images|none|DIR]
-             [--existing overwrite|merge|ignore|fail] [--image-base-url URL] [--vendor NAME]
-             [--handles title|code]
-                             Export several categories (with subcategories) to a folder
-  convert FILE --to tb4|tb5|paipai|shopify|woocommerce -o OUT [--from taobao|paipai]
-             [--pictures DIR] [--image-base-url URL] [--vendor NAME] [--handles title|code]
-             [--no-check]
-                             Convert one file to another format
-  Shopify/WooCommerce:       --image-base-url the address prefix of the uploaded pictures, --vendor the shop&apos;s name,
-                             --handles code makes handles from the outer ids (商家编码)
-  edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
-                             Batch edit items (rowshift-cli edit --help lists the operations)
-  check CID[,CID...] --for taobao4|taobao5|paipai [--ticked]
-                             Check the items against the target layout, one line per problem; exit code 1 on errors
-  undo-edit [EDIT_ID]        Undo one batch edit (the latest by default)
-  edits                      List the latest batch edits: id, time, computer/user, scope, summary
-  show ITEM                  Show one item with its variants (properties, value names, price, quantity and outer id of each SKU)
-  copy-store --to CONN|FILE  Copy everything (categories, items, descriptions, pictures) into another, empty database
-  copy-store --from CONN|FILE
-                             Copy everything from another database into the current, empty one
-  upload-media               Upload the files of the home&apos;s desc/ and images/ that the server catalog (--db) lacks
-</translation>
-    </message>
-    <message>
-        <source>注意：%1 个文字中的空字符（U+0000）无法存入服务器数据库，已去掉</source>
-        <translation>Note: %1 text(s) held NUL characters (U+0000), which a server database cannot hold; they were left out</translation>
+        <translation>Usage: rowshift-cli [--home DIR] </translation>
     </message>
     <message>
         <source>  export、export-tree、convert 的 --fit-pictures：
@@ -1443,6 +1410,54 @@ Commands:
     <message>
         <source>宝贝主图超过5张：没有存放第6张主图“%1”的图片列</source>
         <translation>More than 5 main pictures: there is no picture column for the 6th, &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>价格“%1”不是数字（不能带货币符号或千位分隔符）</source>
+        <translation>price “%1” is not a number (no currency signs or thousands separators)</translation>
+    </message>
+    <message>
+        <source>库存“%1”不是整数</source>
+        <translation>stock “%1” is not a whole number</translation>
+    </message>
+    <message>
+        <source>第%1行：%2</source>
+        <translation>Row %1: %2</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>标题行不是%1商品文件的标题行（Shopify要有Handle和Title列，WooCommerce要有Type、SKU、Name和Parent列）</source>
+        <translation>the header is not that of a %1 product file (Shopify needs the columns Handle and Title, WooCommerce Type, SKU, Name and Parent)</translation>
+    </message>
+    <message>
+        <source>选项超过三个：Shopify的商品最多有Option1到Option3</source>
+        <translation>more than three options: a Shopify product has Option1 to Option3 at most</translation>
+    </message>
+    <message>
+        <source>Handle为空</source>
+        <translation>the Handle is empty</translation>
+    </message>
+    <message>
+        <source>Handle在商品中途改变：“%1”的行被其他商品的行隔开，同一商品的行必须连在一起</source>
+        <translation>the Handle changes in the middle of a product: the rows of “%1” are split by another product's rows; a product's rows must stay together</translation>
+    </message>
+    <message>
+        <source>变体行出现在商品行之前：Handle“%1”的第一行没有Title</source>
+        <translation>a variant row comes before its product row: the first row of Handle “%1” has no Title</translation>
+    </message>
+    <message>
+        <source>变体没有父商品（Parent为空）</source>
+        <translation>the variation has no parent (Parent is empty)</translation>
+    </message>
+    <message>
+        <source>变体的父商品“%1”不在文件中</source>
+        <translation>the variation's parent “%1” is not in the file</translation>
+    </message>
+    <message>
+        <source>变体的属性“%1”不是父商品“%2”的属性</source>
+        <translation>the variation's attribute “%1” is not an attribute of its parent “%2”</translation>
     </message>
 </context>
 <context>
@@ -2891,6 +2906,10 @@ Commands:
             <numerusform>Import finished: %n item imported.</numerusform>
             <numerusform>Import finished: %n items imported.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>文件格式：</source>
+        <translation>File layout:</translation>
     </message>
 </context>
 <context>

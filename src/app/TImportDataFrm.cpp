@@ -12,6 +12,7 @@
 #include "jobs/core_jobs.h"
 #include "jobs/job_window.h"
 
+#include "import/abroad_items.h"
 #include "import/directory_import.h"
 #include "import/single_import.h"
 #include "store/data_module.h"
@@ -105,6 +106,9 @@ QWidget *TImportDataFrm::buildFilePage()
 {
     auto *page = new QWidget;
     btnImFile = new ButtonEdit(QStringLiteral("btnImFile"), page);
+    cbbImFile_Source = named(new QComboBox(page), "cbbImFile_Source");
+    cbbImFile_Source->addItems({m_formatCode == FormatPaipai ? tr("拍拍助理") : tr("淘宝助理"), QStringLiteral("Shopify"),
+                                QStringLiteral("WooCommerce")});
     chkImFile_ImageCheck = named(new QCheckBox(tr("导入图片"), page), "chkImFile_ImageCheck");
     btnImFile_ImageDir = new ButtonEdit(QStringLiteral("btnImFile_ImageDir"), page);
 
@@ -125,6 +129,10 @@ QWidget *TImportDataFrm::buildFilePage()
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(tr("第一步：导入文件名"), page));
     layout->addWidget(btnImFile);
+    auto *source = new QHBoxLayout;
+    source->addWidget(new QLabel(tr("文件格式："), page));
+    source->addWidget(cbbImFile_Source, 1);
+    layout->addLayout(source);
     layout->addWidget(chkImFile_ImageCheck);
     layout->addWidget(btnImFile_ImageDir);
     layout->addWidget(target);
@@ -352,12 +360,24 @@ void TImportDataFrm::browseFile()
 void TImportDataFrm::fillPictureFolderFor(const QString &file)
 {
     m_pictureFolderEdited = false;
+    // a product file from abroad shows by its header
+    const int abroad = AbroadLayoutOfFile(file);
+    cbbImFile_Source->setCurrentIndex(abroad == FormatShopify ? 1 : abroad == FormatWooCommerce ? 2 : 0);
     // Only a folder that exists is proposed: without one the pictures stay unticked.
     const QString sameName = PathWithoutFileExtension(file);
     const QString images = QFileInfo(file).absolutePath() + QStringLiteral("/images");
     const QString folder = QFileInfo(sameName).isDir() ? sameName : QFileInfo(images).isDir() ? images : QString();
     btnImFile_ImageDir->setText(native(folder));
     chkImFile_ImageCheck->setChecked(!folder.isEmpty());
+}
+
+int TImportDataFrm::chosenFileFormat() const
+{
+    switch (cbbImFile_Source->currentIndex()) {
+    case 1: return FormatShopify;
+    case 2: return FormatWooCommerce;
+    default: return m_formatCode;
+    }
 }
 
 void TImportDataFrm::browseFolder(ButtonEdit *box)
@@ -431,7 +451,7 @@ void TImportDataFrm::importFile()
 {
     SingleImportOptions options;
     options.filePath = btnImFile->text().trimmed();
-    options.formatCode = m_formatCode;
+    options.formatCode = chosenFileFormat();
     options.target.useExisting = rbImFile_CatExi->isChecked();
     if (options.target.useExisting) {
         const TObjCat chosen = ComboCategory(cbbImFile_CatExi, cbbImFile_CatExi->currentIndex());
@@ -448,7 +468,8 @@ void TImportDataFrm::importFile()
     m_itemsBefore = catalogItems();
     const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ImportFileJob(home, options, target),
                                              {nullptr, &progress, nullptr});
-    m_formatCode = options.formatCode;
+    if (chosenFileFormat() == m_formatCode)
+        m_formatCode = options.formatCode;
     if (target > 0)
         m_targetId = target;
     finishRun(outcome, target);

@@ -49,6 +49,8 @@ public:
     QTabWidget *pgcImport = nullptr;
     // single file
     ButtonEdit *btnImFile = nullptr;
+    // the file's layout: the dialog's own (Taobao or Paipai), Shopify or WooCommerce
+    QComboBox *cbbImFile_Source = nullptr;
     QCheckBox *chkImFile_ImageCheck = nullptr;
     ButtonEdit *btnImFile_ImageDir = nullptr;
     QRadioButton *rbImFile_CatNew = nullptr;
@@ -102,6 +104,7 @@ private:
     void browseFile();
     void browseFolder(ButtonEdit *box);
     void fillPictureFolderFor(const QString &file);
+    int chosenFileFormat() const;
 
     bool checkFilePage();
     bool checkExistingChoice(QRadioButton *existing, QComboBox *list);

@@ -22,7 +22,7 @@ QString usage()
         "                             （也可用环境变量 ROWSHIFT_DB；密码来自 PGPASSWORD 或 ~/.pgpass）\n"
         "命令：\n"
         "  categories                 列出所有分类\n"
-        "  import FILE [--from taobao|paipai] [--pictures DIR] [--into CID [--rename]]\n"
+        "  import FILE [--from taobao|paipai|shopify|woocommerce] [--pictures DIR] [--into CID [--rename]]\n"
         "                             导入一个CSV文件，输出目标分类编号\n"
         "  import-dir DIR [--from taobao|paipai] [--range all|main|sub] [--prefix P] [--suffix S]\n"
         "             [--pictures same|images|none|DIR] [--into CID [--rename]]\n"

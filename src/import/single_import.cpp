@@ -1,5 +1,6 @@
 #include "single_import.h"
 
+#include "abroad_import.h"
 #include "file_step.h"
 
 #include "base/home.h"
@@ -120,6 +121,8 @@ Outcome<> RunImportWork(TDm &dm, bool keepOnFailure, const std::function<bool()>
 Outcome<> ImportOneFile(TDm &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
                         qint64 &targetId)
 {
+    if (options.formatCode == FormatShopify || options.formatCode == FormatWooCommerce)
+        return ImportAbroadFile(dm, home, options, progress, targetId);
     options.filePath = options.filePath.trimmed();
     options.pictureDir = options.pictureDir.trimmed();
     // The whole import is one unit of work, so that a cancelled import, or a failed one that

@@ -23,7 +23,7 @@ struct ImportTarget
 struct SingleImportOptions
 {
     QString filePath;
-    int formatCode = 1;          // 1 Taobao (becomes 2 for a 5.x file), 3 Paipai
+    int formatCode = 1;          // 1 Taobao (becomes 2 for a 5.x file), 3 Paipai, 5 Shopify, 6 WooCommerce
     ImportTarget target;
     bool importPictures = false;
     QString pictureDir;

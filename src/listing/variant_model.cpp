@@ -332,8 +332,15 @@ private:
 
     void nameProperties()
     {
+        QHash<QString, QString> own;
+        for (const QString &segment : segments(m_texts.propertyNames)) {
+            const QStringView body = withoutSeparator(segment);
+            const qsizetype colon = body.indexOf(u':');
+            if (colon > 0)
+                own.insert(body.left(colon).toString(), body.mid(colon + 1).toString());
+        }
         for (Property &property : p.properties)
-            property.name = m_names.nameOf(property.pid);
+            property.name = own.value(property.pid, m_names.nameOf(property.pid));
     }
 
     Product &p;

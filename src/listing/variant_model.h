@@ -25,6 +25,7 @@ struct ListingTexts
     QString inputPids;      // 用户输入ID串: pid,pid,…
     QString inputValues;    // 用户输入名值对: value,value,… in step with inputPids
     QString picture;        // 新图片: name:kind:pos:pid:vid|url; for a value's picture
+    QString propertyNames;  // pid:name; for properties that have no Taobao id (named_variants.h)
     // The kind digit of a value's picture: 2 in 5.x files, 1 in 4.x rows.
     int valuePictureKind = 2;
 };

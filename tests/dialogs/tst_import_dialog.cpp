@@ -84,6 +84,7 @@ private slots:
     void importsEachExampleFile_data();
     void importsEachExampleFile();
     void importsIntoAnExistingCategory();
+    void importsAProductFileFromAbroad();
     void refusesBeforeImporting_data();
     void refusesBeforeImporting();
     void enablingFollowsTheChoices();
@@ -291,6 +292,36 @@ void TestImportDialog::enablingFollowsTheChoices()
     });
     desk.trigger("actImportTB");
     QCOMPARE(boxes.pendingDialogs(), 0);
+}
+
+// A Shopify file chosen in the Taobao dialog shows as such in the source box and imports as one;
+// the seller may also pick the source by hand.
+void TestImportDialog::importsAProductFileFromAbroad()
+{
+    Desk desk;
+    QVERIFY(desk.start());
+    QTemporaryDir shop;
+    const QString path = shop.path() + QStringLiteral("/上新.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Handle,Title,Body (HTML),Option1 Name,Option1 Value,Variant SKU,Variant Inventory Qty,Variant Price\r\n"
+               "shirt,Shirt,<p>x</p>,Size,S,S-1,2,10\r\nshirt,,,,M,S-2,3,12\r\nmug,Mug,,Title,Default Title,M,1,5\r\n");
+    file.close();
+
+    MessageBoxes::Script boxes;
+    FileDialogs::Script files;
+    files.answer(path);
+    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+        QCOMPARE(dlg.cbbImFile_Source->currentText(), QStringLiteral("淘宝助理"));
+        dlg.btnImFile->clickButton();
+        QCOMPARE(dlg.cbbImFile_Source->currentText(), QStringLiteral("Shopify"));
+        dlg.rbImFile_CatNew->setChecked(true);
+        dlg.cxButton1->click();
+    });
+    desk.trigger("actImportTB");
+    QCOMPARE(boxes.texts(), QStringList{success(2)});
+    const qint64 cID = categoryNamed(desk.store, QStringLiteral("上新"));
+    QCOMPARE(desk.store.count(QStringLiteral("BaseData"), cID), 2);
 }
 
 void TestImportDialog::pictureFolderFollowsATypedFile()
