@@ -678,10 +678,6 @@
         <translation>Edit number</translation>
     </message>
     <message>
-        <source>%1 个图片或描述文件链接到其文件夹之外，未读取。</source>
-        <translation>%1 picture or description file(s) link out of their folder and were not read.</translation>
-    </message>
-    <message>
         <source>目录中没有要导入的CSV文件（只进入名称以“%1”结尾的子目录；--suffix &apos;&apos; 进入所有子目录）：%2</source>
         <translation>The folder holds no CSV file to import (only sub-folders whose names end in “%1” are entered; --suffix &apos;&apos; enters every sub-folder): %2</translation>
     </message>
@@ -770,15 +766,6 @@
     <message>
         <source>没有找到匹配的商品</source>
         <translation>No matching items found</translation>
-    </message>
-    <message>
-        <source>  find TEXT [--category CID] [--price MIN:MAX] [--quantity MIN:MAX]
-                             查找标题、商家编码或SKU编码含有TEXT的商品（含子分类），输出编号、分类和标题
-</source>
-        <translation>  find TEXT [--category CID] [--price MIN:MAX] [--quantity MIN:MAX]
-                             find the items whose title, merchant code or SKU code holds TEXT
-                             (sub-categories included); prints id, category and title
-</translation>
     </message>
     <message>
         <source>--for 只能是 taobao4、taobao5 或 paipai</source>
@@ -877,6 +864,23 @@ Commands:
     <message>
         <source>注意：%1 个文字中的空字符（U+0000）无法存入服务器数据库，已去掉</source>
         <translation>Note: %1 text(s) held NUL characters (U+0000), which a server database cannot hold; they were left out</translation>
+    </message>
+    <message>
+        <source>--for 需要与 --problems 一起使用</source>
+        <translation>--for needs --problems</translation>
+    </message>
+    <message>
+        <source>  find TEXT [--category CID] [--price MIN:MAX] [--quantity MIN:MAX]
+           [--problems [--for taobao4|taobao5|paipai]]
+                             查找标题、商家编码或SKU编码含有TEXT的商品（含子分类），输出编号、分类和标题；
+                             --problems 只列出检查发现问题的商品（默认按 taobao5 检查）
+</source>
+        <translation>  find TEXT [--category CID] [--price MIN:MAX] [--quantity MIN:MAX]
+           [--problems [--for taobao4|taobao5|paipai]]
+                             find the items whose title, merchant code or SKU code holds TEXT
+                             (sub-categories included); prints id, category and title;
+                             --problems lists only the items a check finds a problem in (taobao5 unless --for)
+</translation>
     </message>
 </context>
 <context>
@@ -1420,6 +1424,13 @@ Commands:
         <source>宝贝主图超过5张：没有存放第6张主图“%1”的图片列</source>
         <translation>More than 5 main pictures: there is no picture column for the 6th, &quot;%1&quot;</translation>
     </message>
+    <message numerus="yes">
+        <source>%n 个图片或描述文件链接到其文件夹之外，未读取。</source>
+        <translation>
+            <numerusform>%n picture or description file links out of its folder and was not read.</numerusform>
+            <numerusform>%n picture or description files link out of their folder and were not read.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ItemGridLevel</name>
@@ -1818,6 +1829,14 @@ Commands:
     <message>
         <source>（此数据库没有搜索索引，逐行查找）</source>
         <translation> (this database has no search index: every row is read)</translation>
+    </message>
+    <message>
+        <source>有问题的商品</source>
+        <translation>Items with problems</translation>
+    </message>
+    <message>
+        <source>只显示检查发现问题的商品（按当前视图的格式检查）</source>
+        <translation>Show only the items a check finds a problem in (checked for the layout of the current view)</translation>
     </message>
 </context>
 <context>

@@ -324,6 +324,7 @@ QWidget *TMainFrm::buildItemPanel()
         if (SelectCategory(cID))
             RereadItems(bID);
     });
+    InstallProblemSearch(*this, *search);
     gridLayout->addWidget(search);
     gridLayout->addWidget(groupBy);
     gridLayout->addWidget(m_grid, 1);
