@@ -1107,6 +1107,25 @@ Commands:
     </message>
 </context>
 <context>
+    <name>EmptyCatalogHint</name>
+    <message>
+        <source>还没有商品</source>
+        <translation>No items yet</translation>
+    </message>
+    <message>
+        <source>从导入开始：选择淘宝助理或拍拍助理导出的CSV文件（或包含这些文件的文件夹），或者直接把文件或文件夹拖到这个窗口里。</source>
+        <translation>Start with an import: choose a CSV file written by the Taobao or Paipai assistant (or a folder holding such files), or drop the file or folder onto this window.</translation>
+    </message>
+    <message>
+        <source>导入淘宝助理文件…</source>
+        <translation>Import a Taobao assistant file…</translation>
+    </message>
+    <message>
+        <source>导入拍拍助理文件…</source>
+        <translation>Import a Paipai assistant file…</translation>
+    </message>
+</context>
+<context>
     <name>Export</name>
     <message>
         <source>创建目录失败</source>

@@ -1,6 +1,8 @@
 #include "main_window.h"
 
 #include "check_table.h"
+#include "command_icons.h"
+#include "empty_catalog_hint.h"
 #include "TBatchEditFrm.h"
 
 #include "category_tree_model.h"
@@ -113,6 +115,9 @@ TMainFrm::TMainFrm(TDm &dm, const Home &home, std::unique_ptr<Settings> settings
     buildTray();
     connectCommands();
     EnableImportDrop(*this);
+    ApplyCommandIcons(*this);
+    new EmptyCatalogHint(m_grid, m_categories, m_actions.value(QStringLiteral("actImportTB")),
+                         m_actions.value(QStringLiteral("actImportPP")));
 }
 
 TMainFrm::~TMainFrm() = default;
@@ -181,7 +186,6 @@ void TMainFrm::buildToolBars()
         auto *b = new QToolBar(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setWindowTitle(QString::fromLatin1(name));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setFont(songTypeface(12)); // the four bars share one row
         addToolBar(Qt::TopToolBarArea, b);
         return b;
