@@ -44,24 +44,12 @@
         <translation>All items would get an empty title</translation>
     </message>
     <message>
-        <source>%1 个商品的标题将变为空</source>
-        <translation>%1 items would get an empty title</translation>
-    </message>
-    <message>
         <source>价格或数量将小于零或超出范围，整个编辑未执行：%1%2</source>
         <translation>Price or quantity would be below zero or out of range; nothing was edited: %1%2</translation>
     </message>
     <message>
-        <source> 等 %1 个商品</source>
-        <translation> and others, %1 items in total</translation>
-    </message>
-    <message>
         <source>没有选择任何编辑操作</source>
         <translation>No edit operation selected</translation>
-    </message>
-    <message>
-        <source>（%1 个商品）</source>
-        <translation>(%1 items)</translation>
     </message>
     <message>
         <source>批量编辑已取消，没有任何改动</source>
@@ -192,10 +180,6 @@
         <translation>Cannot undo edit #%1: these items were changed again after it: %2. Nothing was changed.</translation>
     </message>
     <message>
-        <source>%1 个商品在编辑之后已被删除，没有恢复</source>
-        <translation>%1 item(s) were deleted after the edit and were not restored</translation>
-    </message>
-    <message>
         <source>无法撤销编辑 #%1：之后的编辑 %2 又改动了这些商品：%3。请先撤销编辑 #%4。没有任何改动。</source>
         <translation>Cannot undo edit #%1: the later edit(s) %2 changed these items again: %3. Undo edit #%4 first. Nothing was changed.</translation>
     </message>
@@ -246,6 +230,34 @@
     <message>
         <source>规则“%1”的编码不能含有“;”或“:”</source>
         <translation>The outer id of rule “%1” must not contain “;” or “:”</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个商品的标题将变为空</source>
+        <translation>
+            <numerusform>%n item would get an empty title</numerusform>
+            <numerusform>%n items would get an empty title</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> 等 %n 个商品</source>
+        <translation>
+            <numerusform> and others, %n item in total</numerusform>
+            <numerusform> and others, %n items in total</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>（%n 个商品）</source>
+        <translation>
+            <numerusform> (%n item)</numerusform>
+            <numerusform> (%n items)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个商品在编辑之后已被删除，没有恢复</source>
+        <translation>
+            <numerusform>%n item was deleted after the edit and was not restored</numerusform>
+            <numerusform>%n items were deleted after the edit and were not restored</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -365,10 +377,6 @@
     <message>
         <source>警告</source>
         <translation>Warning</translation>
-    </message>
-    <message>
-        <source>检查了 %1 个宝贝：%2 个错误，%3 个警告</source>
-        <translation>Checked %1 items: %2 errors, %3 warnings</translation>
     </message>
     <message>
         <source>宝贝 %1「%2」</source>
@@ -509,6 +517,27 @@
     <message>
         <source>价格 %1 超出拍拍格式的范围（最多 12 位整数、2 位小数）</source>
         <translation>the price %1 does not fit the Paipai layout (at most 12 digits before the point and 2 after it)</translation>
+    </message>
+    <message numerus="yes">
+        <source>检查了 %n 个宝贝：</source>
+        <translation>
+            <numerusform>Checked %n item: </numerusform>
+            <numerusform>Checked %n items: </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个错误，</source>
+        <translation>
+            <numerusform>%n error, </numerusform>
+            <numerusform>%n errors, </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个警告</source>
+        <translation>
+            <numerusform>%n warning</numerusform>
+            <numerusform>%n warnings</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -668,10 +697,6 @@
     <message>
         <source>已上传 %1 个描述文件、%2 张图片</source>
         <translation>Uploaded %1 description files and %2 pictures</translation>
-    </message>
-    <message>
-        <source>注意：%1 个数字字段中的文字（不是数字）无法存入服务器数据库，已留空</source>
-        <translation>Note: %1 texts in number fields (not numbers) cannot be stored in the server database and were left empty</translation>
     </message>
     <message>
         <source>编辑编号</source>
@@ -862,10 +887,6 @@ Commands:
 </translation>
     </message>
     <message>
-        <source>注意：%1 个文字中的空字符（U+0000）无法存入服务器数据库，已去掉</source>
-        <translation>Note: %1 text(s) held NUL characters (U+0000), which a server database cannot hold; they were left out</translation>
-    </message>
-    <message>
         <source>--for 需要与 --problems 一起使用</source>
         <translation>--for needs --problems</translation>
     </message>
@@ -881,6 +902,20 @@ Commands:
                              (sub-categories included); prints id, category and title;
                              --problems lists only the items a check finds a problem in (taobao5 unless --for)
 </translation>
+    </message>
+    <message numerus="yes">
+        <source>注意：%n 个数字字段中的文字（不是数字）无法存入服务器数据库，已留空</source>
+        <translation>
+            <numerusform>Note: %n text in a number field (not a number) cannot be stored in the server database and was left empty</numerusform>
+            <numerusform>Note: %n texts in number fields (not numbers) cannot be stored in the server database and were left empty</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>注意：%n 个文字中的空字符（U+0000）无法存入服务器数据库，已去掉</source>
+        <translation>
+            <numerusform>Note: %n text held NUL characters (U+0000), which a server database cannot hold; they were left out</numerusform>
+            <numerusform>Note: %n texts held NUL characters (U+0000), which a server database cannot hold; they were left out</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1248,14 +1283,6 @@ Commands:
         <translation>The written file has the wrong size.</translation>
     </message>
     <message>
-        <source>%1个宝贝的描述文件不存在，已导出为空描述</source>
-        <translation>%1 item(s) had no description file and were exported with an empty description</translation>
-    </message>
-    <message>
-        <source>%1张图片不在图片库中，没有导出</source>
-        <translation>%1 picture(s) were not in the picture store and were not exported</translation>
-    </message>
-    <message>
         <source>导出成功！</source>
         <translation>Export finished!</translation>
     </message>
@@ -1266,14 +1293,6 @@ Commands:
     <message>
         <source>是否打开导出文件所在的文件夹？</source>
         <translation>Open the folder of the exported file?</translation>
-    </message>
-    <message>
-        <source>%1个宝贝有多个规格（SKU），拍拍格式只导出了商品的价格和总数量</source>
-        <translation>%1 item(s) have several variants (SKUs); the Paipai layout carries only the item price and total quantity</translation>
-    </message>
-    <message>
-        <source>%1个宝贝的规格属性超过三个，第三个以后的属性已合并到第三个选项中</source>
-        <translation>%1 item(s) have more than three variant properties; the third and later were joined into the third option</translation>
     </message>
     <message>
         <source>没有给出图片网址，图片地址一栏为空：上传图片后用图片网址重新导出</source>
@@ -1302,6 +1321,34 @@ Commands:
     <message>
         <source>未写入任何文件</source>
         <translation>no file was written</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个宝贝的描述文件不存在，已导出为空描述</source>
+        <translation>
+            <numerusform>%n item had no description file and was exported with an empty description</numerusform>
+            <numerusform>%n items had no description file and were exported with an empty description</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n张图片不在图片库中，没有导出</source>
+        <translation>
+            <numerusform>%n picture was not in the picture store and was not exported</numerusform>
+            <numerusform>%n pictures were not in the picture store and were not exported</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个宝贝的规格属性超过三个，第三个以后的属性已合并到第三个选项中</source>
+        <translation>
+            <numerusform>%n item has more than three variant properties; the third and later were joined into the third option</numerusform>
+            <numerusform>%n items have more than three variant properties; the third and later were joined into the third option</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个宝贝有多个规格（SKU），拍拍格式只导出了商品的价格和总数量</source>
+        <translation>
+            <numerusform>%n item has several variants (SKUs); the Paipai layout carries only the item price and total quantity</numerusform>
+            <numerusform>%n items have several variants (SKUs); the Paipai layout carries only the item price and total quantity</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2277,18 +2324,6 @@ Commands:
         <translation>Rename pictures (also renames the picture files)</translation>
     </message>
     <message>
-        <source>%1：%2 个商品</source>
-        <translation>%1: %2 items</translation>
-    </message>
-    <message>
-        <source>共 %1 个商品，将修改 %2 个</source>
-        <translation>%1 items in total, %2 will be changed</translation>
-    </message>
-    <message>
-        <source>共 %1 个商品，已修改 %2 个</source>
-        <translation>%1 items in total, %2 changed</translation>
-    </message>
-    <message>
         <source>注意：</source>
         <translation>Note:</translation>
     </message>
@@ -2311,10 +2346,6 @@ Commands:
     <message>
         <source>批量编辑已取消，没有任何改动。</source>
         <translation>Batch edit cancelled, nothing was changed.</translation>
-    </message>
-    <message>
-        <source>批量编辑完成，共修改 %1 个商品。</source>
-        <translation>Batch edit finished, %1 items changed.</translation>
     </message>
     <message>
         <source>载入替换列表</source>
@@ -2379,6 +2410,34 @@ Commands:
     <message>
         <source>已撤销批量编辑 #%1。</source>
         <translation>Batch edit #%1 undone.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1：%n 个商品</source>
+        <translation>
+            <numerusform>%1: %n item</numerusform>
+            <numerusform>%1: %n items</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>共 %n 个商品，将修改 %1 个</source>
+        <translation>
+            <numerusform>%n item in total, %1 will be changed</numerusform>
+            <numerusform>%n items in total, %1 will be changed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>共 %n 个商品，已修改 %1 个</source>
+        <translation>
+            <numerusform>%n item in total, %1 changed</numerusform>
+            <numerusform>%n items in total, %1 changed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>批量编辑完成，共修改 %n 个商品。</source>
+        <translation>
+            <numerusform>Batch edit finished, %n item changed.</numerusform>
+            <numerusform>Batch edit finished, %n items changed.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2750,10 +2809,6 @@ Commands:
         <translation>Taobao Assistant</translation>
     </message>
     <message>
-        <source>以下%1个文件不是%2格式，没有导入（请用另一种格式的导入再导入它们）：</source>
-        <translation>These %1 files are not in %2 format and were not imported (import them with the other format&apos;s import):</translation>
-    </message>
-    <message>
         <source>所选目录中没有可导入的CSV文件：%1</source>
         <translation>No CSV files to import in the selected folder: %1</translation>
     </message>
@@ -2766,6 +2821,13 @@ Commands:
         <translation>
             <numerusform>Import finished: %n item imported.</numerusform>
             <numerusform>Import finished: %n items imported.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>以下%n个文件不是%1格式，没有导入（请用另一种格式的导入再导入它们）：</source>
+        <translation>
+            <numerusform>%n file is not in %1 format and was not imported (import it with the other format&apos;s import):</numerusform>
+            <numerusform>These %n files are not in %1 format and were not imported (import them with the other format&apos;s import):</numerusform>
         </translation>
     </message>
 </context>

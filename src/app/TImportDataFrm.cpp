@@ -497,8 +497,7 @@ void TImportDataFrm::reportSkippedFiles(const QStringList &skipped)
     for (const QString &file : skipped)
         lines << QDir::toNativeSeparators(file);
     MessageBoxes::inform(this, windowTitle(),
-                         tr("以下%1个文件不是%2格式，没有导入（请用另一种格式的导入再导入它们）：")
-                                 .arg(skipped.size())
+                         tr("以下%n个文件不是%1格式，没有导入（请用另一种格式的导入再导入它们）：", nullptr, int(skipped.size()))
                                  .arg(layout)
                              + QStringLiteral("\n") + lines.join(QLatin1Char('\n')));
 }

@@ -72,12 +72,12 @@ int runCopyStore(const CliContext &context, const QStringList &args)
                        .arg(count.pictures)
                 << Qt::endl;
     if (count.emptiedTexts > 0)
-        context.err << QCoreApplication::translate("Cli", "注意：%1 个数字字段中的文字（不是数字）无法存入服务器数据库，已留空")
-                           .arg(count.emptiedTexts)
+        context.err << QCoreApplication::translate("Cli", "注意：%n 个数字字段中的文字（不是数字）无法存入服务器数据库，已留空",
+                                                  nullptr, int(count.emptiedTexts))
                     << Qt::endl;
     if (count.nulTexts > 0)
-        context.err << QCoreApplication::translate("Cli", "注意：%1 个文字中的空字符（U+0000）无法存入服务器数据库，已去掉")
-                           .arg(count.nulTexts)
+        context.err << QCoreApplication::translate("Cli", "注意：%n 个文字中的空字符（U+0000）无法存入服务器数据库，已去掉",
+                                                  nullptr, int(count.nulTexts))
                     << Qt::endl;
     return ExitOk;
 }
