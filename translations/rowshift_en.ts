@@ -1898,7 +1898,7 @@ Commands:
     </message>
     <message>
         <source>有问题的商品</source>
-        <translation>Items with problems</translation>
+        <translation>Problem items</translation>
     </message>
     <message>
         <source>只显示检查发现问题的商品（按当前视图的格式检查）</source>

@@ -39,6 +39,9 @@ void ApplyCommandIcons(QWidget &window)
         if (!name.isEmpty())
             action->setIcon(CommandIcon(name));
     }
-    for (QToolBar *bar : window.findChildren<QToolBar *>())
+    // Small icons, as the bars' small type.
+    for (QToolBar *bar : window.findChildren<QToolBar *>()) {
         bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        bar->setIconSize(QSize(16, 16));
+    }
 }

@@ -186,7 +186,7 @@ void TMainFrm::buildToolBars()
         auto *b = new QToolBar(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setWindowTitle(QString::fromLatin1(name));
-        b->setFont(songTypeface(12)); // the four bars share one row
+        b->setFont(songTypeface(12));
         addToolBar(Qt::TopToolBarArea, b);
         return b;
     };
@@ -205,6 +205,8 @@ void TMainFrm::buildToolBars()
     other->addAction(entry("btnRefreshData", QT_TR_NOOP("&R刷新数据"), "actRefreshData"));
     other->addAction(m_deleteRows);
 
+    // With icons beside their texts the four bars take two rows.
+    addToolBarBreak(Qt::TopToolBarArea);
     QToolBar *browse = bar("Browse");
     browse->addWidget(new QLabel(tr("浏览数据"), browse));
     browse->addAction(entry("btnBrowseTB", QT_TR_NOOP("淘宝(&L)"), "actBrowseTB"));

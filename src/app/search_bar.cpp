@@ -28,7 +28,7 @@ QLineEdit *rangeEnd(const QString &name, const QString &placeholder, QValidator 
     edit->setObjectName(name);
     edit->setPlaceholderText(placeholder);
     edit->setValidator(validator);
-    edit->setMaximumWidth(70);
+    edit->setMaximumWidth(60);
     return edit;
 }
 
@@ -57,6 +57,7 @@ SearchBar::SearchBar(TDm &dm, QStackedWidget *grid, std::function<qint64()> curr
     m_text->setObjectName(QStringLiteral("SearchText"));
     m_text->setPlaceholderText(tr("查找商品：标题、商家编码或SKU编码 (Ctrl+F)"));
     m_text->setClearButtonEnabled(true);
+    m_text->setMinimumWidth(120);
     m_scope = new QComboBox(this);
     m_scope->setObjectName(QStringLiteral("SearchScope"));
     m_scope->addItems({tr("当前分类"), tr("全部分类")});
@@ -74,6 +75,9 @@ SearchBar::SearchBar(TDm &dm, QStackedWidget *grid, std::function<qint64()> curr
     m_problems->setEnabled(false); // until a check is given
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("SearchStatus"));
+    // The status may be cut rather than widen the window.
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_status->setMinimumWidth(0);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
