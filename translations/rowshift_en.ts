@@ -683,20 +683,12 @@
         <translation>The copy failed; the target database is unchanged: </translation>
     </message>
     <message>
-        <source>已复制 %1 个分类、%2 行商品数据、%3 个描述文件、%4 张图片</source>
-        <translation>Copied %1 categories, %2 item rows, %3 description files, %4 pictures</translation>
-    </message>
-    <message>
         <source>当前数据库是本机的数据库文件，描述文件和图片已在主目录中：请用 --db 指定服务器数据库</source>
         <translation>The catalog is a local database file whose descriptions and pictures are in the home already: name a server catalog with --db</translation>
     </message>
     <message>
         <source>上传</source>
         <translation>Uploading</translation>
-    </message>
-    <message>
-        <source>已上传 %1 个描述文件、%2 张图片</source>
-        <translation>Uploaded %1 description files and %2 pictures</translation>
     </message>
     <message>
         <source>编辑编号</source>
@@ -915,6 +907,41 @@ Commands:
         <translation>
             <numerusform>Note: %n text held NUL characters (U+0000), which a server database cannot hold; they were left out</numerusform>
             <numerusform>Note: %n texts held NUL characters (U+0000), which a server database cannot hold; they were left out</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已复制 %n 个分类、</source>
+        <translation>
+            <numerusform>Copied %n category, </numerusform>
+            <numerusform>Copied %n categories, </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 行商品数据、</source>
+        <translation>
+            <numerusform>%n item row, </numerusform>
+            <numerusform>%n item rows, </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个描述文件、</source>
+        <translation>
+            <numerusform>%n description file, </numerusform>
+            <numerusform>%n description files, </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 张图片</source>
+        <translation>
+            <numerusform>%n picture</numerusform>
+            <numerusform>%n pictures</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已上传 %n 个描述文件、</source>
+        <translation>
+            <numerusform>Uploaded %n description file and </numerusform>
+            <numerusform>Uploaded %n description files and </numerusform>
         </translation>
     </message>
 </context>

@@ -175,6 +175,7 @@ void TestTranslations::countsTakeTheirPluralForm_data()
     QTest::newRow("export shortfall") << "Export" << "%n张图片不在图片库中，没有导出"
                                       << "1 picture was not in the picture store and was not exported"
                                       << "3 pictures were not in the picture store and were not exported";
+    QTest::newRow("copy summary") << "Cli" << "已复制 %n 个分类、" << "Copied 1 category, " << "Copied 3 categories, ";
     QTest::newRow("linked out") << "Import" << "%n 个图片或描述文件链接到其文件夹之外，未读取。"
                                 << "1 picture or description file links out of its folder and was not read."
                                 << "3 picture or description files link out of their folder and were not read.";
