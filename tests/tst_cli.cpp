@@ -97,6 +97,7 @@ private slots:
     void exportNeverTouchesAnExistingFileUnasked();
     void exportReportsMissingDescriptions();
     void importDirAndExportTree();
+    void picturesLinkedOutOfTheirFolderAreCounted();
     void serverCatalogExportsWhatAFileCatalogDoes();
     void copyStoreMovesTheWholeCatalog();
     void uploadMediaFillsAServerCatalogFromAHome();
@@ -431,6 +432,34 @@ void TestCli::importDirAndExportTree()
         ++files;
     }
     QCOMPARE(files, 2);
+}
+
+// Both imports leave out the pictures that link out of their folder and say how many.
+void TestCli::picturesLinkedOutOfTheirFolderAreCounted()
+{
+    TempHome home;
+    const QString shop = home.path(QStringLiteral("shop"));
+    QVERIFY(TestFiles::write(shop + QStringLiteral("/女装.csv"), TestFiles::read(example(QStringLiteral("taobao4/女装.csv")))));
+    QVERIFY(TestFiles::write(shop + QStringLiteral("/女装/qz001a.tbi"),
+                             TestFiles::read(example(QStringLiteral("taobao4/女装/qz001a.tbi")))));
+    for (const QString &name : {QStringLiteral("qz001b"), QStringLiteral("qz003a")})
+        QVERIFY(QFile::link(QStringLiteral("/etc/passwd"), shop + QStringLiteral("/女装/") + name + QStringLiteral(".tbi")));
+    const QString counted = QStringLiteral("2 个图片或描述文件链接到其文件夹之外，未读取。");
+
+    Result r = run({QStringLiteral("--home"), home.path(), QStringLiteral("import-dir"), shop});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains(counted), qPrintable(r.err));
+    QCOMPARE(storedNames(home, MediaKind::Picture), QStringList{QStringLiteral("qz001a.jpg")});
+    r = run({QStringLiteral("--home"), home.path(), QStringLiteral("import"), shop + QStringLiteral("/女装.csv"),
+             QStringLiteral("--pictures"), shop + QStringLiteral("/女装")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains(counted), qPrintable(r.err));
+    // in English, with the plural
+    r = runInEnglishLocale({QStringLiteral("--home"), home.path(), QStringLiteral("--lang"), QStringLiteral("en"),
+                            QStringLiteral("import"), shop + QStringLiteral("/女装.csv"), QStringLiteral("--pictures"),
+                            shop + QStringLiteral("/女装")},
+                           QString());
+    QVERIFY2(r.err.contains(QStringLiteral("2 picture or description files link out of their folder")), qPrintable(r.err));
 }
 
 void TestCli::failuresExitOne_data()

@@ -44,24 +44,12 @@
         <translation>All items would get an empty title</translation>
     </message>
     <message>
-        <source>%1 个商品的标题将变为空</source>
-        <translation>%1 items would get an empty title</translation>
-    </message>
-    <message>
         <source>价格或数量将小于零或超出范围，整个编辑未执行：%1%2</source>
         <translation>Price or quantity would be below zero or out of range; nothing was edited: %1%2</translation>
     </message>
     <message>
-        <source> 等 %1 个商品</source>
-        <translation> and others, %1 items in total</translation>
-    </message>
-    <message>
         <source>没有选择任何编辑操作</source>
         <translation>No edit operation selected</translation>
-    </message>
-    <message>
-        <source>（%1 个商品）</source>
-        <translation>(%1 items)</translation>
     </message>
     <message>
         <source>批量编辑已取消，没有任何改动</source>
@@ -192,10 +180,6 @@
         <translation>Cannot undo edit #%1: these items were changed again after it: %2. Nothing was changed.</translation>
     </message>
     <message>
-        <source>%1 个商品在编辑之后已被删除，没有恢复</source>
-        <translation>%1 item(s) were deleted after the edit and were not restored</translation>
-    </message>
-    <message>
         <source>无法撤销编辑 #%1：之后的编辑 %2 又改动了这些商品：%3。请先撤销编辑 #%4。没有任何改动。</source>
         <translation>Cannot undo edit #%1: the later edit(s) %2 changed these items again: %3. Undo edit #%4 first. Nothing was changed.</translation>
     </message>
@@ -246,6 +230,34 @@
     <message>
         <source>规则“%1”的编码不能含有“;”或“:”</source>
         <translation>The outer id of rule “%1” must not contain “;” or “:”</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个商品的标题将变为空</source>
+        <translation>
+            <numerusform>%n item would get an empty title</numerusform>
+            <numerusform>%n items would get an empty title</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> 等 %n 个商品</source>
+        <translation>
+            <numerusform> and others, %n item in total</numerusform>
+            <numerusform> and others, %n items in total</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>（%n 个商品）</source>
+        <translation>
+            <numerusform> (%n item)</numerusform>
+            <numerusform> (%n items)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个商品在编辑之后已被删除，没有恢复</source>
+        <translation>
+            <numerusform>%n item was deleted after the edit and was not restored</numerusform>
+            <numerusform>%n items were deleted after the edit and were not restored</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -365,10 +377,6 @@
     <message>
         <source>警告</source>
         <translation>Warning</translation>
-    </message>
-    <message>
-        <source>检查了 %1 个宝贝：%2 个错误，%3 个警告</source>
-        <translation>Checked %1 items: %2 errors, %3 warnings</translation>
     </message>
     <message>
         <source>宝贝 %1「%2」</source>
@@ -509,6 +517,27 @@
     <message>
         <source>价格 %1 超出拍拍格式的范围（最多 12 位整数、2 位小数）</source>
         <translation>the price %1 does not fit the Paipai layout (at most 12 digits before the point and 2 after it)</translation>
+    </message>
+    <message numerus="yes">
+        <source>检查了 %n 个宝贝：</source>
+        <translation>
+            <numerusform>Checked %n item: </numerusform>
+            <numerusform>Checked %n items: </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个错误，</source>
+        <translation>
+            <numerusform>%n error, </numerusform>
+            <numerusform>%n errors, </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个警告</source>
+        <translation>
+            <numerusform>%n warning</numerusform>
+            <numerusform>%n warnings</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -654,10 +683,6 @@
         <translation>The copy failed; the target database is unchanged: </translation>
     </message>
     <message>
-        <source>已复制 %1 个分类、%2 行商品数据、%3 个描述文件、%4 张图片</source>
-        <translation>Copied %1 categories, %2 item rows, %3 description files, %4 pictures</translation>
-    </message>
-    <message>
         <source>当前数据库是本机的数据库文件，描述文件和图片已在主目录中：请用 --db 指定服务器数据库</source>
         <translation>The catalog is a local database file whose descriptions and pictures are in the home already: name a server catalog with --db</translation>
     </message>
@@ -666,20 +691,8 @@
         <translation>Uploading</translation>
     </message>
     <message>
-        <source>已上传 %1 个描述文件、%2 张图片</source>
-        <translation>Uploaded %1 description files and %2 pictures</translation>
-    </message>
-    <message>
-        <source>注意：%1 个数字字段中的文字（不是数字）无法存入服务器数据库，已留空</source>
-        <translation>Note: %1 texts in number fields (not numbers) cannot be stored in the server database and were left empty</translation>
-    </message>
-    <message>
         <source>编辑编号</source>
         <translation>Edit number</translation>
-    </message>
-    <message>
-        <source>%1 个图片或描述文件链接到其文件夹之外，未读取。</source>
-        <translation>%1 picture or description file(s) link out of their folder and were not read.</translation>
     </message>
     <message>
         <source>目录中没有要导入的CSV文件（只进入名称以“%1”结尾的子目录；--suffix &apos;&apos; 进入所有子目录）：%2</source>
@@ -772,15 +785,6 @@
         <translation>No matching items found</translation>
     </message>
     <message>
-        <source>  find TEXT [--category CID] [--price MIN:MAX] [--quantity MIN:MAX]
-                             查找标题、商家编码或SKU编码含有TEXT的商品（含子分类），输出编号、分类和标题
-</source>
-        <translation>  find TEXT [--category CID] [--price MIN:MAX] [--quantity MIN:MAX]
-                             find the items whose title, merchant code or SKU code holds TEXT
-                             (sub-categories included); prints id, category and title
-</translation>
-    </message>
-    <message>
         <source>--for 只能是 taobao4、taobao5 或 paipai</source>
         <translation>--for must be taobao4, taobao5 or paipai</translation>
     </message>
@@ -795,10 +799,6 @@
     <message>
         <source>（rowshift-cli check %1 --for %2 列出这些问题）</source>
         <translation> (rowshift-cli check %1 --for %2 lists them)</translation>
-    </message>
-    <message>
-        <source>注意：%1 个文字中的空字符（U+0000）无法存入服务器数据库，已去掉</source>
-        <translation>Note: %1 text(s) held NUL characters (U+0000), which a server database cannot hold; they were left out</translation>
     </message>
     <message>
         <source>--from 只能是 taobao、paipai、shopify 或 woocommerce</source>
@@ -851,6 +851,72 @@
 </source>
         <translation>  --fit-pictures of export, export-tree, convert:
                              fit the exported pictures to the target marketplace (to JPEG, smaller dimensions or file size); the picture store keeps the originals
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>已复制 %n 个分类、</source>
+        <translation>
+            <numerusform>Copied %n category, </numerusform>
+            <numerusform>Copied %n categories, </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 行商品数据、</source>
+        <translation>
+            <numerusform>%n item row, </numerusform>
+            <numerusform>%n item rows, </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个描述文件、</source>
+        <translation>
+            <numerusform>%n description file, </numerusform>
+            <numerusform>%n description files, </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 张图片</source>
+        <translation>
+            <numerusform>%n picture</numerusform>
+            <numerusform>%n pictures</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>注意：%n 个数字字段中的文字（不是数字）无法存入服务器数据库，已留空</source>
+        <translation>
+            <numerusform>Note: %n text in a number field (not a number) cannot be stored in the server database and was left empty</numerusform>
+            <numerusform>Note: %n texts in number fields (not numbers) cannot be stored in the server database and were left empty</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>注意：%n 个文字中的空字符（U+0000）无法存入服务器数据库，已去掉</source>
+        <translation>
+            <numerusform>Note: %n text held NUL characters (U+0000), which a server database cannot hold; they were left out</numerusform>
+            <numerusform>Note: %n texts held NUL characters (U+0000), which a server database cannot hold; they were left out</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已上传 %n 个描述文件、</source>
+        <translation>
+            <numerusform>Uploaded %n description file and </numerusform>
+            <numerusform>Uploaded %n description files and </numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>--for 需要与 --problems 一起使用</source>
+        <translation>--for needs --problems</translation>
+    </message>
+    <message>
+        <source>  find TEXT [--category CID] [--price MIN:MAX] [--quantity MIN:MAX]
+           [--problems [--for taobao4|taobao5|paipai]]
+                             查找标题、商家编码或SKU编码含有TEXT的商品（含子分类），输出编号、分类和标题；
+                             --problems 只列出检查发现问题的商品（默认按 taobao5 检查）
+</source>
+        <translation>  find TEXT [--category CID] [--price MIN:MAX] [--quantity MIN:MAX]
+           [--problems [--for taobao4|taobao5|paipai]]
+                             find the items whose title, merchant code or SKU code holds TEXT
+                             (sub-categories included); prints id, category and title;
+                             --problems lists only the items a check finds a problem in (taobao5 unless --for)
 </translation>
     </message>
 </context>
@@ -1078,6 +1144,25 @@
     </message>
 </context>
 <context>
+    <name>EmptyCatalogHint</name>
+    <message>
+        <source>还没有商品</source>
+        <translation>No items yet</translation>
+    </message>
+    <message>
+        <source>从导入开始：选择淘宝助理或拍拍助理导出的CSV文件（或包含这些文件的文件夹），或者直接把文件或文件夹拖到这个窗口里。</source>
+        <translation>Start with an import: choose a CSV file written by the Taobao or Paipai assistant (or a folder holding such files), or drop the file or folder onto this window.</translation>
+    </message>
+    <message>
+        <source>导入淘宝助理文件…</source>
+        <translation>Import a Taobao assistant file…</translation>
+    </message>
+    <message>
+        <source>导入拍拍助理文件…</source>
+        <translation>Import a Paipai assistant file…</translation>
+    </message>
+</context>
+<context>
     <name>Export</name>
     <message>
         <source>创建目录失败</source>
@@ -1200,14 +1285,6 @@
         <translation>The written file has the wrong size.</translation>
     </message>
     <message>
-        <source>%1个宝贝的描述文件不存在，已导出为空描述</source>
-        <translation>%1 item(s) had no description file and were exported with an empty description</translation>
-    </message>
-    <message>
-        <source>%1张图片不在图片库中，没有导出</source>
-        <translation>%1 picture(s) were not in the picture store and were not exported</translation>
-    </message>
-    <message>
         <source>导出成功！</source>
         <translation>Export finished!</translation>
     </message>
@@ -1218,14 +1295,6 @@
     <message>
         <source>是否打开导出文件所在的文件夹？</source>
         <translation>Open the folder of the exported file?</translation>
-    </message>
-    <message>
-        <source>%1个宝贝有多个规格（SKU），拍拍格式只导出了商品的价格和总数量</source>
-        <translation>%1 item(s) have several variants (SKUs); the Paipai layout carries only the item price and total quantity</translation>
-    </message>
-    <message>
-        <source>%1个宝贝的规格属性超过三个，第三个以后的属性已合并到第三个选项中</source>
-        <translation>%1 item(s) have more than three variant properties; the third and later were joined into the third option</translation>
     </message>
     <message>
         <source>没有给出图片网址，图片地址一栏为空：上传图片后用图片网址重新导出</source>
@@ -1260,16 +1329,50 @@
         <translation>… and %1 more</translation>
     </message>
     <message>
-        <source>%1张图片已调整以符合目标平台要求（图片库中的原图不变）：</source>
-        <translation>%1 picture(s) were fitted to the target marketplace (the originals in the picture store are unchanged):</translation>
-    </message>
-    <message>
-        <source>%1张图片无法调整，按原样导出：</source>
-        <translation>%1 picture(s) could not be fitted and were exported as they are:</translation>
-    </message>
-    <message>
         <source>正在调整图片以符合目标平台要求……</source>
         <translation>Fitting the pictures to the target marketplace…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个宝贝的描述文件不存在，已导出为空描述</source>
+        <translation>
+            <numerusform>%n item had no description file and was exported with an empty description</numerusform>
+            <numerusform>%n items had no description file and were exported with an empty description</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n张图片不在图片库中，没有导出</source>
+        <translation>
+            <numerusform>%n picture was not in the picture store and was not exported</numerusform>
+            <numerusform>%n pictures were not in the picture store and were not exported</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个宝贝的规格属性超过三个，第三个以后的属性已合并到第三个选项中</source>
+        <translation>
+            <numerusform>%n item has more than three variant properties; the third and later were joined into the third option</numerusform>
+            <numerusform>%n items have more than three variant properties; the third and later were joined into the third option</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个宝贝有多个规格（SKU），拍拍格式只导出了商品的价格和总数量</source>
+        <translation>
+            <numerusform>%n item has several variants (SKUs); the Paipai layout carries only the item price and total quantity</numerusform>
+            <numerusform>%n items have several variants (SKUs); the Paipai layout carries only the item price and total quantity</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n张图片已调整以符合目标平台要求（图片库中的原图不变）：</source>
+        <translation>
+            <numerusform>%n picture was fitted to the target marketplace (the original in the picture store is unchanged):</numerusform>
+            <numerusform>%n pictures were fitted to the target marketplace (the originals in the picture store are unchanged):</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n张图片无法调整，按原样导出：</source>
+        <translation>
+            <numerusform>%n picture could not be fitted and was exported as it is:</numerusform>
+            <numerusform>%n pictures could not be fitted and were exported as they are:</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1441,7 +1544,7 @@
     </message>
     <message>
         <source>Handle在商品中途改变：“%1”的行被其他商品的行隔开，同一商品的行必须连在一起</source>
-        <translation>the Handle changes in the middle of a product: the rows of “%1” are split by another product's rows; a product's rows must stay together</translation>
+        <translation>the Handle changes in the middle of a product: the rows of “%1” are split by another product&apos;s rows; a product&apos;s rows must stay together</translation>
     </message>
     <message>
         <source>变体行出现在商品行之前：Handle“%1”的第一行没有Title</source>
@@ -1453,11 +1556,18 @@
     </message>
     <message>
         <source>变体的父商品“%1”不在文件中</source>
-        <translation>the variation's parent “%1” is not in the file</translation>
+        <translation>the variation&apos;s parent “%1” is not in the file</translation>
     </message>
     <message>
         <source>变体的属性“%1”不是父商品“%2”的属性</source>
-        <translation>the variation's attribute “%1” is not an attribute of its parent “%2”</translation>
+        <translation>the variation&apos;s attribute “%1” is not an attribute of its parent “%2”</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个图片或描述文件链接到其文件夹之外，未读取。</source>
+        <translation>
+            <numerusform>%n picture or description file links out of its folder and was not read.</numerusform>
+            <numerusform>%n picture or description files link out of their folder and were not read.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1984,6 +2094,14 @@
         <source>（此数据库没有搜索索引，逐行查找）</source>
         <translation> (this database has no search index: every row is read)</translation>
     </message>
+    <message>
+        <source>有问题的商品</source>
+        <translation>Problem items</translation>
+    </message>
+    <message>
+        <source>只显示检查发现问题的商品（按当前视图的格式检查）</source>
+        <translation>Show only the items a check finds a problem in (checked for the layout of the current view)</translation>
+    </message>
 </context>
 <context>
     <name>SearchResultsModel</name>
@@ -2404,18 +2522,6 @@
         <translation>Rename pictures (also renames the picture files)</translation>
     </message>
     <message>
-        <source>%1：%2 个商品</source>
-        <translation>%1: %2 items</translation>
-    </message>
-    <message>
-        <source>共 %1 个商品，将修改 %2 个</source>
-        <translation>%1 items in total, %2 will be changed</translation>
-    </message>
-    <message>
-        <source>共 %1 个商品，已修改 %2 个</source>
-        <translation>%1 items in total, %2 changed</translation>
-    </message>
-    <message>
         <source>注意：</source>
         <translation>Note:</translation>
     </message>
@@ -2438,10 +2544,6 @@
     <message>
         <source>批量编辑已取消，没有任何改动。</source>
         <translation>Batch edit cancelled, nothing was changed.</translation>
-    </message>
-    <message>
-        <source>批量编辑完成，共修改 %1 个商品。</source>
-        <translation>Batch edit finished, %1 items changed.</translation>
     </message>
     <message>
         <source>载入替换列表</source>
@@ -2510,6 +2612,34 @@
     <message>
         <source>规格</source>
         <translation>Variants</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1：%n 个商品</source>
+        <translation>
+            <numerusform>%1: %n item</numerusform>
+            <numerusform>%1: %n items</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>共 %n 个商品，将修改 %1 个</source>
+        <translation>
+            <numerusform>%n item in total, %1 will be changed</numerusform>
+            <numerusform>%n items in total, %1 will be changed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>共 %n 个商品，已修改 %1 个</source>
+        <translation>
+            <numerusform>%n item in total, %1 changed</numerusform>
+            <numerusform>%n items in total, %1 changed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>批量编辑完成，共修改 %n 个商品。</source>
+        <translation>
+            <numerusform>Batch edit finished, %n item changed.</numerusform>
+            <numerusform>Batch edit finished, %n items changed.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2889,10 +3019,6 @@
         <translation>Taobao Assistant</translation>
     </message>
     <message>
-        <source>以下%1个文件不是%2格式，没有导入（请用另一种格式的导入再导入它们）：</source>
-        <translation>These %1 files are not in %2 format and were not imported (import them with the other format&apos;s import):</translation>
-    </message>
-    <message>
         <source>所选目录中没有可导入的CSV文件：%1</source>
         <translation>No CSV files to import in the selected folder: %1</translation>
     </message>
@@ -2910,6 +3036,13 @@
     <message>
         <source>文件格式：</source>
         <translation>File layout:</translation>
+    </message>
+    <message numerus="yes">
+        <source>以下%n个文件不是%1格式，没有导入（请用另一种格式的导入再导入它们）：</source>
+        <translation>
+            <numerusform>%n file is not in %1 format and was not imported (import it with the other format&apos;s import):</numerusform>
+            <numerusform>These %n files are not in %1 format and were not imported (import them with the other format&apos;s import):</numerusform>
+        </translation>
     </message>
 </context>
 <context>

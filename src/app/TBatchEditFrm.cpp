@@ -372,9 +372,9 @@ void TBatchEditFrm::showReport(const EditReport &report, bool dryRun)
     const QList<EditOperation> &operations = m_operations;
     QStringList lines;
     for (int k = 0; k < operations.size() && k < report.changedByOperation.size(); ++k)
-        lines << tr("%1：%2 个商品").arg(operations[k].label()).arg(report.changedByOperation[k]);
-    lines << (dryRun ? tr("共 %1 个商品，将修改 %2 个") : tr("共 %1 个商品，已修改 %2 个"))
-                 .arg(report.items)
+        lines << tr("%1：%n 个商品", nullptr, int(report.changedByOperation[k])).arg(operations[k].label());
+    const int items = int(report.items);
+    lines << (dryRun ? tr("共 %n 个商品，将修改 %1 个", nullptr, items) : tr("共 %n 个商品，已修改 %1 个", nullptr, items))
                  .arg(report.changedItems);
     for (const QString &warning : report.warnings)
         lines << tr("注意：") + warning;
@@ -434,7 +434,7 @@ void TBatchEditFrm::run(bool dryRun)
     updateUndo();
     if (m_main.SelectedCategory())
         m_main.RereadItems();
-    MessageBoxes::inform(this, windowTitle(), tr("批量编辑完成，共修改 %1 个商品。").arg(report.changedItems));
+    MessageBoxes::inform(this, windowTitle(), tr("批量编辑完成，共修改 %n 个商品。", nullptr, int(report.changedItems)));
 }
 
 void TBatchEditFrm::Preview() { run(true); }

@@ -472,7 +472,7 @@ void TImportDataFrm::importFile()
         m_formatCode = options.formatCode;
     if (target > 0)
         m_targetId = target;
-    finishRun(outcome, target);
+    finishRun(outcome, target, options.linkedOutside);
 }
 
 void TImportDataFrm::importFolder()
@@ -498,12 +498,14 @@ void TImportDataFrm::importFolder()
     const qint64 top = m_folderTarget;
     int format = m_formatCode;
     QStringList skipped;
-    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ImportFolderJob(home, top, format, skipped),
+    int linkedOutside = 0;
+    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(),
+                                             ImportFolderJob(home, top, format, skipped, linkedOutside),
                                              {&progress.files(), &progress.records(), nullptr});
     m_formatCode = format;
     if (outcome.isDone())
         reportSkippedFiles(skipped);
-    finishRun(outcome, top > 0 ? top : m_files->cIDOfRow(0));
+    finishRun(outcome, top > 0 ? top : m_files->cIDOfRow(0), linkedOutside);
 }
 
 // Files of the other marketplace's layout were left out of a folder import; the seller reads which.
@@ -516,23 +518,22 @@ void TImportDataFrm::reportSkippedFiles(const QStringList &skipped)
     for (const QString &file : skipped)
         lines << QDir::toNativeSeparators(file);
     MessageBoxes::inform(this, windowTitle(),
-                         tr("以下%1个文件不是%2格式，没有导入（请用另一种格式的导入再导入它们）：")
-                                 .arg(skipped.size())
+                         tr("以下%n个文件不是%1格式，没有导入（请用另一种格式的导入再导入它们）：", nullptr, int(skipped.size()))
                                  .arg(layout)
                              + QStringLiteral("\n") + lines.join(QLatin1Char('\n')));
 }
 
-void TImportDataFrm::finishRun(const Outcome<> &outcome, qint64 target)
+void TImportDataFrm::finishRun(const Outcome<> &outcome, qint64 target, int linkedOutside)
 {
     if (outcome.isDone())
-        finishSucceeded(target);
+        finishSucceeded(target, linkedOutside);
     else if (outcome.isCancelled())
         MessageBoxes::inform(this, windowTitle(), CancelledText());
     else
         showFailure(outcome.error());
 }
 
-void TImportDataFrm::finishSucceeded(qint64 target)
+void TImportDataFrm::finishSucceeded(qint64 target, int linkedOutside)
 {
     const Outcome<> synced = m_owner.SyncCategoryTree();
     if (synced.isFailed())
@@ -540,10 +541,12 @@ void TImportDataFrm::finishSucceeded(qint64 target)
     else
         m_owner.SelectCategory(target);
     const qint64 after = catalogItems();
-    if (m_itemsBefore >= 0 && after >= m_itemsBefore)
-        MessageBoxes::inform(this, windowTitle(), tr("导入成功！共导入 %n 个商品。", nullptr, int(after - m_itemsBefore)));
-    else
-        MessageBoxes::inform(this, windowTitle(), tr("导入成功！"));
+    QString text = m_itemsBefore >= 0 && after >= m_itemsBefore
+        ? tr("导入成功！共导入 %n 个商品。", nullptr, int(after - m_itemsBefore))
+        : tr("导入成功！");
+    if (linkedOutside > 0)
+        text += QLatin1Char('\n') + LinkedOutsideText(linkedOutside);
+    MessageBoxes::inform(this, windowTitle(), text);
     accept();
 }
 

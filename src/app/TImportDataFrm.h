@@ -111,8 +111,9 @@ private:
     void importFile();
     void importFolder();
     void reportSkippedFiles(const QStringList &skipped);
-    void finishRun(const Outcome<> &outcome, qint64 target);
-    void finishSucceeded(qint64 target);
+    // linkedOutside: the files the run left out because they link out of their folder.
+    void finishRun(const Outcome<> &outcome, qint64 target, int linkedOutside);
+    void finishSucceeded(qint64 target, int linkedOutside);
     void showFailure(const QString &reason);
 
     TMainFrm &m_owner;

@@ -1,5 +1,7 @@
 #include "check_table.h"
 
+#include "search_bar.h"
+
 #include "TProgressFrm.h"
 #include "item_grid_level.h"
 #include "item_grid_model.h"
@@ -297,5 +299,12 @@ void InstallItemCheckCommand(TMainFrm &main)
             return;
         }
         openProblemsWindow(main, category->cID, targetOfView(main), nullptr);
+    });
+}
+
+void InstallProblemSearch(TMainFrm &main, SearchBar &bar)
+{
+    bar.setProblemCheck([&main](const QVector<qint64> &categories) {
+        return RunItemCheck(&main, main.dm(), main.home(), {targetOfView(main), categories, false});
     });
 }

@@ -11,6 +11,7 @@ class Home;
 class QComboBox;
 class QLabel;
 class TDm;
+class SearchBar;
 class TMainFrm;
 
 // The problems of a check, one row each: level, item, rule, value and the sentence that says it.
@@ -111,3 +112,5 @@ ExportCheckChoice CheckBeforeExport(TMainFrm &main, QWidget *parent, int formatC
 
 // Adds 检查商品 to the 工具 menu.
 void InstallItemCheckCommand(TMainFrm &main);
+// Lets the search box find "有问题的商品": checked for the layout of the view shown.
+void InstallProblemSearch(TMainFrm &main, SearchBar &bar);

@@ -21,7 +21,12 @@
 
 namespace {
 
-
+// Files an import left out because they link out of their folder: a line on the error stream.
+void reportLinkedOutside(const CliContext &context, int count)
+{
+    if (count > 0)
+        context.err << LinkedOutsideText(count) << Qt::endl;
+}
 
 // --from taobao|paipai|shopify|woocommerce; without it, the layout the file's header shows.
 bool formatOption(const CliOptions &options, const QString &file, int &formatCode, QString &problem)
@@ -120,10 +125,7 @@ int runImport(const CliContext &context, const QStringList &args)
         context.err << imported.error() << Qt::endl;
         return ExitFailure;
     }
-    if (import.linkedOutside > 0)
-        context.err << QCoreApplication::translate("Cli", "%1 个图片或描述文件链接到其文件夹之外，未读取。")
-                           .arg(import.linkedOutside)
-                    << Qt::endl;
+    reportLinkedOutside(context, import.linkedOutside);
     context.out << target << Qt::endl;
     return ExitOk;
 }
@@ -186,13 +188,16 @@ int runImportDir(const CliContext &context, const QStringList &args)
     }
     TerminalProgress files(QCoreApplication::translate("Cli", "文件"));
     InterruptOnlyProgress records;
-    const Outcome<> imported = ImportFileList(dm, context.home, top, formatCode, &files, &records);
+    int linkedOutside = 0;
+    const Outcome<> imported = ImportFileList(dm, context.home, top, formatCode, &files, &records, nullptr,
+                                              &linkedOutside);
     if (imported.isCancelled())
         return CancelledExit(context);
     if (imported.isFailed()) {
         context.err << imported.error() << Qt::endl;
         return ExitFailure;
     }
+    reportLinkedOutside(context, linkedOutside);
     context.out << top << Qt::endl;
     return ExitOk;
 }

@@ -55,7 +55,9 @@ QString usage()
         "  upload-media               把主目录 desc/ 和 images/ 中服务器数据库（--db）还没有的文件上传到服务器\n")
         + QCoreApplication::translate("Cli",
         "  find TEXT [--category CID] [--price MIN:MAX] [--quantity MIN:MAX]\n"
-        "                             查找标题、商家编码或SKU编码含有TEXT的商品（含子分类），输出编号、分类和标题\n")
+        "           [--problems [--for taobao4|taobao5|paipai]]\n"
+        "                             查找标题、商家编码或SKU编码含有TEXT的商品（含子分类），输出编号、分类和标题；\n"
+        "                             --problems 只列出检查发现问题的商品（默认按 taobao5 检查）\n")
         + QCoreApplication::translate("Cli",
         "  export、export-tree、convert 的 --fit-pictures：\n"
         "                             导出的图片按目标平台的要求调整（转为 JPEG、缩小尺寸或文件大小），图片库中的原图不变\n");

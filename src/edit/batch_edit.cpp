@@ -547,12 +547,12 @@ void EditRun::finishReport()
     if (m_titles > 0 && m_emptyTitles == m_titles)
         m_report.warnings << QCoreApplication::translate("BatchEdit", "所有商品的标题都将变为空");
     else if (m_emptyTitles > 0)
-        m_report.warnings << QCoreApplication::translate("BatchEdit", "%1 个商品的标题将变为空").arg(m_emptyTitles);
+        m_report.warnings << QCoreApplication::translate("BatchEdit", "%n 个商品的标题将变为空", nullptr, int(m_emptyTitles));
     if (!m_refused.isEmpty()) {
         QStringList shown = m_refused.mid(0, 10);
         throw EditFailure{QCoreApplication::translate("BatchEdit", "价格或数量将小于零或超出范围，整个编辑未执行：%1%2")
                               .arg(shown.join(QStringLiteral("、")),
-                                   m_refused.size() > 10 ? QCoreApplication::translate("BatchEdit", " 等 %1 个商品").arg(m_refused.size()) : QString())};
+                                   m_refused.size() > 10 ? QCoreApplication::translate("BatchEdit", " 等 %n 个商品", nullptr, int(m_refused.size())) : QString())};
     }
 }
 
@@ -638,7 +638,7 @@ EditReport EditRun::editInsideWork()
     QStringList labels;
     for (const EditOperation &op : m_edit.operations)
         labels << op.label();
-    m_report.summary = labels.join(QStringLiteral("；")) + QCoreApplication::translate("BatchEdit", "（%1 个商品）").arg(m_report.changedItems);
+    m_report.summary = labels.join(QStringLiteral("；")) + QCoreApplication::translate("BatchEdit", "（%n 个商品）", nullptr, int(m_report.changedItems));
     SetEditSummary(m_dm, m_editId, m_report.summary);
     pruneHistory();
     m_statements.reset();

@@ -412,24 +412,26 @@ QString ExportShortfallText(const ExportShortfall &shortfall)
 {
     QStringList lines;
     if (shortfall.missingDescriptions > 0)
-        lines << QCoreApplication::translate("Export", "%1个宝贝的描述文件不存在，已导出为空描述")
-                     .arg(shortfall.missingDescriptions);
+        lines << QCoreApplication::translate("Export", "%n个宝贝的描述文件不存在，已导出为空描述", nullptr,
+                                              int(shortfall.missingDescriptions));
     if (shortfall.missingPictures > 0)
-        lines << QCoreApplication::translate("Export", "%1张图片不在图片库中，没有导出").arg(shortfall.missingPictures);
+        lines << QCoreApplication::translate("Export", "%n张图片不在图片库中，没有导出", nullptr,
+                                              int(shortfall.missingPictures));
     if (shortfall.foldedProperties > 0)
-        lines << QCoreApplication::translate("Export", "%1个宝贝的规格属性超过三个，第三个以后的属性已合并到第三个选项中")
-                     .arg(shortfall.foldedProperties);
+        lines << QCoreApplication::translate("Export", "%n个宝贝的规格属性超过三个，第三个以后的属性已合并到第三个选项中",
+                                              nullptr, int(shortfall.foldedProperties));
     if (shortfall.picturesWithoutAddress)
         lines << QCoreApplication::translate("Export", "没有给出图片网址，图片地址一栏为空：上传图片后用图片网址重新导出");
     if (shortfall.itemsWithVariants > 0)
-        lines << QCoreApplication::translate("Export", "%1个宝贝有多个规格（SKU），拍拍格式只导出了商品的价格和总数量")
-                     .arg(shortfall.itemsWithVariants);
+        lines << QCoreApplication::translate("Export", "%n个宝贝有多个规格（SKU），拍拍格式只导出了商品的价格和总数量",
+                                              nullptr, int(shortfall.itemsWithVariants));
     if (!shortfall.fittedPictures.isEmpty())
-        lines << QCoreApplication::translate("Export", "%1张图片已调整以符合目标平台要求（图片库中的原图不变）：")
-                     .arg(shortfall.fittedPictures.size())
+        lines << QCoreApplication::translate("Export", "%n张图片已调整以符合目标平台要求（图片库中的原图不变）：",
+                                              nullptr, int(shortfall.fittedPictures.size()))
               << someOf(shortfall.fittedPictures);
     if (!shortfall.unfittedPictures.isEmpty())
-        lines << QCoreApplication::translate("Export", "%1张图片无法调整，按原样导出：").arg(shortfall.unfittedPictures.size())
+        lines << QCoreApplication::translate("Export", "%n张图片无法调整，按原样导出：",
+                                              nullptr, int(shortfall.unfittedPictures.size()))
               << someOf(shortfall.unfittedPictures);
     return lines.join(kCrLf);
 }

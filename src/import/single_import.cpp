@@ -11,9 +11,17 @@
 #include "store/item_tables.h"
 #include "store/store_attempt.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+
+QString LinkedOutsideText(int count)
+{
+    if (count <= 0)
+        return QString();
+    return QCoreApplication::translate("Import", "%n 个图片或描述文件链接到其文件夹之外，未读取。", nullptr, count);
+}
 
 QString CategoryNameOfPath(const QString &path, bool isFile)
 {

@@ -30,6 +30,10 @@ struct SingleImportOptions
     int linkedOutside = 0;       // out: pictures and descriptions not read as they link out of their folder
 };
 
+// What an import says about the files it did not read because they link out of their folder
+// ("%n picture or description files…"); empty when there were none.
+QString LinkedOutsideText(int count);
+
 // The name an imported file or folder gives its category: its name without folder and extension.
 QString CategoryNameOfPath(const QString &path, bool isFile);
 

@@ -6,6 +6,7 @@
 #include "base/media_store.h"
 #include "checks/category_check.h"
 #include "checks/item_rules.h"
+#include "checks/problem_search.h"
 #include "checks/sku_facts.h"
 #include "store/server_media_store.h"
 
@@ -311,6 +312,63 @@ private slots:
                                          + report.value().problems.first().rule + QLatin1Char('\t')));
         QCOMPARE(shop.runCli(QStringList{QStringLiteral("check"), QString::number(shop.clean)} + forTarget, &lines), 0);
         QVERIFY(lines.isEmpty());
+    }
+
+    // "有问题的商品": a search keeps the hits a check finds a problem in, in their order, within
+    // its scope and limit; find --problems prints them.
+    void searchKeepsItemsWithProblems()
+    {
+        Shop shop;
+        QVERIFY2(shop.f.ok(), qPrintable(shop.f.error()));
+        QMap<qint64, QString> titles;
+        const auto add = [&](qint64 cID, const QString &title, QVariant price) {
+            TaobaoItem item;
+            item.title = title;
+            item.price = price;
+            const qint64 bID = shop.add(cID, item);
+            shop.f.insert(u("BaseData"), {{u("商品名称"), title}, {u("商品价格"), price}, {u("bID"), bID}, {u("cID"), cID}});
+            titles.insert(bID, title);
+            return bID;
+        };
+        add(shop.category, u("纯棉T恤 好"), 10.0);
+        const qint64 free = add(shop.category, u("纯棉T恤 零价"), 0);
+        add(shop.clean, u("纯棉T恤 干净"), 10.0);
+        const qint64 forbidden = add(shop.clean, u("纯棉T恤 顶级面料"), 10.0);
+        const qint64 linen = add(shop.clean, u("亚麻衬衫"), 0);
+
+        const auto find = [&](const QString &text, qint64 category, int limit) {
+            ItemSearchRequest request;
+            request.text = text;
+            request.categoryId = category;
+            request.limit = limit;
+            const CheckLists lists = CheckLists::starter();
+            const Outcome<QList<ItemSearchHit>> hits = SearchItemsWithProblems(
+                shop.f.dm(), *CatalogMediaStore(shop.f.dm(), shop.f.home()), lists, request, CheckTarget::Taobao5);
+            QStringList found;
+            if (!hits.isDone())
+                found << QStringLiteral("failed: ") + hits.error();
+            else
+                for (const ItemSearchHit &hit : hits.value())
+                    found << hit.title;
+            return found;
+        };
+        QCOMPARE(find(u("纯棉T恤"), 0, 0), (QStringList{titles[free], titles[forbidden]}));
+        QCOMPARE(find(u("纯棉T恤"), shop.clean, 0), QStringList{titles[forbidden]});
+        QCOMPARE(find(u("纯棉T恤"), 0, 1), QStringList{titles[free]});
+        QCOMPARE(find(QString(), 0, 0), (QStringList{titles[free], titles[forbidden], titles[linen]}));
+        QCOMPARE(find(u("好"), 0, 0), QStringList());
+
+        QStringList lines;
+        QCOMPARE(shop.runCli({QStringLiteral("find"), u("纯棉T恤"), QStringLiteral("--problems")}, &lines), 0);
+        QCOMPARE(lines, (QStringList{QStringLiteral("%1\t检查\t%2").arg(free).arg(titles[free]),
+                                     QStringLiteral("%1\t干净\t%2").arg(forbidden).arg(titles[forbidden])}));
+        // a Paipai check reads the Paipai rows: none here, so the generic rows stand in
+        QCOMPARE(shop.runCli({QStringLiteral("find"), u("衬衫"), QStringLiteral("--problems"), QStringLiteral("--for"),
+                              QStringLiteral("paipai")},
+                             &lines),
+                 0);
+        QCOMPARE(lines, QStringList{QStringLiteral("%1\t干净\t%2").arg(linen).arg(titles[linen])});
+        QCOMPARE(shop.runCli({QStringLiteral("find"), u("衬衫"), QStringLiteral("--for"), QStringLiteral("paipai")}), 2);
     }
 
     // A category that has only generic rows is checked as the export would convert it.

@@ -12,10 +12,11 @@ Job ImportFileJob(const Home &home, SingleImportOptions &options, qint64 &target
     };
 }
 
-Job ImportFolderJob(const Home &home, qint64 topTarget, int &formatCode, QStringList &skipped)
+Job ImportFolderJob(const Home &home, qint64 topTarget, int &formatCode, QStringList &skipped, int &linkedOutside)
 {
-    return [&home, topTarget, &formatCode, &skipped](JobContext &job) {
-        return ImportFileList(job.dm, home, topTarget, formatCode, &job.files, &job.records, &skipped);
+    return [&home, topTarget, &formatCode, &skipped, &linkedOutside](JobContext &job) {
+        return ImportFileList(job.dm, home, topTarget, formatCode, &job.files, &job.records, &skipped,
+                              &linkedOutside);
     };
 }
 
