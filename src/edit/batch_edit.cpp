@@ -115,7 +115,6 @@ private:
     EditReport editInsideWork();
     void startJournal(const QString &categories);
     void pruneHistory();
-    void removeMadeEntries();
     bool edits(EditField field) const
     {
         for (const EditOperation &op : m_edit.operations)
@@ -583,21 +582,8 @@ EditReport EditRun::run()
     }
     m_statements.reset();
     m_dm.rollbackWork();
-    removeMadeEntries();
+    RemoveMadeEntries(*m_media, m_made);
     return m_report;
-}
-
-// The entries of an edit that did not commit: the server's rollback took its own, a catalog
-// file's folders keep them until removed here (a killed edit leaves them, named by no row).
-void EditRun::removeMadeEntries()
-{
-    if (!m_media->inFolders())
-        return;
-    for (const JournalMedia &made : std::as_const(m_made)) {
-        QString ignored;
-        m_media->remove(made.kind, made.newName, ignored);
-    }
-    m_made.clear();
 }
 
 void EditRun::startJournal(const QString &categories)
@@ -631,7 +617,7 @@ EditReport EditRun::editInsideWork()
         // An edit that changed nothing leaves no journal and no history entry.
         m_statements.reset();
         m_dm.rollbackWork();
-        removeMadeEntries();
+        RemoveMadeEntries(*m_media, m_made);
         m_report.status = EditReport::Done;
         return m_report;
     }
@@ -642,14 +628,8 @@ EditReport EditRun::editInsideWork()
     SetEditSummary(m_dm, m_editId, m_report.summary);
     pruneHistory();
     m_statements.reset();
-    if (!m_dm.commitWork(&m_report.error)) {
-        removeMadeEntries();
+    if (!CommitEdit(m_dm, *m_media, m_made, m_pruned, &m_report.error))
         return m_report;
-    }
-    for (const JournalMedia &entry : std::as_const(m_pruned)) {
-        QString ignored; // a file left behind is only a file no row names
-        m_media->remove(entry.kind, entry.oldName, ignored);
-    }
     m_report.editId = m_editId;
     m_report.status = EditReport::Done;
     return m_report;

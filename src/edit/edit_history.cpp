@@ -55,3 +55,28 @@ void PruneEditHistory(TDm &dm, const MediaStore &media, int historySize, QList<J
         }
     }
 }
+
+void RemoveMadeEntries(const MediaStore &media, QList<JournalMedia> &made)
+{
+    if (!media.inFolders())
+        return;
+    for (const JournalMedia &entry : std::as_const(made)) {
+        QString ignored;
+        media.remove(entry.kind, entry.newName, ignored);
+    }
+    made.clear();
+}
+
+bool CommitEdit(TDm &dm, const MediaStore &media, QList<JournalMedia> &made, const QList<JournalMedia> &pruned,
+                QString *error)
+{
+    if (!dm.commitWork(error)) {
+        RemoveMadeEntries(media, made);
+        return false;
+    }
+    for (const JournalMedia &entry : pruned) {
+        QString ignored; // a file left behind is only a file no row names
+        media.remove(entry.kind, entry.oldName, ignored);
+    }
+    return true;
+}

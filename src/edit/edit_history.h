@@ -22,3 +22,12 @@ qint64 StartEditHistoryEntry(TDm &dm, const QString &scope, const QString &categ
 // that nothing names any more. Entries of a catalog file's folders go only after the commit:
 // they are added to removeAfterCommit (their oldName is the one to remove).
 void PruneEditHistory(TDm &dm, const MediaStore &media, int historySize, QList<JournalMedia> &removeAfterCommit);
+
+// The entries of an edit that did not commit: the server's rollback took its own, a catalog
+// file's folders keep them until removed here (a killed edit leaves them, named by no row).
+void RemoveMadeEntries(const MediaStore &media, QList<JournalMedia> &made);
+
+// Commits the edit's unit of work and then removes the entries its pruning retired; when the
+// commit fails, removes the entries the edit made instead. False with the error when it failed.
+bool CommitEdit(TDm &dm, const MediaStore &media, QList<JournalMedia> &made, const QList<JournalMedia> &pruned,
+                QString *error);

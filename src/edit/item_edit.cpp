@@ -131,7 +131,6 @@ private:
     QStringList storePictures();
     void saveRow(const ItemDraft::LoadedRow &loaded, const QString &description, const QStringList &pictures);
     QVariant numberFor(const EditTableColumns &columns, const QString &column, const QString &text, bool price) const;
-    void removeMadeEntries();
 
     TDm &m_dm;
     std::shared_ptr<MediaStore> m_media;
@@ -302,16 +301,6 @@ void ItemSave::saveInsideWork()
     PruneEditHistory(m_dm, *m_media, m_session.historySize, m_pruned);
 }
 
-void ItemSave::removeMadeEntries()
-{
-    if (!m_media->inFolders())
-        return;
-    for (const JournalMedia &made : std::as_const(m_made)) {
-        QString ignored;
-        m_media->remove(made.kind, made.newName, ignored);
-    }
-}
-
 EditReport ItemSave::run()
 {
     m_report.items = 1;
@@ -329,19 +318,13 @@ EditReport ItemSave::run()
         if (saved.isDone() && !m_changed) {
             // Nothing to save: no journal, no history entry.
             m_dm.rollbackWork();
-            removeMadeEntries();
+            RemoveMadeEntries(*m_media, m_made);
             m_report.status = EditReport::Done;
             return m_report;
         }
         if (saved.isDone()) {
-            if (!m_dm.commitWork(&m_report.error)) {
-                removeMadeEntries();
+            if (!CommitEdit(m_dm, *m_media, m_made, m_pruned, &m_report.error))
                 return m_report;
-            }
-            for (const JournalMedia &entry : std::as_const(m_pruned)) {
-                QString ignored; // a file left behind is only a file no row names
-                m_media->remove(entry.kind, entry.oldName, ignored);
-            }
             m_report.editId = m_editId;
             m_report.status = EditReport::Done;
             return m_report;
@@ -352,7 +335,7 @@ EditReport ItemSave::run()
     }
     m_statements.reset();
     m_dm.rollbackWork();
-    removeMadeEntries();
+    RemoveMadeEntries(*m_media, m_made);
     return m_report;
 }
 

@@ -41,25 +41,7 @@ public:
         return f.dm().scalar(QStringLiteral("select %1 from %2 where bID=?").arg(column, table), {bID});
     }
 
-    QMap<QString, QByteArray> snapshot()
-    {
-        QMap<QString, QByteArray> state;
-        for (const QString &table : {u("BaseData"), u("BabyData"), u("PPData")}) {
-            QSqlQuery &q = f.dm().exec(QStringLiteral("select * from %1 order by bID").arg(table));
-            int n = 0;
-            while (q.next()) {
-                QByteArray row;
-                for (int i = 0; i < q.record().count(); ++i)
-                    row += QByteArray(q.value(i).metaType().name()) + ':' + q.value(i).toString().toUtf8() + '|';
-                state.insert(table + QString::number(n++), row);
-            }
-            q.finish();
-        }
-        for (const MediaKind kind : {MediaKind::Description, MediaKind::Picture})
-            for (const QString &name : TestMedia::names(f.dm(), f.home(), kind))
-                state.insert(QString::number(int(kind)) + name, TestMedia::read(f.dm(), f.home(), kind, name));
-        return state;
-    }
+    QMap<QString, QByteArray> snapshot() { return f.snapshot({u("BaseData"), u("BabyData"), u("PPData")}); }
 
     inline static const QString kCate = QStringLiteral("1627207:-1001;1627207:-1002;20509:28381;");
     inline static const QString kSkus = QStringLiteral("100:10:A:1627207:-1001;20509:28381;120:20:B:1627207:-1002;20509:28381;");
