@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
     for (const CheckTarget target : {CheckTarget::Taobao5, CheckTarget::Paipai}) {
         QElapsedTimer timer;
         timer.start();
-        const Outcome<CheckReport> report = CheckCategories(dm, *media, lists, {target, {category}, false});
+        const Outcome<CheckReport> report = CheckCategories(dm, *media, lists, {target, {category}, false, {}});
         const double seconds = timer.nsecsElapsed() / 1e9;
         if (!report.isDone())
             FailBenchmark(report.error());

@@ -149,7 +149,8 @@ int runExport(const CliContext &context, const QStringList &args)
     if (!openStore(context, context.home, dm))
         return ExitFailure;
     if (!options.has(QStringLiteral("no-check")))
-        CheckBeforeExport(context, dm, context.home, job.format, job.cID, job.range == ExportRange::TickedRows);
+        CheckBeforeExport(context, dm, context.home, job.format, job.cID, job.range == ExportRange::TickedRows,
+                          job.productFile);
     CliMessages messages(context.err, OverwriteAnswer::Cancel);
     TerminalProgress progress(QCoreApplication::translate("Cli", "导出"));
     return reportExport(context, ExportSingleCategory(dm, context.home, job, &messages, &progress));
@@ -311,7 +312,7 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
         }
     }
     if (!options.has(QStringLiteral("no-check")))
-        CheckBeforeExport(context, dm, home, format, category, false);
+        CheckBeforeExport(context, dm, home, format, category, false, productFile);
     ExportOptions job;
     job.format = format;
     job.cID = category;
