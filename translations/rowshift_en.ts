@@ -912,10 +912,12 @@ Commands:
     </message>
     <message>
         <source>  check 的 --for 也可以是 shopify 或 woocommerce（另有 --image-base-url URL、--handles title|code，同 export）
+  export-tree 也先检查商品（--no-check 跳过）
   export、export-tree、convert 的 --fit-pictures：
                              导出的图片按目标平台的要求调整（转为 JPEG、缩小尺寸或文件大小），图片库中的原图不变
 </source>
         <translation>  check also takes --for shopify or woocommerce (with --image-base-url URL and --handles title|code, as export)
+  export-tree checks the items first too (--no-check skips it)
   --fit-pictures of export, export-tree, convert:
                              fit the exported pictures to the target marketplace (to JPEG, smaller dimensions or file size); the picture store keeps the originals
 </translation>

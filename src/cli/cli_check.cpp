@@ -24,6 +24,14 @@ Outcome<CheckReport> runChecks(TDm &dm, const Home &home, const CheckRequest &re
     return CheckCategories(dm, *media, lists, request, &progress);
 }
 
+QString categoryList(const QVector<qint64> &cIDs)
+{
+    QStringList ids;
+    for (const qint64 cID : cIDs)
+        ids << QString::number(cID);
+    return ids.join(QLatin1Char(','));
+}
+
 } // namespace
 
 int runCheck(const CliContext &context, const QStringList &args)
@@ -72,14 +80,16 @@ int runCheck(const CliContext &context, const QStringList &args)
     return checked.value().hasErrors() ? ExitFailure : ExitOk;
 }
 
-void CheckBeforeExport(const CliContext &context, TDm &dm, const Home &home, int formatCode, qint64 cID,
-                       bool tickedOnly, const ProductFileSettings &productFile)
+void CheckBeforeExport(const CliContext &context, TDm &dm, const Home &home, int formatCode,
+                       const QVector<qint64> &cIDs, bool tickedOnly, const ProductFileSettings &productFile)
 {
     const std::optional<CheckTarget> target = CheckTargetOfFormat(formatCode);
     if (!target)
         return;
     InterruptOnlyProgress progress;
-    CheckRequest request{*target, {cID}, tickedOnly, {}};
+    if (cIDs.isEmpty())
+        return;
+    CheckRequest request{*target, cIDs, tickedOnly, {}};
     request.productFile = {productFile.imageBaseUrl, productFile.handleFromOuterId};
     const Outcome<CheckReport> checked = runChecks(dm, home, request, progress);
     if (checked.isFailed())
@@ -88,6 +98,6 @@ void CheckBeforeExport(const CliContext &context, TDm &dm, const Home &home, int
         context.err << CheckSummaryText(checked.value())
                     << (checked.value().problems.isEmpty()
                             ? QString()
-                            : QCoreApplication::translate("Cli", "（rowshift-cli check %1 --for %2 列出这些问题）").arg(cID).arg(CheckTargetName(*target)))
+                            : QCoreApplication::translate("Cli", "（rowshift-cli check %1 --for %2 列出这些问题）").arg(categoryList(cIDs), CheckTargetName(*target)))
                     << Qt::endl;
 }

@@ -2,6 +2,8 @@
 
 #include "cli_commands.h"
 
+#include <QVector>
+
 #include "export/product_file_settings.h"
 
 class Home;
@@ -11,5 +13,5 @@ class TDm;
 // layout and goes on whatever it found (the export is the user's call; `check` lists them).
 // Layouts without checks say nothing.
 // productFile: the Shopify and WooCommerce settings the export writes with.
-void CheckBeforeExport(const CliContext &context, TDm &dm, const Home &home, int formatCode, qint64 cID,
-                       bool tickedOnly, const ProductFileSettings &productFile = {});
+void CheckBeforeExport(const CliContext &context, TDm &dm, const Home &home, int formatCode,
+                       const QVector<qint64> &cIDs, bool tickedOnly, const ProductFileSettings &productFile = {});

@@ -157,7 +157,7 @@ public:
     }
 
     // rowshift-cli check on this catalog: its exit code and its lines on stdout.
-    int runCli(const QStringList &args, QStringList *lines = nullptr)
+    int runCli(const QStringList &args, QStringList *lines = nullptr, QString *errors = nullptr)
     {
         QStringList all{QStringLiteral("--home"), f.home().root()};
         if (TestEngine::serverRun())
@@ -167,6 +167,8 @@ public:
         p.waitForFinished(120000);
         if (lines)
             *lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (errors)
+            *errors = QString::fromUtf8(p.readAllStandardError());
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
 
@@ -437,6 +439,25 @@ private slots:
             QCOMPARE(report.value().problems[0].rule, QStringLiteral("picture-address-missing"));
             QCOMPARE(report.value().problems[0].bID, withPicture);
         }
+    }
+
+    // The many-category export checks the categories of its file list first, and says how many
+    // problems there were; --no-check skips it.
+    void exportTreeChecksFirst()
+    {
+        Shop shop;
+        fillProductFixture(shop, CheckTarget::Shopify);
+        const qint64 items = shop.f.count(u("select count(*) from BaseData where cID=%1").arg(shop.category));
+        QString errors;
+        const QString out = shop.f.path(QStringLiteral("tree"));
+        const QStringList args{QStringLiteral("export-tree"), QString::number(shop.category), QStringLiteral("--to"),
+                               QStringLiteral("shopify"), QStringLiteral("-o"), out, QStringLiteral("--range"),
+                               QStringLiteral("main"), QStringLiteral("--pictures"), QStringLiteral("none"),
+                               QStringLiteral("--existing"), QStringLiteral("overwrite")};
+        QCOMPARE(shop.runCli(args, nullptr, &errors), 0);
+        QVERIFY2(errors.contains(u("检查了 %1 个宝贝").arg(items)), qPrintable(errors));
+        QCOMPARE(shop.runCli(args + QStringList{QStringLiteral("--no-check")}, nullptr, &errors), 0);
+        QVERIFY2(!errors.contains(u("检查了")), qPrintable(errors));
     }
 
     // A category that has only generic rows is checked as the export would convert it.
