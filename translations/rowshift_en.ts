@@ -539,6 +539,38 @@
             <numerusform>%n warnings</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Handle %1 与宝贝 %2 相同，导出时会加上序号</source>
+        <translation>the handle %1 is the same as item %2&apos;s: the export adds a number to it</translation>
+    </message>
+    <message>
+        <source>SKU 编码 %1 已被使用</source>
+        <translation>the SKU code %1 is already taken</translation>
+    </message>
+    <message>
+        <source>销售属性组合的条目“%1”无法解析，规格未能检查</source>
+        <translation>the entry &quot;%1&quot; of the SKU combinations does not parse: the variants could not be checked</translation>
+    </message>
+    <message>
+        <source>价格 %1 不是普通的小数（如 12.50）</source>
+        <translation>the price %1 is not a plain decimal (such as 12.50)</translation>
+    </message>
+    <message>
+        <source>有 %1 张图片，但没有图片网址：文件中的图片地址将为空</source>
+        <translation>%1 picture(s) but no picture address: the file&apos;s picture addresses will be empty</translation>
+    </message>
+    <message>
+        <source>规格有 %1 个属性，Shopify 最多 %2 个：第三个以后的属性将合并到第三个选项中</source>
+        <translation>the variants have %1 properties, Shopify takes at most %2: the third and later ones will be folded into the third option</translation>
+    </message>
+    <message>
+        <source>%1（%2×%3）</source>
+        <translation>%1 (%2×%3)</translation>
+    </message>
+    <message>
+        <source>图片超过 %1 × %1 像素或 2000 万像素：%2</source>
+        <translation>pictures over %1 × %1 pixels or 20 megapixels: %2</translation>
+    </message>
 </context>
 <context>
     <name>Cli</name>
@@ -845,14 +877,6 @@
 </source>
         <translation>Usage: rowshift-cli [--home DIR] </translation>
     </message>
-    <message>
-        <source>  export、export-tree、convert 的 --fit-pictures：
-                             导出的图片按目标平台的要求调整（转为 JPEG、缩小尺寸或文件大小），图片库中的原图不变
-</source>
-        <translation>  --fit-pictures of export, export-tree, convert:
-                             fit the exported pictures to the target marketplace (to JPEG, smaller dimensions or file size); the picture store keeps the originals
-</translation>
-    </message>
     <message numerus="yes">
         <source>已复制 %n 个分类、</source>
         <translation>
@@ -917,6 +941,22 @@
                              find the items whose title, merchant code or SKU code holds TEXT
                              (sub-categories included); prints id, category and title;
                              --problems lists only the items a check finds a problem in (taobao5 unless --for)
+</translation>
+    </message>
+    <message>
+        <source>--for 只能是 taobao4、taobao5、paipai、shopify 或 woocommerce</source>
+        <translation>--for takes taobao4, taobao5, paipai, shopify or woocommerce</translation>
+    </message>
+    <message>
+        <source>  check 的 --for 也可以是 shopify 或 woocommerce（另有 --image-base-url URL、--handles title|code，同 export）
+  export-tree 也先检查商品（--no-check 跳过）
+  export、export-tree、convert 的 --fit-pictures：
+                             导出的图片按目标平台的要求调整（转为 JPEG、缩小尺寸或文件大小），图片库中的原图不变
+</source>
+        <translation>  check also takes --for shopify or woocommerce (with --image-base-url URL and --handles title|code, as export)
+  export-tree checks the items first too (--no-check skips it)
+  --fit-pictures of export, export-tree, convert:
+                             fit the exported pictures to the target marketplace (to JPEG, smaller dimensions or file size); the picture store keeps the originals
 </translation>
     </message>
 </context>

@@ -557,7 +557,7 @@ void TExportDataFrm::ExportSingleCategory()
     options.existing = ExistingFilePolicy::Fail;
     options.productFile = productFileSettings();
     switch (CheckBeforeExport(m_owner, this, options.format, options.cID, options.range == ExportRange::TickedRows,
-                              tr("正在导出数据..."))) {
+                              tr("正在导出数据..."), options.productFile)) {
     case ExportCheckChoice::Export: break;
     case ExportCheckChoice::Fix: reject(); return; // the problems stay open beside the main window
     case ExportCheckChoice::Cancel: return;

@@ -149,7 +149,8 @@ int runExport(const CliContext &context, const QStringList &args)
     if (!openStore(context, context.home, dm))
         return ExitFailure;
     if (!options.has(QStringLiteral("no-check")))
-        CheckBeforeExport(context, dm, context.home, job.format, job.cID, job.range == ExportRange::TickedRows);
+        CheckBeforeExport(context, dm, context.home, job.format, {job.cID}, job.range == ExportRange::TickedRows,
+                          job.productFile);
     CliMessages messages(context.err, OverwriteAnswer::Cancel);
     TerminalProgress progress(QCoreApplication::translate("Cli", "导出"));
     return reportExport(context, ExportSingleCategory(dm, context.home, job, &messages, &progress));
@@ -160,14 +161,14 @@ int runExportTree(const CliContext &context, const QStringList &args)
     const QString synopsis = QStringLiteral(
         "export-tree CID[,CID...] --to tb4|tb5|paipai|generic|shopify|woocommerce -o DIR [--range all|main|sub] "
         "[--prefix P] [--suffix S] [--pictures same|images|none|DIR] [--existing overwrite|merge|ignore|fail] "
-        "[--fit-pictures] [--image-base-url URL] [--vendor NAME] [--handles title|code]");
+        "[--no-check] [--fit-pictures] [--image-base-url URL] [--vendor NAME] [--handles title|code]");
     CliOptions options;
     if (!options.parse(args,
                        QSet<QString>{QStringLiteral("to"), QStringLiteral("o"), QStringLiteral("range"),
                                    QStringLiteral("prefix"), QStringLiteral("suffix"), QStringLiteral("pictures"),
                                    QStringLiteral("existing")}
                            + kProductFileOptions,
-                       {QStringLiteral("fit-pictures")}))
+                       {QStringLiteral("fit-pictures"), QStringLiteral("no-check")}))
         return usage(context, options.error, synopsis);
     if (options.positional.size() != 1 || !options.has(QStringLiteral("o")))
         return usage(context, QString(), synopsis);
@@ -223,6 +224,11 @@ int runExportTree(const CliContext &context, const QStringList &args)
     if (!BuildExportFileList(dm, tree, chosen, error)) {
         context.err << error << Qt::endl;
         return ExitFailure;
+    }
+    if (!options.has(QStringLiteral("no-check"))) {
+        const Outcome<QVector<qint64>> categories = ExportFileCategories(dm);
+        if (categories.isDone())
+            CheckBeforeExport(context, dm, context.home, format, categories.value(), false, productFile);
     }
     CliMessages messages(context.err, answer);
     TerminalProgress files(QCoreApplication::translate("Cli", "文件"));
@@ -311,7 +317,7 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
         }
     }
     if (!options.has(QStringLiteral("no-check")))
-        CheckBeforeExport(context, dm, home, format, category, false);
+        CheckBeforeExport(context, dm, home, format, {category}, false, productFile);
     ExportOptions job;
     job.format = format;
     job.cID = category;

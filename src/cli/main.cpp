@@ -59,6 +59,8 @@ QString usage()
         "                             查找标题、商家编码或SKU编码含有TEXT的商品（含子分类），输出编号、分类和标题；\n"
         "                             --problems 只列出检查发现问题的商品（默认按 taobao5 检查）\n")
         + QCoreApplication::translate("Cli",
+        "  check 的 --for 也可以是 shopify 或 woocommerce（另有 --image-base-url URL、--handles title|code，同 export）\n"
+        "  export-tree 也先检查商品（--no-check 跳过）\n"
         "  export、export-tree、convert 的 --fit-pictures：\n"
         "                             导出的图片按目标平台的要求调整（转为 JPEG、缩小尺寸或文件大小），图片库中的原图不变\n");
 }

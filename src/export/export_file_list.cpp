@@ -290,6 +290,20 @@ ExportRunResult ExportFileList(TDm &dm, const Home &home, int format, MessageSin
     return ExportRun(dm, home, format, messages, progress, productFile, fitPictures).run();
 }
 
+Outcome<QVector<qint64>> ExportFileCategories(TDm &dm)
+{
+    const Outcome<QList<ExportFileRow>> listed = AttemptStore([&dm] { return readExportFiles(dm); });
+    if (!listed.isDone())
+        return Outcome<QVector<qint64>>::endedAs(listed);
+    QVector<qint64> categories;
+    for (const ExportFileRow &row : listed.value()) {
+        qint64 cID = 0;
+        if (rowProblem(row, cID).isEmpty() && !categories.contains(cID))
+            categories << cID;
+    }
+    return Outcome<QVector<qint64>>::done(categories);
+}
+
 QString ExistingExportFileQuestion(const QString &path)
 {
     return QCoreApplication::translate("Export", "将要导出的文件：") + kCrLf + path + kCrLf + kCrLf

@@ -5,6 +5,9 @@
 
 #include <QList>
 #include <QString>
+#include <QVector>
+
+#include "base/outcome.h"
 
 class Home;
 class MessageSink;
@@ -68,6 +71,10 @@ struct ExportRunResult
 ExportRunResult ExportFileList(TDm &dm, const Home &home, int format, MessageSink &messages,
                                const ExportRunProgress &progress, const ProductFileSettings &productFile = {},
                                bool fitPictures = false);
+
+// The categories the ExFile rows will export, in order, each once (rows naming no valid
+// category are left out: the run reports them).
+Outcome<QVector<qint64>> ExportFileCategories(TDm &dm);
 
 // Texts of the run's questions.
 QString ExistingExportFileQuestion(const QString &path);

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -91,6 +92,7 @@ private slots:
     void undecodable();
     void filesInPlaceWithReport();
     void exportFitsCopiesAndKeepsOriginals();
+    void commandLineFitsWhenAsked();
 };
 
 void TestPictureFitting::largeJpegForTaobao()
@@ -267,6 +269,35 @@ void TestPictureFitting::exportFitsCopiesAndKeepsOriginals()
             QVERIFY(ExportShortfallText(shortfall).contains(u("bad.tbi")));
         }
     }
+}
+
+// rowshift-cli export fits the pictures with --fit-pictures only, and names what it changed.
+void TestPictureFitting::commandLineFitsWhenAsked()
+{
+    ExportFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    const qint64 cat = f.addCategory(u("A"));
+    const QByteArray png = pngWithAlpha(200, 100);
+    QVERIFY(TestMedia::put(f.dm(), f.home(), MediaKind::Picture, u("a.jpg"), png));
+    f.insert(u("BabyData"), {{u("宝贝名称"), u("n")}, {u("新图片"), u("a:1:0:|;")}, {u("cID"), cat}});
+    for (const bool fit : {false, true}) {
+        QStringList args{QStringLiteral("--home"), f.home().root()};
+        if (TestEngine::serverRun())
+            args << QStringLiteral("--db") << f.dm().connectionString();
+        args << QStringLiteral("export") << QString::number(cat) << QStringLiteral("--to") << QStringLiteral("tb5")
+             << QStringLiteral("-o") << f.path(u("out/t.csv")) << QStringLiteral("--pictures") << QStringLiteral("same")
+             << QStringLiteral("--existing") << QStringLiteral("overwrite") << QStringLiteral("--no-check");
+        if (fit)
+            args << QStringLiteral("--fit-pictures");
+        QProcess cli;
+        cli.start(QStringLiteral(ROWSHIFT_CLI), args);
+        QVERIFY(cli.waitForFinished(120000));
+        const QString errors = QString::fromUtf8(cli.readAllStandardError());
+        QVERIFY2(cli.exitStatus() == QProcess::NormalExit && cli.exitCode() == 0, qPrintable(errors));
+        QCOMPARE(decode(TestFiles::read(f.path(u("out/t/a.tbi")))).format, fit ? QByteArray("jpeg") : QByteArray("png"));
+        QCOMPARE(errors.contains(u("a.tbi")), fit);
+    }
+    QCOMPARE(TestMedia::read(f.dm(), f.home(), MediaKind::Picture, u("a.jpg")), png);
 }
 
 // A plain QCoreApplication, as rowshift-cli runs the fitting.
