@@ -2,6 +2,7 @@
 
 #include "check_table.h"
 #include "TBatchEditFrm.h"
+#include "item_editor/item_editor_command.h"
 
 #include "category_tree_model.h"
 #include "description_browser.h"
@@ -113,6 +114,7 @@ TMainFrm::TMainFrm(TDm &dm, const Home &home, std::unique_ptr<Settings> settings
     buildTray();
     connectCommands();
     EnableImportDrop(*this);
+    InstallItemEditorCommand(*this);
 }
 
 TMainFrm::~TMainFrm() = default;
