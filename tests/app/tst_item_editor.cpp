@@ -9,6 +9,7 @@
 #include "app/description_browser.h"
 #include "app/picture_strip_model.h"
 #include "app_fixture.h"
+#include "base/ansi_text.h"
 #include "import/single_import.h"
 #include "testing/test_store.h"
 
@@ -131,6 +132,10 @@ void TestItemEditor::doubleClickOpensEditorThatSavesAndUndoes()
         for (const auto &[table, title] : {std::pair{u("BaseData"), u("商品名称")}, std::pair{u("BabyData"), u("宝贝名称")}})
             QCOMPARE(value(store, table, title, bID).toString(), u("新款男鞋 透气"));
         QCOMPARE(value(store, u("BabyData"), u("商家编码"), bID).toString(), u("NX-NEW"));
+        const QString description = value(store, u("BaseData"), u("商品描述"), bID).toString();
+        QCOMPARE(value(store, u("BabyData"), u("宝贝描述"), bID).toString(), description);
+        QCOMPARE(TestMedia::read(store.dm, store.home(), MediaKind::Description, description),
+                 AnsiText::encode(u("<p>舒适<b>透气</b></p>")));
 
         dlg->btnUndo->click();
         QCOMPARE(edited.count(), 2);
@@ -169,7 +174,10 @@ void TestItemEditor::variantsKeepTheItemConsistent()
     // Renaming a value in one cell renames it in every SKU that has it.
     setCell(dlg.tblVariants, 0, 0, u("米白"));
     QCOMPARE(dlg.tblVariants->item(0, 0)->text(), u("米白"));
+    const QString description = value(store, u("BaseData"), u("商品描述"), bID).toString();
     QVERIFY(dlg.Save());
+    // Untouched, the description stays the entry it was.
+    QCOMPARE(value(store, u("BaseData"), u("商品描述"), bID).toString(), description);
     QCOMPARE(value(store, u("BabyData"), u("销售属性组合"), bID).toString(),
              u("199:20:NX-001-39:1627207:28341;20509:28381;179:5:NX-001-BK:1627207:-1001;20509:28381;"));
     QVERIFY2(value(store, u("BabyData"), u("销售属性别名"), bID).toString().contains(u("1627207:28341:米白;1627207:-1001:黑色;")),

@@ -295,8 +295,12 @@ void ItemEditorDialog::takeFields()
     m_draft.code = edtCode->text();
     m_draft.price = edtPrice->text().trimmed();
     m_draft.quantity = edtQuantity->text().trimmed();
+    // The editor turns CR LF into LF: a description changed only so is kept as it was read.
+    const QString text = edtDescription->toPlainText();
+    QString shown = m_draft.loadedDescription;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (m_draft.descriptionReadable)
-        m_draft.description = edtDescription->toPlainText();
+        m_draft.description = text == shown ? m_draft.loadedDescription : text;
     FollowSkus(m_draft);
 }
 
