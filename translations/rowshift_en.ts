@@ -1702,6 +1702,141 @@
     </message>
 </context>
 <context>
+    <name>ItemEditorDialog</name>
+    <message>
+        <source>请先选择一个商品。</source>
+        <translation>Please select an item first.</translation>
+    </message>
+    <message>
+        <source>编辑商品</source>
+        <translation>Edit item</translation>
+    </message>
+    <message>
+        <source>基本信息</source>
+        <translation>Basics</translation>
+    </message>
+    <message>
+        <source>描述</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>规格</source>
+        <translation>Variants</translation>
+    </message>
+    <message>
+        <source>保存(&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>撤销保存(&amp;U)</source>
+        <translation>&amp;Undo save</translation>
+    </message>
+    <message>
+        <source>关闭(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>标题：</source>
+        <translation>Title:</translation>
+    </message>
+    <message>
+        <source>价格：</source>
+        <translation>Price:</translation>
+    </message>
+    <message>
+        <source>数量：</source>
+        <translation>Quantity:</translation>
+    </message>
+    <message>
+        <source>商家编码：</source>
+        <translation>Outer ID:</translation>
+    </message>
+    <message>
+        <source>前移</source>
+        <translation>Move left</translation>
+    </message>
+    <message>
+        <source>后移</source>
+        <translation>Move right</translation>
+    </message>
+    <message>
+        <source>添加图片…</source>
+        <translation>Add picture…</translation>
+    </message>
+    <message>
+        <source>删除图片</source>
+        <translation>Remove picture</translation>
+    </message>
+    <message>
+        <source>主图（最多 %1 张，第一张为宝贝主图）：</source>
+        <translation>Main pictures (at most %1, the first is the item&apos;s main picture):</translation>
+    </message>
+    <message>
+        <source>新值的名称</source>
+        <translation>Name of the new value</translation>
+    </message>
+    <message>
+        <source>添加值</source>
+        <translation>Add value</translation>
+    </message>
+    <message>
+        <source>删除所选的值</source>
+        <translation>Remove selected value</translation>
+    </message>
+    <message>
+        <source>改值的名称即改它在所有规格中的名称；有规格的商品，价格为最低的规格价格，数量为各规格数量之和。</source>
+        <translation>Renaming a value renames it in every SKU; an item with SKUs is priced at its lowest SKU price and its quantity is the sum of theirs.</translation>
+    </message>
+    <message>
+        <source>%1/%2 字节（一个汉字算 2 字节）</source>
+        <translation>%1/%2 bytes (a Chinese character counts 2 bytes)</translation>
+    </message>
+    <message>
+        <source>价格</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>商家编码</source>
+        <translation>Outer ID</translation>
+    </message>
+    <message>
+        <source>保存失败：%1</source>
+        <translation>Could not save: %1</translation>
+    </message>
+    <message>
+        <source>添加图片</source>
+        <translation>Add picture</translation>
+    </message>
+    <message>
+        <source>图片 (*.jpg *.jpeg *.png *.gif *.bmp *.webp)</source>
+        <translation>Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.webp)</translation>
+    </message>
+    <message>
+        <source>值的名称不能为空，也不能含有“:”或“;”</source>
+        <translation>A value&apos;s name must not be empty nor contain &quot;:&quot; or &quot;;&quot;</translation>
+    </message>
+    <message>
+        <source>已有名为“%1”的值</source>
+        <translation>There is already a value named &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>请先在规格表中选择要删除的值。</source>
+        <translation>Select the value to remove in the variant table first.</translation>
+    </message>
+    <message>
+        <source>编辑商品(&amp;E)…</source>
+        <translation>&amp;Edit item…</translation>
+    </message>
+</context>
+<context>
     <name>ItemGridLevel</name>
     <message>
         <source>合计:</source>

@@ -4,6 +4,7 @@
 #include "command_icons.h"
 #include "empty_catalog_hint.h"
 #include "TBatchEditFrm.h"
+#include "item_editor/item_editor_command.h"
 
 #include "category_tree_model.h"
 #include "description_browser.h"
@@ -115,6 +116,7 @@ TMainFrm::TMainFrm(TDm &dm, const Home &home, std::unique_ptr<Settings> settings
     buildTray();
     connectCommands();
     EnableImportDrop(*this);
+    InstallItemEditorCommand(*this);
     ApplyCommandIcons(*this);
     new EmptyCatalogHint(m_grid, m_categories, m_actions.value(QStringLiteral("actImportTB")),
                          m_actions.value(QStringLiteral("actImportPP")));

@@ -364,7 +364,7 @@ void TestMainWindow::frameHoldsMenusBarsAndPanes()
     QCOMPARE(titles, (QStringList{QStringLiteral("系统(&S)"), QStringLiteral("操作(&O)"), QStringLiteral("编辑(&E)"),
                                   QStringLiteral("视图(&V)"), QStringLiteral("工具(&T)"), QStringLiteral("帮助(&H)")}));
     QCOMPARE(entries(w.action("actRedact")->menu()->actions()),
-             (QStringList{QStringLiteral("全选(&A)"), QStringLiteral("-"), QStringLiteral("勾选(&O)"),
+             (QStringList{QStringLiteral("编辑商品(&E)…"), QStringLiteral("-"), QStringLiteral("全选(&A)"), QStringLiteral("-"), QStringLiteral("勾选(&O)"),
                           QStringLiteral("取消勾选(&U)"), QStringLiteral("反向勾选(&U)"), QStringLiteral("取消所有勾选(&I)"),
                           QStringLiteral("-"), QStringLiteral("批量编辑(&P)…")}));
     QCOMPARE(entries(w.action("actMenuHelp")->menu()->actions()),
