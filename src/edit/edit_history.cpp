@@ -3,6 +3,7 @@
 #include "edit_session.h"
 
 #include "base/media_store.h"
+#include "store/data_module.h"
 #include "store/item_edit_store.h"
 #include "store/item_tables.h"
 #include "store/conversions.h"
