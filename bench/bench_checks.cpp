@@ -1,7 +1,7 @@
 // Imports a generated Taobao 4.x file (20,000 records by default, 4 KB descriptions, one picture
-// each), gives every item five SKUs and their properties, then times the check before a 5.x
-// export: reading the rows, every rule, the descriptions and the pictures' headers (never
-// decoded). Prints seconds, items per second and the problems found.
+// each), gives every item five SKUs and their properties, then times the check before a 5.x,
+// a Paipai and a Shopify export: reading the rows, every rule, the descriptions and the
+// pictures' headers (never decoded; Shopify reads their dimensions). Prints seconds, items per second and the problems found.
 //   bench_checks [RECORDS]
 #include "generated_catalog.h"
 #include "shop_file_generator.h"
@@ -46,10 +46,10 @@ int main(int argc, char *argv[])
     CheckLists lists;
     if (!CheckLists::load(home.settingsDir(), lists, error))
         FailBenchmark(error);
-    for (const CheckTarget target : {CheckTarget::Taobao5, CheckTarget::Paipai}) {
+    for (const CheckTarget target : {CheckTarget::Taobao5, CheckTarget::Paipai, CheckTarget::Shopify}) {
         QElapsedTimer timer;
         timer.start();
-        const Outcome<CheckReport> report = CheckCategories(dm, *media, lists, {target, {category}, false});
+        const Outcome<CheckReport> report = CheckCategories(dm, *media, lists, {target, {category}, false, {}});
         const double seconds = timer.nsecsElapsed() / 1e9;
         if (!report.isDone())
             FailBenchmark(report.error());

@@ -3,7 +3,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${ROWSHIFT_BUILD_DIR:-$ROOT/build}"
 
 BUILD_PACKAGES="cmake g++ make binutils pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libpq-dev libgl-dev qt6-tools-dev qt6-l10n-tools qtkeychain-qt6-dev cmark libicu-dev"
-RUN_PACKAGES="fonts-noto-cjk qt6-qpa-plugins qt6-translations-l10n libqt6svg6 libqt6keychain1 libicu72"
+RUN_PACKAGES="fonts-noto-cjk qt6-qpa-plugins qt6-image-formats-plugins qt6-translations-l10n libqt6svg6 libqt6keychain1 libicu72"
 # The install test validates the desktop entry and the AppStream metainfo; scripts/package builds a .deb.
 TEST_PACKAGES="appstream desktop-file-utils"
 PACKAGE_PACKAGES="dpkg-dev fakeroot"

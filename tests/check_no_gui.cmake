@@ -1,4 +1,5 @@
-# Fails when BINARY names Qt Gui or Qt Widgets among the libraries it needs.
+# Fails when BINARY names Qt Widgets among the libraries it needs. Qt Gui is allowed: the export
+# fits pictures with QImage and its plugins, which draw nothing on a screen.
 find_program(READELF readelf REQUIRED)
 execute_process(COMMAND ${READELF} -d ${BINARY} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -7,7 +8,7 @@ endif()
 if(NOT dynamic MATCHES "libQt6Core")
   message(FATAL_ERROR "${BINARY} does not link Qt Core: the check reads the wrong file")
 endif()
-if(dynamic MATCHES "libQt6(Gui|Widgets)")
-  message(FATAL_ERROR "${BINARY} links a Qt GUI library:\n${dynamic}")
+if(dynamic MATCHES "libQt6Widgets")
+  message(FATAL_ERROR "${BINARY} links Qt Widgets:\n${dynamic}")
 endif()
-message(STATUS "${BINARY} links neither Qt Gui nor Qt Widgets")
+message(STATUS "${BINARY} does not link Qt Widgets")

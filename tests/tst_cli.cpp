@@ -90,12 +90,14 @@ private slots:
     void languageOfTheTexts_data();
     void languageOfTheTexts();
     void importPrintsTheTargetCategory();
+    void importsAProductFileFromAbroad();
     void interruptCancelsTheImport();
     void convertEveryExampleToEveryLayoutAndBack_data();
     void convertEveryExampleToEveryLayoutAndBack();
     void exportNeverTouchesAnExistingFileUnasked();
     void exportReportsMissingDescriptions();
     void importDirAndExportTree();
+    void picturesLinkedOutOfTheirFolderAreCounted();
     void serverCatalogExportsWhatAFileCatalogDoes();
     void copyStoreMovesTheWholeCatalog();
     void uploadMediaFillsAServerCatalogFromAHome();
@@ -245,6 +247,33 @@ void TestCli::importPrintsTheTargetCategory()
     QCOMPARE(again.out.trimmed(), QStringLiteral("1"));
     const Result after = run({QStringLiteral("--home"), home.path(), QStringLiteral("categories")});
     QCOMPARE(after.out.section(QLatin1Char('\t'), 3, 4), QStringLiteral("5\t数码"));
+}
+
+// A WooCommerce file is known by its header; a faulty one names its row, exits 1 and adds nothing.
+void TestCli::importsAProductFileFromAbroad()
+{
+    TempHome home;
+    const QString good = home.path(QStringLiteral("in/茶.csv"));
+    QVERIFY(TestFiles::write(good, "ID,Type,SKU,Name,Description,Stock,Regular price,Images,Parent,Attribute 1 name,"
+                                   "Attribute 1 value(s)\r\n"
+                                   ",variable,TEA,绿茶,<p>明前</p>,,,,,重量,\"50g, 100g\"\r\n"
+                                   ",variation,TEA-50,,,3,12.5,,TEA,重量,50g\r\n"
+                                   ",variation,TEA-100,,,1,20,,TEA,重量,100g\r\n"
+                                   ",simple,CUP,茶杯,,7,30,,,,\r\n"));
+    const Result r = run({QStringLiteral("--home"), home.path(), QStringLiteral("import"), good});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out.trimmed(), QStringLiteral("1"));
+    const Result shown = run({QStringLiteral("--home"), home.path(), QStringLiteral("show"), QStringLiteral("1")});
+    QVERIFY2(shown.out.contains(QStringLiteral("重量")) && shown.out.contains(QStringLiteral("TEA-100")), qPrintable(shown.out));
+
+    const QString bad = home.path(QStringLiteral("in/坏.csv"));
+    QVERIFY(TestFiles::write(bad, "Handle,Title,Variant Price\r\na,杯子,10\r\nb,盘子,\"1,000\"\r\n"));
+    const Result refused = run({QStringLiteral("--home"), home.path(), QStringLiteral("import"), bad, QStringLiteral("--from"),
+                                QStringLiteral("shopify")});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("坏.csv：第3行：价格“1,000”不是数字")), qPrintable(refused.err));
+    const Result list = run({QStringLiteral("--home"), home.path(), QStringLiteral("categories")});
+    QCOMPARE(list.out.count(QLatin1Char('\n')), 1);
 }
 
 // True once the process has the file open (it then has passed its start-up).
@@ -403,6 +432,34 @@ void TestCli::importDirAndExportTree()
         ++files;
     }
     QCOMPARE(files, 2);
+}
+
+// Both imports leave out the pictures that link out of their folder and say how many.
+void TestCli::picturesLinkedOutOfTheirFolderAreCounted()
+{
+    TempHome home;
+    const QString shop = home.path(QStringLiteral("shop"));
+    QVERIFY(TestFiles::write(shop + QStringLiteral("/女装.csv"), TestFiles::read(example(QStringLiteral("taobao4/女装.csv")))));
+    QVERIFY(TestFiles::write(shop + QStringLiteral("/女装/qz001a.tbi"),
+                             TestFiles::read(example(QStringLiteral("taobao4/女装/qz001a.tbi")))));
+    for (const QString &name : {QStringLiteral("qz001b"), QStringLiteral("qz003a")})
+        QVERIFY(QFile::link(QStringLiteral("/etc/passwd"), shop + QStringLiteral("/女装/") + name + QStringLiteral(".tbi")));
+    const QString counted = QStringLiteral("2 个图片或描述文件链接到其文件夹之外，未读取。");
+
+    Result r = run({QStringLiteral("--home"), home.path(), QStringLiteral("import-dir"), shop});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains(counted), qPrintable(r.err));
+    QCOMPARE(storedNames(home, MediaKind::Picture), QStringList{QStringLiteral("qz001a.jpg")});
+    r = run({QStringLiteral("--home"), home.path(), QStringLiteral("import"), shop + QStringLiteral("/女装.csv"),
+             QStringLiteral("--pictures"), shop + QStringLiteral("/女装")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains(counted), qPrintable(r.err));
+    // in English, with the plural
+    r = runInEnglishLocale({QStringLiteral("--home"), home.path(), QStringLiteral("--lang"), QStringLiteral("en"),
+                            QStringLiteral("import"), shop + QStringLiteral("/女装.csv"), QStringLiteral("--pictures"),
+                            shop + QStringLiteral("/女装")},
+                           QString());
+    QVERIFY2(r.err.contains(QStringLiteral("2 picture or description files link out of their folder")), qPrintable(r.err));
 }
 
 void TestCli::failuresExitOne_data()

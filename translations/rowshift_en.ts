@@ -44,24 +44,12 @@
         <translation>All items would get an empty title</translation>
     </message>
     <message>
-        <source>%1 个商品的标题将变为空</source>
-        <translation>%1 items would get an empty title</translation>
-    </message>
-    <message>
         <source>价格或数量将小于零或超出范围，整个编辑未执行：%1%2</source>
         <translation>Price or quantity would be below zero or out of range; nothing was edited: %1%2</translation>
     </message>
     <message>
-        <source> 等 %1 个商品</source>
-        <translation> and others, %1 items in total</translation>
-    </message>
-    <message>
         <source>没有选择任何编辑操作</source>
         <translation>No edit operation selected</translation>
-    </message>
-    <message>
-        <source>（%1 个商品）</source>
-        <translation>(%1 items)</translation>
     </message>
     <message>
         <source>批量编辑已取消，没有任何改动</source>
@@ -192,10 +180,6 @@
         <translation>Cannot undo edit #%1: these items were changed again after it: %2. Nothing was changed.</translation>
     </message>
     <message>
-        <source>%1 个商品在编辑之后已被删除，没有恢复</source>
-        <translation>%1 item(s) were deleted after the edit and were not restored</translation>
-    </message>
-    <message>
         <source>无法撤销编辑 #%1：之后的编辑 %2 又改动了这些商品：%3。请先撤销编辑 #%4。没有任何改动。</source>
         <translation>Cannot undo edit #%1: the later edit(s) %2 changed these items again: %3. Undo edit #%4 first. Nothing was changed.</translation>
     </message>
@@ -246,6 +230,34 @@
     <message>
         <source>规则“%1”的编码不能含有“;”或“:”</source>
         <translation>The outer id of rule “%1” must not contain “;” or “:”</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个商品的标题将变为空</source>
+        <translation>
+            <numerusform>%n item would get an empty title</numerusform>
+            <numerusform>%n items would get an empty title</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> 等 %n 个商品</source>
+        <translation>
+            <numerusform> and others, %n item in total</numerusform>
+            <numerusform> and others, %n items in total</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>（%n 个商品）</source>
+        <translation>
+            <numerusform> (%n item)</numerusform>
+            <numerusform> (%n items)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个商品在编辑之后已被删除，没有恢复</source>
+        <translation>
+            <numerusform>%n item was deleted after the edit and was not restored</numerusform>
+            <numerusform>%n items were deleted after the edit and were not restored</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -365,10 +377,6 @@
     <message>
         <source>警告</source>
         <translation>Warning</translation>
-    </message>
-    <message>
-        <source>检查了 %1 个宝贝：%2 个错误，%3 个警告</source>
-        <translation>Checked %1 items: %2 errors, %3 warnings</translation>
     </message>
     <message>
         <source>宝贝 %1「%2」</source>
@@ -509,6 +517,59 @@
     <message>
         <source>价格 %1 超出拍拍格式的范围（最多 12 位整数、2 位小数）</source>
         <translation>the price %1 does not fit the Paipai layout (at most 12 digits before the point and 2 after it)</translation>
+    </message>
+    <message numerus="yes">
+        <source>检查了 %n 个宝贝：</source>
+        <translation>
+            <numerusform>Checked %n item: </numerusform>
+            <numerusform>Checked %n items: </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个错误，</source>
+        <translation>
+            <numerusform>%n error, </numerusform>
+            <numerusform>%n errors, </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个警告</source>
+        <translation>
+            <numerusform>%n warning</numerusform>
+            <numerusform>%n warnings</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Handle %1 与宝贝 %2 相同，导出时会加上序号</source>
+        <translation>the handle %1 is the same as item %2&apos;s: the export adds a number to it</translation>
+    </message>
+    <message>
+        <source>SKU 编码 %1 已被使用</source>
+        <translation>the SKU code %1 is already taken</translation>
+    </message>
+    <message>
+        <source>销售属性组合的条目“%1”无法解析，规格未能检查</source>
+        <translation>the entry &quot;%1&quot; of the SKU combinations does not parse: the variants could not be checked</translation>
+    </message>
+    <message>
+        <source>价格 %1 不是普通的小数（如 12.50）</source>
+        <translation>the price %1 is not a plain decimal (such as 12.50)</translation>
+    </message>
+    <message>
+        <source>有 %1 张图片，但没有图片网址：文件中的图片地址将为空</source>
+        <translation>%1 picture(s) but no picture address: the file&apos;s picture addresses will be empty</translation>
+    </message>
+    <message>
+        <source>规格有 %1 个属性，Shopify 最多 %2 个：第三个以后的属性将合并到第三个选项中</source>
+        <translation>the variants have %1 properties, Shopify takes at most %2: the third and later ones will be folded into the third option</translation>
+    </message>
+    <message>
+        <source>%1（%2×%3）</source>
+        <translation>%1 (%2×%3)</translation>
+    </message>
+    <message>
+        <source>图片超过 %1 × %1 像素或 2000 万像素：%2</source>
+        <translation>pictures over %1 × %1 pixels or 20 megapixels: %2</translation>
     </message>
 </context>
 <context>
@@ -654,10 +715,6 @@
         <translation>The copy failed; the target database is unchanged: </translation>
     </message>
     <message>
-        <source>已复制 %1 个分类、%2 行商品数据、%3 个描述文件、%4 张图片</source>
-        <translation>Copied %1 categories, %2 item rows, %3 description files, %4 pictures</translation>
-    </message>
-    <message>
         <source>当前数据库是本机的数据库文件，描述文件和图片已在主目录中：请用 --db 指定服务器数据库</source>
         <translation>The catalog is a local database file whose descriptions and pictures are in the home already: name a server catalog with --db</translation>
     </message>
@@ -666,20 +723,8 @@
         <translation>Uploading</translation>
     </message>
     <message>
-        <source>已上传 %1 个描述文件、%2 张图片</source>
-        <translation>Uploaded %1 description files and %2 pictures</translation>
-    </message>
-    <message>
-        <source>注意：%1 个数字字段中的文字（不是数字）无法存入服务器数据库，已留空</source>
-        <translation>Note: %1 texts in number fields (not numbers) cannot be stored in the server database and were left empty</translation>
-    </message>
-    <message>
         <source>编辑编号</source>
         <translation>Edit number</translation>
-    </message>
-    <message>
-        <source>%1 个图片或描述文件链接到其文件夹之外，未读取。</source>
-        <translation>%1 picture or description file(s) link out of their folder and were not read.</translation>
     </message>
     <message>
         <source>目录中没有要导入的CSV文件（只进入名称以“%1”结尾的子目录；--suffix &apos;&apos; 进入所有子目录）：%2</source>
@@ -772,15 +817,6 @@
         <translation>No matching items found</translation>
     </message>
     <message>
-        <source>  find TEXT [--category CID] [--price MIN:MAX] [--quantity MIN:MAX]
-                             查找标题、商家编码或SKU编码含有TEXT的商品（含子分类），输出编号、分类和标题
-</source>
-        <translation>  find TEXT [--category CID] [--price MIN:MAX] [--quantity MIN:MAX]
-                             find the items whose title, merchant code or SKU code holds TEXT
-                             (sub-categories included); prints id, category and title
-</translation>
-    </message>
-    <message>
         <source>--for 只能是 taobao4、taobao5 或 paipai</source>
         <translation>--for must be taobao4, taobao5 or paipai</translation>
     </message>
@@ -797,13 +833,17 @@
         <translation> (rowshift-cli check %1 --for %2 lists them)</translation>
     </message>
     <message>
+        <source>--from 只能是 taobao、paipai、shopify 或 woocommerce</source>
+        <translation>--from must be taobao, paipai, shopify or woocommerce</translation>
+    </message>
+    <message>
         <source>用法：rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]
   --db CONN                  使用数据库服务器上的目录，例如
                              Driver=QPSQL;Host=H;Port=5432;Database=D;User=U;SslMode=require
                              （也可用环境变量 ROWSHIFT_DB；密码来自 PGPASSWORD 或 ~/.pgpass）
 命令：
   categories                 列出所有分类
-  import FILE [--from taobao|paipai] [--pictures DIR] [--into CID [--rename]]
+  import FILE [--from taobao|paipai|shopify|woocommerce] [--pictures DIR] [--into CID [--rename]]
                              导入一个CSV文件，输出目标分类编号
   import-dir DIR [--from taobao|paipai] [--range all|main|sub] [--prefix P] [--suffix S]
              [--pictures same|images|none|DIR] [--into CID [--rename]]
@@ -835,48 +875,89 @@
                              从另一个数据库把全部数据复制到当前的空数据库
   upload-media               把主目录 desc/ 和 images/ 中服务器数据库（--db）还没有的文件上传到服务器
 </source>
-        <translation>Usage: rowshift-cli [--home DIR] [--db CONN] [--lang zh|en] COMMAND [ARGS]
-  --db CONN                  use a catalog on a database server, e.g.
-                             Driver=QPSQL;Host=H;Port=5432;Database=D;User=U;SslMode=require
-                             (or the environment variable ROWSHIFT_DB; the password comes from PGPASSWORD or ~/.pgpass)
-Commands:
-  categories                 List all categories
-  import FILE [--from taobao|paipai] [--pictures DIR] [--into CID [--rename]]
-                             Import one CSV file, print the target category ID
-  import-dir DIR [--from taobao|paipai] [--range all|main|sub] [--prefix P] [--suffix S]
-             [--pictures same|images|none|DIR] [--into CID [--rename]]
-                             Import a whole folder
-  export CID --to tb4|tb5|paipai|generic|shopify|woocommerce -o FILE [--ticked]
-             [--pictures same|images|none] [--existing overwrite|merge|fail] [--no-check]
-             [--image-base-url URL] [--vendor NAME] [--handles title|code]
-                             Export one category (checks the items first and says how many problems on stderr)
-  export-tree CID[,CID...] --to tb4|tb5|paipai|generic|shopify|woocommerce -o DIR
-             [--range all|main|sub] [--prefix P] [--suffix S] [--pictures same|images|none|DIR]
-             [--existing overwrite|merge|ignore|fail] [--image-base-url URL] [--vendor NAME]
-             [--handles title|code]
-                             Export several categories (with subcategories) to a folder
-  convert FILE --to tb4|tb5|paipai|shopify|woocommerce -o OUT [--from taobao|paipai]
-             [--pictures DIR] [--image-base-url URL] [--vendor NAME] [--handles title|code]
-             [--no-check]
-                             Convert one file to another format
-  Shopify/WooCommerce:       --image-base-url the address prefix of the uploaded pictures, --vendor the shop&apos;s name,
-                             --handles code makes handles from the outer ids (商家编码)
-  edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
-                             Batch edit items (rowshift-cli edit --help lists the operations)
-  check CID[,CID...] --for taobao4|taobao5|paipai [--ticked]
-                             Check the items against the target layout, one line per problem; exit code 1 on errors
-  undo-edit [EDIT_ID]        Undo one batch edit (the latest by default)
-  edits                      List the latest batch edits: id, time, computer/user, scope, summary
-  show ITEM                  Show one item with its variants (properties, value names, price, quantity and outer id of each SKU)
-  copy-store --to CONN|FILE  Copy everything (categories, items, descriptions, pictures) into another, empty database
-  copy-store --from CONN|FILE
-                             Copy everything from another database into the current, empty one
-  upload-media               Upload the files of the home&apos;s desc/ and images/ that the server catalog (--db) lacks
+        <translation>Usage: rowshift-cli [--home DIR] </translation>
+    </message>
+    <message numerus="yes">
+        <source>已复制 %n 个分类、</source>
+        <translation>
+            <numerusform>Copied %n category, </numerusform>
+            <numerusform>Copied %n categories, </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 行商品数据、</source>
+        <translation>
+            <numerusform>%n item row, </numerusform>
+            <numerusform>%n item rows, </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个描述文件、</source>
+        <translation>
+            <numerusform>%n description file, </numerusform>
+            <numerusform>%n description files, </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 张图片</source>
+        <translation>
+            <numerusform>%n picture</numerusform>
+            <numerusform>%n pictures</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>注意：%n 个数字字段中的文字（不是数字）无法存入服务器数据库，已留空</source>
+        <translation>
+            <numerusform>Note: %n text in a number field (not a number) cannot be stored in the server database and was left empty</numerusform>
+            <numerusform>Note: %n texts in number fields (not numbers) cannot be stored in the server database and were left empty</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>注意：%n 个文字中的空字符（U+0000）无法存入服务器数据库，已去掉</source>
+        <translation>
+            <numerusform>Note: %n text held NUL characters (U+0000), which a server database cannot hold; they were left out</numerusform>
+            <numerusform>Note: %n texts held NUL characters (U+0000), which a server database cannot hold; they were left out</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已上传 %n 个描述文件、</source>
+        <translation>
+            <numerusform>Uploaded %n description file and </numerusform>
+            <numerusform>Uploaded %n description files and </numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>--for 需要与 --problems 一起使用</source>
+        <translation>--for needs --problems</translation>
+    </message>
+    <message>
+        <source>  find TEXT [--category CID] [--price MIN:MAX] [--quantity MIN:MAX]
+           [--problems [--for taobao4|taobao5|paipai]]
+                             查找标题、商家编码或SKU编码含有TEXT的商品（含子分类），输出编号、分类和标题；
+                             --problems 只列出检查发现问题的商品（默认按 taobao5 检查）
+</source>
+        <translation>  find TEXT [--category CID] [--price MIN:MAX] [--quantity MIN:MAX]
+           [--problems [--for taobao4|taobao5|paipai]]
+                             find the items whose title, merchant code or SKU code holds TEXT
+                             (sub-categories included); prints id, category and title;
+                             --problems lists only the items a check finds a problem in (taobao5 unless --for)
 </translation>
     </message>
     <message>
-        <source>注意：%1 个文字中的空字符（U+0000）无法存入服务器数据库，已去掉</source>
-        <translation>Note: %1 text(s) held NUL characters (U+0000), which a server database cannot hold; they were left out</translation>
+        <source>--for 只能是 taobao4、taobao5、paipai、shopify 或 woocommerce</source>
+        <translation>--for takes taobao4, taobao5, paipai, shopify or woocommerce</translation>
+    </message>
+    <message>
+        <source>  check 的 --for 也可以是 shopify 或 woocommerce（另有 --image-base-url URL、--handles title|code，同 export）
+  export-tree 也先检查商品（--no-check 跳过）
+  export、export-tree、convert 的 --fit-pictures：
+                             导出的图片按目标平台的要求调整（转为 JPEG、缩小尺寸或文件大小），图片库中的原图不变
+</source>
+        <translation>  check also takes --for shopify or woocommerce (with --image-base-url URL and --handles title|code, as export)
+  export-tree checks the items first too (--no-check skips it)
+  --fit-pictures of export, export-tree, convert:
+                             fit the exported pictures to the target marketplace (to JPEG, smaller dimensions or file size); the picture store keeps the originals
+</translation>
     </message>
 </context>
 <context>
@@ -1103,6 +1184,25 @@ Commands:
     </message>
 </context>
 <context>
+    <name>EmptyCatalogHint</name>
+    <message>
+        <source>还没有商品</source>
+        <translation>No items yet</translation>
+    </message>
+    <message>
+        <source>从导入开始：选择淘宝助理或拍拍助理导出的CSV文件（或包含这些文件的文件夹），或者直接把文件或文件夹拖到这个窗口里。</source>
+        <translation>Start with an import: choose a CSV file written by the Taobao or Paipai assistant (or a folder holding such files), or drop the file or folder onto this window.</translation>
+    </message>
+    <message>
+        <source>导入淘宝助理文件…</source>
+        <translation>Import a Taobao assistant file…</translation>
+    </message>
+    <message>
+        <source>导入拍拍助理文件…</source>
+        <translation>Import a Paipai assistant file…</translation>
+    </message>
+</context>
+<context>
     <name>Export</name>
     <message>
         <source>创建目录失败</source>
@@ -1225,14 +1325,6 @@ Commands:
         <translation>The written file has the wrong size.</translation>
     </message>
     <message>
-        <source>%1个宝贝的描述文件不存在，已导出为空描述</source>
-        <translation>%1 item(s) had no description file and were exported with an empty description</translation>
-    </message>
-    <message>
-        <source>%1张图片不在图片库中，没有导出</source>
-        <translation>%1 picture(s) were not in the picture store and were not exported</translation>
-    </message>
-    <message>
         <source>导出成功！</source>
         <translation>Export finished!</translation>
     </message>
@@ -1243,14 +1335,6 @@ Commands:
     <message>
         <source>是否打开导出文件所在的文件夹？</source>
         <translation>Open the folder of the exported file?</translation>
-    </message>
-    <message>
-        <source>%1个宝贝有多个规格（SKU），拍拍格式只导出了商品的价格和总数量</source>
-        <translation>%1 item(s) have several variants (SKUs); the Paipai layout carries only the item price and total quantity</translation>
-    </message>
-    <message>
-        <source>%1个宝贝的规格属性超过三个，第三个以后的属性已合并到第三个选项中</source>
-        <translation>%1 item(s) have more than three variant properties; the third and later were joined into the third option</translation>
     </message>
     <message>
         <source>没有给出图片网址，图片地址一栏为空：上传图片后用图片网址重新导出</source>
@@ -1279,6 +1363,56 @@ Commands:
     <message>
         <source>未写入任何文件</source>
         <translation>no file was written</translation>
+    </message>
+    <message>
+        <source>……还有%1张</source>
+        <translation>… and %1 more</translation>
+    </message>
+    <message>
+        <source>正在调整图片以符合目标平台要求……</source>
+        <translation>Fitting the pictures to the target marketplace…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个宝贝的描述文件不存在，已导出为空描述</source>
+        <translation>
+            <numerusform>%n item had no description file and was exported with an empty description</numerusform>
+            <numerusform>%n items had no description file and were exported with an empty description</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n张图片不在图片库中，没有导出</source>
+        <translation>
+            <numerusform>%n picture was not in the picture store and was not exported</numerusform>
+            <numerusform>%n pictures were not in the picture store and were not exported</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个宝贝的规格属性超过三个，第三个以后的属性已合并到第三个选项中</source>
+        <translation>
+            <numerusform>%n item has more than three variant properties; the third and later were joined into the third option</numerusform>
+            <numerusform>%n items have more than three variant properties; the third and later were joined into the third option</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个宝贝有多个规格（SKU），拍拍格式只导出了商品的价格和总数量</source>
+        <translation>
+            <numerusform>%n item has several variants (SKUs); the Paipai layout carries only the item price and total quantity</numerusform>
+            <numerusform>%n items have several variants (SKUs); the Paipai layout carries only the item price and total quantity</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n张图片已调整以符合目标平台要求（图片库中的原图不变）：</source>
+        <translation>
+            <numerusform>%n picture was fitted to the target marketplace (the original in the picture store is unchanged):</numerusform>
+            <numerusform>%n pictures were fitted to the target marketplace (the originals in the picture store are unchanged):</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n张图片无法调整，按原样导出：</source>
+        <translation>
+            <numerusform>%n picture could not be fitted and was exported as it is:</numerusform>
+            <numerusform>%n pictures could not be fitted and were exported as they are:</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1419,6 +1553,287 @@ Commands:
     <message>
         <source>宝贝主图超过5张：没有存放第6张主图“%1”的图片列</source>
         <translation>More than 5 main pictures: there is no picture column for the 6th, &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>价格“%1”不是数字（不能带货币符号或千位分隔符）</source>
+        <translation>price “%1” is not a number (no currency signs or thousands separators)</translation>
+    </message>
+    <message>
+        <source>库存“%1”不是整数</source>
+        <translation>stock “%1” is not a whole number</translation>
+    </message>
+    <message>
+        <source>第%1行：%2</source>
+        <translation>Row %1: %2</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>标题行不是%1商品文件的标题行（Shopify要有Handle和Title列，WooCommerce要有Type、SKU、Name和Parent列）</source>
+        <translation>the header is not that of a %1 product file (Shopify needs the columns Handle and Title, WooCommerce Type, SKU, Name and Parent)</translation>
+    </message>
+    <message>
+        <source>选项超过三个：Shopify的商品最多有Option1到Option3</source>
+        <translation>more than three options: a Shopify product has Option1 to Option3 at most</translation>
+    </message>
+    <message>
+        <source>Handle为空</source>
+        <translation>the Handle is empty</translation>
+    </message>
+    <message>
+        <source>Handle在商品中途改变：“%1”的行被其他商品的行隔开，同一商品的行必须连在一起</source>
+        <translation>the Handle changes in the middle of a product: the rows of “%1” are split by another product&apos;s rows; a product&apos;s rows must stay together</translation>
+    </message>
+    <message>
+        <source>变体行出现在商品行之前：Handle“%1”的第一行没有Title</source>
+        <translation>a variant row comes before its product row: the first row of Handle “%1” has no Title</translation>
+    </message>
+    <message>
+        <source>变体没有父商品（Parent为空）</source>
+        <translation>the variation has no parent (Parent is empty)</translation>
+    </message>
+    <message>
+        <source>变体的父商品“%1”不在文件中</source>
+        <translation>the variation&apos;s parent “%1” is not in the file</translation>
+    </message>
+    <message>
+        <source>变体的属性“%1”不是父商品“%2”的属性</source>
+        <translation>the variation&apos;s attribute “%1” is not an attribute of its parent “%2”</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个图片或描述文件链接到其文件夹之外，未读取。</source>
+        <translation>
+            <numerusform>%n picture or description file links out of its folder and was not read.</numerusform>
+            <numerusform>%n picture or description files link out of their folder and were not read.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ItemEdit</name>
+    <message>
+        <source>商品“%1”在打开编辑器之后已被改动或删除，请重新打开后再编辑。没有任何改动。</source>
+        <translation>The item &quot;%1&quot; was changed or deleted after the editor opened it; open it again to edit it. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>写入描述文件失败：%1（%2）</source>
+        <translation>Could not write the description file %1 (%2)</translation>
+    </message>
+    <message>
+        <source>无法读取图片文件 %1</source>
+        <translation>Cannot read the picture file %1</translation>
+    </message>
+    <message>
+        <source>保存图片失败：%1（%2）</source>
+        <translation>Could not store the picture %1 (%2)</translation>
+    </message>
+    <message>
+        <source>商品 %1</source>
+        <translation>Item %1</translation>
+    </message>
+    <message>
+        <source>编辑商品“%1”</source>
+        <translation>Edited item &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>没有编号为 %1 的商品</source>
+        <translation>There is no item numbered %1</translation>
+    </message>
+    <message>
+        <source>标题不能为空</source>
+        <translation>The title must not be empty</translation>
+    </message>
+    <message>
+        <source>标题有 %1 字节，最多 %2 字节（一个汉字算 2 字节）</source>
+        <translation>The title has %1 bytes, at most %2 are allowed (a Chinese character counts 2 bytes)</translation>
+    </message>
+    <message>
+        <source>价格“%1”无效：应为 0 到 999999999999.99 之间、最多两位小数的数</source>
+        <translation>The price &quot;%1&quot; is not valid: it must be a number from 0 to 999999999999.99 with at most two decimals</translation>
+    </message>
+    <message>
+        <source>数量“%1”无效：应为 0 到 2147483647 之间的整数</source>
+        <translation>The quantity &quot;%1&quot; is not valid: it must be a whole number from 0 to 2147483647</translation>
+    </message>
+    <message>
+        <source>描述文件无法读取，不能修改描述</source>
+        <translation>The description file cannot be read, so the description cannot be changed</translation>
+    </message>
+    <message>
+        <source>规格 %1</source>
+        <translation>SKU %1</translation>
+    </message>
+    <message>
+        <source>%1 的价格“%2”无效</source>
+        <translation>The price &quot;%2&quot; of %1 is not valid</translation>
+    </message>
+    <message>
+        <source>%1 的数量“%2”无效</source>
+        <translation>The quantity &quot;%2&quot; of %1 is not valid</translation>
+    </message>
+    <message>
+        <source>%1 的商家编码不能含有“:”或“;”</source>
+        <translation>The outer ID of %1 must not contain &quot;:&quot; or &quot;;&quot;</translation>
+    </message>
+    <message>
+        <source>%1 与前面的规格组合重复</source>
+        <translation>%1 repeats the value combination of an earlier SKU</translation>
+    </message>
+    <message>
+        <source>各规格数量之和 %1 超出范围</source>
+        <translation>The SKU quantities add up to %1, which is out of range</translation>
+    </message>
+    <message>
+        <source>有规格的商品，价格应为最低的规格价格 %1</source>
+        <translation>An item with SKUs must be priced at its lowest SKU price, %1</translation>
+    </message>
+    <message>
+        <source>有规格的商品，数量应为各规格数量之和 %1</source>
+        <translation>The quantity of an item with SKUs must be the sum of its SKU quantities, %1</translation>
+    </message>
+    <message>
+        <source>主图最多 %1 张</source>
+        <translation>An item has at most %1 main pictures</translation>
+    </message>
+    <message>
+        <source>%1 不是可读的图片文件</source>
+        <translation>%1 is not a readable picture file</translation>
+    </message>
+</context>
+<context>
+    <name>ItemEditorDialog</name>
+    <message>
+        <source>请先选择一个商品。</source>
+        <translation>Please select an item first.</translation>
+    </message>
+    <message>
+        <source>编辑商品</source>
+        <translation>Edit item</translation>
+    </message>
+    <message>
+        <source>基本信息</source>
+        <translation>Basics</translation>
+    </message>
+    <message>
+        <source>描述</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>规格</source>
+        <translation>Variants</translation>
+    </message>
+    <message>
+        <source>保存(&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>撤销保存(&amp;U)</source>
+        <translation>&amp;Undo save</translation>
+    </message>
+    <message>
+        <source>关闭(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>标题：</source>
+        <translation>Title:</translation>
+    </message>
+    <message>
+        <source>价格：</source>
+        <translation>Price:</translation>
+    </message>
+    <message>
+        <source>数量：</source>
+        <translation>Quantity:</translation>
+    </message>
+    <message>
+        <source>商家编码：</source>
+        <translation>Outer ID:</translation>
+    </message>
+    <message>
+        <source>前移</source>
+        <translation>Move left</translation>
+    </message>
+    <message>
+        <source>后移</source>
+        <translation>Move right</translation>
+    </message>
+    <message>
+        <source>添加图片…</source>
+        <translation>Add picture…</translation>
+    </message>
+    <message>
+        <source>删除图片</source>
+        <translation>Remove picture</translation>
+    </message>
+    <message>
+        <source>主图（最多 %1 张，第一张为宝贝主图）：</source>
+        <translation>Main pictures (at most %1, the first is the item&apos;s main picture):</translation>
+    </message>
+    <message>
+        <source>新值的名称</source>
+        <translation>Name of the new value</translation>
+    </message>
+    <message>
+        <source>添加值</source>
+        <translation>Add value</translation>
+    </message>
+    <message>
+        <source>删除所选的值</source>
+        <translation>Remove selected value</translation>
+    </message>
+    <message>
+        <source>改值的名称即改它在所有规格中的名称；有规格的商品，价格为最低的规格价格，数量为各规格数量之和。</source>
+        <translation>Renaming a value renames it in every SKU; an item with SKUs is priced at its lowest SKU price and its quantity is the sum of theirs.</translation>
+    </message>
+    <message>
+        <source>%1/%2 字节（一个汉字算 2 字节）</source>
+        <translation>%1/%2 bytes (a Chinese character counts 2 bytes)</translation>
+    </message>
+    <message>
+        <source>价格</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>商家编码</source>
+        <translation>Outer ID</translation>
+    </message>
+    <message>
+        <source>保存失败：%1</source>
+        <translation>Could not save: %1</translation>
+    </message>
+    <message>
+        <source>添加图片</source>
+        <translation>Add picture</translation>
+    </message>
+    <message>
+        <source>图片 (*.jpg *.jpeg *.png *.gif *.bmp *.webp)</source>
+        <translation>Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.webp)</translation>
+    </message>
+    <message>
+        <source>值的名称不能为空，也不能含有“:”或“;”</source>
+        <translation>A value&apos;s name must not be empty nor contain &quot;:&quot; or &quot;;&quot;</translation>
+    </message>
+    <message>
+        <source>已有名为“%1”的值</source>
+        <translation>There is already a value named &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>请先在规格表中选择要删除的值。</source>
+        <translation>Select the value to remove in the variant table first.</translation>
+    </message>
+    <message>
+        <source>编辑商品(&amp;E)…</source>
+        <translation>&amp;Edit item…</translation>
     </message>
 </context>
 <context>
@@ -1730,6 +2145,41 @@ Commands:
     </message>
 </context>
 <context>
+    <name>Pictures</name>
+    <message>
+        <source>无法写成 %1</source>
+        <translation>cannot be written as %1</translation>
+    </message>
+    <message>
+        <source>%1：无需调整</source>
+        <translation>%1: fits as it is</translation>
+    </message>
+    <message>
+        <source>%1：无法解码，未调整（%2）</source>
+        <translation>%1: does not decode, left as it is (%2)</translation>
+    </message>
+    <message>
+        <source>%1：缩小后仍超过大小上限，未调整</source>
+        <translation>%1: still over the size limit when scaled down, left as it is</translation>
+    </message>
+    <message>
+        <source>%1 → %2 像素</source>
+        <translation>%1 → %2 pixels</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1：调整后无法写入（%2）</source>
+        <translation>%1: fitted but could not be written (%2)</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>Program</name>
     <message>
         <source>岚石通</source>
@@ -1818,6 +2268,14 @@ Commands:
     <message>
         <source>（此数据库没有搜索索引，逐行查找）</source>
         <translation> (this database has no search index: every row is read)</translation>
+    </message>
+    <message>
+        <source>有问题的商品</source>
+        <translation>Problem items</translation>
+    </message>
+    <message>
+        <source>只显示检查发现问题的商品（按当前视图的格式检查）</source>
+        <translation>Show only the items a check finds a problem in (checked for the layout of the current view)</translation>
     </message>
 </context>
 <context>
@@ -2239,18 +2697,6 @@ Commands:
         <translation>Rename pictures (also renames the picture files)</translation>
     </message>
     <message>
-        <source>%1：%2 个商品</source>
-        <translation>%1: %2 items</translation>
-    </message>
-    <message>
-        <source>共 %1 个商品，将修改 %2 个</source>
-        <translation>%1 items in total, %2 will be changed</translation>
-    </message>
-    <message>
-        <source>共 %1 个商品，已修改 %2 个</source>
-        <translation>%1 items in total, %2 changed</translation>
-    </message>
-    <message>
         <source>注意：</source>
         <translation>Note:</translation>
     </message>
@@ -2273,10 +2719,6 @@ Commands:
     <message>
         <source>批量编辑已取消，没有任何改动。</source>
         <translation>Batch edit cancelled, nothing was changed.</translation>
-    </message>
-    <message>
-        <source>批量编辑完成，共修改 %1 个商品。</source>
-        <translation>Batch edit finished, %1 items changed.</translation>
     </message>
     <message>
         <source>载入替换列表</source>
@@ -2341,6 +2783,38 @@ Commands:
     <message>
         <source>已撤销批量编辑 #%1。</source>
         <translation>Batch edit #%1 undone.</translation>
+    </message>
+    <message>
+        <source>规格</source>
+        <translation>Variants</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1：%n 个商品</source>
+        <translation>
+            <numerusform>%1: %n item</numerusform>
+            <numerusform>%1: %n items</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>共 %n 个商品，将修改 %1 个</source>
+        <translation>
+            <numerusform>%n item in total, %1 will be changed</numerusform>
+            <numerusform>%n items in total, %1 will be changed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>共 %n 个商品，已修改 %1 个</source>
+        <translation>
+            <numerusform>%n item in total, %1 changed</numerusform>
+            <numerusform>%n items in total, %1 changed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>批量编辑完成，共修改 %n 个商品。</source>
+        <translation>
+            <numerusform>Batch edit finished, %n item changed.</numerusform>
+            <numerusform>Batch edit finished, %n items changed.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2548,6 +3022,14 @@ Commands:
         <source>店铺名称：</source>
         <translation>Shop name:</translation>
     </message>
+    <message>
+        <source>调整图片以符合目标平台要求</source>
+        <translation>Fit pictures to the target marketplace</translation>
+    </message>
+    <message>
+        <source>导出的图片转为目标平台接受的格式，并缩小到它的尺寸和文件大小上限以内；图片库中的原图不变</source>
+        <translation>Exported pictures are converted to a format the marketplace takes and scaled within its dimension and file size limits; the picture store keeps the originals</translation>
+    </message>
 </context>
 <context>
     <name>TImportDataFrm</name>
@@ -2708,10 +3190,6 @@ Commands:
         <translation>Taobao Assistant</translation>
     </message>
     <message>
-        <source>以下%1个文件不是%2格式，没有导入（请用另一种格式的导入再导入它们）：</source>
-        <translation>These %1 files are not in %2 format and were not imported (import them with the other format&apos;s import):</translation>
-    </message>
-    <message>
         <source>所选目录中没有可导入的CSV文件：%1</source>
         <translation>No CSV files to import in the selected folder: %1</translation>
     </message>
@@ -2724,6 +3202,17 @@ Commands:
         <translation>
             <numerusform>Import finished: %n item imported.</numerusform>
             <numerusform>Import finished: %n items imported.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>文件格式：</source>
+        <translation>File layout:</translation>
+    </message>
+    <message numerus="yes">
+        <source>以下%n个文件不是%1格式，没有导入（请用另一种格式的导入再导入它们）：</source>
+        <translation>
+            <numerusform>%n file is not in %1 format and was not imported (import it with the other format&apos;s import):</numerusform>
+            <numerusform>These %n files are not in %1 format and were not imported (import them with the other format&apos;s import):</numerusform>
         </translation>
     </message>
 </context>
@@ -3165,6 +3654,57 @@ Commands:
     <message>
         <source>原因：%1</source>
         <translation>Reason: %1</translation>
+    </message>
+</context>
+<context>
+    <name>VariantRulesBox</name>
+    <message>
+        <source>规则</source>
+        <translation>Rule</translation>
+    </message>
+    <message>
+        <source>规格值（[属性:]值）</source>
+        <translation>Value ([property:]value)</translation>
+    </message>
+    <message>
+        <source>新名称 / 价格或数量（=V +V -V *F）/ 编码格式</source>
+        <translation>New name / price or quantity (=V +V -V *F) / outer id pattern</translation>
+    </message>
+    <message>
+        <source>添加规则</source>
+        <translation>Add rule</translation>
+    </message>
+    <message>
+        <source>删除规则</source>
+        <translation>Remove rule</translation>
+    </message>
+    <message>
+        <source>规则按顺序作用于有规格（SKU）的商品。编码格式中 {code} 为商品的商家编码，{n} 为规格序号，{values} 为规格的值名称。</source>
+        <translation>The rules apply in order to the items with variants (SKUs). In the outer id pattern {code} is the item&apos;s outer id, {n} the SKU&apos;s number, {values} the names of its values.</translation>
+    </message>
+    <message>
+        <source>值改名</source>
+        <translation>Rename value</translation>
+    </message>
+    <message>
+        <source>删除值</source>
+        <translation>Remove value</translation>
+    </message>
+    <message>
+        <source>值的价格</source>
+        <translation>Price of a value</translation>
+    </message>
+    <message>
+        <source>值的数量</source>
+        <translation>Quantity of a value</translation>
+    </message>
+    <message>
+        <source>规格商家编码</source>
+        <translation>SKU outer ids</translation>
+    </message>
+    <message>
+        <source>规格规则第 %1 行无效</source>
+        <translation>Variant rule in row %1 is not valid</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "base/home.h"
 #include "settings/settings.h"
 #include "store/data_module.h"
+#include "batch_edit/variant_rules_box.h"
 #include "jobs/job_window.h"
 #include "category_tree.h"
 #include "file_dialogs.h"
@@ -127,6 +128,8 @@ TBatchEditFrm::TBatchEditFrm(const AppContext &main, qint64 cID, const QString &
     pgcEdit->addTab(buildTitlesPage(), tr("标题和编码"));
     pgcEdit->addTab(buildDescriptionsPage(), tr("描述"));
     pgcEdit->addTab(buildPicturesPage(), tr("图片"));
+    variantRules = new VariantRulesBox;
+    pgcEdit->addTab(variantRules, tr("规格"));
 
     tblPreview = named(new QTableWidget(0, 4), "tblPreview");
     tblPreview->setHorizontalHeaderLabels({tr("商品"), tr("操作"), tr("修改前"), tr("修改后")});
@@ -369,12 +372,12 @@ void TBatchEditFrm::showReport(const EditReport &report, bool dryRun)
         for (int column = 0; column < cells.size(); ++column)
             tblPreview->setItem(i, column, new QTableWidgetItem(cells[column]));
     }
-    const QList<EditOperation> operations = choices().operations();
+    const QList<EditOperation> &operations = m_operations;
     QStringList lines;
     for (int k = 0; k < operations.size() && k < report.changedByOperation.size(); ++k)
-        lines << tr("%1：%2 个商品").arg(operations[k].label()).arg(report.changedByOperation[k]);
-    lines << (dryRun ? tr("共 %1 个商品，将修改 %2 个") : tr("共 %1 个商品，已修改 %2 个"))
-                 .arg(report.items)
+        lines << tr("%1：%n 个商品", nullptr, int(report.changedByOperation[k])).arg(operations[k].label());
+    const int items = int(report.items);
+    lines << (dryRun ? tr("共 %n 个商品，将修改 %1 个", nullptr, items) : tr("共 %n 个商品，已修改 %1 个", nullptr, items))
                  .arg(report.changedItems);
     for (const QString &warning : report.warnings)
         lines << tr("注意：") + warning;
@@ -392,6 +395,12 @@ void TBatchEditFrm::run(bool dryRun)
     edit.scope.withSubcategories = chkWithSub->isChecked();
     edit.scope.tickedOnly = chkTicked->isChecked();
     edit.operations = choices().operations();
+    QString ruleError;
+    if (!variantRules->operations(edit.operations, ruleError)) {
+        MessageBoxes::error(this, windowTitle(), ruleError);
+        return;
+    }
+    m_operations = edit.operations;
     if (edit.operations.isEmpty()) {
         MessageBoxes::inform(this, windowTitle(), tr("请先设置至少一项编辑操作。"));
         return;
@@ -427,7 +436,7 @@ void TBatchEditFrm::run(bool dryRun)
         return;
     updateUndo();
     emit itemsEdited();
-    MessageBoxes::inform(this, windowTitle(), tr("批量编辑完成，共修改 %1 个商品。").arg(report.changedItems));
+    MessageBoxes::inform(this, windowTitle(), tr("批量编辑完成，共修改 %n 个商品。", nullptr, int(report.changedItems)));
 }
 
 void TBatchEditFrm::Preview() { run(true); }

@@ -16,6 +16,7 @@ class QTabWidget;
 class QTableWidget;
 class TMainFrm;
 #include "app_context.h"
+class VariantRulesBox;
 struct EditReport;
 
 // 编辑 → 批量编辑…: rules for prices and quantities, titles, descriptions and pictures of the
@@ -78,6 +79,8 @@ public:
     // 图片
     QCheckBox *chkRenamePictures = nullptr;
     QTableWidget *tblPicturePairs = nullptr;
+    // 规格
+    VariantRulesBox *variantRules = nullptr;
     // 预览
     QTableWidget *tblPreview = nullptr;
     QLabel *lblSummary = nullptr;
@@ -109,6 +112,7 @@ private:
 
     AppContext m_main;
     qint64 m_cID;
+    QList<EditOperation> m_operations; // of the last preview or edit
 };
 
 // Adds 批量编辑… and its command to the main window's 编辑 menu.

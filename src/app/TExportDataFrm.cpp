@@ -118,6 +118,9 @@ TExportDataFrm::TExportDataFrm(TMainFrm &owner)
     auto *bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->addWidget(pgcExport, 1);
+    m_fitPictures = named(new QCheckBox(tr("调整图片以符合目标平台要求"), m_body), "chkFitPictures");
+    m_fitPictures->setToolTip(tr("导出的图片转为目标平台接受的格式，并缩小到它的尺寸和文件大小上限以内；图片库中的原图不变"));
+    bodyLayout->addWidget(m_fitPictures);
     bodyLayout->addWidget(buildProductFileBox());
     bodyLayout->addWidget(BottomPanel(m_body, {cxButton1, cxButton2}));
     auto *layout = new QVBoxLayout(this);
@@ -318,6 +321,7 @@ void TExportDataFrm::applySettings(const SettingsRecord &r)
     m_imageBaseUrl->setText(r.ExImageBaseUrl);
     m_vendor->setText(r.ExVendor);
     m_handleFromCode->setChecked(r.ExHandleFromCode);
+    m_fitPictures->setChecked(r.ExFitPictures);
 }
 
 void TExportDataFrm::readBackSettings(SettingsRecord &r) const
@@ -345,6 +349,7 @@ void TExportDataFrm::readBackSettings(SettingsRecord &r) const
     r.ExImageBaseUrl = m_imageBaseUrl->text().trimmed();
     r.ExVendor = m_vendor->text().trimmed();
     r.ExHandleFromCode = m_handleFromCode->isChecked();
+    r.ExFitPictures = m_fitPictures->isChecked();
 }
 
 // ---- Shopify and WooCommerce ----
@@ -547,11 +552,12 @@ void TExportDataFrm::ExportSingleCategory()
     options.range = ExportRange(cbbExFile_Range->currentIndex());
     options.file = btnExFile->text();
     options.exportPictures = chkExFile_ImageCheck->isChecked();
+    options.fitPictures = m_fitPictures->isChecked();
     options.pictureMode = cbbExFile_ImageDir->currentIndex();
     options.existing = ExistingFilePolicy::Fail;
     options.productFile = productFileSettings();
     switch (CheckBeforeExport(m_owner, this, options.format, options.cID, options.range == ExportRange::TickedRows,
-                              tr("正在导出数据..."))) {
+                              tr("正在导出数据..."), options.productFile)) {
     case ExportCheckChoice::Export: break;
     case ExportCheckChoice::Fix: reject(); return; // the problems stay open beside the main window
     case ExportCheckChoice::Cancel: return;
@@ -602,7 +608,8 @@ void TExportDataFrm::ExportFileList()
     const Home &home = m_owner.home();
     const int format = FormatFromIndex(cbbExDir_Type->currentIndex());
     ExportRunResult result;
-    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ExportListJob(home, format, productFileSettings(), result),
+    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ExportListJob(home, format, productFileSettings(), result,
+                                                                                 m_fitPictures->isChecked()),
                                              {&progress.files(), &progress.records(), &messages});
     if (outcome.isFailed()) {
         result.status = ExportRunResult::Failed;

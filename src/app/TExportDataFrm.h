@@ -122,6 +122,7 @@ private:
     QLineEdit *m_imageBaseUrl = nullptr;
     QLineEdit *m_vendor = nullptr;
     QCheckBox *m_handleFromCode = nullptr;
+    QCheckBox *m_fitPictures = nullptr; // "调整图片以符合目标平台要求", for both pages
     StagingFileModel *m_files = nullptr;
     Outcome<> m_loaded = Outcome<>::done();
 };

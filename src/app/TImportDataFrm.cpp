@@ -14,6 +14,7 @@
 #include "jobs/core_jobs.h"
 #include "jobs/job_window.h"
 
+#include "import/abroad_items.h"
 #include "import/directory_import.h"
 #include "import/single_import.h"
 #include "store/data_module.h"
@@ -107,6 +108,9 @@ QWidget *TImportDataFrm::buildFilePage()
 {
     auto *page = new QWidget;
     btnImFile = new ButtonEdit(QStringLiteral("btnImFile"), page);
+    cbbImFile_Source = named(new QComboBox(page), "cbbImFile_Source");
+    cbbImFile_Source->addItems({m_formatCode == FormatPaipai ? tr("拍拍助理") : tr("淘宝助理"), QStringLiteral("Shopify"),
+                                QStringLiteral("WooCommerce")});
     chkImFile_ImageCheck = named(new QCheckBox(tr("导入图片"), page), "chkImFile_ImageCheck");
     btnImFile_ImageDir = new ButtonEdit(QStringLiteral("btnImFile_ImageDir"), page);
 
@@ -127,6 +131,10 @@ QWidget *TImportDataFrm::buildFilePage()
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(tr("第一步：导入文件名"), page));
     layout->addWidget(btnImFile);
+    auto *source = new QHBoxLayout;
+    source->addWidget(new QLabel(tr("文件格式："), page));
+    source->addWidget(cbbImFile_Source, 1);
+    layout->addLayout(source);
     layout->addWidget(chkImFile_ImageCheck);
     layout->addWidget(btnImFile_ImageDir);
     layout->addWidget(target);
@@ -354,12 +362,24 @@ void TImportDataFrm::browseFile()
 void TImportDataFrm::fillPictureFolderFor(const QString &file)
 {
     m_pictureFolderEdited = false;
+    // a product file from abroad shows by its header
+    const int abroad = AbroadLayoutOfFile(file);
+    cbbImFile_Source->setCurrentIndex(abroad == FormatShopify ? 1 : abroad == FormatWooCommerce ? 2 : 0);
     // Only a folder that exists is proposed: without one the pictures stay unticked.
     const QString sameName = PathWithoutFileExtension(file);
     const QString images = QFileInfo(file).absolutePath() + QStringLiteral("/images");
     const QString folder = QFileInfo(sameName).isDir() ? sameName : QFileInfo(images).isDir() ? images : QString();
     btnImFile_ImageDir->setText(native(folder));
     chkImFile_ImageCheck->setChecked(!folder.isEmpty());
+}
+
+int TImportDataFrm::chosenFileFormat() const
+{
+    switch (cbbImFile_Source->currentIndex()) {
+    case 1: return FormatShopify;
+    case 2: return FormatWooCommerce;
+    default: return m_formatCode;
+    }
 }
 
 void TImportDataFrm::browseFolder(ButtonEdit *box)
@@ -433,7 +453,7 @@ void TImportDataFrm::importFile()
 {
     SingleImportOptions options;
     options.filePath = btnImFile->text().trimmed();
-    options.formatCode = m_formatCode;
+    options.formatCode = chosenFileFormat();
     options.target.useExisting = rbImFile_CatExi->isChecked();
     if (options.target.useExisting) {
         const TObjCat chosen = ComboCategory(cbbImFile_CatExi, cbbImFile_CatExi->currentIndex());
@@ -450,10 +470,11 @@ void TImportDataFrm::importFile()
     m_itemsBefore = catalogItems();
     const Outcome<> outcome = RunJobInWindow(progress, m_owner.catalog, ImportFileJob(home, options, target),
                                              {nullptr, &progress, nullptr});
-    m_formatCode = options.formatCode;
+    if (chosenFileFormat() == m_formatCode)
+        m_formatCode = options.formatCode;
     if (target > 0)
         m_targetId = target;
-    finishRun(outcome, target);
+    finishRun(outcome, target, options.linkedOutside);
 }
 
 void TImportDataFrm::importFolder()
@@ -479,12 +500,14 @@ void TImportDataFrm::importFolder()
     const qint64 top = m_folderTarget;
     int format = m_formatCode;
     QStringList skipped;
-    const Outcome<> outcome = RunJobInWindow(progress, m_owner.catalog, ImportFolderJob(home, top, format, skipped),
+    int linkedOutside = 0;
+    const Outcome<> outcome = RunJobInWindow(progress, m_owner.catalog,
+                                             ImportFolderJob(home, top, format, skipped, linkedOutside),
                                              {&progress.files(), &progress.records(), nullptr});
     m_formatCode = format;
     if (outcome.isDone())
         reportSkippedFiles(skipped);
-    finishRun(outcome, top > 0 ? top : m_files->cIDOfRow(0));
+    finishRun(outcome, top > 0 ? top : m_files->cIDOfRow(0), linkedOutside);
 }
 
 // Files of the other marketplace's layout were left out of a folder import; the seller reads which.
@@ -497,30 +520,31 @@ void TImportDataFrm::reportSkippedFiles(const QStringList &skipped)
     for (const QString &file : skipped)
         lines << QDir::toNativeSeparators(file);
     MessageBoxes::inform(this, windowTitle(),
-                         tr("以下%1个文件不是%2格式，没有导入（请用另一种格式的导入再导入它们）：")
-                                 .arg(skipped.size())
+                         tr("以下%n个文件不是%1格式，没有导入（请用另一种格式的导入再导入它们）：", nullptr, int(skipped.size()))
                                  .arg(layout)
                              + QStringLiteral("\n") + lines.join(QLatin1Char('\n')));
 }
 
-void TImportDataFrm::finishRun(const Outcome<> &outcome, qint64 target)
+void TImportDataFrm::finishRun(const Outcome<> &outcome, qint64 target, int linkedOutside)
 {
     if (outcome.isDone())
-        finishSucceeded(target);
+        finishSucceeded(target, linkedOutside);
     else if (outcome.isCancelled())
         MessageBoxes::inform(this, windowTitle(), CancelledText());
     else
         showFailure(outcome.error());
 }
 
-void TImportDataFrm::finishSucceeded(qint64 target)
+void TImportDataFrm::finishSucceeded(qint64 target, int linkedOutside)
 {
     emit imported(target);
     const qint64 after = catalogItems();
-    if (m_itemsBefore >= 0 && after >= m_itemsBefore)
-        MessageBoxes::inform(this, windowTitle(), tr("导入成功！共导入 %n 个商品。", nullptr, int(after - m_itemsBefore)));
-    else
-        MessageBoxes::inform(this, windowTitle(), tr("导入成功！"));
+    QString text = m_itemsBefore >= 0 && after >= m_itemsBefore
+        ? tr("导入成功！共导入 %n 个商品。", nullptr, int(after - m_itemsBefore))
+        : tr("导入成功！");
+    if (linkedOutside > 0)
+        text += QLatin1Char('\n') + LinkedOutsideText(linkedOutside);
+    MessageBoxes::inform(this, windowTitle(), text);
     accept();
 }
 

@@ -56,6 +56,8 @@ public:
     QTabWidget *pgcImport = nullptr;
     // single file
     ButtonEdit *btnImFile = nullptr;
+    // the file's layout: the dialog's own (Taobao or Paipai), Shopify or WooCommerce
+    QComboBox *cbbImFile_Source = nullptr;
     QCheckBox *chkImFile_ImageCheck = nullptr;
     ButtonEdit *btnImFile_ImageDir = nullptr;
     QRadioButton *rbImFile_CatNew = nullptr;
@@ -109,14 +111,16 @@ private:
     void browseFile();
     void browseFolder(ButtonEdit *box);
     void fillPictureFolderFor(const QString &file);
+    int chosenFileFormat() const;
 
     bool checkFilePage();
     bool checkExistingChoice(QRadioButton *existing, QComboBox *list);
     void importFile();
     void importFolder();
     void reportSkippedFiles(const QStringList &skipped);
-    void finishRun(const Outcome<> &outcome, qint64 target);
-    void finishSucceeded(qint64 target);
+    // linkedOutside: the files the run left out because they link out of their folder.
+    void finishRun(const Outcome<> &outcome, qint64 target, int linkedOutside);
+    void finishSucceeded(qint64 target, int linkedOutside);
     void showFailure(const QString &reason);
 
     AppContext m_owner;

@@ -1,5 +1,7 @@
 #include "check_table.h"
 
+#include "search_bar.h"
+
 #include "TProgressFrm.h"
 #include "item_grid_level.h"
 #include "item_grid_model.h"
@@ -145,6 +147,8 @@ QString targetCaption(CheckTarget target)
     case CheckTarget::Taobao4: return CheckProblemsWindow::tr("淘宝助理4.X格式");
     case CheckTarget::Taobao5: return CheckProblemsWindow::tr("淘宝助理5.X格式");
     case CheckTarget::Paipai: return CheckProblemsWindow::tr("拍拍助理格式");
+    case CheckTarget::Shopify: return QStringLiteral("Shopify");
+    case CheckTarget::WooCommerce: return QStringLiteral("WooCommerce");
     }
     return QString();
 }
@@ -205,7 +209,7 @@ void CheckProblemsWindow::setReport(const CheckReport &report)
 
 void CheckProblemsWindow::Recheck()
 {
-    const CheckRequest request{kTargets.value(m_targets->currentIndex(), CheckTarget::Taobao5), {m_cID}, false};
+    const CheckRequest request{kTargets.value(m_targets->currentIndex(), CheckTarget::Taobao5), {m_cID}, false, {}};
     const Outcome<CheckReport> checked = RunItemCheck(this, m_dm, m_home, request);
     if (checked.isFailed())
         MessageBoxes::error(this, windowTitle(), checked.error());
@@ -258,13 +262,14 @@ void openProblemsWindow(TMainFrm &main, qint64 cID, CheckTarget target, const Ch
 } // namespace
 
 ExportCheckChoice CheckBeforeExport(TMainFrm &main, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly,
-                                     const QString &progressCaption)
+                                     const QString &progressCaption, const ProductFileSettings &productFile)
 {
     const std::optional<CheckTarget> target = CheckTargetOfFormat(formatCode);
     if (!target)
         return ExportCheckChoice::Export;
-    const Outcome<CheckReport> checked =
-        RunItemCheck(parent, main.dm(), main.home(), {*target, {cID}, tickedOnly}, progressCaption);
+    CheckRequest request{*target, {cID}, tickedOnly, {}};
+    request.productFile = {productFile.imageBaseUrl, productFile.handleFromOuterId};
+    const Outcome<CheckReport> checked = RunItemCheck(parent, main.dm(), main.home(), request, progressCaption);
     if (checked.isCancelled()) {
         MessageBoxes::inform(parent, parent->windowTitle(), CancelledText());
         return ExportCheckChoice::Cancel;
@@ -297,5 +302,12 @@ void InstallItemCheckCommand(TMainFrm &main)
             return;
         }
         openProblemsWindow(main, category->cID, targetOfView(main), nullptr);
+    });
+}
+
+void InstallProblemSearch(TMainFrm &main, SearchBar &bar)
+{
+    bar.setProblemCheck([&main](const QVector<qint64> &categories) {
+        return RunItemCheck(&main, main.dm(), main.home(), {targetOfView(main), categories, false});
     });
 }

@@ -2,6 +2,7 @@
 
 #include "base/outcome.h"
 #include "checks/category_check.h"
+#include "export/product_file_settings.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -11,6 +12,7 @@ class Home;
 class QComboBox;
 class QLabel;
 class TDm;
+class SearchBar;
 class TMainFrm;
 
 // The problems of a check, one row each: level, item, rule, value and the sentence that says it.
@@ -106,8 +108,11 @@ Outcome<CheckReport> RunItemCheck(QWidget *parent, TDm &dm, const Home &home, co
 // check could not run (the seller is told) or the seller exports anyway. Fix shows the problems
 // in the main window. A cancelled check is said ("已取消") and cancels the export. The progress
 // window carries the export's caption: the check is its first step.
+// productFile: the Shopify and WooCommerce settings the export writes with.
 ExportCheckChoice CheckBeforeExport(TMainFrm &main, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly,
-                                    const QString &progressCaption);
+                                    const QString &progressCaption, const ProductFileSettings &productFile = {});
 
 // Adds 检查商品 to the 工具 menu.
 void InstallItemCheckCommand(TMainFrm &main);
+// Lets the search box find "有问题的商品": checked for the layout of the view shown.
+void InstallProblemSearch(TMainFrm &main, SearchBar &bar);

@@ -1,7 +1,10 @@
 #include "main_window.h"
 
 #include "check_table.h"
+#include "command_icons.h"
+#include "empty_catalog_hint.h"
 #include "TBatchEditFrm.h"
+#include "item_editor/item_editor_command.h"
 
 #include "category_tree_model.h"
 #include "description_browser.h"
@@ -113,6 +116,10 @@ TMainFrm::TMainFrm(TDm &dm, const Home &home, std::unique_ptr<Settings> settings
     buildTray();
     connectCommands();
     EnableImportDrop(*this);
+    InstallItemEditorCommand(*this);
+    ApplyCommandIcons(*this);
+    new EmptyCatalogHint(m_grid, m_categories, m_actions.value(QStringLiteral("actImportTB")),
+                         m_actions.value(QStringLiteral("actImportPP")));
 }
 
 TMainFrm::~TMainFrm() = default;
@@ -181,8 +188,7 @@ void TMainFrm::buildToolBars()
         auto *b = new QToolBar(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setWindowTitle(QString::fromLatin1(name));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setFont(songTypeface(12)); // the four bars share one row
+        b->setFont(songTypeface(12));
         addToolBar(Qt::TopToolBarArea, b);
         return b;
     };
@@ -201,6 +207,8 @@ void TMainFrm::buildToolBars()
     other->addAction(entry("btnRefreshData", QT_TR_NOOP("&R刷新数据"), "actRefreshData"));
     other->addAction(m_deleteRows);
 
+    // With icons beside their texts the four bars take two rows.
+    addToolBarBreak(Qt::TopToolBarArea);
     QToolBar *browse = bar("Browse");
     browse->addWidget(new QLabel(tr("浏览数据"), browse));
     browse->addAction(entry("btnBrowseTB", QT_TR_NOOP("淘宝(&L)"), "actBrowseTB"));
@@ -324,6 +332,7 @@ QWidget *TMainFrm::buildItemPanel()
         if (SelectCategory(cID))
             RereadItems(bID);
     });
+    InstallProblemSearch(*this, *search);
     gridLayout->addWidget(search);
     gridLayout->addWidget(groupBy);
     gridLayout->addWidget(m_grid, 1);

@@ -2,10 +2,12 @@
 
 #include "search_results_model.h"
 
+#include "checks/problem_search.h"
 #include "store/data_module.h"
 #include "store/item_search.h"
 #include "store/store_attempt.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QHBoxLayout>
@@ -26,7 +28,7 @@ QLineEdit *rangeEnd(const QString &name, const QString &placeholder, QValidator 
     edit->setObjectName(name);
     edit->setPlaceholderText(placeholder);
     edit->setValidator(validator);
-    edit->setMaximumWidth(70);
+    edit->setMaximumWidth(60);
     return edit;
 }
 
@@ -55,6 +57,7 @@ SearchBar::SearchBar(TDm &dm, QStackedWidget *grid, std::function<qint64()> curr
     m_text->setObjectName(QStringLiteral("SearchText"));
     m_text->setPlaceholderText(tr("查找商品：标题、商家编码或SKU编码 (Ctrl+F)"));
     m_text->setClearButtonEnabled(true);
+    m_text->setMinimumWidth(120);
     m_scope = new QComboBox(this);
     m_scope->setObjectName(QStringLiteral("SearchScope"));
     m_scope->addItems({tr("当前分类"), tr("全部分类")});
@@ -66,8 +69,15 @@ SearchBar::SearchBar(TDm &dm, QStackedWidget *grid, std::function<qint64()> curr
     m_maxPrice = rangeEnd(QStringLiteral("SearchMaxPrice"), tr("最高"), prices, this);
     m_minQuantity = rangeEnd(QStringLiteral("SearchMinQuantity"), tr("最少"), quantities, this);
     m_maxQuantity = rangeEnd(QStringLiteral("SearchMaxQuantity"), tr("最多"), quantities, this);
+    m_problems = new QCheckBox(tr("有问题的商品"), this);
+    m_problems->setObjectName(QStringLiteral("SearchProblems"));
+    m_problems->setToolTip(tr("只显示检查发现问题的商品（按当前视图的格式检查）"));
+    m_problems->setEnabled(false); // until a check is given
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("SearchStatus"));
+    // The status may be cut rather than widen the window.
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_status->setMinimumWidth(0);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -81,6 +91,7 @@ SearchBar::SearchBar(TDm &dm, QStackedWidget *grid, std::function<qint64()> curr
     layout->addWidget(m_minQuantity);
     layout->addWidget(new QLabel(QStringLiteral("–"), this));
     layout->addWidget(m_maxQuantity);
+    layout->addWidget(m_problems);
     layout->addWidget(m_status);
 
     m_results = new SearchResultsModel(this);
@@ -112,6 +123,7 @@ SearchBar::SearchBar(TDm &dm, QStackedWidget *grid, std::function<qint64()> curr
         connect(edit, &QLineEdit::returnPressed, this, &SearchBar::search);
     }
     connect(m_scope, &QComboBox::currentIndexChanged, this, &SearchBar::search);
+    connect(m_problems, &QCheckBox::toggled, this, &SearchBar::search);
 
     auto *find = new QShortcut(QKeySequence::Find, window);
     connect(find, &QShortcut::activated, this, [this] {
@@ -120,6 +132,12 @@ SearchBar::SearchBar(TDm &dm, QStackedWidget *grid, std::function<qint64()> curr
     });
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_text, nullptr, nullptr, Qt::WidgetShortcut);
     connect(escape, &QShortcut::activated, this, &SearchBar::clear);
+}
+
+void SearchBar::setProblemCheck(ProblemCheck check)
+{
+    m_problemCheck = std::move(check);
+    m_problems->setEnabled(bool(m_problemCheck));
 }
 
 bool SearchBar::showsResults() const
@@ -132,7 +150,7 @@ bool SearchBar::active() const
     for (const QLineEdit *edit : {m_text, m_minPrice, m_maxPrice, m_minQuantity, m_maxQuantity})
         if (!edit->text().trimmed().isEmpty())
             return true;
-    return false;
+    return m_problems->isChecked();
 }
 
 bool SearchBar::readRanges(ItemSearchRequest &request)
@@ -156,7 +174,11 @@ void SearchBar::search()
         m_status->setText(tr("价格或数量范围无效"));
         return;
     }
-    const Outcome<QList<ItemSearchHit>> found = AttemptStore([&] { return SearchItems(m_dm, request); });
+    const Outcome<QList<ItemSearchHit>> found = find(request);
+    if (found.isCancelled()) {
+        m_status->setText(CancelledText());
+        return;
+    }
     if (found.isFailed()) {
         m_status->setText(found.error());
         return;
@@ -179,6 +201,22 @@ void SearchBar::search()
     showResults();
 }
 
+// The hits of a request; with 有问题的商品 ticked, only those the check finds a problem in.
+Outcome<QList<ItemSearchHit>> SearchBar::find(const ItemSearchRequest &request)
+{
+    if (!m_problems->isChecked() || !m_problemCheck)
+        return AttemptStore([&] { return SearchItems(m_dm, request); });
+    ItemSearchRequest every = request;
+    every.limit = 0;
+    const Outcome<QList<ItemSearchHit>> found = AttemptStore([&] { return SearchItems(m_dm, every); });
+    if (!found.isDone() || found.value().isEmpty())
+        return found;
+    const Outcome<CheckReport> checked = m_problemCheck(CategoriesOfHits(found.value()));
+    if (!checked.isDone())
+        return Outcome<QList<ItemSearchHit>>::endedAs(checked);
+    return Outcome<QList<ItemSearchHit>>::done(HitsWithProblems(found.value(), checked.value(), request.limit));
+}
+
 void SearchBar::categoryChanged()
 {
     if (showsResults() && m_scope->currentIndex() == 0)
@@ -189,6 +227,8 @@ void SearchBar::clear()
 {
     for (QLineEdit *edit : {m_text, m_minPrice, m_maxPrice, m_minQuantity, m_maxQuantity})
         edit->clear();
+    const QSignalBlocker quiet(m_problems);
+    m_problems->setChecked(false);
     hideResults();
 }
 

@@ -10,6 +10,9 @@ enum FormatCode {
     FormatTaobao5 = 2,   // BabyNewData (staging)
     FormatPaipai = 3,    // PPData
     FormatYoua = 4,      // YAData
+    // The product files of marketplaces abroad: no table of their own; imported into BabyData.
+    FormatShopify = 5,
+    FormatWooCommerce = 6,
 };
 
 // Where a shop file's pictures lie: a folder named like the file, "images" beside it, or a

@@ -3,6 +3,7 @@
 #include "check_lists.h"
 #include "check_problem.h"
 #include "check_target.h"
+#include "item_rules.h"
 
 #include "base/outcome.h"
 
@@ -19,6 +20,7 @@ struct CheckRequest
     CheckTarget target = CheckTarget::Taobao5;
     QVector<qint64> cIDs;
     bool tickedOnly = false;
+    ProductFileCheck productFile; // for Shopify and WooCommerce
 };
 
 // Reads the items from the store (the rows the export would write) and runs the target's rules.

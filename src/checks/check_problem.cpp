@@ -30,10 +30,10 @@ QString CheckSeverityText(CheckSeverity severity)
 
 QString CheckSummaryText(const CheckReport &report)
 {
-    return QCoreApplication::translate("Checks", "检查了 %1 个宝贝：%2 个错误，%3 个警告")
-        .arg(report.items)
-        .arg(report.errors())
-        .arg(report.warnings());
+    // Three counts, each with its own plural form.
+    return QCoreApplication::translate("Checks", "检查了 %n 个宝贝：", nullptr, report.items)
+        + QCoreApplication::translate("Checks", "%n 个错误，", nullptr, report.errors())
+        + QCoreApplication::translate("Checks", "%n 个警告", nullptr, report.warnings());
 }
 
 QString CheckProblemLine(const CheckProblem &problem)

@@ -1,6 +1,7 @@
 #include "check_target.h"
 
 #include "base/shop_options.h"
+#include "export/export_layouts.h"
 
 std::optional<CheckTarget> CheckTargetFromName(const QString &name)
 {
@@ -11,6 +12,10 @@ std::optional<CheckTarget> CheckTargetFromName(const QString &name)
         return CheckTarget::Taobao5;
     if (n == QLatin1String("paipai"))
         return CheckTarget::Paipai;
+    if (n == QLatin1String("shopify"))
+        return CheckTarget::Shopify;
+    if (n == QLatin1String("woocommerce"))
+        return CheckTarget::WooCommerce;
     return std::nullopt;
 }
 
@@ -20,6 +25,8 @@ QString CheckTargetName(CheckTarget target)
     case CheckTarget::Taobao4: return QStringLiteral("taobao4");
     case CheckTarget::Taobao5: return QStringLiteral("taobao5");
     case CheckTarget::Paipai: return QStringLiteral("paipai");
+    case CheckTarget::Shopify: return QStringLiteral("shopify");
+    case CheckTarget::WooCommerce: return QStringLiteral("woocommerce");
     }
     return QString();
 }
@@ -30,6 +37,8 @@ std::optional<CheckTarget> CheckTargetOfFormat(int formatCode)
     case FormatTaobao4: return CheckTarget::Taobao4;
     case FormatTaobao5: return CheckTarget::Taobao5;
     case FormatPaipai: return CheckTarget::Paipai;
+    case FormatShopify: return CheckTarget::Shopify;
+    case FormatWooCommerce: return CheckTarget::WooCommerce;
     default: return std::nullopt;
     }
 }
@@ -37,4 +46,9 @@ std::optional<CheckTarget> CheckTargetOfFormat(int formatCode)
 bool IsTaobaoTarget(CheckTarget target)
 {
     return target == CheckTarget::Taobao4 || target == CheckTarget::Taobao5;
+}
+
+bool IsProductFileTarget(CheckTarget target)
+{
+    return target == CheckTarget::Shopify || target == CheckTarget::WooCommerce;
 }

@@ -8,6 +8,7 @@
 #include "base/progress_sink.h"
 #include "csv/shop_formats.h"
 #include "edit/description_file.h"
+#include "export/shopify_handle.h"
 #include "store/item_tables.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,35 @@ const QVector<CheckRuleInfo> &paipaiRules()
         {QStringLiteral("price-out-of-range"), S::Error},   {QStringLiteral("picture-name-too-long"), S::Error},
         {QStringLiteral("variants-dropped"), S::Warning}};
     return rules;
+}
+
+const QVector<CheckRuleInfo> &productFileRules()
+{
+    static const QVector<CheckRuleInfo> rules{
+        {QStringLiteral("price-not-decimal"), S::Error}, {QStringLiteral("sku-unparsed"), S::Error},
+        {QStringLiteral("picture-address-missing"), S::Error}};
+    return rules;
+}
+
+const QVector<CheckRuleInfo> &shopifyRules()
+{
+    static const QVector<CheckRuleInfo> rules{
+        {QStringLiteral("too-many-options"), S::Warning}, {QStringLiteral("picture-dimensions"), S::Error},
+        {QStringLiteral("handle-not-unique"), S::Warning}};
+    return rules;
+}
+
+const QVector<CheckRuleInfo> &wooCommerceRules()
+{
+    static const QVector<CheckRuleInfo> rules{{QStringLiteral("sku-not-unique"), S::Error}};
+    return rules;
+}
+
+// A price as a product file takes it: digits, and at most two after a point ("12", "12.50").
+bool isPlainDecimal(const QString &text)
+{
+    static const QRegularExpression plain(QStringLiteral("^[0-9]+(\\.[0-9]{1,2})?$"));
+    return plain.match(text.trimmed()).hasMatch();
 }
 
 // A text column's size in characters: text(n), else the default of 255.
@@ -138,9 +168,11 @@ class Checker
     Q_DECLARE_TR_FUNCTIONS(Checks)
 
 public:
-    Checker(CheckTarget target, const MediaStore &media, const CheckLists &lists)
+    Checker(CheckTarget target, const MediaStore &media, const CheckLists &lists,
+            const ProductFileCheck &productFile = {})
         : m_target(target)
         , m_media(media)
+        , m_productFile(productFile)
         , m_forbidden(lists.forbiddenWords)
         , m_domains(lists.shopDomains)
     {
@@ -156,6 +188,8 @@ public:
         checkDescription();
         if (IsTaobaoTarget(m_target))
             checkTaobao();
+        else if (IsProductFileTarget(m_target))
+            checkProductFile();
         else
             checkPaipai();
     }
@@ -184,9 +218,51 @@ public:
             else
                 m_codes.insert(code, m_row->bID);
         }
+        if (m_target == CheckTarget::Shopify)
+            checkHandle();
+        else if (m_target == CheckTarget::WooCommerce)
+            checkSkuCodes();
     }
 
 private:
+    // Two items whose handles come out alike: the export gives the later one "-2", "-3", …, so
+    // its address differs from the one the seller may expect.
+    void checkHandle()
+    {
+        const QString source = m_productFile.handlesFromCode && !m_row->code.trimmed().isEmpty() ? m_row->code
+                                                                                                  : m_row->title;
+        const QString handle = ShopifyHandles::slug(source);
+        const auto first = m_handles.constFind(handle);
+        if (first == m_handles.constEnd()) {
+            m_handles.insert(handle, m_row->bID);
+            return;
+        }
+        const bool reported = m_productFile.handlesFromCode ? m_codes.value(m_row->code.trimmed()) == *first
+                                                            : m_titles.value(m_row->title.trimmed()) == *first;
+        if (!reported) // identical titles or codes are reported as such
+            add("handle-not-unique", handle,
+                tr("Handle %1 与宝贝 %2 相同，导出时会加上序号").arg(handle).arg(*first));
+    }
+
+    // WooCommerce refuses a product whose SKU another one has: the SKUs' own codes must differ
+    // from each other and from the items' 商家编码 (which duplicate-code reports among items).
+    void checkSkuCodes()
+    {
+        const SkuFacts skus = ReadSkuFacts(m_row->skuProps);
+        QStringList taken;
+        for (const SkuFacts::Sku &sku : skus.skus) {
+            const QString code = sku.outerId.trimmed();
+            if (code.isEmpty())
+                continue;
+            const auto first = m_skuCodes.constFind(code);
+            if ((first != m_skuCodes.constEnd() || m_codes.contains(code)) && !taken.contains(code))
+                taken << code;
+            m_skuCodes.insert(code, m_row->bID);
+        }
+        if (!taken.isEmpty())
+            add("sku-not-unique", listed(taken), tr("SKU 编码 %1 已被使用").arg(listed(taken)));
+    }
+
     void add(const char *rule, const QString &value, const QString &message)
     {
         const QString id = QString::fromLatin1(rule);
@@ -284,7 +360,9 @@ private:
     DescriptionFile::Read readDescription(QString &text, QString &error) const
     {
         const QString &value = m_row->description;
-        if (!IsTaobaoTarget(m_target) && ClassifyPaipaiDescription(value) == PaipaiDescriptionForm::HtmlText) {
+        const bool typedIn = IsProductFileTarget(m_target) ? value.contains(QLatin1Char('<'))
+            : !IsTaobaoTarget(m_target) && ClassifyPaipaiDescription(value) == PaipaiDescriptionForm::HtmlText;
+        if (typedIn) {
             text = value;
             return DescriptionFile::Read::Done;
         }
@@ -409,6 +487,49 @@ private:
                             : tr("有多个规格（SKU），拍拍格式只导出价格和总数量"));
     }
 
+    void checkProductFile()
+    {
+        QStringList prices;
+        const QString price = m_row->price.toString();
+        if (!isPlainDecimal(price))
+            prices << (price.isEmpty() ? tr("（空）") : price);
+        const SkuFacts skus = ReadSkuFacts(m_row->skuProps);
+        if (!skus.parsed)
+            add("sku-unparsed", skus.badEntry,
+                tr("销售属性组合的条目“%1”无法解析，规格未能检查").arg(shortened(skus.badEntry, 40)));
+        for (const SkuFacts::Sku &sku : skus.skus)
+            if (!isPlainDecimal(sku.priceText) && !prices.contains(sku.priceText))
+                prices << sku.priceText;
+        if (!prices.isEmpty())
+            add("price-not-decimal", listed(prices), tr("价格 %1 不是普通的小数（如 12.50）").arg(listed(prices)));
+
+        QStringList pictures;
+        for (const QString &name : m_row->pictures)
+            if (!name.trimmed().isEmpty())
+                pictures << name.trimmed();
+        if (!pictures.isEmpty() && m_productFile.imageBaseUrl.trimmed().isEmpty())
+            add("picture-address-missing", listed(pictures),
+                tr("有 %1 张图片，但没有图片网址：文件中的图片地址将为空").arg(pictures.size()));
+        if (m_target != CheckTarget::Shopify)
+            return;
+        const int options = skus.propertyCount();
+        if (options > CheckLimits::ShopifyOptions)
+            add("too-many-options", QString::number(options),
+                tr("规格有 %1 个属性，Shopify 最多 %2 个：第三个以后的属性将合并到第三个选项中")
+                    .arg(options).arg(CheckLimits::ShopifyOptions));
+        QStringList tooLarge;
+        for (const QString &name : pictures) {
+            const QSize size = ReadPictureSize(m_media, m_media.pictureEntryName(name));
+            if (size.isValid()
+                && (qMax(size.width(), size.height()) > CheckLimits::ShopifyPictureSide
+                    || qint64(size.width()) * size.height() > CheckLimits::ShopifyPicturePixels))
+                tooLarge << tr("%1（%2×%3）").arg(name).arg(size.width()).arg(size.height());
+        }
+        if (!tooLarge.isEmpty())
+            add("picture-dimensions", listed(tooLarge),
+                tr("图片超过 %1 × %1 像素或 2000 万像素：%2").arg(CheckLimits::ShopifyPictureSide).arg(listed(tooLarge)));
+    }
+
     // 价格 is DECIMAL(14,2): at most twelve digits before the point and two after it.
     void checkPaipaiPriceColumn()
     {
@@ -423,6 +544,9 @@ private:
 
     CheckTarget m_target;
     const MediaStore &m_media;
+    ProductFileCheck m_productFile;
+    QHash<QString, qint64> m_handles;
+    QHash<QString, qint64> m_skuCodes;
     WordFinder m_forbidden;
     QStringList m_domains;
     QHash<QString, CheckSeverity> m_severity;
@@ -438,12 +562,21 @@ private:
 QVector<CheckRuleInfo> CheckRulesOf(CheckTarget target)
 {
     QVector<CheckRuleInfo> rules = commonRules();
-    rules += IsTaobaoTarget(target) ? taobaoRules() : paipaiRules();
+    if (IsTaobaoTarget(target))
+        rules += taobaoRules();
+    else if (IsProductFileTarget(target))
+        rules += productFileRules() + (target == CheckTarget::Shopify ? shopifyRules() : wooCommerceRules());
+    else
+        rules += paipaiRules();
+    if (target == CheckTarget::WooCommerce) // its import refuses a product whose SKU is taken
+        for (CheckRuleInfo &rule : rules)
+            if (rule.id == QLatin1String("duplicate-code"))
+                rule.severity = S::Error;
     return rules;
 }
 
 Outcome<CheckReport> CheckItems(const QVector<CheckRow> &rows, CheckTarget target, const MediaStore &media,
-                                const CheckLists &lists, ProgressSink *progress)
+                                const CheckLists &lists, ProgressSink *progress, const ProductFileCheck &productFile)
 {
     // The rules of single items read descriptions and picture headers: chunks of items run on a
     // few threads at once, as files are waited for more than computed. Batches between them let
@@ -469,7 +602,7 @@ Outcome<CheckReport> CheckItems(const QVector<CheckRow> &rows, CheckTarget targe
         for (int begin = batch; begin < qMin(int(rows.size()), batch + kBatch); begin += kChunk)
             chunks.append({begin, qMin(int(rows.size()), begin + kChunk), {}});
         QtConcurrent::blockingMap(&pool, chunks, [&](Chunk &chunk) {
-            Checker checker(target, media, lists);
+            Checker checker(target, media, lists, productFile);
             for (int i = chunk.begin; i < chunk.end; ++i)
                 checker.checkItem(rows[i]);
             chunk.problems = std::move(checker.report.problems);
@@ -477,7 +610,7 @@ Outcome<CheckReport> CheckItems(const QVector<CheckRow> &rows, CheckTarget targe
         for (const Chunk &chunk : std::as_const(chunks))
             report.problems += chunk.problems;
     }
-    Checker duplicates(target, media, CheckLists{});
+    Checker duplicates(target, media, CheckLists{}, productFile);
     for (const CheckRow &row : rows)
         duplicates.checkDuplicatesOf(row);
     report.problems += duplicates.report.problems;

@@ -2,7 +2,9 @@
 
 #include "base/media_store.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 
 namespace {
 
@@ -59,4 +61,18 @@ PictureFacts ReadPictureFacts(const MediaStore &media, const QString &entry)
         return facts;
     facts.format = PictureFormatOfHeader(headOf(media, entry));
     return facts;
+}
+
+QSize ReadPictureSize(const MediaStore &media, const QString &entry)
+{
+    if (entry.isEmpty())
+        return QSize();
+    if (media.inFolders())
+        return QImageReader(FolderMediaStore::pathIn(media.folder(MediaKind::Picture), entry)).size();
+    QByteArray bytes;
+    if (!media.readWithin(MediaKind::Picture, entry, kWholeReadLimit, bytes))
+        return QSize();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).size();
 }

@@ -28,6 +28,18 @@ double SkuFacts::lowestPrice() const
     return skus.isEmpty() ? 0 : lowest;
 }
 
+int SkuFacts::propertyCount() const
+{
+    QStringList pids;
+    for (const Sku &sku : skus)
+        for (const QString &value : sku.values) {
+            const QString pid = value.section(QLatin1Char(':'), 0, 0);
+            if (!pids.contains(pid))
+                pids << pid;
+        }
+    return int(pids.size());
+}
+
 qint64 SkuFacts::totalQuantity() const
 {
     qint64 total = 0;
@@ -54,7 +66,9 @@ SkuFacts ReadSkuFacts(const QString &skuProps)
         const Sku &sku = product.sku(i);
         SkuFacts::Sku one;
         one.price = sku.priceValue();
+        one.priceText = sku.price;
         one.quantity = sku.quantityValue();
+        one.outerId = sku.outerId;
         for (const ValueRef &ref : sku.values)
             one.values << ref.text();
         facts.skus << one;

@@ -13,7 +13,9 @@ struct SkuFacts
     struct Sku
     {
         double price = 0;
+        QString priceText; // as written
         qint64 quantity = 0;
+        QString outerId;   // the SKU's own 商家编码, empty when it has none
         QStringList values; // "pid:vid"
     };
 
@@ -23,6 +25,8 @@ struct SkuFacts
 
     bool hasSkus() const { return !skus.isEmpty(); }
     double lowestPrice() const;
+    // How many properties the SKUs combine (distinct pids among their values).
+    int propertyCount() const;
     qint64 totalQuantity() const;
 };
 

@@ -24,13 +24,24 @@ Outcome<CheckReport> runChecks(TDm &dm, const Home &home, const CheckRequest &re
     return CheckCategories(dm, *media, lists, request, &progress);
 }
 
+QString categoryList(const QVector<qint64> &cIDs)
+{
+    QStringList ids;
+    for (const qint64 cID : cIDs)
+        ids << QString::number(cID);
+    return ids.join(QLatin1Char(','));
+}
+
 } // namespace
 
 int runCheck(const CliContext &context, const QStringList &args)
 {
-    const QString synopsis = QStringLiteral("check CID[,CID...] [CID...] --for taobao4|taobao5|paipai [--ticked]");
+    const QString synopsis = QStringLiteral(
+        "check CID[,CID...] [CID...] --for taobao4|taobao5|paipai|shopify|woocommerce [--ticked] "
+        "[--image-base-url URL] [--handles title|code]");
     CliOptions options;
-    if (!options.parse(args, {QStringLiteral("for")}, {QStringLiteral("ticked")}))
+    if (!options.parse(args, {QStringLiteral("for"), QStringLiteral("image-base-url"), QStringLiteral("handles")},
+                       {QStringLiteral("ticked")}))
         return usage(context, options.error, synopsis);
     CheckRequest request;
     for (const QString &argument : options.positional)
@@ -42,9 +53,15 @@ int runCheck(const CliContext &context, const QStringList &args)
         }
     const std::optional<CheckTarget> target = CheckTargetFromName(options.value(QStringLiteral("for")));
     if (request.cIDs.isEmpty() || !target)
-        return usage(context, target ? QString() : QCoreApplication::translate("Cli", "--for 只能是 taobao4、taobao5 或 paipai"), synopsis);
+        return usage(context, target ? QString() : QCoreApplication::translate("Cli", "--for 只能是 taobao4、taobao5、paipai、shopify 或 woocommerce"), synopsis);
     request.target = *target;
     request.tickedOnly = options.has(QStringLiteral("ticked"));
+    request.productFile.imageBaseUrl = options.value(QStringLiteral("image-base-url"));
+    const int handles = options.choice(QStringLiteral("handles"), {QStringLiteral("title"), QStringLiteral("code")},
+                                       QStringLiteral("title"));
+    if (handles < 0)
+        return usage(context, QCoreApplication::translate("Cli", "--handles 只能是 title 或 code"), synopsis);
+    request.productFile.handlesFromCode = handles == 1;
 
     TDm dm;
     if (!openStore(context, context.home, dm))
@@ -63,20 +80,24 @@ int runCheck(const CliContext &context, const QStringList &args)
     return checked.value().hasErrors() ? ExitFailure : ExitOk;
 }
 
-void CheckBeforeExport(const CliContext &context, TDm &dm, const Home &home, int formatCode, qint64 cID,
-                       bool tickedOnly)
+void CheckBeforeExport(const CliContext &context, TDm &dm, const Home &home, int formatCode,
+                       const QVector<qint64> &cIDs, bool tickedOnly, const ProductFileSettings &productFile)
 {
     const std::optional<CheckTarget> target = CheckTargetOfFormat(formatCode);
     if (!target)
         return;
     InterruptOnlyProgress progress;
-    const Outcome<CheckReport> checked = runChecks(dm, home, {*target, {cID}, tickedOnly}, progress);
+    if (cIDs.isEmpty())
+        return;
+    CheckRequest request{*target, cIDs, tickedOnly, {}};
+    request.productFile = {productFile.imageBaseUrl, productFile.handleFromOuterId};
+    const Outcome<CheckReport> checked = runChecks(dm, home, request, progress);
     if (checked.isFailed())
         context.err << QCoreApplication::translate("Cli", "检查未能进行：") << checked.error() << Qt::endl;
     else if (checked.isDone())
         context.err << CheckSummaryText(checked.value())
                     << (checked.value().problems.isEmpty()
                             ? QString()
-                            : QCoreApplication::translate("Cli", "（rowshift-cli check %1 --for %2 列出这些问题）").arg(cID).arg(CheckTargetName(*target)))
+                            : QCoreApplication::translate("Cli", "（rowshift-cli check %1 --for %2 列出这些问题）").arg(categoryList(cIDs), CheckTargetName(*target)))
                     << Qt::endl;
 }

@@ -7,6 +7,7 @@
 
 #include "base/home.h"
 #include "csv/csv_reader.h"
+#include "import/abroad_items.h"
 #include "import/directory_import.h"
 #include "import/single_import.h"
 #include "store/category_store.h"
@@ -20,20 +21,30 @@
 
 namespace {
 
+// Files an import left out because they link out of their folder: a line on the error stream.
+void reportLinkedOutside(const CliContext &context, int count)
+{
+    if (count > 0)
+        context.err << LinkedOutsideText(count) << Qt::endl;
+}
 
-
-// --from taobao|paipai; without it, the layout the file's header shows.
+// --from taobao|paipai|shopify|woocommerce; without it, the layout the file's header shows.
 bool formatOption(const CliOptions &options, const QString &file, int &formatCode, QString &problem)
 {
     const QString from = options.value(QStringLiteral("from"));
     if (from == QLatin1String("taobao"))
-        formatCode = 1;
+        formatCode = FormatTaobao4;
     else if (from == QLatin1String("paipai"))
-        formatCode = 3;
-    else if (from.isEmpty())
-        formatCode = qMax(1, DetectFormatOfFile(file));
-    else {
-        problem = QCoreApplication::translate("Cli", "--from 只能是 taobao 或 paipai");
+        formatCode = FormatPaipai;
+    else if (from == QLatin1String("shopify"))
+        formatCode = FormatShopify;
+    else if (from == QLatin1String("woocommerce"))
+        formatCode = FormatWooCommerce;
+    else if (from.isEmpty()) {
+        const int abroad = AbroadLayoutOfFile(file);
+        formatCode = abroad != 0 ? abroad : qMax(1, DetectFormatOfFile(file));
+    } else {
+        problem = QCoreApplication::translate("Cli", "--from 只能是 taobao、paipai、shopify 或 woocommerce");
         return false;
     }
     return true;
@@ -82,7 +93,7 @@ int runCategories(const CliContext &context, const QStringList &args)
 int runImport(const CliContext &context, const QStringList &args)
 {
     const QString synopsis = QStringLiteral(
-        "import FILE [--from taobao|paipai] [--pictures DIR] [--into CID [--rename]]");
+        "import FILE [--from taobao|paipai|shopify|woocommerce] [--pictures DIR] [--into CID [--rename]]");
     CliOptions options;
     if (!options.parse(args, {QStringLiteral("from"), QStringLiteral("pictures"), QStringLiteral("into")},
                        {QStringLiteral("rename")}))
@@ -114,10 +125,7 @@ int runImport(const CliContext &context, const QStringList &args)
         context.err << imported.error() << Qt::endl;
         return ExitFailure;
     }
-    if (import.linkedOutside > 0)
-        context.err << QCoreApplication::translate("Cli", "%1 个图片或描述文件链接到其文件夹之外，未读取。")
-                           .arg(import.linkedOutside)
-                    << Qt::endl;
+    reportLinkedOutside(context, import.linkedOutside);
     context.out << target << Qt::endl;
     return ExitOk;
 }
@@ -180,13 +188,16 @@ int runImportDir(const CliContext &context, const QStringList &args)
     }
     TerminalProgress files(QCoreApplication::translate("Cli", "文件"));
     InterruptOnlyProgress records;
-    const Outcome<> imported = ImportFileList(dm, context.home, top, formatCode, &files, &records);
+    int linkedOutside = 0;
+    const Outcome<> imported = ImportFileList(dm, context.home, top, formatCode, &files, &records, nullptr,
+                                              &linkedOutside);
     if (imported.isCancelled())
         return CancelledExit(context);
     if (imported.isFailed()) {
         context.err << imported.error() << Qt::endl;
         return ExitFailure;
     }
+    reportLinkedOutside(context, linkedOutside);
     context.out << top << Qt::endl;
     return ExitOk;
 }

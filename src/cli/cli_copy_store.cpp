@@ -65,19 +65,18 @@ int runCopyStore(const CliContext &context, const QStringList &args)
         return ExitFailure;
     }
     const CatalogCopyCount &count = copied.value();
-    context.out << QCoreApplication::translate("Cli", "已复制 %1 个分类、%2 行商品数据、%3 个描述文件、%4 张图片")
-                       .arg(count.categories)
-                       .arg(count.rows)
-                       .arg(count.descriptions)
-                       .arg(count.pictures)
-                << Qt::endl;
+    // Four counts, each with its own plural form.
+    context.out << QCoreApplication::translate("Cli", "已复制 %n 个分类、", nullptr, int(count.categories))
+                << QCoreApplication::translate("Cli", "%n 行商品数据、", nullptr, int(count.rows))
+                << QCoreApplication::translate("Cli", "%n 个描述文件、", nullptr, int(count.descriptions))
+                << QCoreApplication::translate("Cli", "%n 张图片", nullptr, int(count.pictures)) << Qt::endl;
     if (count.emptiedTexts > 0)
-        context.err << QCoreApplication::translate("Cli", "注意：%1 个数字字段中的文字（不是数字）无法存入服务器数据库，已留空")
-                           .arg(count.emptiedTexts)
+        context.err << QCoreApplication::translate("Cli", "注意：%n 个数字字段中的文字（不是数字）无法存入服务器数据库，已留空",
+                                                  nullptr, int(count.emptiedTexts))
                     << Qt::endl;
     if (count.nulTexts > 0)
-        context.err << QCoreApplication::translate("Cli", "注意：%1 个文字中的空字符（U+0000）无法存入服务器数据库，已去掉")
-                           .arg(count.nulTexts)
+        context.err << QCoreApplication::translate("Cli", "注意：%n 个文字中的空字符（U+0000）无法存入服务器数据库，已去掉",
+                                                  nullptr, int(count.nulTexts))
                     << Qt::endl;
     return ExitOk;
 }
@@ -103,9 +102,7 @@ int runUploadMedia(const CliContext &context, const QStringList &args)
         context.err << added.error() << Qt::endl;
         return ExitFailure;
     }
-    context.out << QCoreApplication::translate("Cli", "已上传 %1 个描述文件、%2 张图片")
-                       .arg(added.value().descriptions)
-                       .arg(added.value().pictures)
-                << Qt::endl;
+    context.out << QCoreApplication::translate("Cli", "已上传 %n 个描述文件、", nullptr, int(added.value().descriptions))
+                << QCoreApplication::translate("Cli", "%n 张图片", nullptr, int(added.value().pictures)) << Qt::endl;
     return ExitOk;
 }

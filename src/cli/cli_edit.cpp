@@ -8,6 +8,7 @@
 #include "base/home.h"
 #include "edit/batch_edit.h"
 #include "edit/replacement_list.h"
+#include "edit/rule_text.h"
 #include "store/category_store.h"
 #include "store/data_module.h"
 
@@ -48,27 +49,6 @@ struct ParsedEdit
     double low = 0, high = 0;
 };
 
-bool parseNumberExpression(const QString &text, EditField field, EditOperation &op)
-{
-    if (text.size() < 2)
-        return false;
-    const QChar sign = text[0];
-    op.field = field;
-    if (sign == QLatin1Char('='))
-        op.kind = EditOperation::Set;
-    else if (sign == QLatin1Char('+'))
-        op.kind = EditOperation::Add;
-    else if (sign == QLatin1Char('-'))
-        op.kind = EditOperation::Subtract;
-    else if (sign == QLatin1Char('*'))
-        op.kind = EditOperation::Multiply;
-    else
-        return false;
-    bool ok = false;
-    op.value = text.mid(1).toDouble(&ok);
-    return ok && op.value >= 0;
-}
-
 EditOperation textOperation(EditField field, EditOperation::Kind kind, const QString &text = QString())
 {
     EditOperation op;
@@ -83,21 +63,6 @@ EditOperation replaceOperation(EditField field, const QString &from, const QStri
     EditOperation op = textOperation(field, EditOperation::Replace);
     op.mode = regex ? MatchMode::Regex : MatchMode::Plain;
     op.pairs = {{from, to}};
-    return op;
-}
-
-// "尺码:XXL" or "XXL": a value by its name, of the property named or numbered before the colon.
-void setValue(EditOperation &op, const QString &text)
-{
-    const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    op.property = colon < 0 ? QString() : text.left(colon);
-    op.valueName = colon < 0 ? text : text.mid(colon + 1);
-}
-
-EditOperation valueOperation(EditOperation::Kind kind, const QString &value, const QString &text = QString())
-{
-    EditOperation op = textOperation(EditField::Variants, kind, text);
-    setValue(op, value);
     return op;
 }
 
@@ -124,11 +89,11 @@ bool parseEdit(const QStringList &args, ParsedEdit &parsed, QString &categories,
         {QStringLiteral("--ignore-width"), {0, [&](const QStringList &) { return parsed.ignoreWidth = true; }}},
         {QStringLiteral("--price"), {1, [&](const QStringList &v) {
              EditOperation op;
-             return parseNumberExpression(v[0], EditField::Price, op) && add(op);
+             return ParseNumberRule(v[0], EditField::Price, op) && add(op);
          }}},
         {QStringLiteral("--quantity"), {1, [&](const QStringList &v) {
              EditOperation op;
-             return parseNumberExpression(v[0], EditField::Quantity, op) && add(op);
+             return ParseNumberRule(v[0], EditField::Quantity, op) && add(op);
          }}},
         {QStringLiteral("--round"), {1, [&](const QStringList &v) {
              bool ok = false;
@@ -188,17 +153,15 @@ bool parseEdit(const QStringList &args, ParsedEdit &parsed, QString &categories,
         {QStringLiteral("--code-replace"), {2, [&](const QStringList &v) { return add(replaceOperation(EditField::Code, v[0], v[1], false)); }}},
         {QStringLiteral("--value-price"), {2, [&](const QStringList &v) {
              EditOperation op;
-             setValue(op, v[0]);
-             return !op.valueName.isEmpty() && parseNumberExpression(v[1], EditField::Price, op) && add(op);
+             return ParseValueNumberRule(v[0], v[1], EditField::Price, op) && add(op);
          }}},
         {QStringLiteral("--value-quantity"), {2, [&](const QStringList &v) {
              EditOperation op;
-             setValue(op, v[0]);
-             return !op.valueName.isEmpty() && parseNumberExpression(v[1], EditField::Quantity, op) && add(op);
+             return ParseValueNumberRule(v[0], v[1], EditField::Quantity, op) && add(op);
          }}},
-        {QStringLiteral("--rename-value"), {2, [&](const QStringList &v) { return add(valueOperation(EditOperation::RenameValue, v[0], v[1])); }}},
-        {QStringLiteral("--remove-value"), {1, [&](const QStringList &v) { return add(valueOperation(EditOperation::RemoveValue, v[0])); }}},
-        {QStringLiteral("--sku-codes"), {1, [&](const QStringList &v) { return add(textOperation(EditField::Variants, EditOperation::SkuCodes, v[0])); }}},
+        {QStringLiteral("--rename-value"), {2, [&](const QStringList &v) { return add(VariantRule(EditOperation::RenameValue, v[0], v[1])); }}},
+        {QStringLiteral("--remove-value"), {1, [&](const QStringList &v) { return add(VariantRule(EditOperation::RemoveValue, v[0])); }}},
+        {QStringLiteral("--sku-codes"), {1, [&](const QStringList &v) { return add(VariantRule(EditOperation::SkuCodes, QString(), v[0])); }}},
         {QStringLiteral("--picture-replace"), {2, [&](const QStringList &v) { return add(replaceOperation(EditField::Pictures, v[0], v[1], false)); }}},
     };
     for (int i = 0; i < args.size(); ++i) {

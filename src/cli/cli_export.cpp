@@ -105,11 +105,12 @@ int runExport(const CliContext &context, const QStringList &args)
 {
     const QString synopsis = QStringLiteral(
         "export CID --to tb4|tb5|paipai|generic|shopify|woocommerce -o FILE [--ticked] [--pictures same|images|none] "
-        "[--existing overwrite|merge|fail] [--no-check] [--image-base-url URL] [--vendor NAME] [--handles title|code]");
+        "[--existing overwrite|merge|fail] [--no-check] [--fit-pictures] [--image-base-url URL] [--vendor NAME] "
+        "[--handles title|code]");
     CliOptions options;
     if (!options.parse(args, QSet<QString>{QStringLiteral("to"), QStringLiteral("o"), QStringLiteral("pictures"),
                                          QStringLiteral("existing")} + kProductFileOptions,
-                       {QStringLiteral("ticked"), QStringLiteral("no-check")}))
+                       {QStringLiteral("ticked"), QStringLiteral("no-check"), QStringLiteral("fit-pictures")}))
         return usage(context, options.error, synopsis);
     bool ok = false;
     const qint64 cID = options.positional.value(0).toLongLong(&ok);
@@ -134,6 +135,7 @@ int runExport(const CliContext &context, const QStringList &args)
         return usage(context, QCoreApplication::translate("Cli", "--pictures 只能是 same、images 或 none"), synopsis);
     job.pictureMode = pictureChoice == 1 ? PictureFolderImages : PictureFolderSameName;
     job.exportPictures = pictures != QLatin1String("none");
+    job.fitPictures = options.has(QStringLiteral("fit-pictures"));
     const int existing = options.choice(
         QStringLiteral("existing"), {QStringLiteral("overwrite"), QStringLiteral("merge"), QStringLiteral("fail")},
         QStringLiteral("fail"));
@@ -147,7 +149,8 @@ int runExport(const CliContext &context, const QStringList &args)
     if (!openStore(context, context.home, dm))
         return ExitFailure;
     if (!options.has(QStringLiteral("no-check")))
-        CheckBeforeExport(context, dm, context.home, job.format, job.cID, job.range == ExportRange::TickedRows);
+        CheckBeforeExport(context, dm, context.home, job.format, {job.cID}, job.range == ExportRange::TickedRows,
+                          job.productFile);
     CliMessages messages(context.err, OverwriteAnswer::Cancel);
     TerminalProgress progress(QCoreApplication::translate("Cli", "导出"));
     return reportExport(context, ExportSingleCategory(dm, context.home, job, &messages, &progress));
@@ -158,14 +161,14 @@ int runExportTree(const CliContext &context, const QStringList &args)
     const QString synopsis = QStringLiteral(
         "export-tree CID[,CID...] --to tb4|tb5|paipai|generic|shopify|woocommerce -o DIR [--range all|main|sub] "
         "[--prefix P] [--suffix S] [--pictures same|images|none|DIR] [--existing overwrite|merge|ignore|fail] "
-        "[--image-base-url URL] [--vendor NAME] [--handles title|code]");
+        "[--no-check] [--fit-pictures] [--image-base-url URL] [--vendor NAME] [--handles title|code]");
     CliOptions options;
     if (!options.parse(args,
                        QSet<QString>{QStringLiteral("to"), QStringLiteral("o"), QStringLiteral("range"),
                                    QStringLiteral("prefix"), QStringLiteral("suffix"), QStringLiteral("pictures"),
                                    QStringLiteral("existing")}
                            + kProductFileOptions,
-                       {}))
+                       {QStringLiteral("fit-pictures"), QStringLiteral("no-check")}))
         return usage(context, options.error, synopsis);
     if (options.positional.size() != 1 || !options.has(QStringLiteral("o")))
         return usage(context, QString(), synopsis);
@@ -222,10 +225,16 @@ int runExportTree(const CliContext &context, const QStringList &args)
         context.err << error << Qt::endl;
         return ExitFailure;
     }
+    if (!options.has(QStringLiteral("no-check"))) {
+        const Outcome<QVector<qint64>> categories = ExportFileCategories(dm);
+        if (categories.isDone())
+            CheckBeforeExport(context, dm, context.home, format, categories.value(), false, productFile);
+    }
     CliMessages messages(context.err, answer);
     TerminalProgress files(QCoreApplication::translate("Cli", "文件"));
     InterruptOnlyProgress rows;
-    const ExportRunResult result = ExportFileList(dm, context.home, format, messages, {&files, &rows}, productFile);
+    const ExportRunResult result = ExportFileList(dm, context.home, format, messages, {&files, &rows}, productFile,
+                                                  options.has(QStringLiteral("fit-pictures")));
     switch (result.status) {
     case ExportRunResult::Succeeded:
         context.out << QStringLiteral("%1\t%2").arg(result.written).arg(result.skipped) << Qt::endl;
@@ -251,13 +260,13 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
 {
     const QString synopsis = QStringLiteral(
         "convert FILE --to tb4|tb5|paipai|shopify|woocommerce -o OUT [--from taobao|paipai] [--pictures DIR] "
-        "[--no-check] [--image-base-url URL] [--vendor NAME] [--handles title|code]");
+        "[--no-check] [--fit-pictures] [--image-base-url URL] [--vendor NAME] [--handles title|code]");
     CliOptions options;
     if (!options.parse(args,
                        QSet<QString>{QStringLiteral("to"), QStringLiteral("o"), QStringLiteral("from"),
                                    QStringLiteral("pictures")}
                            + kProductFileOptions,
-                       {QStringLiteral("no-check")}))
+                       {QStringLiteral("no-check"), QStringLiteral("fit-pictures")}))
         return usage(context, options.error, synopsis);
     if (options.positional.size() != 1 || !options.has(QStringLiteral("o")))
         return usage(context, QString(), synopsis);
@@ -308,12 +317,13 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
         }
     }
     if (!options.has(QStringLiteral("no-check")))
-        CheckBeforeExport(context, dm, home, format, category, false);
+        CheckBeforeExport(context, dm, home, format, {category}, false, productFile);
     ExportOptions job;
     job.format = format;
     job.cID = category;
     job.file = QFileInfo(options.value(QStringLiteral("o"))).absoluteFilePath();
     job.exportPictures = import.importPictures;
+    job.fitPictures = options.has(QStringLiteral("fit-pictures"));
     job.pictureMode = PictureFolderSameName;
     job.existing = ExistingFilePolicy::Overwrite;
     job.productFile = productFile;

@@ -1,12 +1,17 @@
-// rowshift-cli find: the items whose title, 商家编码 or SKU outer ids hold the text.
+// rowshift-cli find: the items whose title, 商家编码 or SKU outer ids hold the text; with
+// --problems only those a check finds a problem in.
 
 #include "cli_commands.h"
 #include "cli_options.h"
 #include "cli_support.h"
+#include "interrupt.h"
 
+#include "base/home.h"
+#include "checks/problem_search.h"
 #include "store/category_store.h"
 #include "store/data_module.h"
 #include "store/item_search.h"
+#include "store/server_media_store.h"
 #include "store/store_attempt.h"
 
 #include <QCoreApplication>
@@ -15,7 +20,8 @@
 
 namespace {
 
-const char *const kFindSynopsis = "find TEXT [--category CID] [--price MIN:MAX] [--quantity MIN:MAX]";
+const char *const kFindSynopsis = "find TEXT [--category CID] [--price MIN:MAX] [--quantity MIN:MAX] "
+                                  "[--problems [--for taobao4|taobao5|paipai]]";
 
 // "MIN:MAX", either end may be left out ("10:", ":50"); false for anything else.
 template <typename Number, typename Parse>
@@ -71,13 +77,29 @@ QString oneLine(QString text)
     return text;
 }
 
+// The hits a check for target finds a problem in, checked with the seller's lists.
+Outcome<QList<ItemSearchHit>> findWithProblems(TDm &dm, const Home &home, const ItemSearchRequest &request,
+                                               CheckTarget target)
+{
+    CheckLists lists;
+    QString error;
+    if (!CheckLists::load(home.settingsDir(), lists, error))
+        return Outcome<QList<ItemSearchHit>>::failed(error);
+    const std::shared_ptr<MediaStore> media = CatalogMediaStore(dm, home);
+    InterruptOnlyProgress progress;
+    return SearchItemsWithProblems(dm, *media, lists, request, target, &progress);
+}
+
 } // namespace
 
 int runFind(const CliContext &context, const QStringList &args)
 {
     const QString synopsis = QString::fromLatin1(kFindSynopsis);
     CliOptions options;
-    if (!options.parse(args, {QStringLiteral("category"), QStringLiteral("price"), QStringLiteral("quantity")}, {}))
+    if (!options.parse(args,
+                       {QStringLiteral("category"), QStringLiteral("price"), QStringLiteral("quantity"),
+                        QStringLiteral("for")},
+                       {QStringLiteral("problems")}))
         return usage(context, options.error, synopsis);
     if (options.positional.size() != 1)
         return usage(context, QString(), synopsis);
@@ -85,6 +107,13 @@ int runFind(const CliContext &context, const QStringList &args)
     QString problem;
     if (!requestOf(options, request, problem))
         return usage(context, problem, synopsis);
+    const bool problems = options.has(QStringLiteral("problems"));
+    if (options.has(QStringLiteral("for")) && !problems)
+        return usage(context, QCoreApplication::translate("Cli", "--for 需要与 --problems 一起使用"), synopsis);
+    const std::optional<CheckTarget> target =
+        CheckTargetFromName(options.value(QStringLiteral("for"), QStringLiteral("taobao5")));
+    if (!target)
+        return usage(context, QCoreApplication::translate("Cli", "--for 只能是 taobao4、taobao5 或 paipai"), synopsis);
     TDm dm;
     if (!openStore(context, context.home, dm))
         return ExitFailure;
@@ -97,7 +126,11 @@ int runFind(const CliContext &context, const QStringList &args)
     if (method.isDone() && method.value() == ItemSearchMethod::Scan)
         context.err << QCoreApplication::translate("Cli", "提示：此数据库没有搜索索引，查找将逐行扫描，可能较慢。")
                     << Qt::endl;
-    const Outcome<QList<ItemSearchHit>> hits = AttemptStore([&] { return SearchItems(dm, request); });
+    const Outcome<QList<ItemSearchHit>> hits =
+        problems ? findWithProblems(dm, context.home, request, *target)
+                 : AttemptStore([&] { return SearchItems(dm, request); });
+    if (hits.isCancelled())
+        return CancelledExit(context);
     if (hits.isFailed()) {
         context.err << hits.error() << Qt::endl;
         return ExitFailure;

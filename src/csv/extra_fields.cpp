@@ -37,6 +37,11 @@ QString unescaped(QStringView part)
 
 } // namespace
 
+QString PropertyNamesField()
+{
+    return QStringLiteral("rowshift:property names");
+}
+
 QString ExtraFieldsColumn()
 {
     return QStringLiteral("附加字段");

@@ -17,6 +17,13 @@
 // The column that holds them.
 QString ExtraFieldsColumn();
 
+// Files from abroad (Shopify 5, WooCommerce 6) keep their unknown columns the same way, one
+// field per row of the item that had a value (the item's first row: every unknown column),
+// label the row's place in the item counting from 1, raw the decoded field. Beside them travels
+// one field of the system's own under this name: the names of the item's properties that have
+// no Taobao id ("pid:name;" entries, see listing/named_variants.h).
+QString PropertyNamesField();
+
 struct ExtraField
 {
     QString name;

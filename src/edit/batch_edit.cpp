@@ -1,6 +1,7 @@
 #include "batch_edit.h"
 
 #include "description_file.h"
+#include "edit_history.h"
 #include "variant_edit.h"
 
 #include "store/server_media_store.h"
@@ -114,7 +115,6 @@ private:
     EditReport editInsideWork();
     void startJournal(const QString &categories);
     void pruneHistory();
-    void removeMadeEntries();
     bool edits(EditField field) const
     {
         for (const EditOperation &op : m_edit.operations)
@@ -546,12 +546,12 @@ void EditRun::finishReport()
     if (m_titles > 0 && m_emptyTitles == m_titles)
         m_report.warnings << QCoreApplication::translate("BatchEdit", "所有商品的标题都将变为空");
     else if (m_emptyTitles > 0)
-        m_report.warnings << QCoreApplication::translate("BatchEdit", "%1 个商品的标题将变为空").arg(m_emptyTitles);
+        m_report.warnings << QCoreApplication::translate("BatchEdit", "%n 个商品的标题将变为空", nullptr, int(m_emptyTitles));
     if (!m_refused.isEmpty()) {
         QStringList shown = m_refused.mid(0, 10);
         throw EditFailure{QCoreApplication::translate("BatchEdit", "价格或数量将小于零或超出范围，整个编辑未执行：%1%2")
                               .arg(shown.join(QStringLiteral("、")),
-                                   m_refused.size() > 10 ? QCoreApplication::translate("BatchEdit", " 等 %1 个商品").arg(m_refused.size()) : QString())};
+                                   m_refused.size() > 10 ? QCoreApplication::translate("BatchEdit", " 等 %n 个商品", nullptr, int(m_refused.size())) : QString())};
     }
 }
 
@@ -582,65 +582,23 @@ EditReport EditRun::run()
     }
     m_statements.reset();
     m_dm.rollbackWork();
-    removeMadeEntries();
+    RemoveMadeEntries(*m_media, m_made);
     return m_report;
-}
-
-// The entries of an edit that did not commit: the server's rollback took its own, a catalog
-// file's folders keep them until removed here (a killed edit leaves them, named by no row).
-void EditRun::removeMadeEntries()
-{
-    if (!m_media->inFolders())
-        return;
-    for (const JournalMedia &made : std::as_const(m_made)) {
-        QString ignored;
-        m_media->remove(made.kind, made.newName, ignored);
-    }
-    m_made.clear();
 }
 
 void EditRun::startJournal(const QString &categories)
 {
-    EditHistoryEntry entry;
-    entry.madeAt = QDateTime::currentDateTime().toString(Qt::ISODate);
-    entry.computer = EditingComputer();
-    entry.user = EditingUser();
-    entry.scope = QCoreApplication::translate("BatchEdit", "分类 %1").arg(categories)
+    const QString scope = QCoreApplication::translate("BatchEdit", "分类 %1").arg(categories)
         + (m_edit.scope.withSubcategories ? QCoreApplication::translate("BatchEdit", "（含子分类）") : QString())
         + (m_edit.scope.tickedOnly ? QCoreApplication::translate("BatchEdit", "（仅勾选）") : QString());
-    entry.categories = categories;
-    QStringList marks;
-    for (const EditTableColumns &columns : EditTables())
-        marks << columns.table + QLatin1Char('=') + QString::number(LastRowKey(m_dm, columns.table, columns.key));
-    entry.tableMarks = marks.join(QLatin1Char(';'));
-    m_editId = StartEditJournal(m_dm, entry);
+    m_editId = StartEditHistoryEntry(m_dm, scope, categories);
 }
 
 // Edits past the history's size can no longer be undone: their journals go, and with them the
 // entries they replaced that nothing names any more.
 void EditRun::pruneHistory()
 {
-    LockEditHistory(m_dm);
-    for (const qint64 old : EditsBeyond(m_dm, qMax(1, m_edit.session.historySize))) {
-        const QList<JournalMedia> entries = ReadJournalMedia(m_dm, old);
-        DeleteEditJournal(m_dm, old);
-        QHash<MediaKind, QStringList> replaced;
-        for (const JournalMedia &entry : entries)
-            if (!entry.oldName.isEmpty())
-                replaced[entry.kind] << entry.oldName;
-        QSet<QString> used;
-        for (auto kind = replaced.cbegin(); kind != replaced.cend(); ++kind)
-            used += MediaEntriesInUse(m_dm, kind.key(), kind.value(), old);
-        for (const JournalMedia &entry : entries) {
-            if (entry.oldName.isEmpty() || used.contains(entry.oldName))
-                continue;
-            QString error;
-            if (m_media->inFolders())
-                m_pruned << entry; // removed once the commit made the journal's end final
-            else if (!m_media->remove(entry.kind, entry.oldName, error))
-                throw EditFailure{error};
-        }
-    }
+    PruneEditHistory(m_dm, *m_media, m_edit.session.historySize, m_pruned);
 }
 
 EditReport EditRun::editInsideWork()
@@ -659,25 +617,19 @@ EditReport EditRun::editInsideWork()
         // An edit that changed nothing leaves no journal and no history entry.
         m_statements.reset();
         m_dm.rollbackWork();
-        removeMadeEntries();
+        RemoveMadeEntries(*m_media, m_made);
         m_report.status = EditReport::Done;
         return m_report;
     }
     QStringList labels;
     for (const EditOperation &op : m_edit.operations)
         labels << op.label();
-    m_report.summary = labels.join(QStringLiteral("；")) + QCoreApplication::translate("BatchEdit", "（%1 个商品）").arg(m_report.changedItems);
+    m_report.summary = labels.join(QStringLiteral("；")) + QCoreApplication::translate("BatchEdit", "（%n 个商品）", nullptr, int(m_report.changedItems));
     SetEditSummary(m_dm, m_editId, m_report.summary);
     pruneHistory();
     m_statements.reset();
-    if (!m_dm.commitWork(&m_report.error)) {
-        removeMadeEntries();
+    if (!CommitEdit(m_dm, *m_media, m_made, m_pruned, &m_report.error))
         return m_report;
-    }
-    for (const JournalMedia &entry : std::as_const(m_pruned)) {
-        QString ignored; // a file left behind is only a file no row names
-        m_media->remove(entry.kind, entry.oldName, ignored);
-    }
     m_report.editId = m_editId;
     m_report.status = EditReport::Done;
     return m_report;

@@ -43,7 +43,7 @@ QString itemList(TDm &dm, const QList<qint64> &items)
         names << ItemTitle(dm, items[i]);
     QString text = names.join(QStringLiteral("、"));
     if (items.size() > kNamedItems)
-        text += QCoreApplication::translate("BatchEdit", " 等 %1 个商品").arg(items.size());
+        text += QCoreApplication::translate("BatchEdit", " 等 %n 个商品", nullptr, int(items.size()));
     return text;
 }
 
@@ -108,7 +108,7 @@ void UndoRun::run(qint64 editId)
     DeleteEditJournal(m_dm, id);
     m_report.changedItems = m_items.size();
     if (!m_gone.isEmpty())
-        m_report.warnings << QCoreApplication::translate("BatchEdit", "%1 个商品在编辑之后已被删除，没有恢复").arg(m_gone.size());
+        m_report.warnings << QCoreApplication::translate("BatchEdit", "%n 个商品在编辑之后已被删除，没有恢复", nullptr, int(m_gone.size()));
 }
 
 void UndoRun::refuseWhenLaterEditsOverlap()

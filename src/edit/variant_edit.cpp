@@ -190,6 +190,17 @@ QString CustomValuesOfExtraFields(const QString &stored)
     return QString();
 }
 
+QString PropertyNamesOfExtraFields(const QString &stored)
+{
+    ExtraFields fields;
+    if (stored.isEmpty() || !DecodeExtraFields(stored, fields))
+        return QString();
+    for (const ExtraField &field : fields.fields)
+        if (field.name == PropertyNamesField())
+            return field.raw;
+    return QString();
+}
+
 ListingTexts ListingTextsOf(const ItemListingRow &row)
 {
     ListingTexts texts;
@@ -197,6 +208,7 @@ ListingTexts ListingTextsOf(const ItemListingRow &row)
     texts.cateProps = row.cateProps;
     texts.propAlias = row.propAlias;
     texts.customValues = CustomValuesOfExtraFields(row.extraFields);
+    texts.propertyNames = PropertyNamesOfExtraFields(row.extraFields);
     texts.inputPids = row.inputPids;
     texts.inputValues = row.inputValues;
     texts.picture = row.pictureList;

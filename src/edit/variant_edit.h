@@ -44,6 +44,9 @@ QString WithoutValuePictures(const QString &pictureList, const QVector<ValueRef>
 
 // input_custom_cpv as the store keeps it among an item's extra fields (附加字段), unquoted.
 QString CustomValuesOfExtraFields(const QString &stored);
+// The names of properties without a Taobao id, as an import from abroad keeps them among the
+// extra fields (PropertyNamesField()).
+QString PropertyNamesOfExtraFields(const QString &stored);
 
 struct ItemListingRow;
 // The variant columns of an item's Taobao row, as the model reads them.

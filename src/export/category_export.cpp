@@ -1,6 +1,7 @@
 #include "category_export.h"
 
 #include "export_layouts.h"
+#include "exported_picture_fitting.h"
 #include "file_before_export.h"
 #include "extra_columns.h"
 #include "native_rows.h"
@@ -34,6 +35,18 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kBatchRows = 512;
 constexpr qint64 kMaxReadAheadChars = 16 * 1024 * 1024; // per batch: bounds memory with huge descriptions
+
+// The first lines of a long list, and how many more there are.
+QStringList someOf(const QStringList &lines)
+{
+    constexpr int kShown = 20;
+    QStringList shown;
+    for (const QString &line : lines.mid(0, kShown))
+        shown << QStringLiteral("  ") + line;
+    if (lines.size() > kShown)
+        shown << QStringLiteral("  ") + QCoreApplication::translate("Export", "……还有%1张").arg(lines.size() - kShown);
+    return shown;
+}
 
 RowWriter::Settings rowSettings(const CategoryFileJob &job)
 {
@@ -85,6 +98,8 @@ public:
         ExportShortfall s;
         s.missingDescriptions = m_rows.missingDescriptions();
         s.missingPictures = m_rows.missingPictures();
+        s.fittedPictures = m_fitted.fittedPictures;
+        s.unfittedPictures = m_fitted.unfittedPictures;
         return s;
     }
 
@@ -133,6 +148,8 @@ private:
             error = QCoreApplication::translate("Export", "写入文件失败！");
             return WriteStatus::FileError;
         }
+        if (m_job.fitPictures)
+            FitExportedPictures(m_rows.exportedPictures(), m_job.format, m_progress, m_fitted);
         return WriteStatus::Written;
     }
 
@@ -194,6 +211,7 @@ private:
     ProgressSink *m_progress;
     RowWriter m_rows;
     RowProgress m_rowProgress{m_progress};
+    ExportShortfall m_fitted; // what fitting the pictures changed
 };
 
 // Ends the export's transaction. The staging table of 5.x is emptied whatever happened;
@@ -365,6 +383,7 @@ ExportResult ExportSingleCategory(TDm &dm, const Home &home, const ExportOptions
     }
     const QStringList created = foldersToBeCreated(options, job.csvPath);
     job.exportPictures = options.exportPictures;
+    job.fitPictures = options.exportPictures && options.fitPictures;
     job.pictureDir = singlePictureDir(options, job.csvPath);
     job.media = CatalogMediaStore(dm, home);
     job.productFile = options.productFile;
@@ -393,18 +412,27 @@ QString ExportShortfallText(const ExportShortfall &shortfall)
 {
     QStringList lines;
     if (shortfall.missingDescriptions > 0)
-        lines << QCoreApplication::translate("Export", "%1个宝贝的描述文件不存在，已导出为空描述")
-                     .arg(shortfall.missingDescriptions);
+        lines << QCoreApplication::translate("Export", "%n个宝贝的描述文件不存在，已导出为空描述", nullptr,
+                                              int(shortfall.missingDescriptions));
     if (shortfall.missingPictures > 0)
-        lines << QCoreApplication::translate("Export", "%1张图片不在图片库中，没有导出").arg(shortfall.missingPictures);
+        lines << QCoreApplication::translate("Export", "%n张图片不在图片库中，没有导出", nullptr,
+                                              int(shortfall.missingPictures));
     if (shortfall.foldedProperties > 0)
-        lines << QCoreApplication::translate("Export", "%1个宝贝的规格属性超过三个，第三个以后的属性已合并到第三个选项中")
-                     .arg(shortfall.foldedProperties);
+        lines << QCoreApplication::translate("Export", "%n个宝贝的规格属性超过三个，第三个以后的属性已合并到第三个选项中",
+                                              nullptr, int(shortfall.foldedProperties));
     if (shortfall.picturesWithoutAddress)
         lines << QCoreApplication::translate("Export", "没有给出图片网址，图片地址一栏为空：上传图片后用图片网址重新导出");
     if (shortfall.itemsWithVariants > 0)
-        lines << QCoreApplication::translate("Export", "%1个宝贝有多个规格（SKU），拍拍格式只导出了商品的价格和总数量")
-                     .arg(shortfall.itemsWithVariants);
+        lines << QCoreApplication::translate("Export", "%n个宝贝有多个规格（SKU），拍拍格式只导出了商品的价格和总数量",
+                                              nullptr, int(shortfall.itemsWithVariants));
+    if (!shortfall.fittedPictures.isEmpty())
+        lines << QCoreApplication::translate("Export", "%n张图片已调整以符合目标平台要求（图片库中的原图不变）：",
+                                              nullptr, int(shortfall.fittedPictures.size()))
+              << someOf(shortfall.fittedPictures);
+    if (!shortfall.unfittedPictures.isEmpty())
+        lines << QCoreApplication::translate("Export", "%n张图片无法调整，按原样导出：",
+                                              nullptr, int(shortfall.unfittedPictures.size()))
+              << someOf(shortfall.unfittedPictures);
     return lines.join(kCrLf);
 }
 

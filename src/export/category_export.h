@@ -7,6 +7,7 @@
 #include "store/item_tables.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -30,6 +31,7 @@ struct CategoryFileJob
     qint64 cID = 0;              // 0: every category ("全部分类")
     ExportRange range = ExportRange::AllRows;
     bool exportPictures = false;
+    bool fitPictures = false;    // fit the exported pictures to the marketplace (the store keeps the originals)
     QString pictureDir;          // where pictures (and Paipai descriptions) go
     std::shared_ptr<const MediaStore> media; // the catalog's pictures and descriptions
     bool fileExisted = false;
@@ -45,6 +47,8 @@ struct ExportShortfall
     int foldedProperties = 0;    // Shopify items with more than three properties, folded into the third
     bool picturesWithoutAddress = false; // a product file written without the pictures' base address
     int itemsWithVariants = 0;   // Paipai: items whose SKUs the layout cannot hold
+    QStringList fittedPictures;   // pictures fitted to the marketplace: one line each, what changed
+    QStringList unfittedPictures; // pictures that could not be fitted (not decodable, …): one line each
 
     ExportShortfall &operator+=(const ExportShortfall &other)
     {
@@ -53,6 +57,8 @@ struct ExportShortfall
         foldedProperties += other.foldedProperties;
         picturesWithoutAddress = picturesWithoutAddress || other.picturesWithoutAddress;
         itemsWithVariants += other.itemsWithVariants;
+        fittedPictures += other.fittedPictures;
+        unfittedPictures += other.unfittedPictures;
         return *this;
     }
 };
@@ -79,6 +85,7 @@ struct ExportOptions
     ExportRange range = ExportRange::AllRows;
     QString file;                    // ".csv" is appended unless it ends in exactly ".csv"
     bool exportPictures = false;
+    bool fitPictures = false;        // with exportPictures: fit them to the marketplace
     int pictureMode = 0;             // PictureFolderMode; a Paipai export always uses the one named like the CSV
     QString givenPictureDir;
     ExistingFilePolicy existing = ExistingFilePolicy::Fail;

@@ -114,9 +114,9 @@ class ExportRun
 {
 public:
     ExportRun(TDm &dm, const Home &home, int format, MessageSink &messages, const ExportRunProgress &progress,
-              const ProductFileSettings &productFile)
+              const ProductFileSettings &productFile, bool fitPictures)
         : m_dm(dm), m_home(home), m_format(format), m_messages(messages), m_progress(progress)
-        , m_productFile(productFile)
+        , m_productFile(productFile), m_fitPictures(fitPictures)
     {
     }
 
@@ -177,6 +177,7 @@ private:
         job.range = ExportRange::AllRows;
         job.exportPictures = row.pictures && !row.pictureDir.isEmpty();
         job.pictureDir = job.exportPictures ? row.pictureDir : QString();
+        job.fitPictures = job.exportPictures && m_fitPictures;
         job.media = m_media;
         job.answer = m_answer;
         job.productFile = m_productFile;
@@ -234,6 +235,7 @@ private:
     MessageSink &m_messages;
     ExportRunProgress m_progress;
     ProductFileSettings m_productFile;
+    bool m_fitPictures = false;
     OverwriteAnswer m_answer = OverwriteAnswer::Overwrite;
     ExportRunResult m_result;
 };
@@ -282,9 +284,24 @@ bool BuildExportFileList(TDm &dm, const ExportTreeOptions &options, const QList<
 }
 
 ExportRunResult ExportFileList(TDm &dm, const Home &home, int format, MessageSink &messages,
-                               const ExportRunProgress &progress, const ProductFileSettings &productFile)
+                               const ExportRunProgress &progress, const ProductFileSettings &productFile,
+                               bool fitPictures)
 {
-    return ExportRun(dm, home, format, messages, progress, productFile).run();
+    return ExportRun(dm, home, format, messages, progress, productFile, fitPictures).run();
+}
+
+Outcome<QVector<qint64>> ExportFileCategories(TDm &dm)
+{
+    const Outcome<QList<ExportFileRow>> listed = AttemptStore([&dm] { return readExportFiles(dm); });
+    if (!listed.isDone())
+        return Outcome<QVector<qint64>>::endedAs(listed);
+    QVector<qint64> categories;
+    for (const ExportFileRow &row : listed.value()) {
+        qint64 cID = 0;
+        if (rowProblem(row, cID).isEmpty() && !categories.contains(cID))
+            categories << cID;
+    }
+    return Outcome<QVector<qint64>>::done(categories);
 }
 
 QString ExistingExportFileQuestion(const QString &path)

@@ -5,6 +5,9 @@
 
 #include <QList>
 #include <QString>
+#include <QVector>
+
+#include "base/outcome.h"
 
 class Home;
 class MessageSink;
@@ -64,8 +67,14 @@ struct ExportRunResult
 // Writes every ExFile row with the given format, all rows of its category. An existing file
 // is touched only after askOverwrite answered; "all" answers hold for the rest of the run.
 // A failed file asks through messages.question whether to go on. productFile: for Shopify and WooCommerce.
+// fitPictures: the exported pictures are fitted to the format's marketplace.
 ExportRunResult ExportFileList(TDm &dm, const Home &home, int format, MessageSink &messages,
-                               const ExportRunProgress &progress, const ProductFileSettings &productFile = {});
+                               const ExportRunProgress &progress, const ProductFileSettings &productFile = {},
+                               bool fitPictures = false);
+
+// The categories the ExFile rows will export, in order, each once (rows naming no valid
+// category are left out: the run reports them).
+Outcome<QVector<qint64>> ExportFileCategories(TDm &dm);
 
 // Texts of the run's questions.
 QString ExistingExportFileQuestion(const QString &path);

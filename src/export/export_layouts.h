@@ -15,10 +15,8 @@ int FormatFromIndex(int index);
 // comma-separated, a header line of column names) that Excel and WPS open as it is.
 inline constexpr int FormatSpreadsheet = FormatYoua;
 bool IsSpreadsheetFormat(int formatCode);
-// The product files of marketplaces abroad: written from the generic rows, never read into a
-// table of their own.
-inline constexpr int FormatShopify = 5;
-inline constexpr int FormatWooCommerce = 6;
+// The product files of marketplaces abroad (FormatShopify, FormatWooCommerce): written from the
+// generic rows.
 bool IsProductFileFormat(int formatCode);
 // The table a format's rows are written from: the generic table for the spreadsheet.
 const TableDef &ExportSourceTable(int formatCode);

@@ -1,7 +1,9 @@
 #include "product_file_export.h"
 
 #include "export_layouts.h"
+#include "exported_picture_fitting.h"
 #include "file_before_export.h"
+#include "product_extra_columns.h"
 #include "product_item.h"
 #include "product_variants.h"
 #include "rfc4180_writer.h"
@@ -75,6 +77,8 @@ public:
                 return WriteStatus::FileError;
             }
         }
+        if (m_job.fitPictures)
+            FitExportedPictures(m_exported, m_job.format, m_progress, m_shortfall);
         m_shortfall.picturesWithoutAddress = m_job.productFile.imageBaseUrl.trimmed().isEmpty();
         return WriteStatus::Written;
     }
@@ -93,6 +97,7 @@ private:
         item.quantity = row.quantity;
         item.outerId = row.outerId;
         item.categoryPath = categoryPath;
+        item.extraFields = row.extraFields;
         item.descriptionHtml = description(row.description);
         for (const QString &picture : row.pictures)
             item.pictureFiles << exportPicture(picture);
@@ -126,7 +131,11 @@ private:
             ++m_shortfall.missingDescriptions;
             return QString();
         }
-        return AnsiText::decodeStored(bytes);
+        // the store ends every entry with CR LF; the body is the text without it
+        QString text = AnsiText::decodeStored(bytes);
+        if (text.endsWith(QLatin1String("\r\n")))
+            text.chop(2);
+        return text;
     }
 
     // The exported file name of a picture, copied into the picture folder when pictures go along.
@@ -137,6 +146,7 @@ private:
             return fileName;
         m_copied.insert(fileName);
         const QString target = m_job.pictureDir + QLatin1Char('/') + fileName;
+        m_exported << target;
         const QString entry = m_media->pictureEntryName(rowValue);
         if (entry.isEmpty()) {
             ++m_shortfall.missingPictures;
@@ -166,15 +176,20 @@ private:
         int attributes = 0;
         for (const ProductItem &item : items)
             attributes = qMax(attributes, int(item.propertyNames.size()));
-        if (!file.write(shopify() ? ShopifyColumns() : WooCommerceColumns(attributes), error))
+        const QStringList columns = shopify() ? ShopifyColumns() : WooCommerceColumns(attributes);
+        ProductExtraColumns extras(m_job.format, columns);
+        for (const ProductItem &item : items)
+            extras.addItem(item.extraFields);
+        if (!file.write(columns + extras.addedColumns(), error))
             return WriteStatus::FileError;
         ShopifyHandles handles;
         QSet<QString> skus;
         for (int i = 0; i < items.size(); ++i) {
             const ProductItem &item = items.at(i);
-            const QList<QStringList> lines = shopify()
+            QList<QStringList> lines = shopify()
                 ? ShopifyRows(item, handles.next(handleSource(item)), m_job.productFile)
                 : WooCommerceRows(item, parentSku(item, skus), attributes, m_job.productFile);
+            extras.fill(lines, item.extraFields);
             for (const QStringList &line : lines)
                 if (!file.write(line, error))
                     return WriteStatus::FileError;
@@ -211,6 +226,7 @@ private:
     std::shared_ptr<const MediaStore> m_media;
     std::unique_ptr<CopyQueue> m_copies;
     QSet<QString> m_copied;
+    QStringList m_exported; // the paths of the pictures copied
     ExportShortfall m_shortfall;
     RowProgress m_rowProgress{m_progress};
 };

@@ -29,6 +29,7 @@ struct ProductItem
     QStringList pictureFiles; // main picture first
     QStringList propertyNames;
     QList<ProductVariant> variants; // empty for an item without variants
+    QString extraFields;      // 附加字段: the columns a file from abroad had that the system has no place for
 
     bool hasVariants() const { return !variants.isEmpty(); }
     // Each property's values in the order they first appear among the variants.

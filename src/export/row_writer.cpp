@@ -228,6 +228,9 @@ QString RowWriter::taobaoPicturesField(const QString &value)
 {
     if (!m_settings.exportPictures || value.isEmpty())
         return value;
+    for (const QString &name : PictureListNames(value))
+        if (IsPlainFileName(name))
+            m_exportedPictures << m_settings.pictureDir + QLatin1Char('/') + name + QStringLiteral(".tbi");
     if (m_settings.media->inFolders()) {
         CopyPictureList(PictureListNames(value), m_settings.media->folder(MediaKind::Picture), m_settings.pictureDir, PictureDirection::Export, copies());
         return value;
@@ -249,6 +252,7 @@ QString RowWriter::pictureField(const QString &value)
     if (!IsPlainFileName(fileName))
         return fileName;
     const QString target = m_settings.pictureDir + QLatin1Char('/') + fileName;
+    m_exportedPictures << target;
     if (m_settings.media->inFolders())
         CopyOneFile(m_settings.media->folder(MediaKind::Picture) + QLatin1Char('/') + fileName, target, copies());
     else if (QDir().mkpath(m_settings.pictureDir))

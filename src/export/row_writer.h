@@ -72,6 +72,8 @@ public:
     // Waits until every picture and description copy asked for so far is done; false when one
     // failed because the disk was full (a missing picture is no failure).
     bool finishCopies();
+    // The paths the rows' pictures were copied to (some may be missing: the store lacked them).
+    const QStringList &exportedPictures() const { return m_exportedPictures; }
 
 private:
     enum class Kind { Number, Text, Missing, TaobaoDescription, TaobaoPictures, PaipaiPicture, PaipaiDescription,
@@ -100,4 +102,5 @@ private:
     std::unique_ptr<CopyQueue> m_copies; // made at the first copy
     int m_missingDescriptions = 0;
     int m_missingEntries = 0; // pictures a server catalog lacks
+    QStringList m_exportedPictures;
 };

@@ -178,7 +178,7 @@ bool cancelledAt(const ProgressSink *files, const ProgressSink *records)
 
 bool importListedFiles(TDm &dm, const Home &home, const QList<ImportRow> &rows, qint64 topTarget, int &formatCode,
                        ProgressSink *files, ProgressSink *records, QString &error,
-                       QStringList *skipped)
+                       QStringList *skipped, int *linkedOutside)
 {
     const int startFormat = formatCode;
     bool anyTaobao5 = false;
@@ -199,6 +199,7 @@ bool importListedFiles(TDm &dm, const Home &home, const QList<ImportRow> &rows, 
             step.targetId = row.cID;
             step.importPictures = row.pictures;
             step.pictureDir = row.pictureDir;
+            step.linkedOutside = linkedOutside;
             int fileFormat = startFormat;
             if (!RunFileStep(dm, home, step, fileFormat, records, error))
                 return false;
@@ -228,7 +229,7 @@ bool importListedFiles(TDm &dm, const Home &home, const QList<ImportRow> &rows, 
 } // namespace
 
 Outcome<> ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode, ProgressSink *files,
-                         ProgressSink *records, QStringList *skipped)
+                         ProgressSink *records, QStringList *skipped, int *linkedOutside)
 {
     const Outcome<QList<ImportRow>> listed = AttemptStore([&] { return readImportRows(dm); });
     if (!listed.isDone())
@@ -242,7 +243,8 @@ Outcome<> ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &forma
     const int startFormat = formatCode;
     const Outcome<> imported = RunImportWork(
         dm, true, [files, records] { return cancelledAt(files, records); }, [&](QString &failure) {
-            return importListedFiles(dm, home, rows, topTarget, formatCode, files, records, failure, skipped);
+            return importListedFiles(dm, home, rows, topTarget, formatCode, files, records, failure, skipped,
+                                     linkedOutside);
         });
     if (imported.isCancelled())
         formatCode = startFormat;

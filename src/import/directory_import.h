@@ -34,5 +34,7 @@ Outcome<> QueryImportFiles(TDm &dm, const FolderQueryOptions &options, qint64 &t
 // ancestors. files reports the file level, records the record level of each file.
 // A file whose header names the other marketplace is skipped, not failed: the other files
 // import, and skipped (when given) lists it. A cancelled run leaves no rows and ends cancelled.
+// linkedOutside (when given) counts up the pictures and descriptions left out because they link
+// out of their folder.
 Outcome<> ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode, ProgressSink *files,
-                         ProgressSink *records, QStringList *skipped = nullptr);
+                         ProgressSink *records, QStringList *skipped = nullptr, int *linkedOutside = nullptr);

@@ -1,5 +1,6 @@
 #include "single_import.h"
 
+#include "abroad_import.h"
 #include "file_step.h"
 
 #include "base/home.h"
@@ -10,9 +11,17 @@
 #include "store/item_tables.h"
 #include "store/store_attempt.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+
+QString LinkedOutsideText(int count)
+{
+    if (count <= 0)
+        return QString();
+    return QCoreApplication::translate("Import", "%n 个图片或描述文件链接到其文件夹之外，未读取。", nullptr, count);
+}
 
 QString CategoryNameOfPath(const QString &path, bool isFile)
 {
@@ -120,6 +129,8 @@ Outcome<> RunImportWork(TDm &dm, bool keepOnFailure, const std::function<bool()>
 Outcome<> ImportOneFile(TDm &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
                         qint64 &targetId)
 {
+    if (options.formatCode == FormatShopify || options.formatCode == FormatWooCommerce)
+        return ImportAbroadFile(dm, home, options, progress, targetId);
     options.filePath = options.filePath.trimmed();
     options.pictureDir = options.pictureDir.trimmed();
     // The whole import is one unit of work, so that a cancelled import, or a failed one that

@@ -23,12 +23,16 @@ struct ImportTarget
 struct SingleImportOptions
 {
     QString filePath;
-    int formatCode = 1;          // 1 Taobao (becomes 2 for a 5.x file), 3 Paipai
+    int formatCode = 1;          // 1 Taobao (becomes 2 for a 5.x file), 3 Paipai, 5 Shopify, 6 WooCommerce
     ImportTarget target;
     bool importPictures = false;
     QString pictureDir;
     int linkedOutside = 0;       // out: pictures and descriptions not read as they link out of their folder
 };
+
+// What an import says about the files it did not read because they link out of their folder
+// ("%n picture or description files…"); empty when there were none.
+QString LinkedOutsideText(int count);
 
 // The name an imported file or folder gives its category: its name without folder and extension.
 QString CategoryNameOfPath(const QString &path, bool isFile);

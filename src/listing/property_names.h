@@ -23,6 +23,8 @@ public:
     // The name of pid, else "属性 pid".
     QString nameOf(const QString &pid) const;
     bool knows(const QString &pid) const { return m_names.contains(pid); }
+    // The id that the name belongs to, else an empty string.
+    QString pidOf(const QString &name) const { return m_names.key(name); }
 
 private:
     QHash<QString, QString> m_names;

@@ -332,8 +332,15 @@ private:
 
     void nameProperties()
     {
+        QHash<QString, QString> own;
+        for (const QString &segment : segments(m_texts.propertyNames)) {
+            const QStringView body = withoutSeparator(segment);
+            const qsizetype colon = body.indexOf(u':');
+            if (colon > 0)
+                own.insert(body.left(colon).toString(), body.mid(colon + 1).toString());
+        }
         for (Property &property : p.properties)
-            property.name = m_names.nameOf(property.pid);
+            property.name = own.value(property.pid, m_names.nameOf(property.pid));
     }
 
     Product &p;
@@ -509,6 +516,66 @@ void Product::removeValue(const ValueRef &ref)
         if (properties[i].vids.isEmpty())
             properties.remove(i--);
     }
+}
+
+ValueRef Product::addValue(const QString &pid, const QString &name)
+{
+    qint64 lowest = -1000;
+    for (const PropertyValue &value : std::as_const(values))
+        if (value.ref.pid == pid)
+            lowest = std::min(lowest, value.ref.vid.toLongLong());
+    const ValueRef ref{pid, QString::number(lowest - 1)};
+    // The SKUs to add: this value crossed with the values of the other sales properties.
+    QVector<QVector<ValueRef>> combinations{{}};
+    for (const Property &property : std::as_const(properties)) {
+        if (!property.inSkus && property.pid != pid)
+            continue;
+        QVector<QVector<ValueRef>> crossed;
+        for (const QVector<ValueRef> &start : std::as_const(combinations)) {
+            if (property.pid == pid) {
+                crossed << (QVector<ValueRef>(start) << ref);
+                continue;
+            }
+            for (const QString &vid : property.vids)
+                crossed << (QVector<ValueRef>(start) << ValueRef{property.pid, vid});
+        }
+        combinations = crossed;
+    }
+    if (!property(pid)) {
+        Property added;
+        added.pid = pid;
+        added.inSkus = true;
+        properties << added;
+        combinations = {{ref}};
+    }
+    for (Property &property : properties)
+        if (property.pid == pid)
+            property.vids << ref.vid;
+    PropertyValue value;
+    value.ref = ref;
+    values << value;
+
+    Entry pair;
+    pair.parsed = pair.dirty = true;
+    pair.ref = ref;
+    m_cateEntries << pair;
+    const QString price = hasSkus() ? SkuPriceText(lowestPrice()) : QStringLiteral("0");
+    for (const QVector<ValueRef> &combination : std::as_const(combinations)) {
+        Sku sku;
+        sku.price = price;
+        sku.quantity = QStringLiteral("0");
+        sku.values = combination;
+        Entry entry;
+        entry.parsed = entry.dirty = true;
+        entry.sku = int(m_skus.size());
+        m_skuEntry << int(m_skuEntries.size());
+        m_live << int(m_skus.size());
+        m_skus << sku;
+        m_skuEntries << entry;
+    }
+    m_changed = true;
+    renameValue(ref, name);
+    return ref;
 }
 
 QString Product::join(const QVector<Entry> &entries, QString (Product::*serialise)(const Entry &) const) const

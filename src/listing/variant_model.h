@@ -25,6 +25,7 @@ struct ListingTexts
     QString inputPids;      // 用户输入ID串: pid,pid,…
     QString inputValues;    // 用户输入名值对: value,value,… in step with inputPids
     QString picture;        // 新图片: name:kind:pos:pid:vid|url; for a value's picture
+    QString propertyNames;  // pid:name; for properties that have no Taobao id (named_variants.h)
     // The kind digit of a value's picture: 2 in 5.x files, 1 in 4.x rows.
     int valuePictureKind = 2;
 };
@@ -112,6 +113,10 @@ public:
     void renameValue(const ValueRef &ref, const QString &alias);
     // Removes a value: its SKUs, its pair in 宝贝属性, its alias and its pictures.
     void removeValue(const ValueRef &ref);
+    // Adds a seller's own value (a new negative vid) named `name` to a sales property: its pair
+    // in 宝贝属性, its name as an alias, and an SKU for it with every combination of the other
+    // sales properties' values, at the lowest price, quantity 0, no outer id.
+    ValueRef addValue(const QString &pid, const QString &name);
 
     // The columns as they are now.
     QString writeSkuProps() const;

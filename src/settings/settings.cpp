@@ -121,6 +121,7 @@ const std::vector<LiveKey> &exportKeys()
         ROWSHIFT_KEY("EXPORT", ExImageBaseUrl),
         ROWSHIFT_KEY("EXPORT", ExVendor),
         ROWSHIFT_KEY("EXPORT", ExHandleFromCode),
+        ROWSHIFT_KEY("EXPORT", ExFitPictures),
     };
     return keys;
 }

@@ -34,6 +34,8 @@ struct SettingsRecord
     QString ExImageBaseUrl;
     QString ExVendor;
     bool ExHandleFromCode = false;
+    // Exported pictures fitted to the marketplace's limits (the picture store keeps the originals).
+    bool ExFitPictures = false;
 
     // [IMPORT] (also addressed as [ImPORT]).
     int ImportPageIndex = 0;

@@ -85,6 +85,11 @@ QVector<EditRow> readRows(QSqlQuery &q, int count)
 
 } // namespace
 
+qint64 ItemCategoryId(TDm &dm, qint64 bID)
+{
+    return dm.scalar(QStringLiteral("select cID from BaseData where bID=?"), {bID}).toLongLong();
+}
+
 QVector<EditRow> ReadEditRows(TDm &dm, const EditTableColumns &columns, qint64 first, qint64 last)
 {
     const QStringList names = columns.selected();

@@ -73,5 +73,8 @@ private:
     QHash<QString, std::shared_ptr<QSqlQuery>> m_queries;
 };
 
+// The category of an item; 0 when there is no such item.
+qint64 ItemCategoryId(TDm &dm, qint64 bID);
+
 // The rows of one table whose key is above afterKey (rows made after that point), by key.
 QVector<EditRow> ReadEditRowsAfter(TDm &dm, const EditTableColumns &columns, qint64 afterKey);

@@ -8,3 +8,6 @@ if(ROWSHIFT_BUILD_GUI)
                 dialogs/dialog_fixture.cpp app/app_fixture.h app/app_fixture.cpp
                 LIBS rowshift_app Qt6::Widgets Qt6::Sql LABELS gui)
 endif()
+rowshift_test(tst_product_import SOURCES abroad/tst_product_import.cpp export/export_fixture.h export/export_fixture.cpp
+              LIBS rowshift_export rowshift_import rowshift_test_store Qt6::Sql)
+rowshift_both_engines(tst_product_import)

@@ -12,3 +12,6 @@ rowshift_test(tst_picture_strip SOURCES app/tst_picture_strip.cpp LIBS rowshift_
 rowshift_test(tst_variant_pane SOURCES app/tst_variant_pane.cpp ${APP_FIXTURE}
               LIBS rowshift_app rowshift_import Qt6::Widgets Qt6::Sql LABELS gui)
 rowshift_both_engines(tst_variant_pane)
+rowshift_test(tst_item_editor SOURCES app/tst_item_editor.cpp ${APP_FIXTURE}
+              LIBS rowshift_app rowshift_import Qt6::Widgets Qt6::Sql LABELS gui)
+rowshift_both_engines(tst_item_editor)

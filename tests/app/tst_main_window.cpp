@@ -1,7 +1,9 @@
 #include "app/TEditCatFrm.h"
 #include "app/TProgressFrm.h"
 #include "app/category_tree_model.h"
+#include "app/command_icons.h"
 #include "app/description_browser.h"
+#include "app/dialog_entry.h"
 #include "app/picture_strip.h"
 #include "app/picture_strip_model.h"
 #include "app/group_by_box.h"
@@ -141,6 +143,8 @@ private slots:
     void statusBarNamesTheOpenCatalog();
     void unreadableTreeLeavesWindowOpen();
     void frameHoldsMenusBarsAndPanes();
+    void barCommandsShowIconAndText();
+    void emptyCatalogShowsWhereToStart();
     void sharedKeysGoToTheActingCommand_data();
     void sharedKeysGoToTheActingCommand();
     void menuMnemonicWinsOverCommandKey();
@@ -360,7 +364,7 @@ void TestMainWindow::frameHoldsMenusBarsAndPanes()
     QCOMPARE(titles, (QStringList{QStringLiteral("系统(&S)"), QStringLiteral("操作(&O)"), QStringLiteral("编辑(&E)"),
                                   QStringLiteral("视图(&V)"), QStringLiteral("工具(&T)"), QStringLiteral("帮助(&H)")}));
     QCOMPARE(entries(w.action("actRedact")->menu()->actions()),
-             (QStringList{QStringLiteral("全选(&A)"), QStringLiteral("-"), QStringLiteral("勾选(&O)"),
+             (QStringList{QStringLiteral("编辑商品(&E)…"), QStringLiteral("-"), QStringLiteral("全选(&A)"), QStringLiteral("-"), QStringLiteral("勾选(&O)"),
                           QStringLiteral("取消勾选(&U)"), QStringLiteral("反向勾选(&U)"), QStringLiteral("取消所有勾选(&I)"),
                           QStringLiteral("-"), QStringLiteral("批量编辑(&P)…")}));
     QCOMPARE(entries(w.action("actMenuHelp")->menu()->actions()),
@@ -409,6 +413,58 @@ void TestMainWindow::frameHoldsMenusBarsAndPanes()
     QCOMPARE(w.tree()->indentation(), 27);
     QCOMPARE(w.frm.findChild<QLabel *>(QStringLiteral("StatusPanel1"))->width(), 400);
     QCOMPARE(w.frm.findChild<QLabel *>(QStringLiteral("StatusPanel2"))->width(), 195);
+}
+
+// Every command of the tool bars shows an icon beside its text, and so do the menu entries of
+// the same commands; our own drawings stand in where the desktop's theme has none.
+void TestMainWindow::barCommandsShowIconAndText()
+{
+    StoreFixture store;
+    Window w(store.home());
+    QVERIFY(w.start());
+    int commands = 0;
+    for (QToolBar *bar : w.frm.findChildren<QToolBar *>()) {
+        QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        for (QAction *a : bar->actions()) {
+            if (qobject_cast<QLabel *>(bar->widgetForAction(a)))
+                continue;
+            ++commands;
+            QVERIFY2(!a->icon().isNull() && !a->text().isEmpty(), qPrintable(a->objectName()));
+        }
+    }
+    QCOMPARE(commands, 12);
+    for (const char *command : {"actImportTB", "actExportDat", "actBrowseBase", "actExit"})
+        QVERIFY2(!w.action(command)->icon().isNull(), command);
+    for (const char *name : {"document-import", "document-export", "view-refresh", "edit-delete",
+                             "x-office-spreadsheet", "window-minimize", "application-exit"}) {
+        const QIcon own(QStringLiteral(":/icons/icons/") + QString::fromLatin1(name) + QStringLiteral(".svg"));
+        QVERIFY2(!own.pixmap(24, 24).isNull(), name);
+        QVERIFY2(!CommandIcon(QString::fromLatin1(name)).pixmap(24, 24).isNull(), name);
+    }
+}
+
+// An empty catalog shows where to start over the grid, with a button for each import; the first
+// category takes the hint away.
+void TestMainWindow::emptyCatalogShowsWhereToStart()
+{
+    StoreFixture store;
+    MessageBoxes::Script script;
+    QStringList captions;
+    const auto record = [&](QDialog &dialog) { captions << dialog.windowTitle(); };
+    script.onDialog(record);
+    script.onDialog(record);
+    Window w(store.home());
+    QVERIFY(w.start());
+    auto *hint = w.frm.findChild<QWidget *>(QStringLiteral("EmptyCatalogHint"));
+    QVERIFY(hint && hint->isVisible());
+    QCOMPARE(hint->geometry(), w.frm.findChild<QStackedWidget *>(QStringLiteral("cxGrid"))->rect());
+    QVERIFY(hint->findChild<QLabel *>(QStringLiteral("EmptyCatalogText"))->text().contains(QStringLiteral("拖到这个窗口里")));
+    hint->findChild<QPushButton *>(QStringLiteral("HintImportTB"))->click();
+    hint->findChild<QPushButton *>(QStringLiteral("HintImportPP"))->click();
+    QCOMPARE(captions, (QStringList{ImportDialogCaption(1), ImportDialogCaption(3)}));
+    store.category(QStringLiteral("女装"));
+    QVERIFY(w.frm.SyncCategoryTree().isDone());
+    QVERIFY(!hint->isVisible());
 }
 
 void TestMainWindow::sharedKeysGoToTheActingCommand_data()

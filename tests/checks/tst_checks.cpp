@@ -6,9 +6,12 @@
 #include "base/media_store.h"
 #include "checks/category_check.h"
 #include "checks/item_rules.h"
+#include "checks/problem_search.h"
 #include "checks/sku_facts.h"
 #include "store/server_media_store.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QProcess>
 #include <QtTest>
 
@@ -18,6 +21,18 @@ QString u(const char *text) { return QString::fromUtf8(text); }
 
 const QByteArray kJpeg = QByteArray::fromHex("ffd8ffe000104a4649460001010000010001"); // SOI, APP0 JFIF
 const QByteArray kPng("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16);
+const QString kImageBase = QStringLiteral("https://img.example.com/");
+
+QByteArray pngOf(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 // A Taobao item that passes every rule: two SKUs at 10.00 and 12.00 (10 and 20 pieces), their
 // values among its properties, a stored JPEG main picture and a plain description.
@@ -32,6 +47,19 @@ struct TaobaoItem
     QByteArray picture = kJpeg;  // the bytes stored for it
     QString skuProps = QStringLiteral("10:10::1627207:28320;20509:28381;12:20::1627207:28321;20509:28381;");
     QString cateProps = QStringLiteral("20000:1;1627207:28320;1627207:28321;20509:28381;");
+};
+
+// An item of a product file (Shopify, WooCommerce) that passes every rule: a generic row with a
+// plain price, and two SKUs on its Taobao row.
+struct ProductRow
+{
+    QString title;
+    QVariant price = QStringLiteral("10");
+    QString code;
+    QString description = u("<p>Soft cotton tee</p>");
+    QByteArray picture;          // stored as "g<n>.jpg" and named by 图片1 when given
+    // "#" stands for the item's number: SKU codes differ from item to item.
+    QString skuProps = QStringLiteral("10:10:#A:1627207:28320;20509:28381;12:20:#B:1627207:28321;20509:28381;");
 };
 
 // A Paipai item that passes every rule.
@@ -93,19 +121,44 @@ public:
         return bID;
     }
 
+    qint64 add(qint64 cID, ProductRow item)
+    {
+        const qint64 bID = ++m_bID;
+        if (item.title.isNull())
+            item.title = u("Cotton tee %1").arg(bID);
+        if (item.code.isNull())
+            item.code = u("G-%1").arg(bID);
+        QString picture;
+        if (!item.picture.isEmpty()) {
+            picture = QStringLiteral("g%1").arg(bID);
+            put(MediaKind::Picture, picture + QStringLiteral(".jpg"), item.picture);
+        }
+        const QString desc = QStringLiteral("d%1.htm").arg(bID);
+        put(MediaKind::Description, desc, AnsiText::encode(item.description));
+        f.insert(u("BaseData"), {{u("商品名称"), item.title}, {u("商品价格"), item.price}, {u("商品数量"), 30},
+                                 {u("商家编码"), item.code}, {u("商品描述"), desc}, {u("图片1"), picture},
+                                 {u("bID"), bID}, {u("cID"), cID}});
+        item.skuProps.replace(QLatin1Char('#'), QString::number(bID));
+        f.insert(u("BabyData"), {{u("宝贝名称"), item.title}, {u("销售属性组合"), item.skuProps},
+                                 {u("bID"), bID}, {u("cID"), cID}});
+        return bID;
+    }
+
     void put(MediaKind kind, const QString &name, const QByteArray &bytes)
     {
         QVERIFY(TestMedia::put(f.dm(), f.home(), kind, name, bytes));
     }
 
-    Outcome<CheckReport> check(CheckTarget target, qint64 cID)
+    Outcome<CheckReport> check(CheckTarget target, qint64 cID, const QString &imageBaseUrl = kImageBase)
     {
         CheckLists lists = CheckLists::starter();
-        return CheckCategories(f.dm(), *CatalogMediaStore(f.dm(), f.home()), lists, {target, {cID}, false});
+        CheckRequest request{target, {cID}, false, {}};
+        request.productFile.imageBaseUrl = imageBaseUrl;
+        return CheckCategories(f.dm(), *CatalogMediaStore(f.dm(), f.home()), lists, request);
     }
 
     // rowshift-cli check on this catalog: its exit code and its lines on stdout.
-    int runCli(const QStringList &args, QStringList *lines = nullptr)
+    int runCli(const QStringList &args, QStringList *lines = nullptr, QString *errors = nullptr)
     {
         QStringList all{QStringLiteral("--home"), f.home().root()};
         if (TestEngine::serverRun())
@@ -115,6 +168,8 @@ public:
         p.waitForFinished(120000);
         if (lines)
             *lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (errors)
+            *errors = QString::fromUtf8(p.readAllStandardError());
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
 
@@ -249,6 +304,59 @@ QMap<QString, qint64> fillPaipaiFixture(Shop &shop, bool serverRun)
     return expected;
 }
 
+// One item per rule of a product file. Its pictures' addresses are checked apart: the rule
+// depends on the export's image address, not on an item.
+QMap<QString, qint64> fillProductFixture(Shop &shop, CheckTarget target)
+{
+    const qint64 c = shop.category;
+    QMap<QString, qint64> expected;
+    ProductRow item;
+    item.title = QString(u(""));
+    expected[QStringLiteral("title-empty")] = shop.add(c, item);
+    item = {};
+    item.title = u("Cotton tee 顶级");
+    expected[QStringLiteral("forbidden-word")] = shop.add(c, item);
+    item = {};
+    item.title = u("Linked tee");
+    item.description = u("<p>Tee</p><a href=\"https://shop123.TAOBAO.com/x\">old shop</a>");
+    expected[QStringLiteral("foreign-shop-link")] = shop.add(c, item);
+    item = {};
+    item.title = u("Linked tee");
+    expected[QStringLiteral("duplicate-title")] = shop.add(c, item);
+    item = {};
+    item.code = QStringLiteral("G-1");
+    expected[QStringLiteral("duplicate-code")] = shop.add(c, item);
+    item = {};
+    item.price = QVariant();
+    expected[QStringLiteral("price-not-decimal")] = shop.add(c, item);
+    item = {};
+    item.skuProps = QStringLiteral("10:10::1627207;20509:28381;");
+    expected[QStringLiteral("sku-unparsed")] = shop.add(c, item);
+    if (target == CheckTarget::Shopify) {
+        item = {};
+        item.skuProps = QStringLiteral("10:10:B1:1627207:28320;20509:28381;20518:1;20000:2;");
+        expected[QStringLiteral("too-many-options")] = shop.add(c, item);
+        item = {};
+        item.picture = pngOf(4473, 10);
+        expected[QStringLiteral("picture-dimensions")] = shop.add(c, item);
+        item = {};
+        item.title = u("Summer dress");
+        shop.add(c, item);
+        item.title = u("summer  DRESS!");
+        expected[QStringLiteral("handle-not-unique")] = shop.add(c, item);
+    } else {
+        item = {};
+        item.skuProps = QStringLiteral("10:10:S1:1627207:28320;20509:28381;12:20:S1:1627207:28321;20509:28381;");
+        expected[QStringLiteral("sku-not-unique")] = shop.add(c, item);
+    }
+    for (int n = 0; n < 3; ++n) {
+        ProductRow clean;
+        clean.picture = kJpeg;
+        shop.add(shop.clean, clean);
+    }
+    return expected;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(CheckTarget)
@@ -268,15 +376,17 @@ private slots:
         QTest::newRow("taobao4") << CheckTarget::Taobao4;
         QTest::newRow("taobao5") << CheckTarget::Taobao5;
         QTest::newRow("paipai") << CheckTarget::Paipai;
+        QTest::newRow("shopify") << CheckTarget::Shopify;
+        QTest::newRow("woocommerce") << CheckTarget::WooCommerce;
     }
     void eachRuleFiresOnce()
     {
         QFETCH(CheckTarget, target);
         Shop shop;
         QVERIFY2(shop.f.ok(), qPrintable(shop.f.error()));
-        const QMap<QString, qint64> expected = IsTaobaoTarget(target)
-            ? fillTaobaoFixture(shop)
-            : fillPaipaiFixture(shop, TestEngine::serverRun());
+        const QMap<QString, qint64> expected = IsTaobaoTarget(target)   ? fillTaobaoFixture(shop)
+            : IsProductFileTarget(target)                               ? fillProductFixture(shop, target)
+                                                                        : fillPaipaiFixture(shop, TestEngine::serverRun());
 
         const Outcome<CheckReport> report = shop.check(target, shop.category);
         QVERIFY2(report.isDone(), qPrintable(report.error()));
@@ -287,8 +397,8 @@ private slots:
         }
         for (const CheckRuleInfo &rule : CheckRulesOf(target)) {
             if (!expected.contains(rule.id))
-                continue; // not reachable on this engine
-            QCOMPARE(found.value(rule.id), QList<qint64>{expected.value(rule.id)});
+                continue; // not reachable on this engine, or checked on its own
+            QVERIFY2(found.value(rule.id) == QList<qint64>{expected.value(rule.id)}, qPrintable(rule.id));
         }
         QCOMPARE(report.value().problems.size(), expected.size());
         // Errors first.
@@ -304,13 +414,108 @@ private slots:
         QVERIFY2(clean.value().problems.isEmpty(), qPrintable(clean.value().problems.value(0).message));
 
         QStringList lines;
-        const QStringList forTarget{QStringLiteral("--for"), CheckTargetName(target)};
+        const QStringList forTarget{QStringLiteral("--for"), CheckTargetName(target), QStringLiteral("--image-base-url"),
+                                    kImageBase};
         QCOMPARE(shop.runCli(QStringList{QStringLiteral("check"), QString::number(shop.category)} + forTarget, &lines), 1);
         QCOMPARE(lines.size(), expected.size());
         QVERIFY(lines.first().startsWith(QString::number(report.value().problems.first().bID) + QLatin1Char('\t')
                                          + report.value().problems.first().rule + QLatin1Char('\t')));
         QCOMPARE(shop.runCli(QStringList{QStringLiteral("check"), QString::number(shop.clean)} + forTarget, &lines), 0);
         QVERIFY(lines.isEmpty());
+    }
+
+    // "有问题的商品": a search keeps the hits a check finds a problem in, in their order, within
+    // its scope and limit; find --problems prints them.
+    void searchKeepsItemsWithProblems()
+    {
+        Shop shop;
+        QVERIFY2(shop.f.ok(), qPrintable(shop.f.error()));
+        QMap<qint64, QString> titles;
+        const auto add = [&](qint64 cID, const QString &title, QVariant price) {
+            TaobaoItem item;
+            item.title = title;
+            item.price = price;
+            const qint64 bID = shop.add(cID, item);
+            shop.f.insert(u("BaseData"), {{u("商品名称"), title}, {u("商品价格"), price}, {u("bID"), bID}, {u("cID"), cID}});
+            titles.insert(bID, title);
+            return bID;
+        };
+        add(shop.category, u("纯棉T恤 好"), 10.0);
+        const qint64 free = add(shop.category, u("纯棉T恤 零价"), 0);
+        add(shop.clean, u("纯棉T恤 干净"), 10.0);
+        const qint64 forbidden = add(shop.clean, u("纯棉T恤 顶级面料"), 10.0);
+        const qint64 linen = add(shop.clean, u("亚麻衬衫"), 0);
+
+        const auto find = [&](const QString &text, qint64 category, int limit) {
+            ItemSearchRequest request;
+            request.text = text;
+            request.categoryId = category;
+            request.limit = limit;
+            const CheckLists lists = CheckLists::starter();
+            const Outcome<QList<ItemSearchHit>> hits = SearchItemsWithProblems(
+                shop.f.dm(), *CatalogMediaStore(shop.f.dm(), shop.f.home()), lists, request, CheckTarget::Taobao5);
+            QStringList found;
+            if (!hits.isDone())
+                found << QStringLiteral("failed: ") + hits.error();
+            else
+                for (const ItemSearchHit &hit : hits.value())
+                    found << hit.title;
+            return found;
+        };
+        QCOMPARE(find(u("纯棉T恤"), 0, 0), (QStringList{titles[free], titles[forbidden]}));
+        QCOMPARE(find(u("纯棉T恤"), shop.clean, 0), QStringList{titles[forbidden]});
+        QCOMPARE(find(u("纯棉T恤"), 0, 1), QStringList{titles[free]});
+        QCOMPARE(find(QString(), 0, 0), (QStringList{titles[free], titles[forbidden], titles[linen]}));
+        QCOMPARE(find(u("好"), 0, 0), QStringList());
+
+        QStringList lines;
+        QCOMPARE(shop.runCli({QStringLiteral("find"), u("纯棉T恤"), QStringLiteral("--problems")}, &lines), 0);
+        QCOMPARE(lines, (QStringList{QStringLiteral("%1\t检查\t%2").arg(free).arg(titles[free]),
+                                     QStringLiteral("%1\t干净\t%2").arg(forbidden).arg(titles[forbidden])}));
+        // a Paipai check reads the Paipai rows: none here, so the generic rows stand in
+        QCOMPARE(shop.runCli({QStringLiteral("find"), u("衬衫"), QStringLiteral("--problems"), QStringLiteral("--for"),
+                              QStringLiteral("paipai")},
+                             &lines),
+                 0);
+        QCOMPARE(lines, QStringList{QStringLiteral("%1\t干净\t%2").arg(linen).arg(titles[linen])});
+        QCOMPARE(shop.runCli({QStringLiteral("find"), u("衬衫"), QStringLiteral("--for"), QStringLiteral("paipai")}), 2);
+    }
+
+    // Without the address the pictures will have, every item with pictures is named: its file
+    // would carry none.
+    void productPicturesNeedAnAddress()
+    {
+        Shop shop;
+        ProductRow item;
+        item.picture = kJpeg;
+        const qint64 withPicture = shop.add(shop.category, item);
+        shop.add(shop.category, ProductRow{});
+        for (const CheckTarget target : {CheckTarget::Shopify, CheckTarget::WooCommerce}) {
+            const Outcome<CheckReport> report = shop.check(target, shop.category, QString());
+            QVERIFY(report.isDone());
+            QVERIFY2(report.value().problems.size() == 1, qPrintable(report.value().problems.value(1).message));
+            QCOMPARE(report.value().problems[0].rule, QStringLiteral("picture-address-missing"));
+            QCOMPARE(report.value().problems[0].bID, withPicture);
+        }
+    }
+
+    // The many-category export checks the categories of its file list first, and says how many
+    // problems there were; --no-check skips it.
+    void exportTreeChecksFirst()
+    {
+        Shop shop;
+        fillProductFixture(shop, CheckTarget::Shopify);
+        const qint64 items = shop.f.count(u("select count(*) from BaseData where cID=%1").arg(shop.category));
+        QString errors;
+        const QString out = shop.f.path(QStringLiteral("tree"));
+        const QStringList args{QStringLiteral("export-tree"), QString::number(shop.category), QStringLiteral("--to"),
+                               QStringLiteral("shopify"), QStringLiteral("-o"), out, QStringLiteral("--range"),
+                               QStringLiteral("main"), QStringLiteral("--pictures"), QStringLiteral("none"),
+                               QStringLiteral("--existing"), QStringLiteral("overwrite")};
+        QCOMPARE(shop.runCli(args, nullptr, &errors), 0);
+        QVERIFY2(errors.contains(u("检查了 %1 个宝贝").arg(items)), qPrintable(errors));
+        QCOMPARE(shop.runCli(args + QStringList{QStringLiteral("--no-check")}, nullptr, &errors), 0);
+        QVERIFY2(!errors.contains(u("检查了")), qPrintable(errors));
     }
 
     // A category that has only generic rows is checked as the export would convert it.

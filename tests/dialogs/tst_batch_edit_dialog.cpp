@@ -1,6 +1,7 @@
 // 编辑 → 批量编辑… driven as a seller drives it: rules typed in, a preview, the edit, undo,
 // the choices kept in settings.ini and the replacement lists loaded from files.
 #include "app/TBatchEditFrm.h"
+#include "app/batch_edit/variant_rules_box.h"
 #include "app/file_dialogs.h"
 #include "base/ansi_text.h"
 #include "dialog_fixture.h"
@@ -58,6 +59,7 @@ class TestBatchEditDialog : public QObject
 private slots:
     void previewEditAndUndo();
     void malformedListNamesTheLine();
+    void variantRulesReachTheSkus();
 };
 
 void TestBatchEditDialog::previewEditAndUndo()
@@ -142,6 +144,36 @@ void TestBatchEditDialog::malformedListNamesTheLine()
         QCOMPARE(dlg.tblDescPairs->item(0, 1)->text(), u("新店"));
         dlg.btnClose->click();
     });
+}
+
+void TestBatchEditDialog::variantRulesReachTheSkus()
+{
+    Desk desk;
+    const qint64 shoes = importExample(desk.store, u("taobao5/男鞋.csv"), 2);
+    QVERIFY(shoes > 0);
+    QVERIFY(desk.start());
+    const auto first = [&](const QString &column) {
+        return desk.store.dm.scalar(QStringLiteral("select %1 from BabyData order by bID").arg(column)).toString();
+    };
+    QVERIFY2(first(u("销售属性组合")).startsWith(u("199:20:NX-001-39:")), qPrintable(first(u("销售属性组合"))));
+
+    MessageBoxes::Script boxes;
+    openDialog(desk, boxes, [&](TBatchEditFrm &dlg) {
+        // A rule that does not read is named by its row, and nothing runs.
+        dlg.variantRules->addRule(VariantRulesBox::ValuePrice, u("尺码:28381"), u("10"));
+        dlg.btnApply->click();
+        QVERIFY2(boxes.texts().last().contains(u("规格规则第 1 行无效")), qPrintable(boxes.texts().join(u("|"))));
+        dlg.variantRules->rules()->item(0, 2)->setText(u("+10"));
+        dlg.variantRules->addRule(VariantRulesBox::RenameValue, u("颜色分类:28341"), u("白"));
+        dlg.variantRules->addRule(VariantRulesBox::SkuCodes, QString(), u("{code}-{n}"));
+        dlg.btnApply->click();
+        QVERIFY2(boxes.texts().last().contains(u("共修改")), qPrintable(boxes.texts().join(u("|"))));
+        dlg.btnClose->click();
+    });
+    const QString code = first(u("商家编码"));
+    QVERIFY2(first(u("销售属性组合")).startsWith(u("209:20:%1-1:").arg(code)), qPrintable(first(u("销售属性组合"))));
+    QVERIFY2(first(u("销售属性别名")).contains(u("1627207:28341:白;")), qPrintable(first(u("销售属性别名"))));
+    QCOMPARE(desk.store.dm.scalar(u("select 商品价格 from BaseData order by bID")).toDouble(), 209.0);
 }
 
 QTEST_MAIN(TestBatchEditDialog)

@@ -585,6 +585,9 @@ void TestExportDialog::settingsSurviveARestart()
         dlg.btnExFile->setText(native(file));
         dlg.chkExFile_ImageCheck->setChecked(false);
         dlg.cbbExFile_ImageDir->setCurrentIndex(0);
+        QCheckBox *fit = dlg.findChild<QCheckBox *>(QStringLiteral("chkFitPictures"));
+        QVERIFY(fit && !fit->isChecked());
+        fit->setChecked(true);
         dlg.show();
         dlg.close(); // the close box saves too
     });
@@ -599,6 +602,7 @@ void TestExportDialog::settingsSurviveARestart()
         QCOMPARE(dlg.btnExFile->text(), native(desk.out(QStringLiteral("店铺.csv"))));
         QVERIFY(!dlg.chkExFile_ImageCheck->isChecked());
         QCOMPARE(dlg.cbbExFile_ImageDir->currentIndex(), 0);
+        QVERIFY(dlg.findChild<QCheckBox *>(QStringLiteral("chkFitPictures"))->isChecked());
         QCOMPARE(dlg.cbbExDir_Type->currentIndex(), 2);
         QCOMPARE(dlg.edtExDir_SubPreDef->text(), QStringLiteral("前"));
         QCOMPARE(dlg.edtExDir_SubSufDef->text(), QStringLiteral("_子目录"));

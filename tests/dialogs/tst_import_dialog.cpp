@@ -84,12 +84,15 @@ private slots:
     void importsEachExampleFile_data();
     void importsEachExampleFile();
     void importsIntoAnExistingCategory();
+    void importsAProductFileFromAbroad();
     void refusesBeforeImporting_data();
     void refusesBeforeImporting();
     void enablingFollowsTheChoices();
     void pictureFolderFollowsATypedFile();
     void importsAFolderThroughTheGrid();
     void mixedFolderSkipsTheOtherLayout();
+    void picturesLinkedOutOfTheirFolderAreCounted_data();
+    void picturesLinkedOutOfTheirFolderAreCounted();
     void failedImportReportsAndStaysOpen();
     void cancelStopsTheImport();
     void settingsSurviveARestart();
@@ -293,6 +296,36 @@ void TestImportDialog::enablingFollowsTheChoices()
     QCOMPARE(boxes.pendingDialogs(), 0);
 }
 
+// A Shopify file chosen in the Taobao dialog shows as such in the source box and imports as one;
+// the seller may also pick the source by hand.
+void TestImportDialog::importsAProductFileFromAbroad()
+{
+    Desk desk;
+    QVERIFY(desk.start());
+    QTemporaryDir shop;
+    const QString path = shop.path() + QStringLiteral("/上新.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Handle,Title,Body (HTML),Option1 Name,Option1 Value,Variant SKU,Variant Inventory Qty,Variant Price\r\n"
+               "shirt,Shirt,<p>x</p>,Size,S,S-1,2,10\r\nshirt,,,,M,S-2,3,12\r\nmug,Mug,,Title,Default Title,M,1,5\r\n");
+    file.close();
+
+    MessageBoxes::Script boxes;
+    FileDialogs::Script files;
+    files.answer(path);
+    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+        QCOMPARE(dlg.cbbImFile_Source->currentText(), QStringLiteral("淘宝助理"));
+        dlg.btnImFile->clickButton();
+        QCOMPARE(dlg.cbbImFile_Source->currentText(), QStringLiteral("Shopify"));
+        dlg.rbImFile_CatNew->setChecked(true);
+        dlg.cxButton1->click();
+    });
+    desk.trigger("actImportTB");
+    QCOMPARE(boxes.texts(), QStringList{success(2)});
+    const qint64 cID = categoryNamed(desk.store, QStringLiteral("上新"));
+    QCOMPARE(desk.store.count(QStringLiteral("BaseData"), cID), 2);
+}
+
 void TestImportDialog::pictureFolderFollowsATypedFile()
 {
     Desk desk;
@@ -383,6 +416,55 @@ void TestImportDialog::importsAFolderThroughTheGrid()
     QCOMPARE(desk.store.count(QStringLiteral("BaseData"), shoes), 2);
     QVERIFY(QFileInfo::exists(desk.home(QStringLiteral("images/qz001a.jpg"))));
     QVERIFY2(!QFileInfo::exists(desk.home(QStringLiteral("images/nx001a.jpg"))), "the unticked row brings no pictures");
+}
+
+void TestImportDialog::picturesLinkedOutOfTheirFolderAreCounted_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("links"); // pictures of the shop's picture folder that link to /etc/passwd
+    QTest::newRow("file, none") << 0 << 0;
+    QTest::newRow("file, one") << 0 << 1;
+    QTest::newRow("folder, two") << 1 << 2;
+}
+
+// Pictures that link out of their folder are left out of a file or a folder import, and the
+// success message counts them.
+void TestImportDialog::picturesLinkedOutOfTheirFolderAreCounted()
+{
+    QFETCH(int, page);
+    QFETCH(int, links);
+    Desk desk;
+    const QString shop = desk.home(QStringLiteral("shop"));
+    QVERIFY(copyTree(example(QStringLiteral("taobao4")), shop));
+    const QStringList linked{QStringLiteral("qz001a"), QStringLiteral("qz002a")};
+    for (int i = 0; i < links; ++i) {
+        const QString picture = shop + QStringLiteral("/女装/") + linked[i] + QStringLiteral(".tbi");
+        QVERIFY(QFile::remove(picture) && QFile::link(QStringLiteral("/etc/passwd"), picture));
+    }
+    QVERIFY(desk.start());
+
+    MessageBoxes::Script boxes;
+    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+        dlg.pgcImport->setCurrentIndex(page);
+        if (page == 0) {
+            dlg.btnImFile->setText(native(shop + QStringLiteral("/女装.csv")));
+            dlg.btnImFile_ImageDir->setText(native(shop + QStringLiteral("/女装")));
+            dlg.chkImFile_ImageCheck->setChecked(true);
+            dlg.rbImFile_CatNew->setChecked(true);
+        } else {
+            dlg.btnImDir->setText(native(shop));
+            dlg.chkImDir_ImageCheck->setChecked(true);
+            dlg.rbImDir_ImageDirSame->setChecked(true);
+            dlg.rbImDir_CatNew->setChecked(true);
+            dlg.cxButton3->click();
+        }
+        dlg.cxButton1->click();
+    });
+    desk.trigger("actImportTB");
+    const QString counted = QStringLiteral("\n%1 个图片或描述文件链接到其文件夹之外，未读取。").arg(links);
+    QCOMPARE(boxes.texts(), QStringList{success(3) + (links > 0 ? counted : QString())});
+    QVERIFY(QFileInfo::exists(desk.home(QStringLiteral("images/qz003a.jpg"))));
+    QCOMPARE(QFileInfo::exists(desk.home(QStringLiteral("images/qz001a.jpg"))), links == 0);
 }
 
 // A Taobao folder import of a folder that also holds a Paipai file: the Taobao files import, the

@@ -3,3 +3,5 @@ rowshift_test(tst_batch_edit SOURCES edit/tst_batch_edit.cpp ${EXPORT_FIXTURE} L
 rowshift_both_engines(tst_batch_edit)
 rowshift_test(tst_variants SOURCES edit/tst_variants.cpp ${EXPORT_FIXTURE} LIBS rowshift_edit rowshift_export rowshift_test_store Qt6::Sql)
 rowshift_both_engines(tst_variants)
+rowshift_test(tst_item_edit SOURCES edit/tst_item_edit.cpp edit/item_shop.h ${EXPORT_FIXTURE} LIBS rowshift_edit rowshift_export rowshift_test_store Qt6::Sql)
+rowshift_both_engines(tst_item_edit)

@@ -72,25 +72,7 @@ public:
     }
 
     // Every item row with its value types, and every file of the description and picture stores.
-    QMap<QString, QByteArray> snapshot()
-    {
-        QMap<QString, QByteArray> state;
-        for (const QString &table : {u("BaseData"), u("BabyData"), u("PPData"), u("YAData")}) {
-            QSqlQuery &q = f.dm().exec(QStringLiteral("select * from %1 order by bID").arg(table));
-            int n = 0;
-            while (q.next()) {
-                QByteArray row;
-                for (int i = 0; i < q.record().count(); ++i)
-                    row += QByteArray(q.value(i).metaType().name()) + ':' + q.value(i).toString().toUtf8() + '|';
-                state.insert(table + QString::number(n++), row);
-            }
-            q.finish();
-        }
-        for (const MediaKind kind : {MediaKind::Description, MediaKind::Picture})
-            for (const QString &name : TestMedia::names(f.dm(), f.home(), kind))
-                state.insert(QString::number(int(kind)) + name, TestMedia::read(f.dm(), f.home(), kind, name));
-        return state;
-    }
+    QMap<QString, QByteArray> snapshot() { return f.snapshot({u("BaseData"), u("BabyData"), u("PPData"), u("YAData")}); }
 
     BatchEdit edit(QList<EditOperation> operations, bool withSub = true)
     {

@@ -54,22 +54,7 @@ public:
 
     QString skuProps(qint64 bID) { return value(u("BabyData"), u("销售属性组合"), bID).toString(); }
 
-    QMap<QString, QByteArray> snapshot()
-    {
-        QMap<QString, QByteArray> state;
-        for (const QString &table : {u("BaseData"), u("BabyData"), u("PPData")}) {
-            QSqlQuery &q = f.dm().exec(QStringLiteral("select * from %1 order by bID").arg(table));
-            int n = 0;
-            while (q.next()) {
-                QByteArray row;
-                for (int i = 0; i < q.record().count(); ++i)
-                    row += QByteArray(q.value(i).metaType().name()) + ':' + q.value(i).toString().toUtf8() + '|';
-                state.insert(table + QString::number(n++), row);
-            }
-            q.finish();
-        }
-        return state;
-    }
+    QMap<QString, QByteArray> snapshot() { return f.snapshot({u("BaseData"), u("BabyData"), u("PPData")}); }
 
     EditReport apply(const QList<EditOperation> &operations, bool dryRun = false)
     {

@@ -4,6 +4,8 @@
 #include "testing/test_store.h"
 
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 ExportFixture::ExportFixture()
 {
@@ -110,4 +112,24 @@ QList<QMap<QString, QString>> recordsByName(const QString &text, int headerLine)
         records << record;
     }
     return records;
+}
+
+QMap<QString, QByteArray> ExportFixture::snapshot(const QStringList &tables)
+{
+    QMap<QString, QByteArray> state;
+    for (const QString &table : tables) {
+        QSqlQuery &q = m_dm.exec(QStringLiteral("select * from %1 order by bID").arg(table));
+        int n = 0;
+        while (q.next()) {
+            QByteArray row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row += QByteArray(q.value(i).metaType().name()) + ':' + q.value(i).toString().toUtf8() + '|';
+            state.insert(table + QString::number(n++), row);
+        }
+        q.finish();
+    }
+    for (const MediaKind kind : {MediaKind::Description, MediaKind::Picture})
+        for (const QString &name : TestMedia::names(m_dm, home(), kind))
+            state.insert(QString::number(int(kind)) + name, TestMedia::read(m_dm, home(), kind, name));
+    return state;
 }

@@ -25,6 +25,9 @@ public:
     // Inserts one row into an item table; keys are column names.
     void insert(const QString &table, const QVariantMap &values);
     qint64 count(const QString &sql);
+    // Every row of these item tables and every stored description and picture, as bytes: two
+    // snapshots compare equal only when nothing in the catalog changed.
+    QMap<QString, QByteArray> snapshot(const QStringList &tables);
 
 private:
     TempHome m_home;

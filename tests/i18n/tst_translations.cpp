@@ -78,6 +78,8 @@ private slots:
     void parsesLanguageCodes_data();
     void parsesLanguageCodes();
     void catalogIsCompleteAndConsistent();
+    void countsTakeTheirPluralForm_data();
+    void countsTakeTheirPluralForm();
 };
 
 void TestTranslations::englishReplacesTheChineseTexts()
@@ -160,6 +162,40 @@ void TestTranslations::catalogIsCompleteAndConsistent()
             faults << QStringLiteral("mnemonic differs ") + where;
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestTranslations::countsTakeTheirPluralForm_data()
+{
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("one");
+    QTest::addColumn<QString>("three");
+    QTest::newRow("check summary") << "Checks" << "检查了 %n 个宝贝：" << "Checked 1 item: " << "Checked 3 items: ";
+    QTest::newRow("edit summary, spaced") << "BatchEdit" << "（%n 个商品）" << " (1 item)" << " (3 items)";
+    QTest::newRow("export shortfall") << "Export" << "%n张图片不在图片库中，没有导出"
+                                      << "1 picture was not in the picture store and was not exported"
+                                      << "3 pictures were not in the picture store and were not exported";
+    QTest::newRow("copy summary") << "Cli" << "已复制 %n 个分类、" << "Copied 1 category, " << "Copied 3 categories, ";
+    QTest::newRow("linked out") << "Import" << "%n 个图片或描述文件链接到其文件夹之外，未读取。"
+                                << "1 picture or description file links out of its folder and was not read."
+                                << "3 picture or description files link out of their folder and were not read.";
+}
+
+// A count in English takes the singular for one and the plural otherwise; in Chinese the
+// number simply stands in the text.
+void TestTranslations::countsTakeTheirPluralForm()
+{
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    QFETCH(QString, one);
+    QFETCH(QString, three);
+    const QByteArray c = context.toUtf8();
+    const QByteArray s = source.toUtf8();
+    QCOMPARE(InstallTranslations(InterfaceLanguage::English), InterfaceLanguage::English);
+    QCOMPARE(QCoreApplication::translate(c.constData(), s.constData(), nullptr, 1), one);
+    QCOMPARE(QCoreApplication::translate(c.constData(), s.constData(), nullptr, 3), three);
+    InstallTranslations(InterfaceLanguage::Chinese);
+    QCOMPARE(QCoreApplication::translate(c.constData(), s.constData(), nullptr, 3), QString(source).replace(QStringLiteral("%n"), QStringLiteral("3")));
 }
 
 QTEST_GUILESS_MAIN(TestTranslations)

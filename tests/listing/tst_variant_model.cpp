@@ -56,6 +56,7 @@ private slots:
     void editsRewriteOnlyWhatChanged();
     void removingAValueTakesItsSkusAndPictures();
     void renamingAddsOrRewritesTheAlias();
+    void addedValueCrossesTheOtherSalesProperties();
     void propertyNamesComeFromTheTableAndTheSellersList();
     void priceText_data();
     void priceText();
@@ -203,6 +204,22 @@ void TestVariantModel::removingAValueTakesItsSkusAndPictures()
 
     product.removeValue({QStringLiteral("20509"), QStringLiteral("28313")});
     QCOMPARE(product.writePropAlias(), QStringLiteral("20509:28381:S;"));
+}
+
+void TestVariantModel::addedValueCrossesTheOtherSalesProperties()
+{
+    ListingTexts texts;
+    texts.cateProps = QStringLiteral("1627207:-1001;20509:28381;20509:28313;");
+    texts.skuProps = QStringLiteral("99:1::1627207:-1001;20509:28381;89.5:2::1627207:-1001;20509:28313;");
+    Product product = ParseProduct(texts);
+    const ValueRef added = product.addValue(QStringLiteral("1627207"), QStringLiteral("绿"));
+    QCOMPARE(added.text(), QStringLiteral("1627207:-1002"));
+    QCOMPARE(product.skuCount(), 4);
+    QCOMPARE(product.writeSkuProps(), texts.skuProps + QStringLiteral("89.5:0::1627207:-1002;20509:28381;"
+                                                                      "89.5:0::1627207:-1002;20509:28313;"));
+    QCOMPARE(product.writeCateProps(), texts.cateProps + QStringLiteral("1627207:-1002;"));
+    QCOMPARE(product.writePropAlias(), QStringLiteral("1627207:-1002:绿;"));
+    QCOMPARE(product.findValues(QStringLiteral("颜色分类"), QStringLiteral("绿")), QVector<ValueRef>{added});
 }
 
 void TestVariantModel::renamingAddsOrRewritesTheAlias()

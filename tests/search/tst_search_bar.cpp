@@ -3,9 +3,12 @@
 
 #include "app/search_bar.h"
 #include "app/search_results_model.h"
+#include "checks/category_check.h"
 #include "import/single_import.h"
 #include "store/data_module.h"
+#include "store/server_media_store.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +26,8 @@ QString u(const char *text) { return QString::fromUtf8(text); }
 class Window
 {
 public:
-    Window()
+    // withPictures: each file's pictures come in from its picture folder.
+    explicit Window(bool withPictures = false)
     {
         QString error;
         if (!TestEngine::bringUp(dm, home.home(), error))
@@ -31,6 +35,8 @@ public:
         for (const char *file : {"taobao4/女装.csv", "taobao5/男鞋.csv"}) {
             SingleImportOptions options;
             options.filePath = QStringLiteral(ROWSHIFT_EXAMPLES "/") + u(file);
+            options.importPictures = withPictures;
+            options.pictureDir = options.filePath.chopped(4);
             qint64 target = 0;
             if (!TakeOutcome(ImportOneFile(dm, home.home(), options, nullptr, target), error))
                 qFatal("import: %s", qPrintable(error));
@@ -121,6 +127,38 @@ private slots:
         w.bar->clear();
         QCOMPARE(w.grid->currentWidget(), w.categoryView);
         QCOMPARE(w.status(), QString());
+    }
+
+    // 有问题的商品 keeps the results a check finds a problem in; it searches without a text too,
+    // checks only the categories of the results, and clearing the bar unticks it.
+    void problemsBoxKeepsItemsWithProblems()
+    {
+        Window w(true);
+        QCheckBox *problems = w.bar->problemsBox();
+        QVERIFY(!problems->isEnabled()); // no check given yet
+        QList<QVector<qint64>> checked;
+        w.bar->setProblemCheck([&](const QVector<qint64> &categories) {
+            checked << categories;
+            return CheckCategories(w.dm, *CatalogMediaStore(w.dm, w.home.home()), CheckLists::starter(),
+                                   {CheckTarget::Taobao5, categories, false});
+        });
+        QVERIFY(problems->isEnabled());
+        w.child<QComboBox>("SearchScope")->setCurrentIndex(1); // 全部分类
+        w.type("SearchText", u("鞋"));
+        QCOMPARE(w.shown(SearchResultsModel::TitleColumn), (QStringList{u("透气跑步鞋"), u("商务皮鞋")}));
+        QVERIFY(checked.isEmpty());
+        problems->setChecked(true);
+        QCOMPARE(w.shown(SearchResultsModel::TitleColumn), QStringList{u("透气跑步鞋")}); // its SKUs disagree
+        QCOMPARE(checked, QList<QVector<qint64>>{QVector<qint64>{2}});
+        QCOMPARE(w.status(), u("找到 1 个商品"));
+        w.child<QLineEdit>("SearchText")->clear();
+        w.type("SearchText", QString());
+        QCOMPARE(w.grid->currentWidget(), w.bar->resultsView());
+        QCOMPARE(w.shown(SearchResultsModel::TitleColumn), QStringList{u("透气跑步鞋")});
+        QCOMPARE(checked.last(), (QVector<qint64>{1, 2}));
+        w.bar->clear();
+        QVERIFY(!problems->isChecked());
+        QCOMPARE(w.grid->currentWidget(), w.categoryView);
     }
 
     void typingSearchesAfterAPauseAndOpeningAResultNamesIt()

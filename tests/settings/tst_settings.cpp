@@ -55,7 +55,7 @@ QStringList exportPart(const SettingsRecord &r)
             n(r.ExRange), n(r.ExImageCheck), n(r.ExImageDir), r.ExDirName, r.ExDir_SubPreDef,
             r.ExDir_SubSufDef, r.ExDir_ImageDir, n(r.ExDir_Type), n(r.ExDir_Range), n(r.ExDir_ImageDirSame),
             n(r.ExDir_ImageDirFix), n(r.ExDir_ImageDirGiven), n(r.ExDir_ImageCheck), r.ExImageBaseUrl, r.ExVendor,
-            n(r.ExHandleFromCode)};
+            n(r.ExHandleFromCode), n(r.ExFitPictures)};
 }
 
 QStringList importPart(const SettingsRecord &r)
@@ -104,6 +104,7 @@ SettingsRecord unusualRecord()
     r.ExImageBaseUrl = QStringLiteral("https://img.example.com/店/");
     r.ExVendor = QStringLiteral("岚石小店");
     r.ExHandleFromCode = true;
+    r.ExFitPictures = true;
     r.ImportPageIndex = 1;
     r.ImportDirPageIndex = 1;
     r.ImRepCat = true;
@@ -176,7 +177,7 @@ void TstSettings::freshInstallDefaultsAndFirstSaves()
         "ExRange=0", "ExImageCheck=1", "ExImageDir=1", "ExDirName=", "ExDir_SubPreDef=", "ExDir_SubSufDef=",
         "ExDir_ImageDir=", "ExDir_Type=1", "ExDir_Range=0", "ExDir_ImageDirSame=1", "ExDir_ImageDirFix=0",
         "ExDir_ImageDirGiven=0", "ExDir_ImageCheck=1", "ExImageBaseUrl=", "ExVendor=", "ExHandleFromCode=0",
-        "[IMPORT]", "ImportPageIndex=0", "ImportDirPageIndex=0", "ImRepCat=0", "ImCatSel=0", "ImFileName=",
+        "ExFitPictures=0", "[IMPORT]", "ImportPageIndex=0", "ImportDirPageIndex=0", "ImRepCat=0", "ImCatSel=0", "ImFileName=",
         "ImImageCheck=1", "ImImageDir=", "ImDirName=", "ImDir_SubPreDef=", "ImDir_SubSufDef=", "ImDir_ImageDir=",
         "ImDir_CatSel=0", "ImDir_Range=0", "ImDir_CatRep=0", "ImDir_ImageDirSame=1", "ImDir_ImageDirFix=0",
         "ImDir_ImageDirGiven=0", "ImDir_ImageCheck=1"});
@@ -329,7 +330,8 @@ void TstSettings::saveKeepsEverythingElse()
     const QByteArray added = crlf({"ExportPageIndex=0", "ExportDirPageIndex=0", "ExFileName=", "ExRange=0",
         "ExImageCheck=1", "ExImageDir=1", "ExDirName=", "ExDir_SubPreDef=", "ExDir_SubSufDef=",
         "ExDir_ImageDir=", "ExDir_Type=1", "ExDir_Range=0", "ExDir_ImageDirSame=1", "ExDir_ImageDirFix=0",
-        "ExDir_ImageDirGiven=0", "ExDir_ImageCheck=1", "ExImageBaseUrl=", "ExVendor=", "ExHandleFromCode=0"});
+        "ExDir_ImageDirGiven=0", "ExDir_ImageCheck=1", "ExImageBaseUrl=", "ExVendor=", "ExHandleFromCode=0",
+        "ExFitPictures=0"});
     QCOMPARE(TestFiles::read(path), head + "ExFormat=2\r\n" + added + tail);
 }
 

@@ -12,10 +12,11 @@ Job ImportFileJob(const Home &home, SingleImportOptions &options, qint64 &target
     };
 }
 
-Job ImportFolderJob(const Home &home, qint64 topTarget, int &formatCode, QStringList &skipped)
+Job ImportFolderJob(const Home &home, qint64 topTarget, int &formatCode, QStringList &skipped, int &linkedOutside)
 {
-    return [&home, topTarget, &formatCode, &skipped](JobContext &job) {
-        return ImportFileList(job.dm, home, topTarget, formatCode, &job.files, &job.records, &skipped);
+    return [&home, topTarget, &formatCode, &skipped, &linkedOutside](JobContext &job) {
+        return ImportFileList(job.dm, home, topTarget, formatCode, &job.files, &job.records, &skipped,
+                              &linkedOutside);
     };
 }
 
@@ -27,10 +28,12 @@ Job ExportCategoryJob(const Home &home, const ExportOptions &options, ExportResu
     };
 }
 
-Job ExportListJob(const Home &home, int format, const ProductFileSettings &productFile, ExportRunResult &result)
+Job ExportListJob(const Home &home, int format, const ProductFileSettings &productFile, ExportRunResult &result,
+                  bool fitPictures)
 {
-    return [&home, format, productFile, &result](JobContext &job) {
-        result = ExportFileList(job.dm, home, format, job.messages, {&job.files, &job.records}, productFile);
+    return [&home, format, productFile, &result, fitPictures](JobContext &job) {
+        result = ExportFileList(job.dm, home, format, job.messages, {&job.files, &job.records}, productFile,
+                                fitPictures);
         return Outcome<>::done();
     };
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "single_import.h"
+
+// Imports a product file from abroad (options.formatCode FormatShopify or FormatWooCommerce) into
+// Taobao 4.x rows, which then become generic rows like any imported Taobao file: the variants
+// as named properties, the body as a stored description, the pictures by the last part of their
+// addresses (copied from options.pictureDir when importPictures), unknown columns as extra
+// fields. The whole file is read and checked first: a file with a fault stores nothing, and the
+// message names the file and the row.
+Outcome<> ImportAbroadFile(TDm &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
+                           qint64 &targetId);
