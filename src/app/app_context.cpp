@@ -1,9 +1,9 @@
-#include "app_context.h"
+#include "app/app_context.h"
 
 #include <QCoreApplication>
 #include <QString>
 
 QString ProgramCaption()
 {
-    return QCoreApplication::translate("TMainFrm", "岚石通 V") + QString::asprintf("%.2f", 201 / 100.0);
+    return QCoreApplication::translate("MainWindow", "岚石通 V") + QString::asprintf("%.2f", 201 / 100.0);
 }

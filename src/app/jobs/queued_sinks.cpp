@@ -1,4 +1,4 @@
-#include "queued_sinks.h"
+#include "app/jobs/queued_sinks.h"
 
 #include <QMetaObject>
 #include <QObject>
