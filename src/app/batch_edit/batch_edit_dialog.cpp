@@ -1,5 +1,6 @@
 #include "app/batch_edit/batch_edit_dialog.h"
 
+#include "app/widgets/dialog_widgets.h"
 #include "app/progress/progress_dialog.h"
 #include "base/home.h"
 #include "settings/settings.h"
@@ -99,17 +100,6 @@ void showPairs(QTableWidget *table, const ReplacePairs &pairs)
     }
 }
 
-QWidget *row(std::initializer_list<QWidget *> widgets)
-{
-    auto *box = new QWidget;
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *w : widgets)
-        layout->addWidget(w);
-    layout->addStretch();
-    return box;
-}
-
 } // namespace
 
 BatchEditDialog::BatchEditDialog(const AppContext &main, qint64 cID, const QString &categoryName, QWidget *parent)
@@ -121,7 +111,7 @@ BatchEditDialog::BatchEditDialog(const AppContext &main, qint64 cID, const QStri
 
     chkWithSub = named(new QCheckBox(tr("包含子分类")), "chkWithSub");
     chkTicked = named(new QCheckBox(tr("只编辑勾选的商品")), "chkTicked");
-    auto *scope = row({new QLabel(tr("分类：%1").arg(categoryName)), chkWithSub, chkTicked});
+    auto *scope = WidgetRow({new QLabel(tr("分类：%1").arg(categoryName)), chkWithSub, chkTicked});
 
     pgcEdit = named(new QTabWidget, "pgcEdit");
     pgcEdit->addTab(buildNumbersPage(), tr("价格和数量"));
@@ -197,11 +187,11 @@ QWidget *BatchEditDialog::buildNumbersPage()
 
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    form->addRow(tr("价格："), row({cbbPriceOperate, edtPrice}));
-    form->addRow(QString(), row({chkPriceRange, edtPriceLow, new QLabel(tr("至")), edtPriceHigh}));
-    form->addRow(tr("取整单位："), row({edtRoundStep, chkEndInNine}));
-    form->addRow(tr("数量："), row({cbbNumberOperate, edtNumber}));
-    form->addRow(QString(), row({chkNumberRange, edtNumberLow, new QLabel(tr("至")), edtNumberHigh}));
+    form->addRow(tr("价格："), WidgetRow({cbbPriceOperate, edtPrice}));
+    form->addRow(QString(), WidgetRow({chkPriceRange, edtPriceLow, new QLabel(tr("至")), edtPriceHigh}));
+    form->addRow(tr("取整单位："), WidgetRow({edtRoundStep, chkEndInNine}));
+    form->addRow(tr("数量："), WidgetRow({cbbNumberOperate, edtNumber}));
+    form->addRow(QString(), WidgetRow({chkNumberRange, edtNumberLow, new QLabel(tr("至")), edtNumberHigh}));
     return page;
 }
 
@@ -223,7 +213,7 @@ QWidget *BatchEditDialog::buildTitlesPage()
     form->addRow(tr("标题替换："), tblTitlePairs);
     form->addRow(tr("标题前缀："), edtTitlePrefix);
     form->addRow(tr("标题后缀："), edtTitleSuffix);
-    form->addRow(QString(), row({chkTitleCut, edtTitleMaxBytes, new QLabel(tr("字节（淘宝最多 60 字节）"))}));
+    form->addRow(QString(), WidgetRow({chkTitleCut, edtTitleMaxBytes, new QLabel(tr("字节（淘宝最多 60 字节）"))}));
     form->addRow(tr("商家编码前缀："), edtCodePrefix);
     form->addRow(tr("商家编码后缀："), edtCodeSuffix);
     return page;
@@ -255,14 +245,14 @@ QWidget *BatchEditDialog::buildDescriptionsPage()
 
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    form->addRow(tr("替换方式："), row({cbbDescMode, btnLoadList, btnSaveList}));
+    form->addRow(tr("替换方式："), WidgetRow({cbbDescMode, btnLoadList, btnSaveList}));
     form->addRow(tr("描述替换："), tblDescPairs);
-    form->addRow(tr("删除从："), row({edtDeleteStart, new QLabel(tr("到")), edtDeleteEnd}));
-    form->addRow(QString(), row({chkDeleteEvery, chkDeleteMarkers}));
+    form->addRow(tr("删除从："), WidgetRow({edtDeleteStart, new QLabel(tr("到")), edtDeleteEnd}));
+    form->addRow(QString(), WidgetRow({chkDeleteEvery, chkDeleteMarkers}));
     form->addRow(chkAddStart, edtHeader);
     form->addRow(chkAddEnd, edtFooter);
-    form->addRow(QString(), row({chkRemoveLinks, chkRemoveScripts}));
-    form->addRow(QString(), row({chkRemoveImages, edtImagePattern}));
+    form->addRow(QString(), WidgetRow({chkRemoveLinks, chkRemoveScripts}));
+    form->addRow(QString(), WidgetRow({chkRemoveImages, edtImagePattern}));
     return page;
 }
 

@@ -1,5 +1,6 @@
 #include "app/item_editor/item_editor_dialog.h"
 
+#include "app/widgets/dialog_widgets.h"
 #include "app/item_editor/draft_picture_source.h"
 
 #include "app/item_panes/description_browser.h"
@@ -33,17 +34,6 @@ W *named(W *widget, const char *name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-QWidget *row(std::initializer_list<QWidget *> widgets)
-{
-    auto *box = new QWidget;
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *w : widgets)
-        layout->addWidget(w);
-    layout->addStretch();
-    return box;
 }
 
 } // namespace
@@ -103,8 +93,8 @@ QWidget *ItemEditorDialog::buildFieldsPage()
     auto *form = new QFormLayout(page);
     form->addRow(tr("标题："), edtTitle);
     form->addRow(QString(), lblTitleBytes);
-    form->addRow(tr("价格："), row({edtPrice}));
-    form->addRow(tr("数量："), row({edtQuantity}));
+    form->addRow(tr("价格："), WidgetRow({edtPrice}));
+    form->addRow(tr("数量："), WidgetRow({edtQuantity}));
     form->addRow(tr("商家编码："), edtCode);
     return page;
 }
@@ -144,7 +134,7 @@ QWidget *ItemEditorDialog::buildPicturesPage()
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(tr("主图（最多 %1 张，第一张为宝贝主图）：").arg(kItemPictures)));
     layout->addWidget(lstPictures);
-    layout->addWidget(row({btnPictureUp, btnPictureDown, btnAddPicture, btnRemovePicture}));
+    layout->addWidget(WidgetRow({btnPictureUp, btnPictureDown, btnAddPicture, btnRemovePicture}));
     return page;
 }
 
@@ -167,7 +157,7 @@ QWidget *ItemEditorDialog::buildVariantsPage()
     hint->setWordWrap(true);
     layout->addWidget(hint);
     layout->addWidget(tblVariants);
-    layout->addWidget(row({cbbValueProperty, edtNewValue, btnAddValue, btnRemoveValue}));
+    layout->addWidget(WidgetRow({cbbValueProperty, edtNewValue, btnAddValue, btnRemoveValue}));
     return page;
 }
 

@@ -170,3 +170,14 @@ QTableView *NewStagingGrid(QWidget *parent, QAbstractItemModel *model)
         grid->setColumnWidth(c, widths[c]);
     return grid;
 }
+
+QWidget *WidgetRow(std::initializer_list<QWidget *> widgets)
+{
+    auto *box = new QWidget;
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *w : widgets)
+        layout->addWidget(w);
+    layout->addStretch();
+    return box;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QList>
@@ -54,6 +56,9 @@ QFont DialogFont(int pixels);
 
 // The strip along the bottom of a dialog that holds its main buttons, in the main window's panel colour.
 QWidget *BottomPanel(QWidget *parent, const QList<QWidget *> &buttons);
+
+// The widgets side by side, left-aligned, without margins: one row of a form.
+QWidget *WidgetRow(std::initializer_list<QWidget *> widgets);
 
 // Centres a window on the screen it is on.
 void CentreOnScreen(QWidget *window);
