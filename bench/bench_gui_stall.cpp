@@ -10,7 +10,7 @@
 // printed beside each run's figure and beside the idle loop measured the same way.
 #include "shop_file_generator.h"
 
-#include "app/TProgressFrm.h"
+#include "app/progress/progress_dialog.h"
 #include "app/jobs/core_jobs.h"
 #include "app/jobs/job_window.h"
 #include "base/home.h"
@@ -89,7 +89,7 @@ void fail(const QString &what, const QString &error)
 // Runs one job the way the program does, probing the event loop; returns the longest stall.
 qint64 runProbed(const QString &name, const TDm &dm, Job job, double &seconds)
 {
-    TProgressFrm window(nullptr, name);
+    ProgressDialog window(nullptr, name);
     StallProbe probe;
     QElapsedTimer timer;
     timer.start();
@@ -177,7 +177,7 @@ int main(int argc, char *argv[])
     // The program's windows are up before any job runs: the first window's start-up (fonts,
     // styles) is not the jobs' doing.
     {
-        TProgressFrm warmUp(nullptr, QStringLiteral("warm-up"));
+        ProgressDialog warmUp(nullptr, QStringLiteral("warm-up"));
         warmUp.show();
         QCoreApplication::processEvents();
     }

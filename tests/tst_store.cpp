@@ -6,6 +6,8 @@
 #include "store/schema_migrations.h"
 #include "store/catalog_copy.h"
 #include "store/server_media_store.h"
+#include "store/store_attempt.h"
+#include "store/unit_of_work.h"
 #include "base/picture_source.h"
 #include "testing/test_store.h"
 #include "testing/test_support.h"
@@ -34,6 +36,7 @@ private slots:
     void mediaEntriesKnowTheirSize();
     void secondConnectionSharesCatalogAndKeys();
     void catalogFileIsReadBesideAWriterAndClosesWhole();
+    void unitOfWorkKeepsOnlyWhatItCommitted();
     void connectionStrings_data();
     void connectionStrings();
     void connectionStringMistakes_data();
@@ -555,6 +558,45 @@ void TestStore::catalogFileIsReadBesideAWriterAndClosesWhole()
     dm.close();
     QCOMPARE(TestFiles::read(foreign), before);
     QVERIFY(!QFile::exists(foreign + QStringLiteral("-wal")));
+}
+
+// A unit of work left without commit takes its rows back, also an inner one inside a committed
+// outer one; a committed one keeps them.
+void TestStore::unitOfWorkKeepsOnlyWhatItCommitted()
+{
+    TempHome home;
+    TDm dm;
+    QString error;
+    QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
+    const auto categories = [&] { return count(dm, QStringLiteral("select count(*) from Category")); };
+    {
+        UnitOfWork unit(dm);
+        QVERIFY(unit.began().isDone());
+        InsertCategory(dm, QStringLiteral("left"), QString(), 0, 1, true);
+    }
+    QCOMPARE(categories(), 0);
+    {
+        UnitOfWork outer(dm);
+        QVERIFY(outer.began().isDone());
+        InsertCategory(dm, QStringLiteral("kept"), QString(), 0, 1, true);
+        {
+            UnitOfWork inner(dm);
+            QVERIFY(inner.began().isDone());
+            InsertCategory(dm, QStringLiteral("inner"), QString(), 0, 1, true);
+        }
+        QVERIFY(outer.commit().isDone());
+        QVERIFY(!outer.commit().isDone()); // once only
+    }
+    QCOMPARE(categories(), 1);
+    QCOMPARE(count(dm, QStringLiteral("select count(*) from Category where cName='kept'")), 1);
+    // a failed statement inside RunStoreWork takes the whole unit back
+    const Outcome<> failed = RunStoreWork(dm, [&] {
+        InsertCategory(dm, QStringLiteral("before the failure"), QString(), 0, 1, true);
+        dm.exec(QStringLiteral("insert into NoSuchTable values (1)"));
+        return Outcome<>::done();
+    });
+    QVERIFY(failed.isFailed());
+    QCOMPARE(categories(), 1);
 }
 
 void TestStore::foreignTableIsRefused()

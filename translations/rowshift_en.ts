@@ -281,6 +281,384 @@
     </message>
 </context>
 <context>
+    <name>BatchEditDialog</name>
+    <message>
+        <source>不修改</source>
+        <translation>No change</translation>
+    </message>
+    <message>
+        <source>设为</source>
+        <translation>Set to</translation>
+    </message>
+    <message>
+        <source>加上</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>减去</source>
+        <translation>Subtract</translation>
+    </message>
+    <message>
+        <source>乘以</source>
+        <translation>Multiply by</translation>
+    </message>
+    <message>
+        <source>普通替换</source>
+        <translation>Plain replace</translation>
+    </message>
+    <message>
+        <source>忽略大小写</source>
+        <translation>Ignore case</translation>
+    </message>
+    <message>
+        <source>忽略全角半角</source>
+        <translation>Ignore full/half width</translation>
+    </message>
+    <message>
+        <source>正则表达式</source>
+        <translation>Regular expression</translation>
+    </message>
+    <message>
+        <source>原文字</source>
+        <translation>Old text</translation>
+    </message>
+    <message>
+        <source>替换为</source>
+        <translation>Replace with</translation>
+    </message>
+    <message>
+        <source>批量编辑</source>
+        <translation>Batch edit</translation>
+    </message>
+    <message>
+        <source>包含子分类</source>
+        <translation>Include subcategories</translation>
+    </message>
+    <message>
+        <source>只编辑勾选的商品</source>
+        <translation>Only edit ticked items</translation>
+    </message>
+    <message>
+        <source>分类：%1</source>
+        <translation>Category: %1</translation>
+    </message>
+    <message>
+        <source>价格和数量</source>
+        <translation>Price and quantity</translation>
+    </message>
+    <message>
+        <source>标题和编码</source>
+        <translation>Title and code</translation>
+    </message>
+    <message>
+        <source>描述</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>商品</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>修改前</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>修改后</source>
+        <translation>After</translation>
+    </message>
+    <message>
+        <source>预览(&amp;P)</source>
+        <translation>&amp;Preview</translation>
+    </message>
+    <message>
+        <source>执行(&amp;O)</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message>
+        <source>关闭(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>预览（前 %1 处修改）：</source>
+        <translation>Preview (first %1 changes):</translation>
+    </message>
+    <message>
+        <source>读取批量编辑设置失败：%1</source>
+        <translation>Could not read batch edit settings: %1</translation>
+    </message>
+    <message>
+        <source>只修改价格在此范围内的商品：</source>
+        <translation>Only change items with a price in this range:</translation>
+    </message>
+    <message>
+        <source>价格尾数改为 .9</source>
+        <translation>Make prices end in .9</translation>
+    </message>
+    <message>
+        <source>只修改数量在此范围内的商品：</source>
+        <translation>Only change items with a quantity in this range:</translation>
+    </message>
+    <message>
+        <source>价格：</source>
+        <translation>Price:</translation>
+    </message>
+    <message>
+        <source>至</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>取整单位：</source>
+        <translation>Rounding step:</translation>
+    </message>
+    <message>
+        <source>数量：</source>
+        <translation>Quantity:</translation>
+    </message>
+    <message>
+        <source>标题截断至</source>
+        <translation>Cut title to</translation>
+    </message>
+    <message>
+        <source>替换方式：</source>
+        <translation>Match mode:</translation>
+    </message>
+    <message>
+        <source>标题替换：</source>
+        <translation>Replace in title:</translation>
+    </message>
+    <message>
+        <source>标题前缀：</source>
+        <translation>Title prefix:</translation>
+    </message>
+    <message>
+        <source>标题后缀：</source>
+        <translation>Title suffix:</translation>
+    </message>
+    <message>
+        <source>字节（淘宝最多 60 字节）</source>
+        <translation>bytes (Taobao allows at most 60 bytes)</translation>
+    </message>
+    <message>
+        <source>商家编码前缀：</source>
+        <translation>Merchant code prefix:</translation>
+    </message>
+    <message>
+        <source>商家编码后缀：</source>
+        <translation>Merchant code suffix:</translation>
+    </message>
+    <message>
+        <source>载入替换列表…</source>
+        <translation>Load replacement list…</translation>
+    </message>
+    <message>
+        <source>保存替换列表…</source>
+        <translation>Save replacement list…</translation>
+    </message>
+    <message>
+        <source>删除每一处</source>
+        <translation>Delete every occurrence</translation>
+    </message>
+    <message>
+        <source>连同开始和结束文字一起删除</source>
+        <translation>Also delete the start and end text</translation>
+    </message>
+    <message>
+        <source>在开头添加：</source>
+        <translation>Add at start:</translation>
+    </message>
+    <message>
+        <source>在结尾添加：</source>
+        <translation>Add at end:</translation>
+    </message>
+    <message>
+        <source>删除链接（保留链接文字）</source>
+        <translation>Remove links (keep link text)</translation>
+    </message>
+    <message>
+        <source>删除地址符合此模式的图片：</source>
+        <translation>Remove pictures whose address matches:</translation>
+    </message>
+    <message>
+        <source>例如 *.oldshop.com/*，留空删除所有图片</source>
+        <translation>e.g. *.oldshop.com/*, leave empty to remove all pictures</translation>
+    </message>
+    <message>
+        <source>删除脚本、样式和框架</source>
+        <translation>Remove scripts, styles and frames</translation>
+    </message>
+    <message>
+        <source>描述替换：</source>
+        <translation>Replace in description:</translation>
+    </message>
+    <message>
+        <source>删除从：</source>
+        <translation>Delete from:</translation>
+    </message>
+    <message>
+        <source>到</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>修改图片名称（同时改名图片文件）</source>
+        <translation>Rename pictures (also renames the picture files)</translation>
+    </message>
+    <message>
+        <source>注意：</source>
+        <translation>Note:</translation>
+    </message>
+    <message>
+        <source>被截断的标题：</source>
+        <translation>Truncated titles:</translation>
+    </message>
+    <message>
+        <source>请先设置至少一项编辑操作。</source>
+        <translation>Please set at least one edit operation first.</translation>
+    </message>
+    <message>
+        <source>正在预览批量编辑...</source>
+        <translation>Previewing batch edit...</translation>
+    </message>
+    <message>
+        <source>正在批量编辑...</source>
+        <translation>Batch editing...</translation>
+    </message>
+    <message>
+        <source>批量编辑已取消，没有任何改动。</source>
+        <translation>Batch edit cancelled, nothing was changed.</translation>
+    </message>
+    <message>
+        <source>载入替换列表</source>
+        <translation>Load replacement list</translation>
+    </message>
+    <message>
+        <source>文本文件 (*.txt);;所有文件 (*)</source>
+        <translation>Text files (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>保存替换列表</source>
+        <translation>Save replacement list</translation>
+    </message>
+    <message>
+        <source>保存批量编辑设置失败：%1</source>
+        <translation>Could not save batch edit settings: %1</translation>
+    </message>
+    <message>
+        <source>批量编辑(&amp;P)…</source>
+        <translation>&amp;Batch edit…</translation>
+    </message>
+    <message>
+        <source>请先选择一个分类。</source>
+        <translation>Please select a category first.</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>电脑/用户</source>
+        <translation>Computer/user</translation>
+    </message>
+    <message>
+        <source>范围</source>
+        <translation>Scope</translation>
+    </message>
+    <message>
+        <source>摘要</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>撤销所选批量编辑(&amp;U)</source>
+        <translation>&amp;Undo the selected batch edit</translation>
+    </message>
+    <message>
+        <source>最近的批量编辑：</source>
+        <translation>Latest batch edits:</translation>
+    </message>
+    <message>
+        <source>撤销批量编辑 #%1？</source>
+        <translation>Undo batch edit #%1?</translation>
+    </message>
+    <message>
+        <source>正在撤销批量编辑...</source>
+        <translation>Undoing the batch edit...</translation>
+    </message>
+    <message>
+        <source>已撤销批量编辑 #%1。</source>
+        <translation>Batch edit #%1 undone.</translation>
+    </message>
+    <message>
+        <source>规格</source>
+        <translation>Variants</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1：%n 个商品</source>
+        <translation>
+            <numerusform>%1: %n item</numerusform>
+            <numerusform>%1: %n items</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>共 %n 个商品，将修改 %1 个</source>
+        <translation>
+            <numerusform>%n item in total, %1 will be changed</numerusform>
+            <numerusform>%n items in total, %1 will be changed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>共 %n 个商品，已修改 %1 个</source>
+        <translation>
+            <numerusform>%n item in total, %1 changed</numerusform>
+            <numerusform>%n items in total, %1 changed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>批量编辑完成，共修改 %n 个商品。</source>
+        <translation>
+            <numerusform>Batch edit finished, %n item changed.</numerusform>
+            <numerusform>Batch edit finished, %n items changed.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CategoryDialog</name>
+    <message>
+        <source>添加分类</source>
+        <translation>Add category</translation>
+    </message>
+    <message>
+        <source>&amp;Q确定</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;C取消</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>分类名称:</source>
+        <translation>Category name:</translation>
+    </message>
+    <message>
+        <source>导入路径:</source>
+        <translation>Imported from:</translation>
+    </message>
+    <message>
+        <source>分类名称不能为空...</source>
+        <translation>The category name cannot be empty.</translation>
+    </message>
+</context>
+<context>
     <name>CategoryTree</name>
     <message>
         <source>全部分类</source>
@@ -1213,6 +1591,165 @@
     </message>
 </context>
 <context>
+    <name>DatabaseDialog</name>
+    <message>
+        <source>数据库配置</source>
+        <translation>Database settings</translation>
+    </message>
+    <message>
+        <source>请选择数据库连接源</source>
+        <translation>Connect through</translation>
+    </message>
+    <message>
+        <source>使用数据链接文件</source>
+        <translation>A data link file</translation>
+    </message>
+    <message>
+        <source>使用连接字符串</source>
+        <translation>A connection string</translation>
+    </message>
+    <message>
+        <source>&amp;S保存配置</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&amp;O连接</source>
+        <translation>C&amp;onnect</translation>
+    </message>
+    <message>
+        <source>&amp;C取消</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>初始化参数失败，请重试，仍有问题请联系软件开发商！</source>
+        <translation>Could not read the settings. Please try again; if the problem remains, contact the developer.</translation>
+    </message>
+    <message>
+        <source>数据库文件 (*.db *.sqlite *.sqlite3);;All Files (*.*)</source>
+        <translation>Database files (*.db *.sqlite *.sqlite3);;All Files (*.*)</translation>
+    </message>
+    <message>
+        <source>保存配置成功！</source>
+        <translation>Settings saved.</translation>
+    </message>
+    <message>
+        <source>将参数写入配置文件失败，请重试，仍有问题请联系软件开发商！</source>
+        <translation>Could not write the settings file. Please try again; if the problem remains, contact the developer.</translation>
+    </message>
+    <message>
+        <source>数据库连接失败，原因: </source>
+        <translation>Could not connect to the database. Reason: </translation>
+    </message>
+    <message>
+        <source>请重新配置！</source>
+        <translation>Please check the settings.</translation>
+    </message>
+    <message>
+        <source>数据库连接成功，界面数据将重新打开！</source>
+        <translation>Connected. The data is reloaded.</translation>
+    </message>
+    <message>
+        <source>数据库连接成功，欢迎使用！</source>
+        <translation>Connected. Welcome!</translation>
+    </message>
+    <message>
+        <source>无法在数据库中创建数据表格，请确认该用户有建表的权限。</source>
+        <translation>Could not create the tables in the database. Check that the user may create tables.</translation>
+    </message>
+    <message>
+        <source>该文件不是数据库文件，不能用作岚石通的数据库：</source>
+        <translation>This file is not a database file and cannot be used as Rowshift&apos;s database: </translation>
+    </message>
+    <message>
+        <source>无法在该位置新建数据库文件：</source>
+        <translation>Could not create a database file at this place: </translation>
+    </message>
+    <message>
+        <source>&amp;T测试连接</source>
+        <translation>&amp;Test connection</translation>
+    </message>
+    <message>
+        <source>数据库服务器（PostgreSQL）</source>
+        <translation>Database server (PostgreSQL)</translation>
+    </message>
+    <message>
+        <source>服务器名称或地址，或 Unix 套接字所在的文件夹</source>
+        <translation>The server&apos;s name or address, or the folder of a Unix socket</translation>
+    </message>
+    <message>
+        <source>只用于本次运行，不会保存</source>
+        <translation>Used for this session only, never saved</translation>
+    </message>
+    <message>
+        <source>（默认）</source>
+        <translation>(default)</translation>
+    </message>
+    <message>
+        <source>主机(Host):</source>
+        <translation>Host:</translation>
+    </message>
+    <message>
+        <source>端口(Port):</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>数据库(Database):</source>
+        <translation>Database:</translation>
+    </message>
+    <message>
+        <source>用户(User):</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>密码(Password):</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>加密连接(SslMode):</source>
+        <translation>TLS mode:</translation>
+    </message>
+    <message>
+        <source>选择或新建数据库文件</source>
+        <translation>Choose or name a database file</translation>
+    </message>
+    <message>
+        <source>数据库文件不存在：</source>
+        <translation>The database file does not exist: </translation>
+    </message>
+    <message>
+        <source>连接测试失败，原因: </source>
+        <translation>The connection test failed. Reason: </translation>
+    </message>
+    <message>
+        <source>仍然保存这个配置吗？</source>
+        <translation>Save this configuration all the same?</translation>
+    </message>
+    <message>
+        <source>连接测试成功！</source>
+        <translation>The connection test succeeded.</translation>
+    </message>
+    <message>
+        <source>连接测试成功，但该数据库中还没有岚石通的数据表格；连接时可以创建。</source>
+        <translation>The connection test succeeded, but the database holds none of Rowshift&apos;s tables yet; they can be created when you connect.</translation>
+    </message>
+    <message>
+        <source>连接时可以在该位置新建一个空的岚石通数据库。</source>
+        <translation>When you connect, a new, empty Rowshift database can be made there.</translation>
+    </message>
+    <message>
+        <source>是否在该位置新建一个空的岚石通数据库？</source>
+        <translation>Make a new, empty Rowshift database there?</translation>
+    </message>
+    <message>
+        <source>该数据库中还没有岚石通的数据表格。</source>
+        <translation>This database holds none of Rowshift&apos;s tables yet.</translation>
+    </message>
+    <message>
+        <source>是否现在在该数据库中创建这些数据表格？</source>
+        <translation>Create the tables in this database now?</translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>请重试该功能，如果仍然出现该问题，请联系我们协助解决！</source>
@@ -1460,6 +1997,193 @@
     </message>
 </context>
 <context>
+    <name>ExportDialog</name>
+    <message>
+        <source>淘宝助理4.X格式</source>
+        <translation>Taobao Assistant 4.x</translation>
+    </message>
+    <message>
+        <source>淘宝助理5.X格式</source>
+        <translation>Taobao Assistant 5.x</translation>
+    </message>
+    <message>
+        <source>拍拍助理格式</source>
+        <translation>Paipai Assistant</translation>
+    </message>
+    <message>
+        <source>通用格式</source>
+        <translation>Generic</translation>
+    </message>
+    <message>
+        <source>导出数据选项</source>
+        <translation>Export options</translation>
+    </message>
+    <message>
+        <source>导出单个分类</source>
+        <translation>Export one category</translation>
+    </message>
+    <message>
+        <source>导出多个分类</source>
+        <translation>Export several categories</translation>
+    </message>
+    <message>
+        <source>&amp;E导出</source>
+        <translation>&amp;Export</translation>
+    </message>
+    <message>
+        <source>&amp;C取消</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>当前分类的数据</source>
+        <translation>All items of the category</translation>
+    </message>
+    <message>
+        <source>勾选的数据</source>
+        <translation>Ticked items</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Export pictures</translation>
+    </message>
+    <message>
+        <source>与CSV文件同名</source>
+        <translation>Same name as the CSV file</translation>
+    </message>
+    <message>
+        <source>导出格式</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>选择分类</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>导出范围</source>
+        <translation>Items</translation>
+    </message>
+    <message>
+        <source>导出文件名</source>
+        <translation>Export file</translation>
+    </message>
+    <message>
+        <source>需要导出的分类</source>
+        <translation>Categories to export</translation>
+    </message>
+    <message>
+        <source>说明：程序会将子分类导出到子目录，请指定子目录格式，避免与图片目录重复！</source>
+        <translation>Note: subcategories are exported into subfolders. Choose a subfolder name pattern that does not clash with the picture folders.</translation>
+    </message>
+    <message>
+        <source>选择导出范围</source>
+        <translation>What to export</translation>
+    </message>
+    <message>
+        <source>导出全部分类的数据（包含子分类）</source>
+        <translation>All categories (with subcategories)</translation>
+    </message>
+    <message>
+        <source>只导出主分类的数据</source>
+        <translation>Main categories only</translation>
+    </message>
+    <message>
+        <source>只导出子分类的数据</source>
+        <translation>Subcategories only</translation>
+    </message>
+    <message>
+        <source>是否导出图片</source>
+        <translation>Export pictures</translation>
+    </message>
+    <message>
+        <source>导出分类</source>
+        <translation>Categories</translation>
+    </message>
+    <message>
+        <source>子分类选项</source>
+        <translation>Subcategories</translation>
+    </message>
+    <message>
+        <source>图片选项</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>&amp;Q查询导出文件</source>
+        <translation>&amp;List files to export</translation>
+    </message>
+    <message>
+        <source>&amp;C清空</source>
+        <translation>C&amp;lear</translation>
+    </message>
+    <message>
+        <source>第四步：</source>
+        <translation>Step 4:</translation>
+    </message>
+    <message>
+        <source>结过上面设置后，导出将根据下面表格的设置，可以修改导出信息</source>
+        <translation>The export follows the table below; you can still change its rows.</translation>
+    </message>
+    <message>
+        <source>第一步：请选择导出格式</source>
+        <translation>Step 1: choose the layout</translation>
+    </message>
+    <message>
+        <source>第二步：请选择需要导出的分类，可以选择多个分类一起导出到指定文件夹</source>
+        <translation>Step 2: choose the categories; several can be exported into one folder</translation>
+    </message>
+    <message>
+        <source>第三步：请选择导出目录</source>
+        <translation>Step 3: choose the export folder</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>浏览文件夹</source>
+        <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>请先选择导出目录！</source>
+        <translation>Please choose the export folder first.</translation>
+    </message>
+    <message>
+        <source>请先选择导出哪个分类...</source>
+        <translation>Please choose the category to export first.</translation>
+    </message>
+    <message>
+        <source>请先输入导出文件完整路径！</source>
+        <translation>Please enter the full path of the export file first.</translation>
+    </message>
+    <message>
+        <source>正在导出数据...</source>
+        <translation>Exporting…</translation>
+    </message>
+    <message>
+        <source>Shopify / WooCommerce</source>
+        <translation>Shopify / WooCommerce</translation>
+    </message>
+    <message>
+        <source>用商家编码生成Handle</source>
+        <translation>Make handles from the outer id (商家编码)</translation>
+    </message>
+    <message>
+        <source>图片网址：</source>
+        <translation>Picture address:</translation>
+    </message>
+    <message>
+        <source>店铺名称：</source>
+        <translation>Shop name:</translation>
+    </message>
+    <message>
+        <source>调整图片以符合目标平台要求</source>
+        <translation>Fit pictures to the target marketplace</translation>
+    </message>
+    <message>
+        <source>导出的图片转为目标平台接受的格式，并缩小到它的尺寸和文件大小上限以内；图片库中的原图不变</source>
+        <translation>Exported pictures are converted to a format the marketplace takes and scaled within its dimension and file size limits; the picture store keeps the originals</translation>
+    </message>
+</context>
+<context>
     <name>FileDialogs</name>
     <message>
         <source>逗号分隔符文件 (*.csv);;All Files (*.*)</source>
@@ -1651,6 +2375,191 @@
         <translation>
             <numerusform>%n picture or description file links out of its folder and was not read.</numerusform>
             <numerusform>%n picture or description files link out of their folder and were not read.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ImportDialog</name>
+    <message>
+        <source>导入数据选项—&gt;请选择拍拍助理CSV文件(目录)导入</source>
+        <translation>Import options → choose a Paipai Assistant CSV file (or folder)</translation>
+    </message>
+    <message>
+        <source>导入数据选项—&gt;请选择淘宝助理CSV文件(目录)导入</source>
+        <translation>Import options → choose a Taobao Assistant CSV file (or folder)</translation>
+    </message>
+    <message>
+        <source>导入单个文件</source>
+        <translation>Import one file</translation>
+    </message>
+    <message>
+        <source>导入整个目录</source>
+        <translation>Import a whole folder</translation>
+    </message>
+    <message>
+        <source>&amp;I导入</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>&amp;C取消</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>导入图片</source>
+        <translation>Import pictures</translation>
+    </message>
+    <message>
+        <source>第二步：请选择数据导入到哪个分类</source>
+        <translation>Step 2: choose the category to import into</translation>
+    </message>
+    <message>
+        <source>自动生成新的分类</source>
+        <translation>Create a new category</translation>
+    </message>
+    <message>
+        <source>选择已有的分类</source>
+        <translation>Use an existing category</translation>
+    </message>
+    <message>
+        <source>使用新的分类名称覆盖已有分类的名称</source>
+        <translation>Rename the existing category to the new name</translation>
+    </message>
+    <message>
+        <source>第一步：导入文件名</source>
+        <translation>Step 1: file to import</translation>
+    </message>
+    <message>
+        <source>说明：程序会将子目录导入到子分类，请指定子目录名称格式！</source>
+        <translation>Note: subfolders are imported into subcategories. Give the subfolder name pattern.</translation>
+    </message>
+    <message>
+        <source>选择导入范围</source>
+        <translation>What to import</translation>
+    </message>
+    <message>
+        <source>导入所有目录的文件</source>
+        <translation>Files of all folders</translation>
+    </message>
+    <message>
+        <source>只导入主目录的文件</source>
+        <translation>Files of the main folder only</translation>
+    </message>
+    <message>
+        <source>只导入子目录的文件</source>
+        <translation>Files of the subfolders only</translation>
+    </message>
+    <message>
+        <source>是否导入图片</source>
+        <translation>Import pictures</translation>
+    </message>
+    <message>
+        <source>第二步：选择导入分类</source>
+        <translation>Step 2: choose the category</translation>
+    </message>
+    <message>
+        <source>子目录选项</source>
+        <translation>Subfolders</translation>
+    </message>
+    <message>
+        <source>图片选项</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>&amp;Q查询导入文件</source>
+        <translation>&amp;List files to import</translation>
+    </message>
+    <message>
+        <source>&amp;C清空</source>
+        <translation>C&amp;lear</translation>
+    </message>
+    <message>
+        <source>第三步：</source>
+        <translation>Step 3:</translation>
+    </message>
+    <message>
+        <source>结过上面设置后，导入将根据下面表格的设置，可以修改导入信息</source>
+        <translation>The import follows the table below; you can still change its rows.</translation>
+    </message>
+    <message>
+        <source>第一步：选择导入目录</source>
+        <translation>Step 1: choose the folder to import</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>浏览文件夹</source>
+        <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>请先选择已有的分类...</source>
+        <translation>Please choose an existing category first.</translation>
+    </message>
+    <message>
+        <source>当前导入文件不存在，无法导入，请选择CSV数据文件再导入！</source>
+        <translation>The file to import does not exist. Please choose a CSV file.</translation>
+    </message>
+    <message>
+        <source>当前导入不是CSV文件，无法导入，请选择CSV数据文件再导入！</source>
+        <translation>This is not a CSV file and cannot be imported. Please choose a CSV file.</translation>
+    </message>
+    <message>
+        <source>当前导入图片目录不存在，请先选择正确的图片目录再导入数据！</source>
+        <translation>The picture folder does not exist. Please choose the right picture folder first.</translation>
+    </message>
+    <message>
+        <source>正在导入数据...</source>
+        <translation>Importing…</translation>
+    </message>
+    <message>
+        <source>导入成功！</source>
+        <translation>Import finished.</translation>
+    </message>
+    <message>
+        <source>导入失败，原因：</source>
+        <translation>Import failed. Reason: </translation>
+    </message>
+    <message>
+        <source>查询导入文件失败，原因：</source>
+        <translation>Could not list the files to import. Reason: </translation>
+    </message>
+    <message>
+        <source>移除选中</source>
+        <translation>Remove selected</translation>
+    </message>
+    <message>
+        <source>拍拍助理</source>
+        <translation>Paipai Assistant</translation>
+    </message>
+    <message>
+        <source>淘宝助理</source>
+        <translation>Taobao Assistant</translation>
+    </message>
+    <message>
+        <source>所选目录中没有可导入的CSV文件：%1</source>
+        <translation>No CSV files to import in the selected folder: %1</translation>
+    </message>
+    <message>
+        <source>当前没有CSV文件可导入，请先按上面的步骤操作，点击“查询导入文件”之后，表格里面有记录才可以导入！</source>
+        <translation>There are no CSV files to import. Follow the steps above first: click &quot;Find import files&quot;, and once the table lists files you can import them.</translation>
+    </message>
+    <message numerus="yes">
+        <source>导入成功！共导入 %n 个商品。</source>
+        <translation>
+            <numerusform>Import finished: %n item imported.</numerusform>
+            <numerusform>Import finished: %n items imported.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>文件格式：</source>
+        <translation>File layout:</translation>
+    </message>
+    <message numerus="yes">
+        <source>以下%n个文件不是%1格式，没有导入（请用另一种格式的导入再导入它们）：</source>
+        <translation>
+            <numerusform>%n file is not in %1 format and was not imported (import it with the other format&apos;s import):</numerusform>
+            <numerusform>These %n files are not in %1 format and were not imported (import them with the other format&apos;s import):</numerusform>
         </translation>
     </message>
 </context>
@@ -2157,10 +3066,253 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>添加数据分类</source>
+        <translation>Add category</translation>
+    </message>
+    <message>
+        <source>添加数据分类失败，原因：</source>
+        <translation>Could not add the category. Reason: </translation>
+    </message>
+    <message>
+        <source>很抱歉，只能添加两层子分类！</source>
+        <translation>Sorry, categories can only be nested two levels deep.</translation>
+    </message>
+    <message>
+        <source>添加子分类</source>
+        <translation>Add subcategory</translation>
+    </message>
+    <message>
+        <source>添加子分类失败，原因：</source>
+        <translation>Could not add the subcategory. Reason: </translation>
+    </message>
+    <message>
+        <source>修改数据分类</source>
+        <translation>Edit category</translation>
+    </message>
+    <message>
+        <source>修改数据分类失败，原因：</source>
+        <translation>Could not change the category. Reason: </translation>
+    </message>
+    <message>
+        <source>复制数据分类失败，原因：</source>
+        <translation>Could not copy the category. Reason: </translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>岚石通 V</source>
+        <translation>Rowshift V</translation>
+    </message>
+    <message>
+        <source>&amp;D删除</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>导入文件</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>淘宝助理</source>
+        <translation>Taobao</translation>
+    </message>
+    <message>
+        <source>拍拍助理</source>
+        <translation>Paipai</translation>
+    </message>
+    <message>
+        <source>有啊助理</source>
+        <translation>Youa</translation>
+    </message>
+    <message>
+        <source>&amp;D导出数据</source>
+        <translation>Export &amp;data</translation>
+    </message>
+    <message>
+        <source>&amp;R刷新数据</source>
+        <translation>&amp;Refresh</translation>
+    </message>
+    <message>
+        <source>浏览数据</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>淘宝(&amp;L)</source>
+        <translation>Taobao (&amp;L)</translation>
+    </message>
+    <message>
+        <source>拍拍(&amp;R)</source>
+        <translation>Paipai (&amp;R)</translation>
+    </message>
+    <message>
+        <source>有啊(&amp;Y)</source>
+        <translation>&amp;Youa</translation>
+    </message>
+    <message>
+        <source>通用(&amp;U)</source>
+        <translation>Generic (&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;M最小化</source>
+        <translation>&amp;Minimize</translation>
+    </message>
+    <message>
+        <source>&amp;X退出</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>宝贝描述</source>
+        <translation>Item description</translation>
+    </message>
+    <message>
+        <source>显示主界面</source>
+        <translation>Show the main window</translation>
+    </message>
+    <message>
+        <source>退出(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！</source>
+        <translation>Could not read the settings. Please restart Rowshift. If the problem remains, contact us for help.</translation>
+    </message>
+    <message>
+        <source>创建数据库失败，错误信息：</source>
+        <translation>Could not create the database. Error:</translation>
+    </message>
+    <message>
+        <source>未知错误</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>打开界面数据失败，原因：</source>
+        <translation>Could not load the data. Reason: </translation>
+    </message>
+    <message>
+        <source>登陆时间：</source>
+        <translation>Started: </translation>
+    </message>
+    <message>
+        <source>提示！已经最小化到这里。</source>
+        <translation>Rowshift is still running here.</translation>
+    </message>
+    <message>
+        <source> 岚石软件出品</source>
+        <translation> by Rowshift Software</translation>
+    </message>
+    <message>
+        <source>正在转换数据...</source>
+        <translation>Converting data...</translation>
+    </message>
+    <message>
+        <source>正在复制数据分类...</source>
+        <translation>Copying category...</translation>
+    </message>
+    <message>
+        <source>正在删除数据分类...</source>
+        <translation>Deleting category...</translation>
+    </message>
+    <message>
+        <source>正在清空数据分类...</source>
+        <translation>Emptying category...</translation>
+    </message>
+    <message>
+        <source>宝贝图片</source>
+        <translation>Item pictures</translation>
+    </message>
+    <message>
+        <source>正在处理数据...</source>
+        <translation>Processing data...</translation>
+    </message>
+    <message numerus="yes">
+        <source>是否删除分类“%1”及其子分类？其中的 %n 个商品将一并删除。</source>
+        <translation>
+            <numerusform>Delete the category “%1” and its sub-categories? Its %n item will be deleted with it.</numerusform>
+            <numerusform>Delete the category “%1” and its sub-categories? Its %n items will be deleted with it.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>是否清空分类“%1”的所有数据？其中的 %n 个商品将被删除。</source>
+        <translation>
+            <numerusform>Empty the category “%1”? Its %n item will be deleted.</numerusform>
+            <numerusform>Empty the category “%1”? Its %n items will be deleted.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>关于岚石通</source>
+        <translation>About Rowshift</translation>
+    </message>
+    <message>
+        <source>%1 上的数据库 %2</source>
+        <translation>database %2 on %1</translation>
+    </message>
+    <message>
+        <source>服务器：</source>
+        <translation>Server: </translation>
+    </message>
+    <message>
+        <source>数据库文件：</source>
+        <translation>Database file: </translation>
+    </message>
+    <message>
+        <source>密码没有保存到系统密钥环：</source>
+        <translation>The password was not saved in the desktop keyring: </translation>
+    </message>
+    <message numerus="yes">
+        <source>您确定要删除选中的%n个宝贝（%1）吗？</source>
+        <translation>
+            <numerusform>Are you sure you want to delete %n selected item (%1)?</numerusform>
+            <numerusform>Are you sure you want to delete the %n selected items (%1)?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>规格</source>
+        <translation>Variants</translation>
+    </message>
+</context>
+<context>
     <name>Outcome</name>
     <message>
         <source>已取消</source>
         <translation>Cancelled</translation>
+    </message>
+</context>
+<context>
+    <name>OverwriteQuestion</name>
+    <message>
+        <source>导出数据选项</source>
+        <translation>Export options</translation>
+    </message>
+    <message>
+        <source>覆盖(&amp;F)</source>
+        <translation>Overwrite (&amp;F)</translation>
+    </message>
+    <message>
+        <source>全部覆盖(&amp;G)</source>
+        <translation>Overwrite all (&amp;G)</translation>
+    </message>
+    <message>
+        <source>合并(&amp;M)</source>
+        <translation>&amp;Merge</translation>
+    </message>
+    <message>
+        <source>全部合并(&amp;E)</source>
+        <translation>Merge all (&amp;E)</translation>
+    </message>
+    <message>
+        <source>忽略(&amp;I)</source>
+        <translation>Sk&amp;ip</translation>
+    </message>
+    <message>
+        <source>全部忽略(&amp;N)</source>
+        <translation>Skip all (&amp;N)</translation>
+    </message>
+    <message>
+        <source>取消(&amp;C)</source>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 <context>
@@ -2508,1162 +3660,6 @@
     <message>
         <source>商品不存在：%1</source>
         <translation>No such item: %1</translation>
-    </message>
-</context>
-<context>
-    <name>TBatchEditFrm</name>
-    <message>
-        <source>不修改</source>
-        <translation>No change</translation>
-    </message>
-    <message>
-        <source>设为</source>
-        <translation>Set to</translation>
-    </message>
-    <message>
-        <source>加上</source>
-        <translation>Add</translation>
-    </message>
-    <message>
-        <source>减去</source>
-        <translation>Subtract</translation>
-    </message>
-    <message>
-        <source>乘以</source>
-        <translation>Multiply by</translation>
-    </message>
-    <message>
-        <source>普通替换</source>
-        <translation>Plain replace</translation>
-    </message>
-    <message>
-        <source>忽略大小写</source>
-        <translation>Ignore case</translation>
-    </message>
-    <message>
-        <source>忽略全角半角</source>
-        <translation>Ignore full/half width</translation>
-    </message>
-    <message>
-        <source>正则表达式</source>
-        <translation>Regular expression</translation>
-    </message>
-    <message>
-        <source>原文字</source>
-        <translation>Old text</translation>
-    </message>
-    <message>
-        <source>替换为</source>
-        <translation>Replace with</translation>
-    </message>
-    <message>
-        <source>批量编辑</source>
-        <translation>Batch edit</translation>
-    </message>
-    <message>
-        <source>包含子分类</source>
-        <translation>Include subcategories</translation>
-    </message>
-    <message>
-        <source>只编辑勾选的商品</source>
-        <translation>Only edit ticked items</translation>
-    </message>
-    <message>
-        <source>分类：%1</source>
-        <translation>Category: %1</translation>
-    </message>
-    <message>
-        <source>价格和数量</source>
-        <translation>Price and quantity</translation>
-    </message>
-    <message>
-        <source>标题和编码</source>
-        <translation>Title and code</translation>
-    </message>
-    <message>
-        <source>描述</source>
-        <translation>Description</translation>
-    </message>
-    <message>
-        <source>图片</source>
-        <translation>Pictures</translation>
-    </message>
-    <message>
-        <source>商品</source>
-        <translation>Item</translation>
-    </message>
-    <message>
-        <source>操作</source>
-        <translation>Operation</translation>
-    </message>
-    <message>
-        <source>修改前</source>
-        <translation>Before</translation>
-    </message>
-    <message>
-        <source>修改后</source>
-        <translation>After</translation>
-    </message>
-    <message>
-        <source>预览(&amp;P)</source>
-        <translation>&amp;Preview</translation>
-    </message>
-    <message>
-        <source>执行(&amp;O)</source>
-        <translation>&amp;Apply</translation>
-    </message>
-    <message>
-        <source>关闭(&amp;C)</source>
-        <translation>&amp;Close</translation>
-    </message>
-    <message>
-        <source>预览（前 %1 处修改）：</source>
-        <translation>Preview (first %1 changes):</translation>
-    </message>
-    <message>
-        <source>读取批量编辑设置失败：%1</source>
-        <translation>Could not read batch edit settings: %1</translation>
-    </message>
-    <message>
-        <source>只修改价格在此范围内的商品：</source>
-        <translation>Only change items with a price in this range:</translation>
-    </message>
-    <message>
-        <source>价格尾数改为 .9</source>
-        <translation>Make prices end in .9</translation>
-    </message>
-    <message>
-        <source>只修改数量在此范围内的商品：</source>
-        <translation>Only change items with a quantity in this range:</translation>
-    </message>
-    <message>
-        <source>价格：</source>
-        <translation>Price:</translation>
-    </message>
-    <message>
-        <source>至</source>
-        <translation>to</translation>
-    </message>
-    <message>
-        <source>取整单位：</source>
-        <translation>Rounding step:</translation>
-    </message>
-    <message>
-        <source>数量：</source>
-        <translation>Quantity:</translation>
-    </message>
-    <message>
-        <source>标题截断至</source>
-        <translation>Cut title to</translation>
-    </message>
-    <message>
-        <source>替换方式：</source>
-        <translation>Match mode:</translation>
-    </message>
-    <message>
-        <source>标题替换：</source>
-        <translation>Replace in title:</translation>
-    </message>
-    <message>
-        <source>标题前缀：</source>
-        <translation>Title prefix:</translation>
-    </message>
-    <message>
-        <source>标题后缀：</source>
-        <translation>Title suffix:</translation>
-    </message>
-    <message>
-        <source>字节（淘宝最多 60 字节）</source>
-        <translation>bytes (Taobao allows at most 60 bytes)</translation>
-    </message>
-    <message>
-        <source>商家编码前缀：</source>
-        <translation>Merchant code prefix:</translation>
-    </message>
-    <message>
-        <source>商家编码后缀：</source>
-        <translation>Merchant code suffix:</translation>
-    </message>
-    <message>
-        <source>载入替换列表…</source>
-        <translation>Load replacement list…</translation>
-    </message>
-    <message>
-        <source>保存替换列表…</source>
-        <translation>Save replacement list…</translation>
-    </message>
-    <message>
-        <source>删除每一处</source>
-        <translation>Delete every occurrence</translation>
-    </message>
-    <message>
-        <source>连同开始和结束文字一起删除</source>
-        <translation>Also delete the start and end text</translation>
-    </message>
-    <message>
-        <source>在开头添加：</source>
-        <translation>Add at start:</translation>
-    </message>
-    <message>
-        <source>在结尾添加：</source>
-        <translation>Add at end:</translation>
-    </message>
-    <message>
-        <source>删除链接（保留链接文字）</source>
-        <translation>Remove links (keep link text)</translation>
-    </message>
-    <message>
-        <source>删除地址符合此模式的图片：</source>
-        <translation>Remove pictures whose address matches:</translation>
-    </message>
-    <message>
-        <source>例如 *.oldshop.com/*，留空删除所有图片</source>
-        <translation>e.g. *.oldshop.com/*, leave empty to remove all pictures</translation>
-    </message>
-    <message>
-        <source>删除脚本、样式和框架</source>
-        <translation>Remove scripts, styles and frames</translation>
-    </message>
-    <message>
-        <source>描述替换：</source>
-        <translation>Replace in description:</translation>
-    </message>
-    <message>
-        <source>删除从：</source>
-        <translation>Delete from:</translation>
-    </message>
-    <message>
-        <source>到</source>
-        <translation>to</translation>
-    </message>
-    <message>
-        <source>修改图片名称（同时改名图片文件）</source>
-        <translation>Rename pictures (also renames the picture files)</translation>
-    </message>
-    <message>
-        <source>注意：</source>
-        <translation>Note:</translation>
-    </message>
-    <message>
-        <source>被截断的标题：</source>
-        <translation>Truncated titles:</translation>
-    </message>
-    <message>
-        <source>请先设置至少一项编辑操作。</source>
-        <translation>Please set at least one edit operation first.</translation>
-    </message>
-    <message>
-        <source>正在预览批量编辑...</source>
-        <translation>Previewing batch edit...</translation>
-    </message>
-    <message>
-        <source>正在批量编辑...</source>
-        <translation>Batch editing...</translation>
-    </message>
-    <message>
-        <source>批量编辑已取消，没有任何改动。</source>
-        <translation>Batch edit cancelled, nothing was changed.</translation>
-    </message>
-    <message>
-        <source>载入替换列表</source>
-        <translation>Load replacement list</translation>
-    </message>
-    <message>
-        <source>文本文件 (*.txt);;所有文件 (*)</source>
-        <translation>Text files (*.txt);;All files (*)</translation>
-    </message>
-    <message>
-        <source>保存替换列表</source>
-        <translation>Save replacement list</translation>
-    </message>
-    <message>
-        <source>保存批量编辑设置失败：%1</source>
-        <translation>Could not save batch edit settings: %1</translation>
-    </message>
-    <message>
-        <source>批量编辑(&amp;P)…</source>
-        <translation>&amp;Batch edit…</translation>
-    </message>
-    <message>
-        <source>请先选择一个分类。</source>
-        <translation>Please select a category first.</translation>
-    </message>
-    <message>
-        <source>编号</source>
-        <translation>No.</translation>
-    </message>
-    <message>
-        <source>时间</source>
-        <translation>Time</translation>
-    </message>
-    <message>
-        <source>电脑/用户</source>
-        <translation>Computer/user</translation>
-    </message>
-    <message>
-        <source>范围</source>
-        <translation>Scope</translation>
-    </message>
-    <message>
-        <source>摘要</source>
-        <translation>Summary</translation>
-    </message>
-    <message>
-        <source>撤销所选批量编辑(&amp;U)</source>
-        <translation>&amp;Undo the selected batch edit</translation>
-    </message>
-    <message>
-        <source>最近的批量编辑：</source>
-        <translation>Latest batch edits:</translation>
-    </message>
-    <message>
-        <source>撤销批量编辑 #%1？</source>
-        <translation>Undo batch edit #%1?</translation>
-    </message>
-    <message>
-        <source>正在撤销批量编辑...</source>
-        <translation>Undoing the batch edit...</translation>
-    </message>
-    <message>
-        <source>已撤销批量编辑 #%1。</source>
-        <translation>Batch edit #%1 undone.</translation>
-    </message>
-    <message>
-        <source>规格</source>
-        <translation>Variants</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1：%n 个商品</source>
-        <translation>
-            <numerusform>%1: %n item</numerusform>
-            <numerusform>%1: %n items</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>共 %n 个商品，将修改 %1 个</source>
-        <translation>
-            <numerusform>%n item in total, %1 will be changed</numerusform>
-            <numerusform>%n items in total, %1 will be changed</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>共 %n 个商品，已修改 %1 个</source>
-        <translation>
-            <numerusform>%n item in total, %1 changed</numerusform>
-            <numerusform>%n items in total, %1 changed</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>批量编辑完成，共修改 %n 个商品。</source>
-        <translation>
-            <numerusform>Batch edit finished, %n item changed.</numerusform>
-            <numerusform>Batch edit finished, %n items changed.</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>TEditCatFrm</name>
-    <message>
-        <source>添加分类</source>
-        <translation>Add category</translation>
-    </message>
-    <message>
-        <source>&amp;Q确定</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>&amp;C取消</source>
-        <translation>&amp;Cancel</translation>
-    </message>
-    <message>
-        <source>分类名称:</source>
-        <translation>Category name:</translation>
-    </message>
-    <message>
-        <source>导入路径:</source>
-        <translation>Imported from:</translation>
-    </message>
-    <message>
-        <source>分类名称不能为空...</source>
-        <translation>The category name cannot be empty.</translation>
-    </message>
-</context>
-<context>
-    <name>TExportDataFrm</name>
-    <message>
-        <source>淘宝助理4.X格式</source>
-        <translation>Taobao Assistant 4.x</translation>
-    </message>
-    <message>
-        <source>淘宝助理5.X格式</source>
-        <translation>Taobao Assistant 5.x</translation>
-    </message>
-    <message>
-        <source>拍拍助理格式</source>
-        <translation>Paipai Assistant</translation>
-    </message>
-    <message>
-        <source>通用格式</source>
-        <translation>Generic</translation>
-    </message>
-    <message>
-        <source>导出数据选项</source>
-        <translation>Export options</translation>
-    </message>
-    <message>
-        <source>导出单个分类</source>
-        <translation>Export one category</translation>
-    </message>
-    <message>
-        <source>导出多个分类</source>
-        <translation>Export several categories</translation>
-    </message>
-    <message>
-        <source>&amp;E导出</source>
-        <translation>&amp;Export</translation>
-    </message>
-    <message>
-        <source>&amp;C取消</source>
-        <translation>&amp;Cancel</translation>
-    </message>
-    <message>
-        <source>当前分类的数据</source>
-        <translation>All items of the category</translation>
-    </message>
-    <message>
-        <source>勾选的数据</source>
-        <translation>Ticked items</translation>
-    </message>
-    <message>
-        <source>导出图片</source>
-        <translation>Export pictures</translation>
-    </message>
-    <message>
-        <source>与CSV文件同名</source>
-        <translation>Same name as the CSV file</translation>
-    </message>
-    <message>
-        <source>导出格式</source>
-        <translation>Layout</translation>
-    </message>
-    <message>
-        <source>选择分类</source>
-        <translation>Category</translation>
-    </message>
-    <message>
-        <source>导出范围</source>
-        <translation>Items</translation>
-    </message>
-    <message>
-        <source>导出文件名</source>
-        <translation>Export file</translation>
-    </message>
-    <message>
-        <source>需要导出的分类</source>
-        <translation>Categories to export</translation>
-    </message>
-    <message>
-        <source>说明：程序会将子分类导出到子目录，请指定子目录格式，避免与图片目录重复！</source>
-        <translation>Note: subcategories are exported into subfolders. Choose a subfolder name pattern that does not clash with the picture folders.</translation>
-    </message>
-    <message>
-        <source>选择导出范围</source>
-        <translation>What to export</translation>
-    </message>
-    <message>
-        <source>导出全部分类的数据（包含子分类）</source>
-        <translation>All categories (with subcategories)</translation>
-    </message>
-    <message>
-        <source>只导出主分类的数据</source>
-        <translation>Main categories only</translation>
-    </message>
-    <message>
-        <source>只导出子分类的数据</source>
-        <translation>Subcategories only</translation>
-    </message>
-    <message>
-        <source>是否导出图片</source>
-        <translation>Export pictures</translation>
-    </message>
-    <message>
-        <source>导出分类</source>
-        <translation>Categories</translation>
-    </message>
-    <message>
-        <source>子分类选项</source>
-        <translation>Subcategories</translation>
-    </message>
-    <message>
-        <source>图片选项</source>
-        <translation>Pictures</translation>
-    </message>
-    <message>
-        <source>&amp;Q查询导出文件</source>
-        <translation>&amp;List files to export</translation>
-    </message>
-    <message>
-        <source>&amp;C清空</source>
-        <translation>C&amp;lear</translation>
-    </message>
-    <message>
-        <source>第四步：</source>
-        <translation>Step 4:</translation>
-    </message>
-    <message>
-        <source>结过上面设置后，导出将根据下面表格的设置，可以修改导出信息</source>
-        <translation>The export follows the table below; you can still change its rows.</translation>
-    </message>
-    <message>
-        <source>第一步：请选择导出格式</source>
-        <translation>Step 1: choose the layout</translation>
-    </message>
-    <message>
-        <source>第二步：请选择需要导出的分类，可以选择多个分类一起导出到指定文件夹</source>
-        <translation>Step 2: choose the categories; several can be exported into one folder</translation>
-    </message>
-    <message>
-        <source>第三步：请选择导出目录</source>
-        <translation>Step 3: choose the export folder</translation>
-    </message>
-    <message>
-        <source>保存</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>浏览文件夹</source>
-        <translation>Choose a folder</translation>
-    </message>
-    <message>
-        <source>请先选择导出目录！</source>
-        <translation>Please choose the export folder first.</translation>
-    </message>
-    <message>
-        <source>请先选择导出哪个分类...</source>
-        <translation>Please choose the category to export first.</translation>
-    </message>
-    <message>
-        <source>请先输入导出文件完整路径！</source>
-        <translation>Please enter the full path of the export file first.</translation>
-    </message>
-    <message>
-        <source>正在导出数据...</source>
-        <translation>Exporting…</translation>
-    </message>
-    <message>
-        <source>Shopify / WooCommerce</source>
-        <translation>Shopify / WooCommerce</translation>
-    </message>
-    <message>
-        <source>用商家编码生成Handle</source>
-        <translation>Make handles from the outer id (商家编码)</translation>
-    </message>
-    <message>
-        <source>图片网址：</source>
-        <translation>Picture address:</translation>
-    </message>
-    <message>
-        <source>店铺名称：</source>
-        <translation>Shop name:</translation>
-    </message>
-    <message>
-        <source>调整图片以符合目标平台要求</source>
-        <translation>Fit pictures to the target marketplace</translation>
-    </message>
-    <message>
-        <source>导出的图片转为目标平台接受的格式，并缩小到它的尺寸和文件大小上限以内；图片库中的原图不变</source>
-        <translation>Exported pictures are converted to a format the marketplace takes and scaled within its dimension and file size limits; the picture store keeps the originals</translation>
-    </message>
-</context>
-<context>
-    <name>TImportDataFrm</name>
-    <message>
-        <source>导入数据选项—&gt;请选择拍拍助理CSV文件(目录)导入</source>
-        <translation>Import options → choose a Paipai Assistant CSV file (or folder)</translation>
-    </message>
-    <message>
-        <source>导入数据选项—&gt;请选择淘宝助理CSV文件(目录)导入</source>
-        <translation>Import options → choose a Taobao Assistant CSV file (or folder)</translation>
-    </message>
-    <message>
-        <source>导入单个文件</source>
-        <translation>Import one file</translation>
-    </message>
-    <message>
-        <source>导入整个目录</source>
-        <translation>Import a whole folder</translation>
-    </message>
-    <message>
-        <source>&amp;I导入</source>
-        <translation>&amp;Import</translation>
-    </message>
-    <message>
-        <source>&amp;C取消</source>
-        <translation>&amp;Cancel</translation>
-    </message>
-    <message>
-        <source>导入图片</source>
-        <translation>Import pictures</translation>
-    </message>
-    <message>
-        <source>第二步：请选择数据导入到哪个分类</source>
-        <translation>Step 2: choose the category to import into</translation>
-    </message>
-    <message>
-        <source>自动生成新的分类</source>
-        <translation>Create a new category</translation>
-    </message>
-    <message>
-        <source>选择已有的分类</source>
-        <translation>Use an existing category</translation>
-    </message>
-    <message>
-        <source>使用新的分类名称覆盖已有分类的名称</source>
-        <translation>Rename the existing category to the new name</translation>
-    </message>
-    <message>
-        <source>第一步：导入文件名</source>
-        <translation>Step 1: file to import</translation>
-    </message>
-    <message>
-        <source>说明：程序会将子目录导入到子分类，请指定子目录名称格式！</source>
-        <translation>Note: subfolders are imported into subcategories. Give the subfolder name pattern.</translation>
-    </message>
-    <message>
-        <source>选择导入范围</source>
-        <translation>What to import</translation>
-    </message>
-    <message>
-        <source>导入所有目录的文件</source>
-        <translation>Files of all folders</translation>
-    </message>
-    <message>
-        <source>只导入主目录的文件</source>
-        <translation>Files of the main folder only</translation>
-    </message>
-    <message>
-        <source>只导入子目录的文件</source>
-        <translation>Files of the subfolders only</translation>
-    </message>
-    <message>
-        <source>是否导入图片</source>
-        <translation>Import pictures</translation>
-    </message>
-    <message>
-        <source>第二步：选择导入分类</source>
-        <translation>Step 2: choose the category</translation>
-    </message>
-    <message>
-        <source>子目录选项</source>
-        <translation>Subfolders</translation>
-    </message>
-    <message>
-        <source>图片选项</source>
-        <translation>Pictures</translation>
-    </message>
-    <message>
-        <source>&amp;Q查询导入文件</source>
-        <translation>&amp;List files to import</translation>
-    </message>
-    <message>
-        <source>&amp;C清空</source>
-        <translation>C&amp;lear</translation>
-    </message>
-    <message>
-        <source>第三步：</source>
-        <translation>Step 3:</translation>
-    </message>
-    <message>
-        <source>结过上面设置后，导入将根据下面表格的设置，可以修改导入信息</source>
-        <translation>The import follows the table below; you can still change its rows.</translation>
-    </message>
-    <message>
-        <source>第一步：选择导入目录</source>
-        <translation>Step 1: choose the folder to import</translation>
-    </message>
-    <message>
-        <source>打开</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>浏览文件夹</source>
-        <translation>Choose a folder</translation>
-    </message>
-    <message>
-        <source>请先选择已有的分类...</source>
-        <translation>Please choose an existing category first.</translation>
-    </message>
-    <message>
-        <source>当前导入文件不存在，无法导入，请选择CSV数据文件再导入！</source>
-        <translation>The file to import does not exist. Please choose a CSV file.</translation>
-    </message>
-    <message>
-        <source>当前导入不是CSV文件，无法导入，请选择CSV数据文件再导入！</source>
-        <translation>This is not a CSV file and cannot be imported. Please choose a CSV file.</translation>
-    </message>
-    <message>
-        <source>当前导入图片目录不存在，请先选择正确的图片目录再导入数据！</source>
-        <translation>The picture folder does not exist. Please choose the right picture folder first.</translation>
-    </message>
-    <message>
-        <source>正在导入数据...</source>
-        <translation>Importing…</translation>
-    </message>
-    <message>
-        <source>打开界面数据失败，原因：</source>
-        <translation>Could not load the data. Reason: </translation>
-    </message>
-    <message>
-        <source>导入成功！</source>
-        <translation>Import finished.</translation>
-    </message>
-    <message>
-        <source>导入失败，原因：</source>
-        <translation>Import failed. Reason: </translation>
-    </message>
-    <message>
-        <source>查询导入文件失败，原因：</source>
-        <translation>Could not list the files to import. Reason: </translation>
-    </message>
-    <message>
-        <source>移除选中</source>
-        <translation>Remove selected</translation>
-    </message>
-    <message>
-        <source>拍拍助理</source>
-        <translation>Paipai Assistant</translation>
-    </message>
-    <message>
-        <source>淘宝助理</source>
-        <translation>Taobao Assistant</translation>
-    </message>
-    <message>
-        <source>所选目录中没有可导入的CSV文件：%1</source>
-        <translation>No CSV files to import in the selected folder: %1</translation>
-    </message>
-    <message>
-        <source>当前没有CSV文件可导入，请先按上面的步骤操作，点击“查询导入文件”之后，表格里面有记录才可以导入！</source>
-        <translation>There are no CSV files to import. Follow the steps above first: click &quot;Find import files&quot;, and once the table lists files you can import them.</translation>
-    </message>
-    <message numerus="yes">
-        <source>导入成功！共导入 %n 个商品。</source>
-        <translation>
-            <numerusform>Import finished: %n item imported.</numerusform>
-            <numerusform>Import finished: %n items imported.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>文件格式：</source>
-        <translation>File layout:</translation>
-    </message>
-    <message numerus="yes">
-        <source>以下%n个文件不是%1格式，没有导入（请用另一种格式的导入再导入它们）：</source>
-        <translation>
-            <numerusform>%n file is not in %1 format and was not imported (import it with the other format&apos;s import):</numerusform>
-            <numerusform>These %n files are not in %1 format and were not imported (import them with the other format&apos;s import):</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>TMainFrm</name>
-    <message>
-        <source>添加数据分类</source>
-        <translation>Add category</translation>
-    </message>
-    <message>
-        <source>添加数据分类失败，原因：</source>
-        <translation>Could not add the category. Reason: </translation>
-    </message>
-    <message>
-        <source>很抱歉，只能添加两层子分类！</source>
-        <translation>Sorry, categories can only be nested two levels deep.</translation>
-    </message>
-    <message>
-        <source>添加子分类</source>
-        <translation>Add subcategory</translation>
-    </message>
-    <message>
-        <source>添加子分类失败，原因：</source>
-        <translation>Could not add the subcategory. Reason: </translation>
-    </message>
-    <message>
-        <source>修改数据分类</source>
-        <translation>Edit category</translation>
-    </message>
-    <message>
-        <source>修改数据分类失败，原因：</source>
-        <translation>Could not change the category. Reason: </translation>
-    </message>
-    <message>
-        <source>复制数据分类失败，原因：</source>
-        <translation>Could not copy the category. Reason: </translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-    <message>
-        <source>岚石通 V</source>
-        <translation>Rowshift V</translation>
-    </message>
-    <message>
-        <source>&amp;D删除</source>
-        <translation>&amp;Delete</translation>
-    </message>
-    <message>
-        <source>导入文件</source>
-        <translation>Import</translation>
-    </message>
-    <message>
-        <source>淘宝助理</source>
-        <translation>Taobao</translation>
-    </message>
-    <message>
-        <source>拍拍助理</source>
-        <translation>Paipai</translation>
-    </message>
-    <message>
-        <source>有啊助理</source>
-        <translation>Youa</translation>
-    </message>
-    <message>
-        <source>&amp;D导出数据</source>
-        <translation>Export &amp;data</translation>
-    </message>
-    <message>
-        <source>&amp;R刷新数据</source>
-        <translation>&amp;Refresh</translation>
-    </message>
-    <message>
-        <source>浏览数据</source>
-        <translation>View</translation>
-    </message>
-    <message>
-        <source>淘宝(&amp;L)</source>
-        <translation>Taobao (&amp;L)</translation>
-    </message>
-    <message>
-        <source>拍拍(&amp;R)</source>
-        <translation>Paipai (&amp;R)</translation>
-    </message>
-    <message>
-        <source>有啊(&amp;Y)</source>
-        <translation>&amp;Youa</translation>
-    </message>
-    <message>
-        <source>通用(&amp;U)</source>
-        <translation>Generic (&amp;U)</translation>
-    </message>
-    <message>
-        <source>&amp;M最小化</source>
-        <translation>&amp;Minimize</translation>
-    </message>
-    <message>
-        <source>&amp;X退出</source>
-        <translation>E&amp;xit</translation>
-    </message>
-    <message>
-        <source>宝贝描述</source>
-        <translation>Item description</translation>
-    </message>
-    <message>
-        <source>显示主界面</source>
-        <translation>Show the main window</translation>
-    </message>
-    <message>
-        <source>退出(&amp;X)</source>
-        <translation>E&amp;xit</translation>
-    </message>
-    <message>
-        <source>初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！</source>
-        <translation>Could not read the settings. Please restart Rowshift. If the problem remains, contact us for help.</translation>
-    </message>
-    <message>
-        <source>创建数据库失败，错误信息：</source>
-        <translation>Could not create the database. Error:</translation>
-    </message>
-    <message>
-        <source>未知错误</source>
-        <translation>Unknown error</translation>
-    </message>
-    <message>
-        <source>打开界面数据失败，原因：</source>
-        <translation>Could not load the data. Reason: </translation>
-    </message>
-    <message>
-        <source>登陆时间：</source>
-        <translation>Started: </translation>
-    </message>
-    <message>
-        <source>提示！已经最小化到这里。</source>
-        <translation>Rowshift is still running here.</translation>
-    </message>
-    <message>
-        <source> 岚石软件出品</source>
-        <translation> by Rowshift Software</translation>
-    </message>
-    <message>
-        <source>正在转换数据...</source>
-        <translation>Converting data...</translation>
-    </message>
-    <message>
-        <source>正在复制数据分类...</source>
-        <translation>Copying category...</translation>
-    </message>
-    <message>
-        <source>正在删除数据分类...</source>
-        <translation>Deleting category...</translation>
-    </message>
-    <message>
-        <source>正在清空数据分类...</source>
-        <translation>Emptying category...</translation>
-    </message>
-    <message>
-        <source>宝贝图片</source>
-        <translation>Item pictures</translation>
-    </message>
-    <message>
-        <source>正在处理数据...</source>
-        <translation>Processing data...</translation>
-    </message>
-    <message numerus="yes">
-        <source>是否删除分类“%1”及其子分类？其中的 %n 个商品将一并删除。</source>
-        <translation>
-            <numerusform>Delete the category “%1” and its sub-categories? Its %n item will be deleted with it.</numerusform>
-            <numerusform>Delete the category “%1” and its sub-categories? Its %n items will be deleted with it.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>是否清空分类“%1”的所有数据？其中的 %n 个商品将被删除。</source>
-        <translation>
-            <numerusform>Empty the category “%1”? Its %n item will be deleted.</numerusform>
-            <numerusform>Empty the category “%1”? Its %n items will be deleted.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>关于岚石通</source>
-        <translation>About Rowshift</translation>
-    </message>
-    <message>
-        <source>%1 上的数据库 %2</source>
-        <translation>database %2 on %1</translation>
-    </message>
-    <message>
-        <source>服务器：</source>
-        <translation>Server: </translation>
-    </message>
-    <message>
-        <source>数据库文件：</source>
-        <translation>Database file: </translation>
-    </message>
-    <message>
-        <source>密码没有保存到系统密钥环：</source>
-        <translation>The password was not saved in the desktop keyring: </translation>
-    </message>
-    <message numerus="yes">
-        <source>您确定要删除选中的%n个宝贝（%1）吗？</source>
-        <translation>
-            <numerusform>Are you sure you want to delete %n selected item (%1)?</numerusform>
-            <numerusform>Are you sure you want to delete the %n selected items (%1)?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>规格</source>
-        <translation>Variants</translation>
-    </message>
-</context>
-<context>
-    <name>TMyMessageDlgFrm</name>
-    <message>
-        <source>导出数据选项</source>
-        <translation>Export options</translation>
-    </message>
-    <message>
-        <source>覆盖(&amp;F)</source>
-        <translation>Overwrite (&amp;F)</translation>
-    </message>
-    <message>
-        <source>全部覆盖(&amp;G)</source>
-        <translation>Overwrite all (&amp;G)</translation>
-    </message>
-    <message>
-        <source>合并(&amp;M)</source>
-        <translation>&amp;Merge</translation>
-    </message>
-    <message>
-        <source>全部合并(&amp;E)</source>
-        <translation>Merge all (&amp;E)</translation>
-    </message>
-    <message>
-        <source>忽略(&amp;I)</source>
-        <translation>Sk&amp;ip</translation>
-    </message>
-    <message>
-        <source>全部忽略(&amp;N)</source>
-        <translation>Skip all (&amp;N)</translation>
-    </message>
-    <message>
-        <source>取消(&amp;C)</source>
-        <translation>&amp;Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>TSetDBFrm</name>
-    <message>
-        <source>数据库配置</source>
-        <translation>Database settings</translation>
-    </message>
-    <message>
-        <source>请选择数据库连接源</source>
-        <translation>Connect through</translation>
-    </message>
-    <message>
-        <source>使用数据链接文件</source>
-        <translation>A data link file</translation>
-    </message>
-    <message>
-        <source>使用连接字符串</source>
-        <translation>A connection string</translation>
-    </message>
-    <message>
-        <source>&amp;S保存配置</source>
-        <translation>&amp;Save</translation>
-    </message>
-    <message>
-        <source>&amp;O连接</source>
-        <translation>C&amp;onnect</translation>
-    </message>
-    <message>
-        <source>&amp;C取消</source>
-        <translation>&amp;Cancel</translation>
-    </message>
-    <message>
-        <source>初始化参数失败，请重试，仍有问题请联系软件开发商！</source>
-        <translation>Could not read the settings. Please try again; if the problem remains, contact the developer.</translation>
-    </message>
-    <message>
-        <source>数据库文件 (*.db *.sqlite *.sqlite3);;All Files (*.*)</source>
-        <translation>Database files (*.db *.sqlite *.sqlite3);;All Files (*.*)</translation>
-    </message>
-    <message>
-        <source>保存配置成功！</source>
-        <translation>Settings saved.</translation>
-    </message>
-    <message>
-        <source>将参数写入配置文件失败，请重试，仍有问题请联系软件开发商！</source>
-        <translation>Could not write the settings file. Please try again; if the problem remains, contact the developer.</translation>
-    </message>
-    <message>
-        <source>数据库连接失败，原因: </source>
-        <translation>Could not connect to the database. Reason: </translation>
-    </message>
-    <message>
-        <source>请重新配置！</source>
-        <translation>Please check the settings.</translation>
-    </message>
-    <message>
-        <source>数据库连接成功，界面数据将重新打开！</source>
-        <translation>Connected. The data is reloaded.</translation>
-    </message>
-    <message>
-        <source>数据库连接成功，欢迎使用！</source>
-        <translation>Connected. Welcome!</translation>
-    </message>
-    <message>
-        <source>无法在数据库中创建数据表格，请确认该用户有建表的权限。</source>
-        <translation>Could not create the tables in the database. Check that the user may create tables.</translation>
-    </message>
-    <message>
-        <source>该文件不是数据库文件，不能用作岚石通的数据库：</source>
-        <translation>This file is not a database file and cannot be used as Rowshift&apos;s database: </translation>
-    </message>
-    <message>
-        <source>无法在该位置新建数据库文件：</source>
-        <translation>Could not create a database file at this place: </translation>
-    </message>
-    <message>
-        <source>&amp;T测试连接</source>
-        <translation>&amp;Test connection</translation>
-    </message>
-    <message>
-        <source>数据库服务器（PostgreSQL）</source>
-        <translation>Database server (PostgreSQL)</translation>
-    </message>
-    <message>
-        <source>服务器名称或地址，或 Unix 套接字所在的文件夹</source>
-        <translation>The server&apos;s name or address, or the folder of a Unix socket</translation>
-    </message>
-    <message>
-        <source>只用于本次运行，不会保存</source>
-        <translation>Used for this session only, never saved</translation>
-    </message>
-    <message>
-        <source>（默认）</source>
-        <translation>(default)</translation>
-    </message>
-    <message>
-        <source>主机(Host):</source>
-        <translation>Host:</translation>
-    </message>
-    <message>
-        <source>端口(Port):</source>
-        <translation>Port:</translation>
-    </message>
-    <message>
-        <source>数据库(Database):</source>
-        <translation>Database:</translation>
-    </message>
-    <message>
-        <source>用户(User):</source>
-        <translation>User:</translation>
-    </message>
-    <message>
-        <source>密码(Password):</source>
-        <translation>Password:</translation>
-    </message>
-    <message>
-        <source>加密连接(SslMode):</source>
-        <translation>TLS mode:</translation>
-    </message>
-    <message>
-        <source>选择或新建数据库文件</source>
-        <translation>Choose or name a database file</translation>
-    </message>
-    <message>
-        <source>数据库文件不存在：</source>
-        <translation>The database file does not exist: </translation>
-    </message>
-    <message>
-        <source>连接测试失败，原因: </source>
-        <translation>The connection test failed. Reason: </translation>
-    </message>
-    <message>
-        <source>仍然保存这个配置吗？</source>
-        <translation>Save this configuration all the same?</translation>
-    </message>
-    <message>
-        <source>连接测试成功！</source>
-        <translation>The connection test succeeded.</translation>
-    </message>
-    <message>
-        <source>连接测试成功，但该数据库中还没有岚石通的数据表格；连接时可以创建。</source>
-        <translation>The connection test succeeded, but the database holds none of Rowshift&apos;s tables yet; they can be created when you connect.</translation>
-    </message>
-    <message>
-        <source>连接时可以在该位置新建一个空的岚石通数据库。</source>
-        <translation>When you connect, a new, empty Rowshift database can be made there.</translation>
-    </message>
-    <message>
-        <source>是否在该位置新建一个空的岚石通数据库？</source>
-        <translation>Make a new, empty Rowshift database there?</translation>
-    </message>
-    <message>
-        <source>该数据库中还没有岚石通的数据表格。</source>
-        <translation>This database holds none of Rowshift&apos;s tables yet.</translation>
-    </message>
-    <message>
-        <source>是否现在在该数据库中创建这些数据表格？</source>
-        <translation>Create the tables in this database now?</translation>
     </message>
 </context>
 <context>

@@ -2,10 +2,10 @@
 // main window in the chosen language, its search, its variants pane and the check window.
 // Usage: take_screenshots OUTPUT_FOLDER zh|en EXAMPLES_FOLDER  (see scripts/make-screenshots)
 
-#include "app/check_table.h"
-#include "app/item_grid_level.h"
-#include "app/main_window.h"
-#include "app/search_bar.h"
+#include "app/checks/check_table.h"
+#include "app/grid/item_grid_level.h"
+#include "app/main_window/main_window.h"
+#include "app/search/search_bar.h"
 #include "base/home.h"
 #include "i18n/translations.h"
 #include "import/single_import.h"
@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
     }
 
     TDm dm;
-    TMainFrm window(dm, home);
+    MainWindow window(dm, home);
     if (!window.Initialize())
         return 1;
     window.show();

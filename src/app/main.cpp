@@ -1,6 +1,6 @@
 #include "base/home.h"
 #include "i18n/translations.h"
-#include "program_entry.h"
+#include "app/program_entry.h"
 
 #include <QApplication>
 

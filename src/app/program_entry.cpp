@@ -1,7 +1,7 @@
-#include "program_entry.h"
+#include "app/program_entry.h"
 
-#include "main_window.h"
-#include "message_boxes.h"
+#include "app/main_window/main_window.h"
+#include "app/widgets/message_boxes.h"
 #include "store/data_module.h"
 #include "store/store_attempt.h"
 
@@ -37,11 +37,11 @@ int RunProgram(const Home &home, const QString &source)
         return 1;
     }
     std::unique_ptr<TDm> dm;
-    std::unique_ptr<TMainFrm> window;
+    std::unique_ptr<MainWindow> window;
     try {
         const Outcome<bool> started = AttemptStore([&] {
             dm = std::make_unique<TDm>();
-            window = std::make_unique<TMainFrm>(*dm, home);
+            window = std::make_unique<MainWindow>(*dm, home);
             window->SetCatalogSource(source);
             return window->Initialize();
         });

@@ -6,12 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMutex>
 #include <QQueue>
 #include <QSet>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -76,20 +76,20 @@ public:
     ~Worker()
     {
         {
-            QMutexLocker lock(&m_mutex);
+            std::unique_lock<std::mutex> lock(m_mutex);
             m_closing = true;
-            m_changed.wakeAll();
+            m_changed.notify_all();
         }
         m_thread.join();
     }
 
     void add(CopyJob job)
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         while (m_jobs.size() >= kMaxQueued)
-            m_changed.wait(&m_mutex);
+            m_changed.wait(lock);
         m_jobs.enqueue(std::move(job));
-        m_changed.wakeAll();
+        m_changed.notify_all();
     }
 
     bool outOfSpace() const { return m_copier.outOfSpace(); }
@@ -97,9 +97,9 @@ public:
 
     void waitIdle()
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         while (!m_jobs.isEmpty() || m_busy)
-            m_changed.wait(&m_mutex);
+            m_changed.wait(lock);
     }
 
 private:
@@ -108,24 +108,25 @@ private:
         for (;;) {
             CopyJob job;
             {
-                QMutexLocker lock(&m_mutex);
+                std::unique_lock<std::mutex> lock(m_mutex);
                 while (m_jobs.isEmpty() && !m_closing)
-                    m_changed.wait(&m_mutex);
+                    m_changed.wait(lock);
                 if (m_jobs.isEmpty())
                     return;
                 job = m_jobs.dequeue();
                 m_busy = true;
-                m_changed.wakeAll();
+                m_changed.notify_all();
             }
             m_copier.perform(job);
-            QMutexLocker lock(&m_mutex);
+            std::unique_lock<std::mutex> lock(m_mutex);
             m_busy = false;
-            m_changed.wakeAll();
+            m_changed.notify_all();
         }
     }
 
-    QMutex m_mutex;
-    QWaitCondition m_changed;
+    // Standard primitives rather than Qt's: ThreadSanitizer sees their hand-offs.
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
     QQueue<CopyJob> m_jobs;
     bool m_busy = false;
     bool m_closing = false;

@@ -7,6 +7,7 @@
 #include "store/item_edit_store.h"
 #include "store/server_media_store.h"
 #include "store/store_attempt.h"
+#include "store/unit_of_work.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -283,14 +284,13 @@ EditReport UndoBatchEdit(TDm &dm, const Home &home, qint64 editId, ProgressSink 
     EditReport report;
     NullProgress none;
     UndoRun undo(dm, home, session, progress ? *progress : none, report);
-    if (!dm.beginWork(&report.error)) {
-        dm.rollbackWork();
+    UnitOfWork unit(dm);
+    if (!TakeOutcome(unit.began(), report.error))
         return report;
-    }
     try {
         const Outcome<> undone = AttemptStore([&] { undo.run(editId); });
         if (undone.isDone()) {
-            if (dm.commitWork(&report.error)) {
+            if (TakeOutcome(unit.commit(), report.error)) {
                 undo.removeUnusedFiles();
                 report.status = EditReport::Done;
             }
@@ -300,8 +300,7 @@ EditReport UndoBatchEdit(TDm &dm, const Home &home, qint64 editId, ProgressSink 
     } catch (const EditFailure &e) {
         report.error = e.message;
     }
-    dm.rollbackWork();
-    return report;
+    return report; // the unit rolls back as it ends
 }
 
 EditReport UndoLastBatchEdit(TDm &dm, const Home &home, ProgressSink *progress)

@@ -55,17 +55,17 @@ void DescriptionWriter::handOver()
 {
     if (m_filling.jobs.isEmpty())
         return;
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_batches.empty() && m_queuedChars + m_filling.chars > kMaxQueuedChars) {
         m_readerAsleep = true;
-        m_roomMade.wait(&m_mutex);
+        m_roomMade.wait(lock);
         m_readerAsleep = false;
     }
     m_queuedChars += m_filling.chars;
     m_batches.push_back(std::move(m_filling));
     m_filling = Batch();
     if (m_writerAsleep)
-        m_workArrived.wakeOne();
+        m_workArrived.notify_one();
 }
 
 bool DescriptionWriter::write(const Batch &batch, qint64 &failedRecord, QString &error) const
@@ -92,10 +92,10 @@ void DescriptionWriter::work()
     for (;;) {
         Batch batch;
         {
-            QMutexLocker lock(&m_mutex);
+            std::unique_lock<std::mutex> lock(m_mutex);
             while (m_batches.empty() && !m_closing) {
                 m_writerAsleep = true;
-                m_workArrived.wait(&m_mutex);
+                m_workArrived.wait(lock);
                 m_writerAsleep = false;
             }
             if (m_batches.empty())
@@ -107,7 +107,7 @@ void DescriptionWriter::work()
         qint64 failedRecord = 0;
         // After a failure nothing more is written, and the records from the failed one on stay undone.
         const bool written = !m_failed.load() && write(batch, failedRecord, error);
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (!written && !m_failed.load()) {
             m_failedRecord = failedRecord;
             m_failure = error;
@@ -118,7 +118,7 @@ void DescriptionWriter::work()
         if (written)
             m_doneBelow.store(batch.jobs.constLast().record + 1);
         if (m_readerAsleep)
-            m_roomMade.wakeOne();
+            m_roomMade.notify_one();
     }
 }
 
@@ -127,9 +127,9 @@ bool DescriptionWriter::finish()
     if (m_thread.joinable()) {
         handOver();
         {
-            QMutexLocker lock(&m_mutex);
+            std::unique_lock<std::mutex> lock(m_mutex);
             m_closing = true;
-            m_workArrived.wakeOne();
+            m_workArrived.notify_one();
         }
         m_thread.join();
     }

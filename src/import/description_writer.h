@@ -3,13 +3,13 @@
 #include "base/media_store.h"
 
 #include <QList>
-#include <QMutex>
 #include <QString>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 // Writes the descriptions of an import on a second thread, so that encoding and creating
@@ -63,9 +63,10 @@ private:
     std::thread m_thread;
     Batch m_filling; // the reader's side: descriptions not yet handed over
 
-    QMutex m_mutex;
-    QWaitCondition m_workArrived;
-    QWaitCondition m_roomMade;
+    // Standard primitives rather than Qt's: ThreadSanitizer sees their hand-offs.
+    std::mutex m_mutex;
+    std::condition_variable m_workArrived;
+    std::condition_variable m_roomMade;
     std::deque<Batch> m_batches;
     qint64 m_queuedChars = 0;
     bool m_writerAsleep = false;

@@ -2,6 +2,7 @@
 
 #include "data_module.h"
 #include "item_tables.h"
+#include "unit_of_work.h"
 
 #include "base/media_store.h"
 #include "base/progress_sink.h"
@@ -230,22 +231,21 @@ Outcome<CatalogCopyCount> CopyCatalog(TDm &from, const MediaStore &fromMedia, TD
 {
     CatalogCopyCount count;
     QString error;
-    if (!to.beginWork(&error)) {
-        to.rollbackWork();
+    UnitOfWork unit(to);
+    if (!TakeOutcome(unit.began(), error))
         return Outcome<CatalogCopyCount>::failed(error);
-    }
     CatalogCopy copy(from, fromMedia, to, toMedia, progress, count);
     Outcome<CatalogCopyCount> outcome = Outcome<CatalogCopyCount>::cancelled();
     try {
         copy.run();
-        if (to.commitWork(&error))
+        if (TakeOutcome(unit.commit(), error))
             return Outcome<CatalogCopyCount>::done(count);
         outcome = Outcome<CatalogCopyCount>::failed(error);
     } catch (const StoreError &e) {
         outcome = Outcome<CatalogCopyCount>::failed(e.message());
-        to.rollbackWork();
+        unit.rollback();
     } catch (const Cancelled &) {
-        to.rollbackWork();
+        unit.rollback();
     }
     for (const auto &[kind, name] : copy.writtenFiles())
         QFile::remove(FolderMediaStore::pathIn(toMedia.folder(kind), name));

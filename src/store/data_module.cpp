@@ -1,5 +1,7 @@
 #include "data_module.h"
 
+#include "unit_of_work.h"
+
 #include "connection_string.h"
 #include "item_tables.h"
 #include "store_faults.h"
@@ -588,8 +590,8 @@ bool CreateMissingTables(TDm &dm, const QStringList &names, QString &error)
         return true;
     // Two clients opening a new catalog at once: the second waits for the first one's tables under
     // the write lock (SQLite) or the schema step's lock (server), looks again, and makes none twice.
-    if (!dm.beginWork(&detail)) {
-        dm.rollbackWork();
+    UnitOfWork unit(dm);
+    if (!TakeOutcome(unit.began(), detail)) {
         error = QuestionErrorText(title, detail);
         return false;
     }
@@ -615,11 +617,10 @@ bool CreateMissingTables(TDm &dm, const QStringList &names, QString &error)
         }
         dm.AdqExec().finish();
     } catch (const StoreError &e) {
-        dm.rollbackWork();
         error = QuestionErrorText(title, e.message());
         return false;
     }
-    if (!dm.commitWork(&detail)) {
+    if (!TakeOutcome(unit.commit(), detail)) {
         error = QuestionErrorText(title, detail);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "category_store.h"
 #include "data_module.h"
 #include "item_tables.h"
+#include "unit_of_work.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -169,19 +170,12 @@ bool ClearImportFiles(TDm &dm, QString &error)
 
 bool RemoveImportFiles(TDm &dm, const QVector<qint64> &ids, QString &error)
 {
-    if (!dm.beginWork(&error)) {
-        dm.rollbackWork();
-        return false;
-    }
-    const bool removed = catching(error, [&] {
+    UnitOfWork unit(dm);
+    const bool removed = TakeOutcome(unit.began(), error) && catching(error, [&] {
         for (qint64 id : ids)
             dm.exec(QStringLiteral("Delete From Imfile where id=?"), {id});
     });
-    if (!removed) {
-        dm.rollbackWork();
-        return false;
-    }
-    return dm.commitWork(&error);
+    return removed && TakeOutcome(unit.commit(), error);
 }
 
 bool ClearExportFiles(TDm &dm, QString &error)

@@ -1,6 +1,7 @@
 #include "item_search.h"
 
 #include "data_module.h"
+#include "unit_of_work.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -25,17 +26,15 @@ QString methodName(ItemSearchMethod method)
 // the engine refuses takes back only that work. False when it was refused.
 bool tryWork(TDm &dm, const std::function<void()> &work)
 {
-    if (!dm.beginWork()) {
-        dm.rollbackWork();
+    UnitOfWork unit(dm);
+    if (!unit.began().isDone())
         return false;
-    }
     try {
         work();
     } catch (const StoreError &) {
-        dm.rollbackWork();
         return false;
     }
-    return dm.commitWork();
+    return unit.commit().isDone();
 }
 
 // External-content FTS5 tables read the indexed text from the item tables themselves; the

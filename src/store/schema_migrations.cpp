@@ -1,6 +1,8 @@
 #include "schema_migrations.h"
 
 #include "data_module.h"
+#include "store_attempt.h"
+#include "unit_of_work.h"
 #include "edit_journal_store.h"
 #include "item_search.h"
 #include "item_tables.h"
@@ -133,42 +135,38 @@ int SchemaVersion(TDm &dm)
 
 bool MigrateSchema(TDm &dm, QString &error)
 {
-    try {
-        if (!dm.beginWork(&error)) {
-            dm.rollbackWork();
+    {
+        UnitOfWork unit(dm);
+        if (!TakeOutcome(unit.began(), error))
             return false;
-        }
         // Two clients opening a new server catalog at once make the table once.
-        dm.lockStep(TDm::SchemaStep, 0);
-        ensureVersionTable(dm);
-        if (!dm.commitWork(&error))
+        const Outcome<> made = AttemptStore([&] {
+            dm.lockStep(TDm::SchemaStep, 0);
+            ensureVersionTable(dm);
+        });
+        if (!TakeOutcome(made, error) || !TakeOutcome(unit.commit(), error))
             return false;
-    } catch (const StoreError &e) {
-        dm.rollbackWork();
-        error = e.message();
-        return false;
     }
     for (const Migration &step : migrations()) {
-        if (!dm.beginWork(&error)) {
-            dm.rollbackWork();
+        UnitOfWork unit(dm);
+        if (!TakeOutcome(unit.began(), error))
             return false;
-        }
-        try {
+        bool due = false;
+        const Outcome<> applied = AttemptStore([&] {
             // Read under the unit of work: two clients opening an old catalog at once run each step once.
             dm.lockStep(TDm::SchemaStep, 0);
-            if (SchemaVersion(dm) >= step.version) {
-                dm.rollbackWork();
-                continue;
-            }
+            due = SchemaVersion(dm) < step.version;
+            if (!due)
+                return;
             step.apply(dm);
             dm.exec(QStringLiteral("UPDATE SchemaVersion SET version = ?"), {step.version});
             dm.AdqExec().finish();
-        } catch (const StoreError &e) {
-            dm.rollbackWork();
-            error = QCoreApplication::translate("Store", "第 %1 步：").arg(step.version) + e.message();
+        });
+        if (applied.isFailed()) {
+            error = QCoreApplication::translate("Store", "第 %1 步：").arg(step.version) + applied.error();
             return false;
         }
-        if (!dm.commitWork(&error))
+        if (due && !TakeOutcome(unit.commit(), error))
             return false;
     }
     return true;

@@ -1,18 +1,14 @@
 #include "store_attempt.h"
 
+#include "unit_of_work.h"
+
 Outcome<> RunStoreWork(TDm &dm, const std::function<Outcome<>()> &work)
 {
-    QString error;
-    if (!dm.beginWork(&error)) {
-        dm.rollbackWork();
-        return Outcome<>::failed(error);
-    }
+    UnitOfWork unit(dm);
+    if (const Outcome<> began = unit.began(); !began.isDone())
+        return began;
     const Outcome<> outcome = AttemptStore(work);
-    if (!outcome.isDone()) {
-        dm.rollbackWork();
-        return outcome;
-    }
-    if (!dm.commitWork(&error))
-        return Outcome<>::failed(error);
-    return outcome;
+    if (!outcome.isDone())
+        return outcome; // the unit rolls back as it ends
+    return unit.commit();
 }

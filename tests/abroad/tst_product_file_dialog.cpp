@@ -1,8 +1,8 @@
 // The export dialog's Shopify and WooCommerce layouts, driven as a seller drives them.
 
-#include "app/TExportDataFrm.h"
-#include "app/category_tree.h"
-#include "app/dialog_widgets.h"
+#include "app/export/export_dialog.h"
+#include "app/category/category_tree.h"
+#include "app/widgets/dialog_widgets.h"
 #include "csv/rfc4180_reader.h"
 #include "dialogs/dialog_fixture.h"
 #include "export/category_export.h"
@@ -65,7 +65,7 @@ void TestProductFileDialog::exportsWithTheSellersSettings()
     const QString file = desk.home(QStringLiteral("out/abroad"));
     MessageBoxes::Script boxes;
     boxes.answer(QMessageBox::No); // do not open the folder
-    onDialog<TExportDataFrm>(boxes, [&](TExportDataFrm &dlg) {
+    onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         auto *box = dlg.findChild<QGroupBox *>(QStringLiteral("gbProductFile"));
         QVERIFY(box);
         dlg.pgcExport->setCurrentIndex(0);
@@ -96,7 +96,7 @@ void TestProductFileDialog::exportsWithTheSellersSettings()
 
     // the dialog remembers the address, the shop and the layout
     QVERIFY(desk.restart());
-    onDialog<TExportDataFrm>(boxes, [&](TExportDataFrm &dlg) {
+    onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         QCOMPARE(dlg.cbbExFile_Type->currentIndex(), typeIndex);
         QCOMPARE(dlg.findChild<QLineEdit *>(QStringLiteral("edtImageBaseUrl"))->text(),
                  QStringLiteral("https://img.example.com/p/"));

@@ -1,5 +1,5 @@
-#include "app/category_tree.h"
-#include "app/category_tree_model.h"
+#include "app/category/category_tree.h"
+#include "app/category/category_tree_model.h"
 #include "app_fixture.h"
 #include "store/data_module.h"
 

@@ -1,12 +1,12 @@
 // The main window over a home with the example shop files imported.
-#include "app/category_tree.h"
-#include "app/description_browser.h"
-#include "app/item_grid_level.h"
-#include "app/item_grid_model.h"
-#include "app/main_window.h"
-#include "app/message_boxes.h"
-#include "app/picture_strip.h"
-#include "app/picture_strip_model.h"
+#include "app/category/category_tree.h"
+#include "app/item_panes/description_browser.h"
+#include "app/grid/item_grid_level.h"
+#include "app/grid/item_grid_model.h"
+#include "app/main_window/main_window.h"
+#include "app/widgets/message_boxes.h"
+#include "app/item_panes/picture_strip.h"
+#include "app/item_panes/picture_strip_model.h"
 #include "app_fixture.h"
 #include "import/single_import.h"
 #include "testing/test_store.h"
@@ -48,7 +48,7 @@ void TestExamplesWindow::importedExamplesShowBrowseTickAndDelete()
     QVERIFY(dress > 0 && digital > 0);
 
     TDm dm;
-    TMainFrm frm(dm, store.home());
+    MainWindow frm(dm, store.home());
     if (TestEngine::serverRun())
         frm.SetCatalogSource(store.dm.connectionString());
     QVERIFY(frm.Initialize());

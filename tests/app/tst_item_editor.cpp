@@ -1,13 +1,13 @@
 // The item editor, driven as a seller drives it: opened by a double click on a grid row, fields,
 // description, pictures and variants changed, saved over every layout, undone.
-#include "app/file_dialogs.h"
+#include "app/widgets/file_dialogs.h"
 #include "app/item_editor/item_editor_dialog.h"
-#include "app/item_grid_level.h"
-#include "app/item_grid_model.h"
-#include "app/main_window.h"
-#include "app/message_boxes.h"
-#include "app/description_browser.h"
-#include "app/picture_strip_model.h"
+#include "app/grid/item_grid_level.h"
+#include "app/grid/item_grid_model.h"
+#include "app/main_window/main_window.h"
+#include "app/widgets/message_boxes.h"
+#include "app/item_panes/description_browser.h"
+#include "app/item_panes/picture_strip_model.h"
 #include "app_fixture.h"
 #include "base/ansi_text.h"
 #include "import/single_import.h"
@@ -93,7 +93,7 @@ void TestItemEditor::doubleClickOpensEditorThatSavesAndUndoes()
     const QString titleBefore = value(store, u("BaseData"), u("商品名称"), bID).toString();
 
     TDm dm;
-    TMainFrm frm(dm, store.home());
+    MainWindow frm(dm, store.home());
     if (TestEngine::serverRun())
         frm.SetCatalogSource(store.dm.connectionString());
     QVERIFY(frm.Initialize());

@@ -2,8 +2,8 @@
 // and questions reach the GUI thread while it runs, and cancel is a flag the job sees.
 #include "app_fixture.h"
 
-#include "app/TProgressFrm.h"
-#include "app/connection_source.h"
+#include "app/progress/progress_dialog.h"
+#include "app/database/connection_source.h"
 #include "app/jobs/job_runner.h"
 #include "app/jobs/job_window.h"
 #include "store/data_module.h"
@@ -208,7 +208,7 @@ void TestJobs::storeFailuresEndTheJobAsFailed()
 void TestJobs::progressWindowRunsTheJobModally()
 {
     StoreFixture store;
-    TProgressFrm window(nullptr, QStringLiteral("正在处理数据..."));
+    ProgressDialog window(nullptr, QStringLiteral("正在处理数据..."));
     bool modalWhileRunning = false;
     QTimer::singleShot(0, &window, [&] {
         modalWhileRunning = window.isVisible() && QApplication::activeModalWidget() == &window;

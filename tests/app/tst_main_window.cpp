@@ -1,19 +1,19 @@
-#include "app/TEditCatFrm.h"
-#include "app/TProgressFrm.h"
-#include "app/category_tree_model.h"
-#include "app/command_icons.h"
-#include "app/description_browser.h"
-#include "app/dialog_entry.h"
-#include "app/picture_strip.h"
-#include "app/picture_strip_model.h"
-#include "app/group_by_box.h"
-#include "app/help_links.h"
-#include "app/item_grid_level.h"
-#include "app/item_grid_model.h"
-#include "app/main_window.h"
-#include "app/message_boxes.h"
+#include "app/category/category_dialog.h"
+#include "app/progress/progress_dialog.h"
+#include "app/category/category_tree_model.h"
+#include "app/main_window/command_icons.h"
+#include "app/item_panes/description_browser.h"
+#include "app/widgets/dialog_entry.h"
+#include "app/item_panes/picture_strip.h"
+#include "app/item_panes/picture_strip_model.h"
+#include "app/widgets/group_by_box.h"
+#include "app/main_window/help_links.h"
+#include "app/grid/item_grid_level.h"
+#include "app/grid/item_grid_model.h"
+#include "app/main_window/main_window.h"
+#include "app/widgets/message_boxes.h"
 #include "app/program_entry.h"
-#include "app/startup_failure_dialog.h"
+#include "app/database/startup_failure_dialog.h"
 #include "app_fixture.h"
 #include "base/ansi_text.h"
 #include "store/category_store.h"
@@ -52,7 +52,7 @@ public:
     {
     }
     TDm dm;
-    TMainFrm frm;
+    MainWindow frm;
 
     bool start()
     {
@@ -293,7 +293,7 @@ void TestMainWindow::statusBarNamesTheOpenCatalog()
     const QString path = QDir::toNativeSeparators(Home(store.home()).databasePath());
     const QString shown = w.frm.findChild<QLabel *>(QStringLiteral("StatusPanel1"))->text();
     QVERIFY2(shown.contains(path), qPrintable(shown));
-    QVERIFY(w.frm.windowTitle().startsWith(TMainFrm::Caption()));
+    QVERIFY(w.frm.windowTitle().startsWith(MainWindow::Caption()));
     QVERIFY(w.frm.windowTitle().contains(path));
 }
 
@@ -504,7 +504,7 @@ void TestMainWindow::sharedKeysGoToTheActingCommand()
     QFETCH(QString, key);
     TempHome home;
     TDm dm;
-    TMainFrm frm(dm, home.home());
+    MainWindow frm(dm, home.home());
     QAction *action = frm.findChild<QAction *>(command);
     QVERIFY(action);
     QCOMPARE(action->text(), caption);
@@ -964,7 +964,7 @@ void TestMainWindow::layoutSurvivesARestart()
         Window w(store.home());
         QVERIFY(w.start());
         auto *leftSplitter = w.frm.findChild<QSplitter *>(QStringLiteral("SplitterLeft"));
-        QCOMPARE(leftSplitter->sizes().first(), TMainFrm::CategoryPaneWidth); // wide enough for import paths
+        QCOMPARE(leftSplitter->sizes().first(), MainWindow::CategoryPaneWidth); // wide enough for import paths
         w.frm.resize(940, 660);
         leftSplitter->setSizes({310, 940 - 310 - 8});
         left = leftSplitter->sizes();
@@ -1017,7 +1017,7 @@ void TestMainWindow::addCategories()
     MessageBoxes::Script script;
     const auto name = [](const QString &text) {
         return [text](QDialog &dialog) {
-            auto &form = static_cast<TEditCatFrm &>(dialog);
+            auto &form = static_cast<CategoryDialog &>(dialog);
             form.edtName->setText(text);
             form.btnOK->click();
         };
@@ -1041,7 +1041,7 @@ void TestMainWindow::addCategories()
     QString firstCaption;
     bool acceptedBlank = true;
     script.onDialog([&](QDialog &dialog) {
-        auto &form = static_cast<TEditCatFrm &>(dialog);
+        auto &form = static_cast<CategoryDialog &>(dialog);
         firstCaption = form.windowTitle();
         form.edtName->setText(QStringLiteral("   "));
         form.btnOK->click();
@@ -1067,7 +1067,7 @@ void TestMainWindow::addCategories()
     QCOMPARE(script.unhandledDialogs(), 0);
 
     // cancelling adds nothing
-    script.onDialog([](QDialog &dialog) { static_cast<TEditCatFrm &>(dialog).btnCancel->click(); });
+    script.onDialog([](QDialog &dialog) { static_cast<CategoryDialog &>(dialog).btnCancel->click(); });
     w.trigger("actCatAdd");
     const qint64 rows = store.dm.scalar(QStringLiteral("select count(*) from Category")).toLongLong();
     QCOMPARE(rows, 6);
@@ -1103,7 +1103,7 @@ void TestMainWindow::renameAndCopyCategories()
     MessageBoxes::Script script;
     QString shownPath;
     script.onDialog([&](QDialog &dialog) {
-        auto &form = static_cast<TEditCatFrm &>(dialog);
+        auto &form = static_cast<CategoryDialog &>(dialog);
         shownPath = form.edtUrl->text();
         QVERIFY(form.edtUrl->isReadOnly());
         QCOMPARE(form.edtName->text(), QStringLiteral("女装"));
@@ -1264,7 +1264,7 @@ void TestMainWindow::helpWithoutBrowserSaysSo()
 {
     TempHome home;
     TDm dm;
-    TMainFrm frm(dm, home.home());
+    MainWindow frm(dm, home.home());
     MessageBoxes::Script script;
     frm.findChild<QAction *>(QStringLiteral("ActHelp"))->trigger(); // offscreen there is no browser
     QCOMPARE(script.shown().size(), 1);
@@ -1280,7 +1280,7 @@ void TestMainWindow::minimiseRestoreAndClose()
     QVERIFY(w.start());
     auto *tray = w.frm.findChild<QSystemTrayIcon *>(QStringLiteral("RzTrayIcon"));
     QVERIFY(tray);
-    QCOMPARE(tray->toolTip(), TMainFrm::Caption());
+    QCOMPARE(tray->toolTip(), MainWindow::Caption());
     QVERIFY(!tray->isVisible()); // hidden until the window is first minimised
     auto *menu = w.frm.findChild<QMenu *>(QStringLiteral("IconPM"));
     QCOMPARE(entries(menu->actions()), (QStringList{QStringLiteral("显示主界面"), QStringLiteral("退出(&X)")}));
@@ -1326,7 +1326,7 @@ void TestMainWindow::cancelledCommandsChangeNothing()
     QVERIFY(store.dm.beginWork());
     bool modal = false;
     QTimer::singleShot(0, &w.frm, [&] {
-        auto *progress = w.frm.findChild<TProgressFrm *>();
+        auto *progress = w.frm.findChild<ProgressDialog *>();
         QVERIFY(progress);
         modal = QApplication::activeModalWidget() == progress;
         progress->btnCancel->click();

@@ -1,11 +1,11 @@
 // The models of the window under QAbstractItemModelTester: every signal they send is checked
 // against what they report before and after, while they are sorted, grouped, folded, re-read,
 // and rows come and go.
-#include "app/category_tree_model.h"
-#include "app/grid_views.h"
-#include "app/item_grid_level.h"
-#include "app/item_grid_model.h"
-#include "app/staging_file_model.h"
+#include "app/category/category_tree_model.h"
+#include "app/grid/grid_views.h"
+#include "app/grid/item_grid_level.h"
+#include "app/grid/item_grid_model.h"
+#include "app/import/staging_file_model.h"
 #include "app_fixture.h"
 #include "store/category_store.h"
 #include "store/item_queries.h"

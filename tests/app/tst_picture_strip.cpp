@@ -1,7 +1,7 @@
 // The picture strip beside the description pane: which pictures an item shows, and the model
 // that reads their thumbnails off the GUI thread.
 #include "base/picture_source.h"
-#include "app/picture_strip_model.h"
+#include "app/item_panes/picture_strip_model.h"
 #include "testing/test_support.h"
 
 #include <QBuffer>

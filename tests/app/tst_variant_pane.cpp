@@ -1,9 +1,9 @@
 // The main window's 规格 pane follows the selected item.
-#include "app/category_tree.h"
-#include "app/item_grid_level.h"
-#include "app/item_grid_model.h"
-#include "app/main_window.h"
-#include "app/variant_table.h"
+#include "app/category/category_tree.h"
+#include "app/grid/item_grid_level.h"
+#include "app/grid/item_grid_model.h"
+#include "app/main_window/main_window.h"
+#include "app/item_panes/variant_table.h"
 #include "app_fixture.h"
 #include "import/single_import.h"
 #include "testing/test_store.h"
@@ -34,7 +34,7 @@ void TestVariantPane::showsTheSkusOfTheSelectedItem()
                   {QStringLiteral("1627207:28341:白色;"), target});
 
     TDm dm;
-    TMainFrm frm(dm, store.home());
+    MainWindow frm(dm, store.home());
     if (TestEngine::serverRun())
         frm.SetCatalogSource(store.dm.connectionString());
     QVERIFY(frm.Initialize());

@@ -12,7 +12,7 @@
 
 Desk::Desk()
     : dm(std::make_unique<TDm>())
-    , frm(std::make_unique<TMainFrm>(*dm, store.home()))
+    , frm(std::make_unique<MainWindow>(*dm, store.home()))
 {
 }
 
@@ -28,7 +28,7 @@ bool Desk::restart()
 {
     frm.reset();
     dm = std::make_unique<TDm>();
-    frm = std::make_unique<TMainFrm>(*dm, store.home());
+    frm = std::make_unique<MainWindow>(*dm, store.home());
     return start();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/main_window.h"
-#include "app/message_boxes.h"
+#include "app/main_window/main_window.h"
+#include "app/widgets/message_boxes.h"
 #include "app/app_fixture.h"
 
 #include <QDialog>
@@ -18,7 +18,7 @@ public:
     Desk();
     StoreFixture store;
     std::unique_ptr<TDm> dm;
-    std::unique_ptr<TMainFrm> frm;
+    std::unique_ptr<MainWindow> frm;
 
     bool start();
     // A new main window over the same home, as after a restart of the program.

@@ -1,8 +1,8 @@
 // 编辑 → 批量编辑… driven as a seller drives it: rules typed in, a preview, the edit, undo,
 // the choices kept in settings.ini and the replacement lists loaded from files.
-#include "app/TBatchEditFrm.h"
+#include "app/batch_edit/batch_edit_dialog.h"
 #include "app/batch_edit/variant_rules_box.h"
-#include "app/file_dialogs.h"
+#include "app/widgets/file_dialogs.h"
 #include "base/ansi_text.h"
 #include "dialog_fixture.h"
 
@@ -41,9 +41,9 @@ QStringList prices(TDm &dm)
     return list;
 }
 
-void openDialog(Desk &desk, MessageBoxes::Script &boxes, std::function<void(TBatchEditFrm &)> handler)
+void openDialog(Desk &desk, MessageBoxes::Script &boxes, std::function<void(BatchEditDialog &)> handler)
 {
-    onDialog<TBatchEditFrm>(boxes, handler);
+    onDialog<BatchEditDialog>(boxes, handler);
     QAction *action = desk.frm->findChild<QAction *>(u("actBatchEdit"));
     QVERIFY(action);
     action->trigger();
@@ -74,7 +74,7 @@ void TestBatchEditDialog::previewEditAndUndo()
     const QStringList pricesBefore = prices(desk.store.dm);
 
     MessageBoxes::Script boxes;
-    openDialog(desk, boxes, [&](TBatchEditFrm &dlg) {
+    openDialog(desk, boxes, [&](BatchEditDialog &dlg) {
         QCOMPARE(dlg.windowTitle(), u("批量编辑"));
         QVERIFY(!dlg.btnUndo->isEnabled());
         dlg.cbbPriceOperate->setCurrentIndex(4); // 乘以
@@ -109,7 +109,7 @@ void TestBatchEditDialog::previewEditAndUndo()
     // Reopened after a restart: the choices are back, and undo restores the items.
     QVERIFY(desk.restart());
     boxes.answer(QMessageBox::Yes);
-    openDialog(desk, boxes, [&](TBatchEditFrm &dlg) {
+    openDialog(desk, boxes, [&](BatchEditDialog &dlg) {
         QCOMPARE(dlg.cbbPriceOperate->currentIndex(), 4);
         QVERIFY(dlg.chkEndInNine->isChecked());
         QCOMPARE(dlg.tblTitlePairs->item(0, 1)->text(), u("夏季"));
@@ -133,7 +133,7 @@ void TestBatchEditDialog::malformedListNamesTheLine()
     MessageBoxes::Script boxes;
     FileDialogs::Script files;
     files.answer(list);
-    openDialog(desk, boxes, [&](TBatchEditFrm &dlg) {
+    openDialog(desk, boxes, [&](BatchEditDialog &dlg) {
         dlg.btnLoadList->click();
         QVERIFY2(boxes.texts().last().contains(u("第 2 行")), qPrintable(boxes.texts().join(u("|"))));
         QCOMPARE(dlg.tblDescPairs->rowCount(), 1);
@@ -158,7 +158,7 @@ void TestBatchEditDialog::variantRulesReachTheSkus()
     QVERIFY2(first(u("销售属性组合")).startsWith(u("199:20:NX-001-39:")), qPrintable(first(u("销售属性组合"))));
 
     MessageBoxes::Script boxes;
-    openDialog(desk, boxes, [&](TBatchEditFrm &dlg) {
+    openDialog(desk, boxes, [&](BatchEditDialog &dlg) {
         // A rule that does not read is named by its row, and nothing runs.
         dlg.variantRules->addRule(VariantRulesBox::ValuePrice, u("尺码:28381"), u("10"));
         dlg.btnApply->click();

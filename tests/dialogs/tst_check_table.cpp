@@ -1,10 +1,10 @@
 // The problem table: before an export from the export dialog, and from 工具 → 检查商品.
-#include "app/TExportDataFrm.h"
-#include "app/category_tree.h"
-#include "app/check_table.h"
-#include "app/dialog_widgets.h"
-#include "app/item_grid_level.h"
-#include "app/item_grid_model.h"
+#include "app/export/export_dialog.h"
+#include "app/category/category_tree.h"
+#include "app/checks/check_table.h"
+#include "app/widgets/dialog_widgets.h"
+#include "app/grid/item_grid_level.h"
+#include "app/grid/item_grid_model.h"
 #include "dialog_fixture.h"
 
 #include <QApplication>
@@ -94,7 +94,7 @@ private slots:
         MessageBoxes::Script boxes;
         bool asked = false;
         bool stillOpen = false;
-        onDialog<TExportDataFrm>(boxes, [&](TExportDataFrm &dlg) {
+        onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
             dlg.pgcExport->setCurrentIndex(0);
             dlg.cbbExFile_Type->setCurrentIndex(1);
             chooseCategory(dlg.cbbExFile_DataCat, desk.shoes);

@@ -1,11 +1,11 @@
 // The database connection dialog: its two sources, saving them, and switching the program's database.
-#include "app/ConnectionStringEditor.h"
-#include "app/TSetDBFrm.h"
-#include "app/startup_failure_dialog.h"
-#include "app/category_tree.h"
-#include "app/connection_source.h"
-#include "app/dialog_widgets.h"
-#include "app/file_dialogs.h"
+#include "app/database/connection_string_editor.h"
+#include "app/database/database_dialog.h"
+#include "app/database/startup_failure_dialog.h"
+#include "app/category/category_tree.h"
+#include "app/database/connection_source.h"
+#include "app/widgets/dialog_widgets.h"
+#include "app/widgets/file_dialogs.h"
 #include "dialog_fixture.h"
 #include "testing/test_store.h"
 
@@ -87,7 +87,7 @@ void typeInto(QLineEdit *edit, const QString &text)
     emit edit->textEdited(edit->text());
 }
 
-void chooseSslMode(TSetDBFrm &dlg, const QString &mode)
+void chooseSslMode(DatabaseDialog &dlg, const QString &mode)
 {
     const int index = dlg.cbbSslMode->findData(mode);
     QVERIFY(index >= 0);
@@ -95,7 +95,7 @@ void chooseSslMode(TSetDBFrm &dlg, const QString &mode)
     emit dlg.cbbSslMode->activated(index);
 }
 
-void fillServerForm(TSetDBFrm &dlg, const ConnectionFields &fields)
+void fillServerForm(DatabaseDialog &dlg, const ConnectionFields &fields)
 {
     dlg.rbConnStr->setChecked(true);
     typeInto(dlg.edtHost, fields.host);
@@ -144,7 +144,7 @@ void TestDatabaseDialog::opensWithTheDefaults()
     Desk desk;
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
-    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+    onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         QCOMPARE(dlg.windowTitle(), QStringLiteral("数据库配置"));
         QCOMPARE(dlg.mode(), 1);
         // it opens on the catalog that is open: the home's Data.db
@@ -179,7 +179,7 @@ void TestDatabaseDialog::savesTheChosenSource()
     FileDialogs::Script files;
     files.answer(other);
     files.answer(QString()); // the second pick is cancelled
-    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+    onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         dlg.rbConnFile->setChecked(true);
         QVERIFY(dlg.btnConnFile->isEnabled());
         QVERIFY(!dlg.btnConnStr->isEnabled());
@@ -199,7 +199,7 @@ void TestDatabaseDialog::savesTheChosenSource()
 
     QVERIFY(desk.restart());
     QString stringSource;
-    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+    onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         // the saved file is not open (the home's Data.db is): the dialog shows the open one
         QVERIFY(dlg.rbConnFile->isChecked());
         QVERIFY(dlg.btnConnFile->isEnabled());
@@ -244,7 +244,7 @@ void TestDatabaseDialog::connectsToAnotherDatabaseFile()
     FileDialogs::Script files;
     files.answer(other.home().databasePath());
     int result = -1;
-    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+    onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         dlg.rbConnFile->setChecked(true);
         dlg.btnConnFile->clickButton();
         dlg.cxButton2->click();
@@ -273,7 +273,7 @@ void TestDatabaseDialog::connectsThroughAConnectionString()
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
     boxes.answer(QMessageBox::Yes);
-    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+    onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         dlg.rbConnStr->setChecked(true);
         dlg.btnConnStr->setText(QStringLiteral("Driver=QSQLITE;Database=") + bare);
         dlg.cxButton2->click();
@@ -284,7 +284,7 @@ void TestDatabaseDialog::connectsThroughAConnectionString()
     QCOMPARE(categoriesSeenBy(*desk.dm), 0);
     QCOMPARE(desk.frm->settings().record().ConnString, QStringLiteral("Driver=QSQLITE;Database=") + bare);
 
-    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+    onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         QCOMPARE(dlg.btnConnFile->text(), DataLinkFileText(bare)); // opened on the catalog now open
         dlg.rbConnStr->setChecked(true);
         dlg.btnConnStr->setText(QStringLiteral("Driver=QSQLITE;Database=Data.db"));
@@ -329,7 +329,7 @@ void TestDatabaseDialog::failedConnectionKeepsTheOpenOne()
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
     int result = -1;
-    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+    onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         (fileSource ? dlg.rbConnFile : dlg.rbConnStr)->setChecked(true);
         (fileSource ? dlg.btnConnFile : dlg.btnConnStr)->setText(QString(source).replace(QStringLiteral("%1"), desk.home()));
         dlg.btnTest->click();
@@ -392,13 +392,13 @@ void TestDatabaseDialog::createsANewCatalogFile()
     MessageBoxes::Script boxes;
     FileDialogs::Script files;
     files.answer(fresh);
-    const auto connectOnce = [&](TSetDBFrm &dlg, QMessageBox::StandardButton create) {
+    const auto connectOnce = [&](DatabaseDialog &dlg, QMessageBox::StandardButton create) {
         boxes.answer(create);
         dlg.cxButton2->click();
         return dlg.result();
     };
     QList<int> results;
-    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+    onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         dlg.rbConnFile->setChecked(true);
         dlg.btnConnFile->setText(DataLinkFileText(unwritable));
         results << connectOnce(dlg, QMessageBox::Yes); // the folder is not there: nothing is made
@@ -464,7 +464,7 @@ void TestDatabaseDialog::serverFormAndStringFollowEachOther()
     Desk desk;
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
-    const auto formShows = [&](TSetDBFrm &dlg, const QString &password) {
+    const auto formShows = [&](DatabaseDialog &dlg, const QString &password) {
         QCOMPARE(dlg.edtHost->text(), host);
         QCOMPARE(dlg.edtPort->text(), port);
         QCOMPARE(dlg.edtDatabase->text(), database);
@@ -472,7 +472,7 @@ void TestDatabaseDialog::serverFormAndStringFollowEachOther()
         QCOMPARE(dlg.cbbSslMode->currentData().toString(), sslMode);
         QCOMPARE(dlg.edtPassword->text(), password);
     };
-    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+    onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         ConnectionFields fields;
         fields.host = host;
         fields.port = port;
@@ -495,7 +495,7 @@ void TestDatabaseDialog::serverFormAndStringFollowEachOther()
     desk.frm->settings().record().ConnSelect = 1;
     desk.frm->settings().record().ConnString = text;
     QVERIFY(desk.frm->settings().SaveSettings(SettingsSection::ConnSet));
-    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+    onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         QVERIFY(dlg.rbConnFile->isChecked());
         formShows(dlg, QString());
         dlg.cxButton3->click();
@@ -538,7 +538,7 @@ void TestDatabaseDialog::unusableServersAreRefused()
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
     int result = -1;
-    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+    onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         dlg.rbConnStr->setChecked(true);
         typeInto(dlg.btnConnStr, source);
         dlg.btnTest->click();
@@ -590,7 +590,7 @@ void TestDatabaseDialog::opensOnTheOpenCatalog()
     }
     QVERIFY(!status.contains(QStringLiteral("elsewhere")));
     MessageBoxes::Script boxes;
-    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+    onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         if (TestEngine::serverRun()) {
             QVERIFY(dlg.rbConnStr->isChecked());
             QCOMPARE(dlg.edtHost->text(), open.host);
@@ -668,7 +668,7 @@ void TestDatabaseDialog::createsTablesInAnEmptyServerDatabase()
     MessageBoxes::Script boxes;
     QList<int> results;
     QStringList tablesAfterNo;
-    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+    onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         fillServerForm(dlg, server);
         dlg.cxButton2->click(); // the tables are not wanted
         results << dlg.result();
@@ -697,7 +697,7 @@ void TestDatabaseDialog::createsTablesInAnEmptyServerDatabase()
     qunsetenv("PGPASSWORD");
     QVERIFY(restarted);
     QVERIFY(desk.dm->onServer());
-    onDialog<TSetDBFrm>(boxes, [&](TSetDBFrm &dlg) {
+    onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         QVERIFY(dlg.rbConnStr->isChecked());
         QCOMPARE(dlg.edtHost->text(), server.host);
         QCOMPARE(dlg.edtPort->text(), server.port);

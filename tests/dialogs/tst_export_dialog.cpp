@@ -1,11 +1,11 @@
 // The export dialog driven as a seller drives it, and the overwrite question of a many-file export.
-#include "app/TExportDataFrm.h"
-#include "app/TMulProgressFrm.h"
-#include "app/TMyMessageDlgFrm.h"
-#include "app/TProgressFrm.h"
-#include "app/category_tree.h"
-#include "app/dialog_widgets.h"
-#include "app/file_dialogs.h"
+#include "app/export/export_dialog.h"
+#include "app/progress/two_bar_progress_dialog.h"
+#include "app/widgets/overwrite_question.h"
+#include "app/progress/progress_dialog.h"
+#include "app/category/category_tree.h"
+#include "app/widgets/dialog_widgets.h"
+#include "app/widgets/file_dialogs.h"
 #include "dialog_fixture.h"
 #include "export/category_export.h"
 #include "export/export_file_list.h"
@@ -88,7 +88,7 @@ QStringList filesIn(const QString &folder, const QString &pattern)
 }
 
 // The first page set up for one category into one file, pictures in the folder named like it.
-void setUpFilePage(TExportDataFrm &dlg, int typeIndex, qint64 cID, const QString &file)
+void setUpFilePage(ExportDialog &dlg, int typeIndex, qint64 cID, const QString &file)
 {
     dlg.pgcExport->setCurrentIndex(0);
     dlg.cbbExFile_Type->setCurrentIndex(typeIndex);
@@ -100,7 +100,7 @@ void setUpFilePage(TExportDataFrm &dlg, int typeIndex, qint64 cID, const QString
 }
 
 // The second page set up for 店铺 and 男鞋 into a folder, sub-folders suffixed "_子目录".
-void setUpTreePage(TExportDataFrm &dlg, const ExportDesk &desk, int typeIndex)
+void setUpTreePage(ExportDialog &dlg, const ExportDesk &desk, int typeIndex)
 {
     dlg.pgcExport->setCurrentIndex(1);
     dlg.cbbExDir_Type->setCurrentIndex(typeIndex);
@@ -166,7 +166,7 @@ void TestExportDialog::exportsOneCategoryInEachLayout()
     MessageBoxes::Script boxes;
     boxes.answer(QMessageBox::Yes); // open the folder
     FolderRecorder opened;
-    onDialog<TExportDataFrm>(boxes, [&](TExportDataFrm &dlg) {
+    onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         QCOMPARE(dlg.windowTitle(), QStringLiteral("导出数据选项"));
         // the main window's selection is chosen; "全部分类" comes last
         QCOMPARE(ComboCategory(dlg.cbbExFile_DataCat, dlg.cbbExFile_DataCat->currentIndex()).cID,
@@ -211,7 +211,7 @@ void TestExportDialog::existingFileIsAskedAbout()
     MessageBoxes::Script boxes;
     boxes.answer(QMessageBox::No);                         // the first export's success question
     boxes.answer(QMessageBox::StandardButton(answer));     // the file exists now
-    onDialog<TExportDataFrm>(boxes, [&](TExportDataFrm &dlg) {
+    onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         setUpFilePage(dlg, 0, desk.dress, file);
         dlg.chkExFile_ImageCheck->setChecked(false);
         dlg.cxButton1->click();
@@ -253,7 +253,7 @@ void TestExportDialog::refusesBeforeExporting()
     ExportDesk desk;
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
-    onDialog<TExportDataFrm>(boxes, [&](TExportDataFrm &dlg) {
+    onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         if (page == 0) {
             setUpFilePage(dlg, 0, desk.dress, desk.home(fileOrFolder));
             dlg.btnExFile->setText(fileOrFolder == QLatin1String("   ") ? fileOrFolder : desk.home(fileOrFolder));
@@ -270,7 +270,7 @@ void TestExportDialog::refusesBeforeExporting()
     desk.trigger("actExportDat");
     QCOMPARE(boxes.texts(), QStringList{message});
     QCOMPARE(boxes.shown().first().icon, QMessageBox::Information);
-    QCOMPARE(boxes.shown().first().caption, mainCaption ? TMainFrm::Caption() : QStringLiteral("导出数据选项"));
+    QCOMPARE(boxes.shown().first().caption, mainCaption ? MainWindow::Caption() : QStringLiteral("导出数据选项"));
     QVERIFY(!QFileInfo::exists(desk.out()));
 }
 
@@ -279,7 +279,7 @@ void TestExportDialog::exportListKeepsCategoriesApart()
     ExportDesk desk;
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
-    onDialog<TExportDataFrm>(boxes, [&](TExportDataFrm &dlg) {
+    onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         dlg.pgcExport->setCurrentIndex(1);
         selectInTree(dlg.cxTreeView, {desk.digital});
         dlg.btnAddCat->click();
@@ -325,7 +325,7 @@ void TestExportDialog::exportsCategoryTreesInEachLayout()
     boxes.answer(QMessageBox::Yes);
     FolderRecorder opened;
     QStringList paths, pictureDirs;
-    onDialog<TExportDataFrm>(boxes, [&](TExportDataFrm &dlg) {
+    onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         setUpTreePage(dlg, desk, typeIndex);
         QAbstractItemModel *grid = dlg.grdImfile->model();
         for (int r = 0; r < grid->rowCount(); ++r) {
@@ -375,7 +375,7 @@ void TestExportDialog::questionButtonsAnswer()
     QFETCH(int, button);
     QFETCH(QString, caption);
     QFETCH(int, code);
-    TMyMessageDlgFrm dlg(nullptr, QStringLiteral("问题"));
+    OverwriteQuestion dlg(nullptr, QStringLiteral("问题"));
     QCOMPARE(dlg.windowTitle(), QStringLiteral("导出数据选项"));
     QCOMPARE(dlg.Memo->toPlainText(), QStringLiteral("问题"));
     QVERIFY(dlg.Memo->isReadOnly());
@@ -387,7 +387,7 @@ void TestExportDialog::questionButtonsAnswer()
     QCOMPARE(int(dlg.answer()), code);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
 
-    TMyMessageDlgFrm closed(nullptr, QStringLiteral("问题"));
+    OverwriteQuestion closed(nullptr, QStringLiteral("问题"));
     closed.show();
     closed.close();
     QCOMPARE(closed.answer(), OverwriteAnswer::Cancel);
@@ -395,7 +395,7 @@ void TestExportDialog::questionButtonsAnswer()
 
 void TestExportDialog::enterDoesNotOverwrite()
 {
-    TMyMessageDlgFrm question(nullptr, QStringLiteral("问题"));
+    OverwriteQuestion question(nullptr, QStringLiteral("问题"));
     question.show();
     QVERIFY(question.button(OverwriteAnswer::Cancel)->isDefault());
     QTest::keyClick(&question, Qt::Key_Return);
@@ -426,7 +426,7 @@ void TestExportDialog::existingFilesAreAskedAbout()
     MessageBoxes::Script boxes;
     QStringList paths;
     QStringList questions;
-    onDialog<TExportDataFrm>(boxes, [&](TExportDataFrm &dlg) {
+    onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         setUpTreePage(dlg, desk, 0);
         QAbstractItemModel *grid = dlg.grdImfile->model();
         for (int r = 0; r < grid->rowCount(); ++r) {
@@ -437,7 +437,7 @@ void TestExportDialog::existingFilesAreAskedAbout()
         dlg.cxButton2->click();
     });
     for (int answer : answers) {
-        onDialog<TMyMessageDlgFrm>(boxes, [&questions, answer](TMyMessageDlgFrm &question) {
+        onDialog<OverwriteQuestion>(boxes, [&questions, answer](OverwriteQuestion &question) {
             questions << question.question();
             QCOMPARE(question.Memo->toPlainText(), QString(question.question()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             if (answer < 0)
@@ -473,7 +473,7 @@ void TestExportDialog::pictureFolderFollowsTheFormat()
     ExportDesk desk;
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
-    onDialog<TExportDataFrm>(boxes, [&](TExportDataFrm &dlg) {
+    onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         dlg.cbbExFile_Type->setCurrentIndex(0);
         dlg.chkExFile_ImageCheck->setChecked(true);
         dlg.cbbExFile_ImageDir->setCurrentIndex(1);
@@ -524,7 +524,7 @@ void TestExportDialog::cancelStopsTheExport()
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
     bool blockedWhileRunning = false;
-    onDialog<TExportDataFrm>(boxes, [&](TExportDataFrm &dlg) {
+    onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         if (page == 0)
             setUpFilePage(dlg, 0, desk.dress, desk.out(QStringLiteral("女装.csv")));
         else
@@ -533,8 +533,8 @@ void TestExportDialog::cancelStopsTheExport()
         // cancel has been pressed.
         QVERIFY(desk.store.dm.beginWork());
         QTimer::singleShot(0, &dlg, [&] {
-            ProgressWindow *progress = page == 0 ? static_cast<ProgressWindow *>(dlg.findChild<TProgressFrm *>())
-                                                 : dlg.findChild<TMulProgressFrm *>();
+            ProgressWindow *progress = page == 0 ? static_cast<ProgressWindow *>(dlg.findChild<ProgressDialog *>())
+                                                 : dlg.findChild<TwoBarProgressDialog *>();
             QVERIFY(progress && progress->isVisible());
             QCOMPARE(progress->windowTitle(), QStringLiteral("正在导出数据..."));
             blockedWhileRunning = QApplication::activeModalWidget() == progress;
@@ -557,7 +557,7 @@ void TestExportDialog::settingsSurviveARestart()
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
     const QString file = desk.out(QStringLiteral("我的.csv"));
-    onDialog<TExportDataFrm>(boxes, [&](TExportDataFrm &dlg) {
+    onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         // first run: the built-in choices give way to the settings' defaults
         QCOMPARE(dlg.pgcExport->currentIndex(), 0);
         QCOMPARE(dlg.cbbExFile_Type->currentIndex(), 0);
@@ -593,7 +593,7 @@ void TestExportDialog::settingsSurviveARestart()
     });
     desk.trigger("actExportDat");
     QVERIFY(desk.restart());
-    onDialog<TExportDataFrm>(boxes, [&](TExportDataFrm &dlg) {
+    onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         QCOMPARE(dlg.pgcExport->currentIndex(), 1);
         QCOMPARE(dlg.pgcExportDir->currentIndex(), 2);
         QCOMPARE(dlg.cbbExFile_Type->currentIndex(), 1);

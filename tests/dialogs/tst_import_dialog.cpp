@@ -1,13 +1,13 @@
 // The import dialog driven as a seller drives it: browse, choose, import, read the messages.
-#include "app/TImportDataFrm.h"
-#include "app/TMulProgressFrm.h"
-#include "app/TProgressFrm.h"
-#include "app/category_tree.h"
-#include "app/category_tree_model.h"
-#include "app/dialog_entry.h"
-#include "app/dialog_widgets.h"
-#include "app/file_dialogs.h"
-#include "app/staging_file_model.h"
+#include "app/import/import_dialog.h"
+#include "app/progress/two_bar_progress_dialog.h"
+#include "app/progress/progress_dialog.h"
+#include "app/category/category_tree.h"
+#include "app/category/category_tree_model.h"
+#include "app/widgets/dialog_entry.h"
+#include "app/widgets/dialog_widgets.h"
+#include "app/widgets/file_dialogs.h"
+#include "app/import/staging_file_model.h"
 #include "dialog_fixture.h"
 #include "store/category_store.h"
 
@@ -129,7 +129,7 @@ void TestImportDialog::importsEachExampleFile()
     files.answer(path.chopped(4)); // chosen without its extension: ".csv" is added
     int result = -1;
     QString caption;
-    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+    onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         caption = dlg.windowTitle();
         dlg.pgcImport->setCurrentIndex(0);
         dlg.btnImFile->clickButton();
@@ -163,7 +163,7 @@ void TestImportDialog::importsIntoAnExistingCategory()
     desk.store.category(QStringLiteral("另一个"));
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
-    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+    onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         dlg.pgcImport->setCurrentIndex(0);
         dlg.btnImFile->setText(native(example(QStringLiteral("taobao4/女装.csv"))));
         dlg.chkImFile_ImageCheck->setChecked(false);
@@ -228,7 +228,7 @@ void TestImportDialog::refusesBeforeImporting()
     MessageBoxes::Script boxes;
     QString caption;
     int result = -1;
-    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+    onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         caption = dlg.windowTitle();
         dlg.pgcImport->setCurrentIndex(page);
         dlg.btnImFile->setText(desk.home(file));
@@ -243,7 +243,7 @@ void TestImportDialog::refusesBeforeImporting()
     desk.trigger("actImportTB");
     QCOMPARE(boxes.texts(), QStringList{message});
     QCOMPARE(boxes.shown().first().icon, QMessageBox::Information);
-    QCOMPARE(boxes.shown().first().caption, mainCaption ? TMainFrm::Caption() : caption);
+    QCOMPARE(boxes.shown().first().caption, mainCaption ? MainWindow::Caption() : caption);
     QCOMPARE(result, int(QDialog::Rejected)); // still open after the message
     QCOMPARE(categoryCount(desk.store), categories);
 }
@@ -257,7 +257,7 @@ void TestImportDialog::enablingFollowsTheChoices()
     QVERIFY(desk.frm->settings().SaveSettings(SettingsSection::IMPORT));
 
     MessageBoxes::Script boxes;
-    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+    onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         // no visible category: the existing choice cannot be made
         QVERIFY(!dlg.rbImFile_CatExi->isEnabled());
         QVERIFY(dlg.rbImFile_CatNew->isChecked());
@@ -282,7 +282,7 @@ void TestImportDialog::enablingFollowsTheChoices()
     const qint64 top = desk.store.category(QStringLiteral("顶层"));
     desk.store.category(QStringLiteral("下层"), top);
     desk.store.category(QStringLiteral("隐藏"), 0, false);
-    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+    onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         QVERIFY(dlg.rbImFile_CatExi->isEnabled());
         QCOMPARE(dlg.cbbImFile_CatExi->count(), 2); // every visible category
         QCOMPARE(dlg.cbbImDir_CatExi->count(), 1);  // the top level only
@@ -313,7 +313,7 @@ void TestImportDialog::importsAProductFileFromAbroad()
     MessageBoxes::Script boxes;
     FileDialogs::Script files;
     files.answer(path);
-    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+    onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         QCOMPARE(dlg.cbbImFile_Source->currentText(), QStringLiteral("淘宝助理"));
         dlg.btnImFile->clickButton();
         QCOMPARE(dlg.cbbImFile_Source->currentText(), QStringLiteral("Shopify"));
@@ -341,7 +341,7 @@ void TestImportDialog::pictureFolderFollowsATypedFile()
         box->setText(text.chopped(1));
         QTest::keyClick(box, text.back().toLatin1());
     };
-    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+    onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         type(dlg.btnImFile, native(typed));
         QCOMPARE(dlg.btnImFile_ImageDir->text(), native(shop.path() + QStringLiteral("/女装")));
         QVERIFY(dlg.chkImFile_ImageCheck->isChecked());
@@ -374,7 +374,7 @@ void TestImportDialog::importsAFolderThroughTheGrid()
     MessageBoxes::Script boxes;
     FileDialogs::Script files;
     files.answer(shop);
-    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+    onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         dlg.pgcImport->setCurrentIndex(1);
         dlg.btnImDir->clickButton();
         QCOMPARE(dlg.btnImDir->text(), native(shop));
@@ -444,7 +444,7 @@ void TestImportDialog::picturesLinkedOutOfTheirFolderAreCounted()
     QVERIFY(desk.start());
 
     MessageBoxes::Script boxes;
-    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+    onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         dlg.pgcImport->setCurrentIndex(page);
         if (page == 0) {
             dlg.btnImFile->setText(native(shop + QStringLiteral("/女装.csv")));
@@ -482,7 +482,7 @@ void TestImportDialog::mixedFolderSkipsTheOtherLayout()
     QVERIFY(desk.start());
 
     MessageBoxes::Script boxes;
-    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+    onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         dlg.pgcImport->setCurrentIndex(1);
         dlg.chkImDir_ImageCheck->setChecked(false);
         dlg.rbImDir_CatNew->setChecked(true);
@@ -531,7 +531,7 @@ void TestImportDialog::failedImportReportsAndStaysOpen()
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
     int result = -1;
-    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+    onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         dlg.pgcImport->setCurrentIndex(0);
         dlg.btnImFile->setText(example(QStringLiteral("taobao4/女装.csv")));
         dlg.chkImFile_ImageCheck->setChecked(false);
@@ -560,7 +560,7 @@ void TestImportDialog::cancelStopsTheImport()
     MessageBoxes::Script boxes;
     bool blockedWhileRunning = false;
     int result = -1;
-    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+    onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         dlg.pgcImport->setCurrentIndex(0);
         dlg.btnImFile->setText(example(QStringLiteral("taobao4/女装.csv")));
         dlg.chkImFile_ImageCheck->setChecked(false);
@@ -568,7 +568,7 @@ void TestImportDialog::cancelStopsTheImport()
         // cancel has been pressed.
         QVERIFY(desk.store.dm.beginWork());
         QTimer::singleShot(0, &dlg, [&] {
-            auto *progress = dlg.findChild<TProgressFrm *>();
+            auto *progress = dlg.findChild<ProgressDialog *>();
             QVERIFY(progress && progress->isVisible());
             QCOMPARE(progress->windowTitle(), QStringLiteral("正在导入数据..."));
             // the window is modal while the import runs on its worker: the dialog takes no input
@@ -599,7 +599,7 @@ void TestImportDialog::settingsSurviveARestart()
     QVERIFY(copyTree(example(QStringLiteral("taobao4")), shop));
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
-    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+    onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         dlg.btnImFile->setText(QStringLiteral("/货源/某个.csv"));
         dlg.btnImFile_ImageDir->setText(QStringLiteral("/货源/某个"));
         dlg.chkImFile_ImageCheck->setChecked(false);
@@ -622,7 +622,7 @@ void TestImportDialog::settingsSurviveARestart()
     QVERIFY(TestFiles::read(desk.home(QStringLiteral("settings/settings.ini"))).contains("ImDirName="));
 
     QVERIFY(desk.restart());
-    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+    onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         QCOMPARE(dlg.pgcImport->currentIndex(), 1);
         QCOMPARE(dlg.pgcImportDir->currentIndex(), 1);
         QCOMPARE(dlg.btnImFile->text(), QStringLiteral("/货源/某个.csv"));
@@ -675,7 +675,7 @@ void TestImportDialog::droppedPathsOpenTheDialog()
     MessageBoxes::Script boxes;
     QString caption, file, folder, pictures;
     int shownPage = -1;
-    onDialog<TImportDataFrm>(boxes, [&](TImportDataFrm &dlg) {
+    onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         caption = dlg.windowTitle();
         shownPage = dlg.pgcImport->currentIndex();
         file = dlg.btnImFile->text();

@@ -1,4 +1,4 @@
-#include "app/TExportDataFrm.h"
+#include "app/export/export_dialog.h"
 #include "dialogs/dialog_fixture.h"
 #include "i18n/translations.h"
 #include "settings/settings.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-QStringList menuTitles(const TMainFrm &frm)
+QStringList menuTitles(const MainWindow &frm)
 {
     QStringList titles;
     for (const QAction *title : frm.menuBar()->actions())
@@ -56,7 +56,7 @@ void TestEnglishWindow::windowAndDialogsSpeakEnglish()
     MessageBoxes::Script boxes;
     QString title;
     QString exportButton;
-    onDialog<TExportDataFrm>(boxes, [&](TExportDataFrm &dialog) {
+    onDialog<ExportDialog>(boxes, [&](ExportDialog &dialog) {
         title = dialog.windowTitle();
         exportButton = dialog.findChild<QPushButton *>(QStringLiteral("cxButton1"))->text();
         dialog.reject();

@@ -1,8 +1,8 @@
 #include "testing/test_store.h"
 #include "testing/test_support.h"
 
-#include "app/search_bar.h"
-#include "app/search_results_model.h"
+#include "app/search/search_bar.h"
+#include "app/search/search_results_model.h"
 #include "checks/category_check.h"
 #include "import/single_import.h"
 #include "store/data_module.h"

@@ -1,4 +1,4 @@
-#include "variant_rules_box.h"
+#include "app/batch_edit/variant_rules_box.h"
 
 #include "edit/rule_text.h"
 

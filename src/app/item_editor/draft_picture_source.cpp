@@ -1,4 +1,4 @@
-#include "draft_picture_source.h"
+#include "app/item_editor/draft_picture_source.h"
 
 #include <QFile>
 

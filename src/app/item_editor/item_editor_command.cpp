@@ -1,10 +1,10 @@
-#include "item_editor_command.h"
+#include "app/item_editor/item_editor_command.h"
 
-#include "item_editor_dialog.h"
+#include "app/item_editor/item_editor_dialog.h"
 
-#include "app/item_grid_level.h"
-#include "app/main_window.h"
-#include "app/message_boxes.h"
+#include "app/grid/item_grid_level.h"
+#include "app/main_window/main_window.h"
+#include "app/widgets/message_boxes.h"
 
 #include <QAction>
 #include <QMenu>
@@ -12,17 +12,17 @@
 
 namespace {
 
-void editCurrentItem(TMainFrm &main)
+void editCurrentItem(MainWindow &main)
 {
     const ItemGridLevel *level = main.ActiveLevel();
     const QVariant bID = level && level->currentRow() >= 0 ? level->currentValue(QStringLiteral("bID")) : QVariant();
     if (bID.isNull()) {
-        MessageBoxes::inform(&main, TMainFrm::Caption(), ItemEditorDialog::tr("请先选择一个商品。"));
+        MessageBoxes::inform(&main, MainWindow::Caption(), ItemEditorDialog::tr("请先选择一个商品。"));
         return;
     }
     ItemEditorDialog dialog(main.dm(), main.home(), bID.toLongLong(), &main);
     if (!dialog.loadError().isEmpty()) {
-        MessageBoxes::error(&main, TMainFrm::Caption(), dialog.loadError());
+        MessageBoxes::error(&main, MainWindow::Caption(), dialog.loadError());
         return;
     }
     QObject::connect(&dialog, &ItemEditorDialog::itemsEdited, &main, [&main] { main.RereadItems(); });
@@ -31,7 +31,7 @@ void editCurrentItem(TMainFrm &main)
 
 } // namespace
 
-void InstallItemEditorCommand(TMainFrm &main)
+void InstallItemEditorCommand(MainWindow &main)
 {
     auto *action = new QAction(ItemEditorDialog::tr("编辑商品(&E)…"), &main);
     action->setObjectName(QStringLiteral("actEditItem"));

@@ -1,11 +1,11 @@
-#include "item_editor_dialog.h"
+#include "app/item_editor/item_editor_dialog.h"
 
-#include "draft_picture_source.h"
+#include "app/item_editor/draft_picture_source.h"
 
-#include "app/description_browser.h"
-#include "app/file_dialogs.h"
-#include "app/message_boxes.h"
-#include "app/picture_strip_model.h"
+#include "app/item_panes/description_browser.h"
+#include "app/widgets/file_dialogs.h"
+#include "app/widgets/message_boxes.h"
+#include "app/item_panes/picture_strip_model.h"
 
 #include "edit/edit_operation.h"
 #include "edit/edit_session.h"

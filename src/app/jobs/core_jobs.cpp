@@ -1,4 +1,4 @@
-#include "core_jobs.h"
+#include "app/jobs/core_jobs.h"
 
 #include "import/directory_import.h"
 #include "store/conversions.h"

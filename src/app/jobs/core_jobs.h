@@ -1,6 +1,6 @@
 #pragma once
 
-#include "job.h"
+#include "app/jobs/job.h"
 
 #include "export/category_export.h"
 #include "export/export_file_list.h"

@@ -1,6 +1,6 @@
-#include "job_runner.h"
+#include "app/jobs/job_runner.h"
 
-#include "queued_sinks.h"
+#include "app/jobs/queued_sinks.h"
 
 #include "store/data_module.h"
 #include "store/store_attempt.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "job.h"
+#include "app/jobs/job.h"
 
 #include <QObject>
 #include <QString>

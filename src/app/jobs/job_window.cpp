@@ -1,7 +1,7 @@
-#include "job_window.h"
+#include "app/jobs/job_window.h"
 
-#include "app/connection_source.h"
-#include "app/progress_window.h"
+#include "app/database/connection_source.h"
+#include "app/progress/progress_window.h"
 
 Outcome<> RunJobInWindow(ProgressWindow &window, const TDm &dm, Job job, const JobSinks &sinks)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "job_runner.h"
+#include "app/jobs/job_runner.h"
 
 class ProgressWindow;
 class TDm;

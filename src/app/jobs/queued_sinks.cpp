@@ -1,10 +1,10 @@
-#include "queued_sinks.h"
+#include "app/jobs/queued_sinks.h"
 
 #include <QMetaObject>
-#include <QMutexLocker>
 #include <QObject>
-#include <QSemaphore>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 
 namespace {
@@ -22,7 +22,7 @@ QueuedProgress::QueuedProgress(QObject *guiContext, ProgressSink *guiSink, const
 void QueuedProgress::setProgress(qint64 position, qint64 maximum)
 {
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_position = position;
         m_maximum = maximum;
     }
@@ -32,7 +32,7 @@ void QueuedProgress::setProgress(qint64 position, qint64 maximum)
 void QueuedProgress::setLabel(const QString &text)
 {
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         if (m_label == text && !m_labelChanged)
             return;
         m_label = text;
@@ -56,7 +56,7 @@ void QueuedProgress::deliver()
     QString label;
     bool labelChanged;
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         position = m_position;
         maximum = m_maximum;
         label = m_label;
@@ -79,10 +79,13 @@ Answer QueuedMessages::ask(std::function<Answer(MessageSink &)> call, Answer whe
 {
     if (!m_sink || !m_context)
         return whenCancelled;
-    // Shared with the GUI side, which may answer after this worker stopped waiting.
+    // Shared with the GUI side, which may answer after this worker stopped waiting. Standard
+    // primitives rather than a QSemaphore: ThreadSanitizer sees their hand-off.
     struct Pending
     {
-        QSemaphore answered;
+        std::mutex lock;
+        std::condition_variable changed;
+        bool answered = false;
         Answer answer;
     };
     auto pending = std::make_shared<Pending>();
@@ -91,11 +94,15 @@ Answer QueuedMessages::ask(std::function<Answer(MessageSink &)> call, Answer whe
     QMetaObject::invokeMethod(
         m_context.data(),
         [pending, sink, call] {
-            pending->answer = call(*sink);
-            pending->answered.release();
+            const Answer answer = call(*sink);
+            std::lock_guard<std::mutex> lock(pending->lock);
+            pending->answer = answer;
+            pending->answered = true;
+            pending->changed.notify_one();
         },
         Qt::QueuedConnection);
-    while (!pending->answered.tryAcquire(1, CancelPollMs)) {
+    std::unique_lock<std::mutex> lock(pending->lock);
+    while (!pending->changed.wait_for(lock, std::chrono::milliseconds(CancelPollMs), [&] { return pending->answered; })) {
         if (m_cancel.load())
             return whenCancelled;
     }

@@ -3,12 +3,12 @@
 #include "base/message_sink.h"
 #include "base/progress_sink.h"
 
-#include <QMutex>
 #include <QPointer>
 #include <QString>
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 class QObject;
 
@@ -31,7 +31,7 @@ private:
     QPointer<QObject> m_context;
     ProgressSink *m_sink;
     const std::atomic_bool &m_cancel;
-    QMutex m_lock;
+    std::mutex m_lock; // a standard mutex, so that ThreadSanitizer sees it
     qint64 m_position = -1;
     qint64 m_maximum = 0;
     QString m_label;

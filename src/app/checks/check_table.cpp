@@ -1,0 +1,313 @@
+#include "app/checks/check_table.h"
+
+#include "app/search/search_bar.h"
+
+#include "app/progress/progress_dialog.h"
+#include "app/grid/item_grid_level.h"
+#include "app/grid/item_grid_model.h"
+#include "app/main_window/main_window.h"
+#include "app/widgets/message_boxes.h"
+#include "app/jobs/job_window.h"
+
+#include "store/category_store.h"
+#include "store/server_media_store.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CheckProblemModel::CheckProblemModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void CheckProblemModel::setReport(const CheckReport &report)
+{
+    beginResetModel();
+    m_report = report;
+    m_report.sortErrorsFirst();
+    endResetModel();
+}
+
+qint64 CheckProblemModel::itemAt(int row) const
+{
+    return row >= 0 && row < m_report.problems.size() ? m_report.problems[row].bID : 0;
+}
+
+int CheckProblemModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_report.problems.size());
+}
+
+int CheckProblemModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant CheckProblemModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_report.problems.size())
+        return QVariant();
+    const CheckProblem &p = m_report.problems[index.row()];
+    if (role == Qt::ForegroundRole && index.column() == LevelColumn)
+        return p.severity == CheckSeverity::Error ? QColor(Qt::red) : QColor(Qt::darkYellow);
+    if (role == Qt::ToolTipRole)
+        return p.message;
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    switch (index.column()) {
+    case LevelColumn: return CheckSeverityText(p.severity);
+    case ItemColumn: return tr("%1 %2").arg(p.bID).arg(p.title);
+    case RuleColumn: return p.rule;
+    case ValueColumn: return p.value.size() > 80 ? p.value.left(80) + QStringLiteral("…") : p.value;
+    case MessageColumn: return p.message;
+    default: return QVariant();
+    }
+}
+
+QVariant CheckProblemModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case LevelColumn: return tr("级别");
+    case ItemColumn: return tr("宝贝");
+    case RuleColumn: return tr("规则");
+    case ValueColumn: return tr("值");
+    case MessageColumn: return tr("说明");
+    default: return QVariant();
+    }
+}
+
+CheckTable::CheckTable(QWidget *parent) : QTableView(parent), m_model(new CheckProblemModel(this))
+{
+    setObjectName(QStringLiteral("CheckTable"));
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (const qint64 bID = m_model->itemAt(index.row()))
+            emit itemActivated(bID);
+    });
+}
+
+void CheckTable::setReport(const CheckReport &report)
+{
+    m_model->setReport(report);
+    resizeColumnsToContents();
+    for (int column = 0; column < CheckProblemModel::MessageColumn; ++column)
+        setColumnWidth(column, qMin(columnWidth(column), 240));
+}
+
+CheckBeforeExportDialog::CheckBeforeExportDialog(const CheckReport &report, QWidget *parent)
+    : QDialog(parent), m_table(new CheckTable(this))
+{
+    setObjectName(QStringLiteral("CheckBeforeExportDialog"));
+    setWindowTitle(tr("导出前检查"));
+    resize(900, 420);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(CheckSummaryText(report) + tr("。修改后再导出，还是仍然导出？"), this));
+    m_table->setReport(report);
+    layout->addWidget(m_table, 1);
+    auto *buttons = new QDialogButtonBox(this);
+    fixButton = buttons->addButton(tr("修改"), QDialogButtonBox::RejectRole);
+    exportButton = buttons->addButton(tr("仍然导出"), QDialogButtonBox::AcceptRole);
+    cancelButton = buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
+    fixButton->setDefault(report.hasErrors());
+    exportButton->setDefault(!report.hasErrors());
+    layout->addWidget(buttons);
+    connect(fixButton, &QPushButton::clicked, this, [this] { choose(ExportCheckChoice::Fix); });
+    connect(exportButton, &QPushButton::clicked, this, [this] { choose(ExportCheckChoice::Export); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { choose(ExportCheckChoice::Cancel); });
+}
+
+void CheckBeforeExportDialog::choose(ExportCheckChoice choice)
+{
+    m_choice = choice;
+    if (choice == ExportCheckChoice::Export)
+        accept();
+    else
+        reject();
+}
+
+namespace {
+
+const QVector<CheckTarget> kTargets{CheckTarget::Taobao4, CheckTarget::Taobao5, CheckTarget::Paipai};
+
+QString targetCaption(CheckTarget target)
+{
+    switch (target) {
+    case CheckTarget::Taobao4: return CheckProblemsWindow::tr("淘宝助理4.X格式");
+    case CheckTarget::Taobao5: return CheckProblemsWindow::tr("淘宝助理5.X格式");
+    case CheckTarget::Paipai: return CheckProblemsWindow::tr("拍拍助理格式");
+    case CheckTarget::Shopify: return QStringLiteral("Shopify");
+    case CheckTarget::WooCommerce: return QStringLiteral("WooCommerce");
+    }
+    return QString();
+}
+
+Job checkJob(const Home &home, const CheckRequest &request, CheckReport &report)
+{
+    return [&home, request, &report](JobContext &job) {
+        CheckLists lists;
+        QString error;
+        if (!CheckLists::load(home.settingsDir(), lists, error))
+            return Outcome<>::failed(error);
+        const std::shared_ptr<MediaStore> media = CatalogMediaStore(job.dm, home);
+        const Outcome<CheckReport> checked = CheckCategories(job.dm, *media, lists, request, &job.records);
+        if (checked.isDone() && job.records.isCancelled())
+            return Outcome<>::cancelled(); // pressed while the last items were checked
+        if (checked.isDone())
+            report = checked.value();
+        return checked.withoutValue();
+    };
+}
+
+} // namespace
+
+CheckProblemsWindow::CheckProblemsWindow(QWidget *parent, TDm &dm, const Home &home, qint64 cID, CheckTarget target)
+    : QDialog(parent), m_dm(dm), m_home(home), m_cID(cID), m_targets(new QComboBox(this)), m_summary(new QLabel(this)),
+      m_table(new CheckTable(this))
+{
+    setObjectName(QStringLiteral("CheckProblemsWindow"));
+    setWindowTitle(tr("检查商品"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(900, 460);
+    for (const CheckTarget t : kTargets)
+        m_targets->addItem(targetCaption(t));
+    m_targets->setCurrentIndex(int(kTargets.indexOf(target)));
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(tr("目标格式："), this));
+    top->addWidget(m_targets);
+    auto *recheck = new QPushButton(tr("重新检查"), this);
+    top->addWidget(recheck);
+    top->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_summary);
+    layout->addWidget(m_table, 1);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(recheck, &QPushButton::clicked, this, &CheckProblemsWindow::Recheck);
+    connect(m_targets, &QComboBox::activated, this, &CheckProblemsWindow::Recheck);
+    connect(m_table, &CheckTable::itemActivated, this, &CheckProblemsWindow::itemChosen);
+}
+
+void CheckProblemsWindow::setReport(const CheckReport &report)
+{
+    m_summary->setText(CheckSummaryText(report));
+    m_table->setReport(report);
+}
+
+void CheckProblemsWindow::Recheck()
+{
+    const CheckRequest request{kTargets.value(m_targets->currentIndex(), CheckTarget::Taobao5), {m_cID}, false, {}};
+    const Outcome<CheckReport> checked = RunItemCheck(this, m_dm, m_home, request);
+    if (checked.isFailed())
+        MessageBoxes::error(this, windowTitle(), checked.error());
+    else if (checked.isDone())
+        setReport(checked.value());
+}
+
+Outcome<CheckReport> RunItemCheck(QWidget *parent, TDm &dm, const Home &home, const CheckRequest &request,
+                                  const QString &caption)
+{
+    ProgressDialog progress(parent, caption.isEmpty() ? CheckProblemsWindow::tr("正在检查商品...") : caption);
+    CheckReport report;
+    const Outcome<> outcome = RunJobInWindow(progress, dm, checkJob(home, request, report), {nullptr, &progress, nullptr});
+    return outcome.isDone() ? Outcome<CheckReport>::done(report) : Outcome<CheckReport>::endedAs(outcome);
+}
+
+namespace {
+
+CheckTarget targetOfView(const MainWindow &main)
+{
+    const ItemGridLevel *level = main.ActiveLevel();
+    return level && level == main.Level(ViewType::Paipai) ? CheckTarget::Paipai : CheckTarget::Taobao5;
+}
+
+// Selects the item in the main window's grid, or says that the grid does not show it.
+void selectItemInGrid(MainWindow &main, QWidget *window, qint64 bID)
+{
+    ItemGridLevel *level = main.ActiveLevel();
+    const int row = level ? level->model()->rowWhere(QStringLiteral("bID"), bID) : -1;
+    if (row < 0) {
+        MessageBoxes::inform(window, window->windowTitle(), CheckProblemsWindow::tr("当前表格中没有宝贝 %1。").arg(bID));
+        return;
+    }
+    level->setCurrentRow(row);
+    level->view()->setFocus();
+}
+
+void openProblemsWindow(MainWindow &main, qint64 cID, CheckTarget target, const CheckReport *report)
+{
+    auto *window = new CheckProblemsWindow(&main, main.dm(), main.home(), cID, target);
+    QObject::connect(window, &CheckProblemsWindow::itemChosen, window,
+                     [&main, window](qint64 bID) { selectItemInGrid(main, window, bID); });
+    window->show();
+    if (report)
+        window->setReport(*report);
+    else
+        window->Recheck();
+}
+
+} // namespace
+
+ExportCheckChoice CheckBeforeExport(MainWindow &main, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly,
+                                     const QString &progressCaption, const ProductFileSettings &productFile)
+{
+    const std::optional<CheckTarget> target = CheckTargetOfFormat(formatCode);
+    if (!target)
+        return ExportCheckChoice::Export;
+    CheckRequest request{*target, {cID}, tickedOnly, {}};
+    request.productFile = {productFile.imageBaseUrl, productFile.handleFromOuterId};
+    const Outcome<CheckReport> checked = RunItemCheck(parent, main.dm(), main.home(), request, progressCaption);
+    if (checked.isCancelled()) {
+        MessageBoxes::inform(parent, parent->windowTitle(), CancelledText());
+        return ExportCheckChoice::Cancel;
+    }
+    if (checked.isFailed()) {
+        MessageBoxes::error(parent, parent->windowTitle(), CheckBeforeExportDialog::tr("检查未能进行：%1").arg(checked.error()));
+        return ExportCheckChoice::Export;
+    }
+    if (checked.value().problems.isEmpty())
+        return ExportCheckChoice::Export;
+    CheckBeforeExportDialog dialog(checked.value(), parent);
+    MessageBoxes::runModal(dialog);
+    if (dialog.choice() == ExportCheckChoice::Fix)
+        openProblemsWindow(main, cID, *target, &checked.value());
+    return dialog.choice();
+}
+
+void InstallItemCheckCommand(MainWindow &main)
+{
+    auto *action = new QAction(CheckProblemsWindow::tr("检查商品(&K)…"), &main);
+    action->setObjectName(QStringLiteral("actCheckItems"));
+    if (QAction *toolMenu = main.command(QStringLiteral("actTool")); toolMenu && toolMenu->menu()) {
+        toolMenu->menu()->addAction(action);
+        toolMenu->setVisible(true);
+    }
+    QObject::connect(action, &QAction::triggered, &main, [&main] {
+        const TCategory *category = main.SelectedCategory();
+        if (!category) {
+            MessageBoxes::inform(&main, MainWindow::Caption(), CheckProblemsWindow::tr("请先选择一个分类。"));
+            return;
+        }
+        openProblemsWindow(main, category->cID, targetOfView(main), nullptr);
+    });
+}
+
+void InstallProblemSearch(MainWindow &main, SearchBar &bar)
+{
+    bar.setProblemCheck([&main](const QVector<qint64> &categories) {
+        return RunItemCheck(&main, main.dm(), main.home(), {targetOfView(main), categories, false});
+    });
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "base/outcome.h"
+#include "checks/category_check.h"
+#include "export/product_file_settings.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QTableView>
+
+class Home;
+class QComboBox;
+class QLabel;
+class TDm;
+class SearchBar;
+class MainWindow;
+
+// The problems of a check, one row each: level, item, rule, value and the sentence that says it.
+class CheckProblemModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { LevelColumn, ItemColumn, RuleColumn, ValueColumn, MessageColumn, ColumnCount };
+
+    explicit CheckProblemModel(QObject *parent = nullptr);
+    void setReport(const CheckReport &report);
+    const CheckReport &report() const { return m_report; }
+    qint64 itemAt(int row) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    CheckReport m_report;
+};
+
+// The table of a check's problems, errors first; a double-click names the row's item.
+class CheckTable final : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit CheckTable(QWidget *parent = nullptr);
+    void setReport(const CheckReport &report);
+    CheckProblemModel *problems() const { return m_model; }
+
+signals:
+    void itemActivated(qint64 bID);
+
+private:
+    CheckProblemModel *m_model = nullptr;
+};
+
+// What the seller decides when a check before an export found problems.
+enum class ExportCheckChoice { Export, Fix, Cancel };
+
+// The problems found before an export: 修改 (no export; fix the items), 仍然导出, 取消.
+class CheckBeforeExportDialog final : public QDialog
+{
+    Q_OBJECT
+public:
+    CheckBeforeExportDialog(const CheckReport &report, QWidget *parent = nullptr);
+    ExportCheckChoice choice() const { return m_choice; }
+    CheckTable *table() const { return m_table; }
+    QPushButton *fixButton = nullptr;
+    QPushButton *exportButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+
+private:
+    void choose(ExportCheckChoice choice);
+
+    CheckTable *m_table = nullptr;
+    ExportCheckChoice m_choice = ExportCheckChoice::Cancel;
+};
+
+// 工具 → 检查商品: the problems of the selected category for a layout the seller picks, in a
+// window beside the main window; a double-click selects the item in the grid.
+class CheckProblemsWindow final : public QDialog
+{
+    Q_OBJECT
+public:
+    CheckProblemsWindow(QWidget *parent, TDm &dm, const Home &home, qint64 cID, CheckTarget target);
+    // Runs the check again for the target chosen.
+    void Recheck();
+    CheckTable *table() const { return m_table; }
+    QComboBox *targets() const { return m_targets; }
+    void setReport(const CheckReport &report);
+
+signals:
+    // A double-click on a problem: the item to select in the grid.
+    void itemChosen(qint64 bID);
+
+private:
+    TDm &m_dm;
+    const Home &m_home;
+    qint64 m_cID;
+    QComboBox *m_targets = nullptr;
+    QLabel *m_summary = nullptr;
+    CheckTable *m_table = nullptr;
+};
+
+// Runs a check as a job with a progress window (its caption: "正在检查商品..." unless given).
+Outcome<CheckReport> RunItemCheck(QWidget *parent, TDm &dm, const Home &home, const CheckRequest &request,
+                                  const QString &caption = QString());
+
+// The check an export runs first: Export when nothing was found, the layout has no checks, the
+// check could not run (the seller is told) or the seller exports anyway. Fix shows the problems
+// in the main window. A cancelled check is said ("已取消") and cancels the export. The progress
+// window carries the export's caption: the check is its first step.
+// productFile: the Shopify and WooCommerce settings the export writes with.
+ExportCheckChoice CheckBeforeExport(MainWindow &main, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly,
+                                    const QString &progressCaption, const ProductFileSettings &productFile = {});
+
+// Adds 检查商品 to the 工具 menu.
+void InstallItemCheckCommand(MainWindow &main);
+// Lets the search box find "有问题的商品": checked for the layout of the view shown.
+void InstallProblemSearch(MainWindow &main, SearchBar &bar);

@@ -1,0 +1,336 @@
+#include "app/database/database_dialog.h"
+
+#include "base/home.h"
+#include "settings/settings.h"
+#include "app/database/connection_string_editor.h"
+#include "app/database/connection_source.h"
+#include "app/widgets/dialog_widgets.h"
+#include "app/widgets/file_dialogs.h"
+#include "app/widgets/message_boxes.h"
+
+#include "store/data_module.h"
+#include "store/sql_dialect.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFileNamePrefix = QStringLiteral("FILE NAME=");
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+bool namesServer(const ConnectionFields &fields)
+{
+    return SqlDialect::engineOfDriver(fields.driver) != StoreEngine::SQLite;
+}
+
+} // namespace
+
+DatabaseDialog::DatabaseDialog(const AppContext &owner, QWidget *parent)
+    : QDialog(parent)
+    , m_owner(owner)
+{
+    setObjectName(QStringLiteral("SetDbfrm"));
+    setWindowTitle(tr("数据库配置"));
+    setFont(DialogFont(14));
+
+    auto *sources = new QGroupBox(tr("请选择数据库连接源"), this);
+    rbConnFile = new QRadioButton(tr("使用数据链接文件"), sources);
+    rbConnFile->setObjectName(QStringLiteral("rbConnFile"));
+    btnConnFile = new ButtonEdit(QStringLiteral("btnConnFile"), sources);
+    rbConnStr = new QRadioButton(tr("使用连接字符串"), sources);
+    rbConnStr->setObjectName(QStringLiteral("rbConnStr"));
+    btnConnStr = new ButtonEdit(QStringLiteral("btnConnStr"), sources);
+    auto *grid = new QGridLayout(sources);
+    grid->addWidget(rbConnFile, 0, 0);
+    grid->addWidget(btnConnFile, 1, 0);
+    grid->addWidget(rbConnStr, 2, 0);
+    grid->addWidget(btnConnStr, 3, 0);
+    grid->addWidget(createServerForm(sources), 4, 0);
+
+    btnTest = button(this, "btnTest", tr("&T测试连接"));
+    cxButton1 = button(this, "cxButton1", tr("&S保存配置"));
+    cxButton2 = button(this, "cxButton2", tr("&O连接"));
+    cxButton3 = button(this, "cxButton3", tr("&C取消"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnTest);
+    buttons->addStretch(1);
+    for (QPushButton *b : {cxButton1, cxButton2, cxButton3})
+        buttons->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(sources);
+    layout->addLayout(buttons);
+    resize(560, height());
+
+    connect(rbConnFile, &QRadioButton::toggled, this, &DatabaseDialog::applyEnabling);
+    connect(rbConnStr, &QRadioButton::toggled, this, &DatabaseDialog::applyEnabling);
+    connect(btnConnFile, &ButtonEdit::buttonClicked, this, &DatabaseDialog::pickDatabaseFile);
+    connect(btnConnStr, &ButtonEdit::buttonClicked, this, &DatabaseDialog::editConnectionString);
+    connect(btnConnStr, &QLineEdit::textEdited, this, &DatabaseDialog::fillForm);
+    connect(btnTest, &QPushButton::clicked, this, &DatabaseDialog::TestConnection);
+    connect(cxButton1, &QPushButton::clicked, this, &DatabaseDialog::SaveConfig);
+    connect(cxButton2, &QPushButton::clicked, this, &DatabaseDialog::Connect);
+    connect(cxButton3, &QPushButton::clicked, this, &QDialog::reject);
+
+    loadSettings();
+}
+
+QGroupBox *DatabaseDialog::createServerForm(QWidget *parent)
+{
+    grpServer = new QGroupBox(tr("数据库服务器（PostgreSQL）"), parent);
+    grpServer->setObjectName(QStringLiteral("grpServer"));
+    const auto field = [this](const char *name) {
+        auto *edit = new QLineEdit(grpServer);
+        edit->setObjectName(QString::fromLatin1(name));
+        connect(edit, &QLineEdit::textEdited, this, &DatabaseDialog::composeFromForm);
+        return edit;
+    };
+    edtHost = field("edtHost");
+    edtHost->setPlaceholderText(tr("服务器名称或地址，或 Unix 套接字所在的文件夹"));
+    edtPort = field("edtPort");
+    edtPort->setValidator(new QIntValidator(1, 65535, edtPort));
+    edtPort->setPlaceholderText(QStringLiteral("5432"));
+    edtDatabase = field("edtDatabase");
+    edtUser = field("edtUser");
+    edtPassword = field("edtPassword");
+    edtPassword->setEchoMode(QLineEdit::Password);
+    edtPassword->setPlaceholderText(tr("只用于本次运行，不会保存"));
+    cbbSslMode = new QComboBox(grpServer);
+    cbbSslMode->setObjectName(QStringLiteral("cbbSslMode"));
+    cbbSslMode->addItem(tr("（默认）"), QString());
+    for (const char *mode : {"disable", "prefer", "require", "verify-ca", "verify-full"})
+        cbbSslMode->addItem(QString::fromLatin1(mode), QString::fromLatin1(mode));
+    connect(cbbSslMode, &QComboBox::activated, this, &DatabaseDialog::composeFromForm);
+
+    auto *form = new QFormLayout(grpServer);
+    form->addRow(tr("主机(Host):"), edtHost);
+    form->addRow(tr("端口(Port):"), edtPort);
+    form->addRow(tr("数据库(Database):"), edtDatabase);
+    form->addRow(tr("用户(User):"), edtUser);
+    form->addRow(tr("密码(Password):"), edtPassword);
+    form->addRow(tr("加密连接(SslMode):"), cbbSslMode);
+    return grpServer;
+}
+
+void DatabaseDialog::composeFromForm()
+{
+    ConnectionFields fields;
+    fields.driver = QStringLiteral("QPSQL");
+    fields.host = edtHost->text().trimmed();
+    fields.port = edtPort->text().trimmed();
+    fields.database = edtDatabase->text().trimmed();
+    fields.user = edtUser->text().trimmed();
+    fields.sslMode = cbbSslMode->currentData().toString();
+    btnConnStr->setText(ConnectionFieldsText(fields));
+}
+
+void DatabaseDialog::fillForm(const QString &connectionString)
+{
+    ConnectionFields fields = ParseConnectionFields(connectionString);
+    if (!namesServer(fields))
+        fields = ConnectionFields();
+    edtHost->setText(fields.host);
+    edtPort->setText(fields.port);
+    edtDatabase->setText(fields.database);
+    edtUser->setText(fields.user);
+    if (!fields.password.isEmpty())
+        edtPassword->setText(fields.password);
+    int mode = cbbSslMode->findData(fields.sslMode);
+    if (mode < 0) {
+        // A mode this form does not list stays as written; the server judges it.
+        cbbSslMode->addItem(fields.sslMode, fields.sslMode);
+        mode = cbbSslMode->count() - 1;
+    }
+    cbbSslMode->setCurrentIndex(mode);
+}
+
+QString DatabaseDialog::selectedConnection() const
+{
+    const bool fileSource = rbConnFile->isChecked();
+    QString source = fileSource ? btnConnFile->text() : btnConnStr->text();
+    ConnectionFields fields = ParseConnectionFields(source);
+    if (!fileSource && fields.unknownKeys.isEmpty() && namesServer(fields) && !edtPassword->text().isEmpty()) {
+        fields.password = edtPassword->text();
+        source = ConnectionFieldsText(fields);
+    }
+    return ResolveConnectionSource(source, fileSource, m_owner.home.root());
+}
+
+void DatabaseDialog::loadSettings()
+{
+    Settings &settings = m_owner.settings;
+    const bool loaded = settings.LoadSettings(SettingsSection::ConnSet);
+    const SettingsRecord &r = settings.record();
+    btnConnFile->setText(r.ConnFile);
+    btnConnStr->setText(r.ConnString);
+    fillForm(r.ConnString);
+    // The dialog opens on the catalog that is open now, whatever the settings name.
+    const QString current = CurrentConnection(m_owner.catalog);
+    const ConnectionFields fields = ParseConnectionFields(current);
+    const bool onServer = m_owner.catalog.Adc().isOpen() && namesServer(fields);
+    if (onServer) {
+        btnConnStr->setText(WithoutPassword(current));
+        fillForm(current);
+    } else if (m_owner.catalog.Adc().isOpen() && !fields.database.isEmpty()) {
+        btnConnFile->setText(DataLinkFileText(fields.database));
+    }
+    const bool serverChosen = m_owner.catalog.Adc().isOpen() ? onServer : r.ConnSelect != 0;
+    (serverChosen ? rbConnStr : rbConnFile)->setChecked(true);
+    applyEnabling();
+    if (!loaded)
+        MessageBoxes::error(this, windowTitle(), tr("初始化参数失败，请重试，仍有问题请联系软件开发商！"));
+}
+
+void DatabaseDialog::applyEnabling()
+{
+    btnConnFile->setEnabled(rbConnFile->isChecked());
+    btnConnStr->setEnabled(rbConnStr->isChecked());
+    grpServer->setEnabled(rbConnStr->isChecked());
+}
+
+void DatabaseDialog::pickDatabaseFile()
+{
+    QString start = btnConnFile->text().trimmed();
+    if (start.startsWith(kFileNamePrefix, Qt::CaseInsensitive))
+        start = start.mid(kFileNamePrefix.size());
+    if (start.isEmpty())
+        start = m_owner.home.root();
+    // A name that does not exist yet is a new catalog, made there on connecting.
+    const QString chosen = FileDialogs::saveFile(this, tr("选择或新建数据库文件"), start,
+                                                 tr("数据库文件 (*.db *.sqlite *.sqlite3);;All Files (*.*)"));
+    if (!chosen.isEmpty())
+        btnConnFile->setText(DataLinkFileText(chosen));
+}
+
+void DatabaseDialog::editConnectionString()
+{
+    ConnectionStringEditor editor(this, btnConnStr->text());
+    if (MessageBoxes::runModal(editor) == QDialog::Accepted) {
+        btnConnStr->setText(editor.connectionString());
+        fillForm(btnConnStr->text());
+    }
+}
+
+bool DatabaseDialog::storeFields()
+{
+    Settings &settings = m_owner.settings;
+    SettingsRecord &r = settings.record();
+    r.ConnFile = btnConnFile->text();
+    r.ConnString = WithoutPassword(btnConnStr->text());
+    r.ConnSelect = rbConnFile->isChecked() ? 0 : 1;
+    return settings.SaveSettings(SettingsSection::ConnSet);
+}
+
+void DatabaseDialog::SaveConfig()
+{
+    // A source that cannot be used now may still be saved (a server that is down for the moment),
+    // but only when the user says so.
+    const SourceCheck check = CheckSource(selectedConnection());
+    if (check.outcome == SourceCheck::Failed || check.outcome == SourceCheck::MissingFile) {
+        const QString reason = check.outcome == SourceCheck::Failed
+            ? check.message
+            : tr("数据库文件不存在：") + QDir::toNativeSeparators(check.path);
+        if (!MessageBoxes::ask(this, windowTitle(),
+                               tr("连接测试失败，原因: ") + reason + QStringLiteral("\r\n\r\n") + tr("仍然保存这个配置吗？"),
+                               QMessageBox::Warning))
+            return;
+    }
+    if (storeFields())
+        MessageBoxes::inform(this, windowTitle(), tr("保存配置成功！"));
+    else
+        MessageBoxes::error(this, windowTitle(), tr("将参数写入配置文件失败，请重试，仍有问题请联系软件开发商！"));
+}
+
+void DatabaseDialog::TestConnection()
+{
+    const SourceCheck check = CheckSource(selectedConnection());
+    switch (check.outcome) {
+    case SourceCheck::Ready:
+        MessageBoxes::inform(this, windowTitle(), tr("连接测试成功！"));
+        break;
+    case SourceCheck::EmptyDatabase:
+        MessageBoxes::inform(this, windowTitle(),
+                             tr("连接测试成功，但该数据库中还没有岚石通的数据表格；连接时可以创建。"));
+        break;
+    case SourceCheck::MissingFile:
+        MessageBoxes::show(this, QMessageBox::Warning, windowTitle(),
+                           tr("数据库文件不存在：") + QDir::toNativeSeparators(check.path) + QStringLiteral("\r\n")
+                               + tr("连接时可以在该位置新建一个空的岚石通数据库。"));
+        break;
+    case SourceCheck::Failed:
+        MessageBoxes::error(this, windowTitle(), tr("连接测试失败，原因: ") + check.message);
+        break;
+    }
+}
+
+bool DatabaseDialog::makeReady(const QString &connection)
+{
+    const SourceCheck check = CheckSource(connection);
+    QString error;
+    switch (check.outcome) {
+    case SourceCheck::Ready:
+        return true;
+    case SourceCheck::MissingFile:
+        if (!MessageBoxes::ask(this, windowTitle(),
+                               tr("数据库文件不存在：") + QDir::toNativeSeparators(check.path) + QStringLiteral("\r\n")
+                                   + tr("是否在该位置新建一个空的岚石通数据库？")))
+            return false;
+        if (CreateCatalogFile(check.path, error))
+            return true;
+        break;
+    case SourceCheck::EmptyDatabase:
+        if (!MessageBoxes::ask(this, windowTitle(),
+                               tr("该数据库中还没有岚石通的数据表格。") + QStringLiteral("\r\n")
+                                   + tr("是否现在在该数据库中创建这些数据表格？")))
+            return false;
+        if (CreateCatalogTables(connection, error))
+            return true;
+        break;
+    case SourceCheck::Failed:
+        error = check.message;
+        break;
+    }
+    showConnectFailure(error);
+    return false;
+}
+
+void DatabaseDialog::showConnectFailure(const QString &reason)
+{
+    MessageBoxes::error(this, windowTitle(),
+                        tr("数据库连接失败，原因: ") + reason + QStringLiteral("\r\n") + tr("请重新配置！"));
+}
+
+void DatabaseDialog::Connect()
+{
+    // Nothing is asked before the new source is known to work: a failed try leaves the window as it was.
+    const QString connection = selectedConnection();
+    if (!makeReady(connection))
+        return;
+    QString error;
+    if (!SwitchDatabase(m_owner.catalog, connection, error)) {
+        showConnectFailure(error);
+        return;
+    }
+    emit catalogSwitched();
+    if (!storeFields())
+        MessageBoxes::error(this, windowTitle(), tr("将参数写入配置文件失败，请重试，仍有问题请联系软件开发商！"));
+    MessageBoxes::inform(this, windowTitle(),
+                         m_mode == 1 ? tr("数据库连接成功，界面数据将重新打开！")
+                                     : tr("数据库连接成功，欢迎使用！"));
+    accept();
+}

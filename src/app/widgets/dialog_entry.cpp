@@ -1,0 +1,44 @@
+#include "app/widgets/dialog_entry.h"
+
+#include "app/export/export_dialog.h"
+#include "app/import/import_dialog.h"
+#include "app/database/database_dialog.h"
+#include "app/main_window/main_window.h"
+#include "app/widgets/message_boxes.h"
+
+#include "store/item_tables.h"
+
+#include <QCoreApplication>
+
+QString ImportDialogCaption(int formatCode)
+{
+    return formatCode == FormatPaipai ? QCoreApplication::translate("ImportDialog", "导入数据选项—>请选择拍拍助理CSV文件(目录)导入")
+                                      : QCoreApplication::translate("ImportDialog", "导入数据选项—>请选择淘宝助理CSV文件(目录)导入");
+}
+
+void RunImportDialog(MainWindow &owner, int formatCode, const QString &caption)
+{
+    ImportDialog dialog(owner.context(), formatCode, caption, &owner);
+    QObject::connect(&dialog, &ImportDialog::imported, &owner, &MainWindow::ShowImported);
+    if (dialog.loaded().isFailed())
+        MessageBoxes::error(&owner, MainWindow::Caption(), dialog.loaded().error());
+    else
+        MessageBoxes::runModal(dialog);
+}
+
+void RunExportDialog(MainWindow &owner)
+{
+    ExportDialog dialog(owner);
+    if (dialog.loaded().isFailed())
+        MessageBoxes::error(&owner, MainWindow::Caption(), dialog.loaded().error());
+    else
+        MessageBoxes::runModal(dialog);
+}
+
+bool RunDatabaseDialog(MainWindow &owner)
+{
+    DatabaseDialog dialog(owner.context(), &owner);
+    QObject::connect(&dialog, &DatabaseDialog::catalogSwitched, &owner, &MainWindow::ShowSwitchedCatalog);
+    dialog.setMode(1);
+    return MessageBoxes::runModal(dialog) == QDialog::Accepted;
+}
