@@ -761,6 +761,22 @@
         <source>请先选择一个分类。</source>
         <translation>Please select a category first.</translation>
     </message>
+    <message>
+        <source>作为批量编辑执行：先预览，可以撤销</source>
+        <translation>Runs as a batch edit: previewed first, can be undone</translation>
+    </message>
+    <message>
+        <source>没有需要修改的商品。</source>
+        <translation>No item needs this change.</translation>
+    </message>
+    <message>
+        <source>撤销“%1”</source>
+        <translation>Undo “%1”</translation>
+    </message>
+    <message>
+        <source>撤销批量编辑 #%1？</source>
+        <translation>Undo batch edit #%1?</translation>
+    </message>
 </context>
 <context>
     <name>Checks</name>
@@ -1762,6 +1778,13 @@
     <message>
         <source>保存参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！</source>
         <translation>Could not save the settings. Please restart Rowshift. If the problem remains, contact us for help.</translation>
+    </message>
+</context>
+<context>
+    <name>EditPreviewDialog</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
