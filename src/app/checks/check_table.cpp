@@ -287,7 +287,10 @@ void CheckProblemsWindow::Fix(const QString &rule)
 
 void CheckProblemsWindow::UndoFix()
 {
-    if (m_lastFix <= 0 || !MessageBoxes::ask(this, windowTitle(), tr("撤销批量编辑 #%1？").arg(m_lastFix) + QStringLiteral("\r\n") + m_undoFix->toolTip()))
+    if (m_lastFix <= 0)
+        return;
+    const QString question = tr("撤销批量编辑 #%1？").arg(m_lastFix) + QStringLiteral("\r\n") + m_undoFix->toolTip();
+    if (!MessageBoxes::ask(this, windowTitle(), question))
         return;
     const EditReport undone = UndoBatchEditInWindow(this, m_dm, m_home, m_lastFix);
     if (undone.status != EditReport::Done) {
