@@ -259,6 +259,26 @@
             <numerusform>%n items were deleted after the edit and were not restored</numerusform>
         </translation>
     </message>
+    <message>
+        <source> 删除违禁词</source>
+        <translation> remove forbidden words</translation>
+    </message>
+    <message>
+        <source> =最低 SKU 价格</source>
+        <translation> =lowest SKU price</translation>
+    </message>
+    <message>
+        <source> =SKU 数量之和</source>
+        <translation> =sum of SKU quantities</translation>
+    </message>
+    <message>
+        <source>规则“%1”没有要删除的词：违禁词列表为空</source>
+        <translation>Rule “%1” has no words to remove: the forbidden-word list is empty</translation>
+    </message>
+    <message>
+        <source>规则“%1”只能用于价格或数量</source>
+        <translation>Rule “%1” applies to prices or quantities only</translation>
+    </message>
 </context>
 <context>
     <name>BatchEditDialog</name>
@@ -741,6 +761,22 @@
         <source>请先选择一个分类。</source>
         <translation>Please select a category first.</translation>
     </message>
+    <message>
+        <source>作为批量编辑执行：先预览，可以撤销</source>
+        <translation>Runs as a batch edit: previewed first, can be undone</translation>
+    </message>
+    <message>
+        <source>没有需要修改的商品。</source>
+        <translation>No item needs this change.</translation>
+    </message>
+    <message>
+        <source>撤销“%1”</source>
+        <translation>Undo “%1”</translation>
+    </message>
+    <message>
+        <source>撤销批量编辑 #%1？</source>
+        <translation>Undo batch edit #%1?</translation>
+    </message>
 </context>
 <context>
     <name>Checks</name>
@@ -949,6 +985,22 @@
         <source>图片超过 %1 × %1 像素或 2000 万像素：%2</source>
         <translation>pictures over %1 × %1 pixels or 20 megapixels: %2</translation>
     </message>
+    <message>
+        <source>标题截断至 %1 字节</source>
+        <translation>Cut titles to %1 bytes</translation>
+    </message>
+    <message>
+        <source>删除违禁词</source>
+        <translation>Remove forbidden words</translation>
+    </message>
+    <message>
+        <source>价格改为最低 SKU 价格</source>
+        <translation>Price to the lowest SKU price</translation>
+    </message>
+    <message>
+        <source>数量改为 SKU 数量之和</source>
+        <translation>Quantity to the sum of SKU quantities</translation>
+    </message>
 </context>
 <context>
     <name>Cli</name>
@@ -1107,32 +1159,6 @@
     <message>
         <source>目录中没有要导入的CSV文件（只进入名称以“%1”结尾的子目录；--suffix &apos;&apos; 进入所有子目录）：%2</source>
         <translation>The folder holds no CSV file to import (only sub-folders whose names end in “%1” are entered; --suffix &apos;&apos; enters every sub-folder): %2</translation>
-    </message>
-    <message>
-        <source>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
-  数值：--price EXPR  --quantity EXPR（=V、+V、-V、*F）  --round STEP  --ending .9  --range MIN:MAX
-  标题：--title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
-  描述：--desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
-        --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
-        --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
-  编码：--code-prefix P  --code-suffix S  --code-replace OLD NEW
-  图片：--picture-replace OLD NEW
-  规格：--value-price [属性:]值 EXPR  --value-quantity [属性:]值 EXPR
-        --rename-value [属性:]值 新名称  --remove-value [属性:]值
-        --sku-codes PATTERN（{code} 商品的商家编码，{n} 规格序号，{values} 规格的值名称）
-  替换方式：--ignore-case  --ignore-width（作用于所有非正则的替换）</source>
-        <translation>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
-  Numbers:     --price EXPR  --quantity EXPR (=V, +V, -V, *F)  --round STEP  --ending .9  --range MIN:MAX
-  Title:       --title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
-  Description: --desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
-               --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
-               --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
-  Code:        --code-prefix P  --code-suffix S  --code-replace OLD NEW
-  Picture:     --picture-replace OLD NEW
-  Variants:    --value-price [PROPERTY:]VALUE EXPR  --value-quantity [PROPERTY:]VALUE EXPR
-               --rename-value [PROPERTY:]VALUE NAME  --remove-value [PROPERTY:]VALUE
-               --sku-codes PATTERN ({code} the item&apos;s outer id, {n} the SKU&apos;s number, {values} its value names)
-  Matching:    --ignore-case  --ignore-width (apply to all non-regex replacements)</translation>
     </message>
     <message>
         <source>属性</source>
@@ -1336,6 +1362,40 @@
   --fit-pictures of export, export-tree, convert:
                              fit the exported pictures to the target marketplace (to JPEG, smaller dimensions or file size); the picture store keeps the originals
 </translation>
+    </message>
+    <message>
+        <source>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
+  数值：--price EXPR  --quantity EXPR（=V、+V、-V、*F）  --round STEP  --ending .9  --range MIN:MAX
+  标题：--title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
+  检查问题的修正：--fit-title（标题截断至 60 字节）  --remove-forbidden-words（标题和描述删除违禁词列表中的词）
+        --price-from-skus（价格改为最低 SKU 价格）  --quantity-from-skus（数量改为 SKU 数量之和）
+  描述：--desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
+        --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
+        --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
+  编码：--code-prefix P  --code-suffix S  --code-replace OLD NEW
+  图片：--picture-replace OLD NEW
+  规格：--value-price [属性:]值 EXPR  --value-quantity [属性:]值 EXPR
+        --rename-value [属性:]值 新名称  --remove-value [属性:]值
+        --sku-codes PATTERN（{code} 商品的商家编码，{n} 规格序号，{values} 规格的值名称）
+  替换方式：--ignore-case  --ignore-width（作用于所有非正则的替换）</source>
+        <translation>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
+  Numbers:     --price EXPR  --quantity EXPR (=V, +V, -V, *F)  --round STEP  --ending .9  --range MIN:MAX
+  Title:       --title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
+  Check fixes: --fit-title (cut titles to 60 bytes)  --remove-forbidden-words (the forbidden-word list out of titles and descriptions)
+               --price-from-skus (price to the lowest SKU price)  --quantity-from-skus (quantity to the sum of SKU quantities)
+  Description: --desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
+               --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
+               --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
+  Code:        --code-prefix P  --code-suffix S  --code-replace OLD NEW
+  Picture:     --picture-replace OLD NEW
+  Variants:    --value-price [PROPERTY:]VALUE EXPR  --value-quantity [PROPERTY:]VALUE EXPR
+               --rename-value [PROPERTY:]VALUE NAME  --remove-value [PROPERTY:]VALUE
+               --sku-codes PATTERN ({code} the item&apos;s outer id, {n} the SKU&apos;s number, {values} its value names)
+  Matching:    --ignore-case  --ignore-width (apply to all non-regex replacements)</translation>
+    </message>
+    <message>
+        <source>违禁词列表为空：%1</source>
+        <translation>The forbidden-word list is empty: %1</translation>
     </message>
 </context>
 <context>
@@ -1718,6 +1778,13 @@
     <message>
         <source>保存参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！</source>
         <translation>Could not save the settings. Please restart Rowshift. If the problem remains, contact us for help.</translation>
+    </message>
+</context>
+<context>
+    <name>EditPreviewDialog</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

@@ -6,12 +6,14 @@
 
 #include "base/ansi_text.h"
 #include "base/home.h"
+#include "checks/check_fixes.h"
 #include "edit/batch_edit.h"
 #include "edit/replacement_list.h"
 #include "edit/rule_text.h"
 #include "store/category_store.h"
 #include "store/data_module.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <QCoreApplication>
@@ -25,6 +27,8 @@ const char *const kEditSynopsisSource = QT_TRANSLATE_NOOP("Cli",
     "edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]\n"
     "  数值：--price EXPR  --quantity EXPR（=V、+V、-V、*F）  --round STEP  --ending .9  --range MIN:MAX\n"
     "  标题：--title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES\n"
+    "  检查问题的修正：--fit-title（标题截断至 60 字节）  --remove-forbidden-words（标题和描述删除违禁词列表中的词）\n"
+    "        --price-from-skus（价格改为最低 SKU 价格）  --quantity-from-skus（数量改为 SKU 数量之和）\n"
     "  描述：--desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE\n"
     "        --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE\n"
     "        --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts\n"
@@ -67,7 +71,7 @@ EditOperation replaceOperation(EditField field, const QString &from, const QStri
 }
 
 // Reads the operations in the order given. False with the problem for a usage error.
-bool parseEdit(const QStringList &args, ParsedEdit &parsed, QString &categories, QString &problem)
+bool parseEdit(const QStringList &args, const Home &home, ParsedEdit &parsed, QString &categories, QString &problem)
 {
     using Handler = std::function<bool(const QStringList &)>;
     auto add = [&](const EditOperation &op) {
@@ -80,6 +84,21 @@ bool parseEdit(const QStringList &args, ParsedEdit &parsed, QString &categories,
             return true;
         problem = path + QStringLiteral(": ") + error;
         return false;
+    };
+    // The fixes of the checks' problems, as the check window's buttons run them.
+    auto fix = [&](const char *rule) {
+        CheckLists lists;
+        if (QLatin1String(rule) == QLatin1String("forbidden-word") && !CheckLists::load(home.settingsDir(), lists, problem))
+            return false;
+        const QList<EditOperation> operations = FixOperations(QString::fromLatin1(rule), CheckTarget::Taobao5, lists);
+        if (operations.isEmpty()) {
+            problem = QCoreApplication::translate("Cli", "违禁词列表为空：%1")
+                          .arg(QDir::toNativeSeparators(home.settingsDir() + QLatin1Char('/') + CheckLists::ForbiddenWordFile));
+            return false;
+        }
+        for (const EditOperation &op : operations)
+            add(op);
+        return true;
     };
     const std::map<QString, std::pair<int, Handler>> options = {
         {QStringLiteral("--with-sub"), {0, [&](const QStringList &) { return parsed.edit.scope.withSubcategories = true; }}},
@@ -122,6 +141,10 @@ bool parseEdit(const QStringList &args, ParsedEdit &parsed, QString &categories,
              op.maxBytes = v[0].toInt(&ok);
              return ok && op.maxBytes > 0 && add(op);
          }}},
+        {QStringLiteral("--fit-title"), {0, [&](const QStringList &) { return fix("title-too-long"); }}},
+        {QStringLiteral("--remove-forbidden-words"), {0, [&](const QStringList &) { return fix("forbidden-word"); }}},
+        {QStringLiteral("--price-from-skus"), {0, [&](const QStringList &) { return fix("price-not-lowest-sku"); }}},
+        {QStringLiteral("--quantity-from-skus"), {0, [&](const QStringList &) { return fix("quantity-not-sku-sum"); }}},
         {QStringLiteral("--desc-replace"), {2, [&](const QStringList &v) { return add(replaceOperation(EditField::Description, v[0], v[1], false)); }}},
         {QStringLiteral("--desc-regex"), {2, [&](const QStringList &v) { return add(replaceOperation(EditField::Description, v[0], v[1], true)); }}},
         {QStringLiteral("--desc-replace-list"), {1, [&](const QStringList &v) {
@@ -252,7 +275,7 @@ int runEdit(const CliContext &context, const QStringList &args)
     ParsedEdit parsed;
     QString categories;
     QString problem;
-    if (!parseEdit(args, parsed, categories, problem))
+    if (!parseEdit(args, context.home, parsed, categories, problem))
         return usage(context, problem, editSynopsis());
     TDm dm;
     if (!openStore(context, context.home, dm))

@@ -262,9 +262,16 @@ void EditRun::writeVariants(int table, EditRow &row, const ItemVariants &variant
         default: row.values[i] = QString::number(amount, 'f', price ? 2 : 0); break;
         }
     };
-    if (edit.priceChanged)
+    // A rule that only asks the item to follow its SKUs leaves a value that already does as it is
+    // written ("10" stays, not "10.00").
+    const auto differs = [&](int i, double amount, bool price) {
+        bool readable = false;
+        const double current = row.values[i].toString().trimmed().toDouble(&readable);
+        return row.values[i].isNull() || !readable || std::abs(current - amount) >= (price ? 0.005 : 0.5);
+    };
+    if (edit.priceChanged || (edit.followPrice && differs(kPrice, edit.price, true)))
         follow(kPrice, edit.price, true);
-    if (edit.quantityChanged)
+    if (edit.quantityChanged || (edit.followQuantity && differs(kQuantity, double(edit.quantity), false)))
         follow(kQuantity, double(edit.quantity), false);
 }
 
@@ -283,6 +290,8 @@ void EditRun::editRow(int table, EditRow &row, QVector<bool> &changed, const QSt
     for (int k = 0; k < m_edit.operations.size(); ++k) {
         const EditOperation &op = m_edit.operations[k];
         QVector<int> targets;
+        if (op.kind == EditOperation::FromSkus)
+            continue; // the item follows its SKUs below
         if ((variants.edit.hasSkus || !op.valueName.isEmpty())
             && (op.field == EditField::Price || op.field == EditField::Quantity))
             continue; // their SKUs took the rule, or it names a value the item lacks
@@ -348,6 +357,15 @@ void EditRun::editRow(int table, EditRow &row, QVector<bool> &changed, const QSt
         }
     }
     writeVariants(table, row, variants);
+    for (int k = 0; k < m_edit.operations.size(); ++k) {
+        const EditOperation &op = m_edit.operations[k];
+        const int i = columnOf(op.field);
+        if (op.kind != EditOperation::FromSkus || valueText(row.values[i]) == valueText(original[i]))
+            continue;
+        changed[k] = true;
+        if (table == 0)
+            sample(row.bID, item, k, valueText(original[i]), valueText(row.values[i]));
+    }
     if (table == 0 && valueText(row.values[kPrice]) != valueText(original[kPrice]))
         for (int k = 0; k < m_edit.operations.size(); ++k)
             if (variants.edit.changedByOperation.value(k) && m_edit.operations[k].field == EditField::Price) {

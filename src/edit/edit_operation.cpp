@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -133,7 +134,44 @@ QString removeMatches(QString text, const QString &pattern)
                                              | QRegularExpression::DotMatchesEverythingOption));
 }
 
+QString removeWordsOnce(const QString &text, const QStringList &longestFirst)
+{
+    QString result = text;
+    for (const QString &word : longestFirst)
+        if (!word.isEmpty())
+            result.remove(word, Qt::CaseInsensitive);
+    return result;
+}
+
 } // namespace
+
+QString RemoveWordsFrom(const QString &text, const QStringList &words, bool outsideTags)
+{
+    QStringList longestFirst = words;
+    std::stable_sort(longestFirst.begin(), longestFirst.end(),
+                     [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    const auto clean = [&](const QString &piece) {
+        QString current = piece;
+        // Each round shortens the text, so the rounds end.
+        for (QString next = removeWordsOnce(current, longestFirst); next != current;
+             next = removeWordsOnce(current, longestFirst))
+            current = next;
+        return current;
+    };
+    if (!outsideTags)
+        return clean(text);
+    static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
+    QString result;
+    qsizetype done = 0;
+    for (auto it = tag.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        result += clean(text.mid(done, match.capturedStart() - done));
+        result += match.capturedView();
+        done = match.capturedEnd();
+    }
+    result += clean(text.mid(done));
+    return result;
+}
 
 QString EditOperation::label() const
 {
@@ -161,6 +199,10 @@ QString EditOperation::label() const
     case RemoveLinks: return name + QCoreApplication::translate("BatchEdit", " 删除链接");
     case RemoveImages: return name + QCoreApplication::translate("BatchEdit", " 删除图片 “%1”").arg(text);
     case RemoveActiveContent: return name + QCoreApplication::translate("BatchEdit", " 删除脚本、样式和框架");
+    case RemoveWords: return name + QCoreApplication::translate("BatchEdit", " 删除违禁词");
+    case FromSkus:
+        return field == EditField::Price ? name + QCoreApplication::translate("BatchEdit", " =最低 SKU 价格")
+                                         : name + QCoreApplication::translate("BatchEdit", " =SKU 数量之和");
     }
     return name;
 }
@@ -201,6 +243,20 @@ bool ValidateOperation(const EditOperation &operation, QString &error)
     if (operation.kind == EditOperation::SkuCodes
         && (operation.text.contains(QLatin1Char(';')) || operation.text.contains(QLatin1Char(':')))) {
         error = QCoreApplication::translate("BatchEdit", "规则“%1”的编码不能含有“;”或“:”").arg(operation.label());
+        return false;
+    }
+    if (operation.kind == EditOperation::RemoveWords) {
+        bool any = false;
+        for (const QString &word : operation.words)
+            any = any || !word.isEmpty();
+        if (!any) {
+            error = QCoreApplication::translate("BatchEdit", "规则“%1”没有要删除的词：违禁词列表为空").arg(operation.label());
+            return false;
+        }
+    }
+    if (operation.kind == EditOperation::FromSkus && operation.field != EditField::Price
+        && operation.field != EditField::Quantity) {
+        error = QCoreApplication::translate("BatchEdit", "规则“%1”只能用于价格或数量").arg(operation.label());
         return false;
     }
     if (operation.step < 0) {
@@ -267,6 +323,8 @@ QString ApplyTextOperation(const EditOperation &op, const QString &value, bool *
         return removeMatches(value, QStringLiteral("<a\\b[^>]*>|</a\\s*>"));
     case EditOperation::RemoveImages:
         return removeImages(value, op.text);
+    case EditOperation::RemoveWords:
+        return RemoveWordsFrom(value, op.words, op.field == EditField::Description);
     case EditOperation::RemoveActiveContent:
         return removeMatches(value, QStringLiteral("<(script|style|iframe|frameset|noscript)\\b[^>]*>.*?</\\1\\s*>"
                                                    "|<(script|style|i?frame|frameset)\\b[^>]*>"));

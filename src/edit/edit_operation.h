@@ -31,6 +31,9 @@ struct EditOperation
         DeleteBetween, Prepend, Append, RemoveLinks, RemoveImages, RemoveActiveContent,
         // variants (SKUs): a value's alias, a value taken out, the SKUs' outer ids from a pattern
         RenameValue, RemoveValue, SkuCodes,
+        // fixes of what the checks before an export find: words of a list taken out of a title or a
+        // description; the item's price set to its lowest SKU price, its quantity to the SKUs' sum
+        RemoveWords, FromSkus,
     };
 
     EditField field = EditField::Price;
@@ -53,6 +56,7 @@ struct EditOperation
     QString start, end;      // DeleteBetween
     bool everyOccurrence = false;
     bool markersIncluded = true;
+    QStringList words;       // RemoveWords: case is ignored; in a description, tags keep theirs
 
     // Variants: the value a rule names, by the value's name (alias, custom name or vid) and its
     // property's name or id (any property when empty). A price or quantity rule with a value
@@ -77,6 +81,11 @@ double ApplyNumberOperation(const EditOperation &operation, double value);
 
 // Whether the rule applies to a current value (its range).
 bool NumberInRange(const EditOperation &operation, double value);
+
+// Takes every occurrence of the words out of text, longest words first, until none is left
+// (taking one out may join the ends of another). Case is ignored. outsideTags: HTML tags and
+// their attributes (addresses, class names) stay as they are.
+QString RemoveWordsFrom(const QString &text, const QStringList &words, bool outsideTags);
 
 // Replaces every match of `find` in `source` under `mode` (Regex excluded).
 QString ReplaceMatching(const QString &source, const QString &find, const QString &replacement, MatchMode mode);

@@ -55,7 +55,7 @@ public:
         m_result.changed = m_product.changed();
         m_result.price = m_product.lowestPrice();
         m_result.quantity = m_product.totalQuantity();
-        if (m_result.quantityChanged && m_result.quantity > kMaxQuantity)
+        if ((m_result.quantityChanged || m_result.followQuantity) && m_result.quantity > kMaxQuantity)
             m_result.refused = true;
         return m_result;
     }
@@ -106,6 +106,12 @@ private:
     void numbers(int k, const EditOperation &op)
     {
         const bool price = op.field == EditField::Price;
+        if (op.kind == EditOperation::FromSkus) {
+            // The SKUs stay; the item's own column follows them (the batch edit tells a change).
+            if (m_product.hasSkus())
+                (price ? m_result.followPrice : m_result.followQuantity) = true;
+            return;
+        }
         QVector<ValueRef> only;
         if (!op.valueName.isEmpty()) {
             only = m_product.findValues(op.property, op.valueName);

@@ -22,6 +22,8 @@ struct VariantEdit
     bool changed = false;       // a variant column changed
     bool priceChanged = false;  // an SKU price changed or SKUs went: the item price follows
     bool quantityChanged = false;
+    bool followPrice = false;   // a rule asks the item price to follow its SKUs as they are
+    bool followQuantity = false;
     bool refused = false;       // a price or quantity would leave its column's range
     double price = 0;           // the lowest SKU price
     qint64 quantity = 0;        // the SKUs' quantities summed

@@ -11,3 +11,6 @@ rowshift_test(tst_batch_edit_dialog SOURCES dialogs/tst_batch_edit_dialog.cpp ${
               LIBS rowshift_app Qt6::Widgets Qt6::Sql LABELS gui)
 rowshift_test(tst_check_table SOURCES dialogs/tst_check_table.cpp ${DIALOG_FIXTURE}
               LIBS rowshift_app Qt6::Widgets Qt6::Sql LABELS gui)
+rowshift_test(tst_check_fix_buttons SOURCES dialogs/tst_check_fix_buttons.cpp ${DIALOG_FIXTURE}
+              LIBS rowshift_app Qt6::Widgets Qt6::Sql LABELS gui)
+rowshift_both_engines(tst_check_fix_buttons)

@@ -46,7 +46,42 @@ private slots:
     void pictureListNames();
     void replacementLists_data();
     void replacementLists();
+    void removeWords_data();
+    void removeWords();
 };
+
+void TestEditRules::removeWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<bool>("outsideTags");
+    QTest::addColumn<QString>("expected");
+    const QString most = QString::fromUtf8("最");
+    QTest::newRow("longest word first") << QString::fromUtf8("最新款最好") << QStringList{most, QString::fromUtf8("最新")}
+                                        << false << QString::fromUtf8("款好");
+    QTest::newRow("case ignored") << QStringLiteral("Top1 tee") << QStringList{QStringLiteral("TOP1")} << false
+                                  << QStringLiteral(" tee");
+    QTest::newRow("a word the removal makes") << QString::fromUtf8("第最一款") << QStringList{most, QString::fromUtf8("第一")}
+                                              << false << QString::fromUtf8("款");
+    QTest::newRow("tags keep their words")
+        << QStringLiteral("<a href=\"top1.jpg\">TOP1 tee</a>") << QStringList{QStringLiteral("TOP1")} << true
+        << QStringLiteral("<a href=\"top1.jpg\"> tee</a>");
+    QTest::newRow("no word") << QStringLiteral("tee") << QStringList{most} << true << QStringLiteral("tee");
+}
+
+void TestEditRules::removeWords()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, words);
+    QFETCH(bool, outsideTags);
+    QFETCH(QString, expected);
+    QCOMPARE(RemoveWordsFrom(text, words, outsideTags), expected);
+    EditOperation op;
+    op.field = outsideTags ? EditField::Description : EditField::Title;
+    op.kind = EditOperation::RemoveWords;
+    op.words = words;
+    QCOMPARE(ApplyTextOperation(op, text), expected);
+}
 
 void TestEditRules::numbers_data()
 {

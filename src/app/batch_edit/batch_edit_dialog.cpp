@@ -5,6 +5,7 @@
 #include "base/home.h"
 #include "settings/settings.h"
 #include "store/data_module.h"
+#include "app/batch_edit/edit_jobs.h"
 #include "app/batch_edit/variant_rules_box.h"
 #include "app/jobs/job_window.h"
 #include "app/category/category_tree.h"
@@ -121,12 +122,7 @@ BatchEditDialog::BatchEditDialog(const AppContext &main, qint64 cID, const QStri
     variantRules = new VariantRulesBox;
     pgcEdit->addTab(variantRules, tr("规格"));
 
-    tblPreview = named(new QTableWidget(0, 4), "tblPreview");
-    tblPreview->setHorizontalHeaderLabels({tr("商品"), tr("操作"), tr("修改前"), tr("修改后")});
-    tblPreview->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    tblPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tblPreview->setMinimumHeight(tblPreview->horizontalHeader()->sizeHint().height()
-                                 + 6 * tblPreview->verticalHeader()->defaultSectionSize() + 2 * tblPreview->frameWidth());
+    tblPreview = NewEditChangesTable();
     lblSummary = named(new QLabel, "lblSummary");
     lblSummary->setWordWrap(true);
 
@@ -355,27 +351,7 @@ void BatchEditDialog::showChoices(const EditChoices &c)
 
 void BatchEditDialog::showReport(const EditReport &report, bool dryRun)
 {
-    tblPreview->setRowCount(report.samples.size());
-    for (int i = 0; i < report.samples.size(); ++i) {
-        const EditChange &change = report.samples[i];
-        const QStringList cells{change.item, change.operation, change.before, change.after};
-        for (int column = 0; column < cells.size(); ++column)
-            tblPreview->setItem(i, column, new QTableWidgetItem(cells[column]));
-    }
-    const QList<EditOperation> &operations = m_operations;
-    QStringList lines;
-    for (int k = 0; k < operations.size() && k < report.changedByOperation.size(); ++k)
-        lines << tr("%1：%n 个商品", nullptr, int(report.changedByOperation[k])).arg(operations[k].label());
-    const int items = int(report.items);
-    lines << (dryRun ? tr("共 %n 个商品，将修改 %1 个", nullptr, items) : tr("共 %n 个商品，已修改 %1 个", nullptr, items))
-                 .arg(report.changedItems);
-    for (const QString &warning : report.warnings)
-        lines << tr("注意：") + warning;
-    if (!report.cutTitles.isEmpty())
-        lines << tr("被截断的标题：") + report.cutTitles.mid(0, 10).join(QStringLiteral("、"));
-    for (const QString &problem : report.problems.mid(0, 10))
-        lines << problem;
-    lblSummary->setText(lines.join(QLatin1Char('\n')));
+    ShowEditReport(*tblPreview, *lblSummary, report, m_operations, dryRun);
 }
 
 void BatchEditDialog::run(bool dryRun)
@@ -395,24 +371,7 @@ void BatchEditDialog::run(bool dryRun)
         MessageBoxes::inform(this, windowTitle(), tr("请先设置至少一项编辑操作。"));
         return;
     }
-    EditReport report;
-    {
-        ProgressDialog progress(this, dryRun ? tr("正在预览批量编辑...") : tr("正在批量编辑..."));
-        const Home &home = m_main.home;
-        edit.session = EditSessionFromSettings(home.settingsDir());
-        const Outcome<> outcome = RunJobInWindow(
-            progress, m_main.catalog,
-            [&](JobContext &job) {
-                edit.session.waiting = [&job](const QString &text) { job.records.setLabel(text); };
-                report = RunBatchEdit(job.dm, home, edit, dryRun, &job.records);
-                return Outcome<>::done();
-            },
-            {nullptr, &progress, nullptr});
-        if (outcome.isFailed()) {
-            report.status = EditReport::Failed;
-            report.error = outcome.error();
-        }
-    }
+    const EditReport report = RunBatchEditInWindow(this, m_main.catalog, m_main.home, edit, dryRun);
     if (report.status == EditReport::Cancelled) {
         MessageBoxes::inform(this, windowTitle(), tr("批量编辑已取消，没有任何改动。"));
         return;
@@ -442,24 +401,7 @@ void BatchEditDialog::UndoLast()
     const QString summary = tblHistory->item(row, 4)->text();
     if (!MessageBoxes::ask(this, windowTitle(), tr("撤销批量编辑 #%1？").arg(editId) + QStringLiteral("\r\n") + summary))
         return;
-    EditReport report;
-    {
-        ProgressDialog progress(this, tr("正在撤销批量编辑..."));
-        const Home &home = m_main.home;
-        EditSession session = EditSessionFromSettings(home.settingsDir());
-        const Outcome<> outcome = RunJobInWindow(
-            progress, m_main.catalog,
-            [&](JobContext &job) {
-                session.waiting = [&job](const QString &text) { job.records.setLabel(text); };
-                report = UndoBatchEdit(job.dm, home, editId, &job.records, session);
-                return Outcome<>::done();
-            },
-            {nullptr, &progress, nullptr});
-        if (outcome.isFailed()) {
-            report.status = EditReport::Failed;
-            report.error = outcome.error();
-        }
-    }
+    const EditReport report = UndoBatchEditInWindow(this, m_main.catalog, m_main.home, editId);
     updateUndo();
     if (report.status != EditReport::Done) {
         MessageBoxes::error(this, windowTitle(), report.error);

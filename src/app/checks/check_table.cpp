@@ -7,8 +7,10 @@
 #include "app/grid/item_grid_model.h"
 #include "app/main_window/main_window.h"
 #include "app/widgets/message_boxes.h"
+#include "app/batch_edit/edit_jobs.h"
 #include "app/jobs/job_window.h"
 
+#include "checks/check_fixes.h"
 #include "store/category_store.h"
 #include "store/server_media_store.h"
 
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 CheckProblemModel::CheckProblemModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -193,23 +196,116 @@ CheckProblemsWindow::CheckProblemsWindow(QWidget *parent, TDm &dm, const Home &h
     layout->addLayout(top);
     layout->addWidget(m_summary);
     layout->addWidget(m_table, 1);
+    auto *fixes = new QHBoxLayout;
+    for (const QString &rule : FixableRules(CheckTarget::Taobao5)) {
+        auto *button = new QPushButton(FixCaption(rule), this);
+        button->setObjectName(QStringLiteral("btnFix-") + rule);
+        button->setProperty("rule", rule);
+        button->setToolTip(tr("作为批量编辑执行：先预览，可以撤销"));
+        button->hide();
+        fixes->addWidget(button);
+        m_fixButtons << button;
+        connect(button, &QPushButton::clicked, this, [this, rule] { Fix(rule); });
+    }
+    m_undoFix = new QPushButton(this);
+    m_undoFix->setObjectName(QStringLiteral("btnUndoFix"));
+    m_undoFix->hide();
+    fixes->addWidget(m_undoFix);
+    fixes->addStretch(1);
+    layout->addLayout(fixes);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(recheck, &QPushButton::clicked, this, &CheckProblemsWindow::Recheck);
     connect(m_targets, &QComboBox::activated, this, &CheckProblemsWindow::Recheck);
     connect(m_table, &CheckTable::itemActivated, this, &CheckProblemsWindow::itemChosen);
+    connect(m_undoFix, &QPushButton::clicked, this, &CheckProblemsWindow::UndoFix);
 }
 
 void CheckProblemsWindow::setReport(const CheckReport &report)
 {
     m_summary->setText(CheckSummaryText(report));
     m_table->setReport(report);
+    showFixes();
+}
+
+CheckTarget CheckProblemsWindow::target() const
+{
+    return kTargets.value(m_targets->currentIndex(), CheckTarget::Taobao5);
+}
+
+void CheckProblemsWindow::showFixes()
+{
+    const QStringList fixable = FixableRules(target());
+    QSet<QString> found;
+    for (const CheckProblem &problem : m_table->problems()->report().problems)
+        found.insert(problem.rule);
+    for (QPushButton *button : std::as_const(m_fixButtons)) {
+        const QString rule = button->property("rule").toString();
+        button->setVisible(fixable.contains(rule) && found.contains(rule));
+    }
+}
+
+void CheckProblemsWindow::Fix(const QString &rule)
+{
+    CheckLists lists;
+    QString error;
+    if (!CheckLists::load(m_home.settingsDir(), lists, error)) {
+        MessageBoxes::error(this, windowTitle(), error);
+        return;
+    }
+    BatchEdit edit;
+    edit.scope.categories = {m_cID}; // what the check read
+    edit.operations = FixOperations(rule, target(), lists);
+    if (edit.operations.isEmpty())
+        return;
+    const EditReport preview = RunBatchEditInWindow(this, m_dm, m_home, edit, true);
+    if (preview.status != EditReport::Done) {
+        MessageBoxes::error(this, windowTitle(), preview.error);
+        return;
+    }
+    if (preview.changedItems == 0) {
+        MessageBoxes::inform(this, windowTitle(), tr("没有需要修改的商品。"));
+        Recheck();
+        return;
+    }
+    EditPreviewDialog dialog(FixCaption(rule), preview, edit.operations, this);
+    if (MessageBoxes::runModal(dialog) != QDialog::Accepted)
+        return;
+    const EditReport applied = RunBatchEditInWindow(this, m_dm, m_home, edit, false);
+    if (applied.status != EditReport::Done) {
+        MessageBoxes::error(this, windowTitle(), applied.error);
+        return;
+    }
+    m_lastFix = applied.editId;
+    m_undoFix->setText(tr("撤销“%1”").arg(FixCaption(rule)));
+    m_undoFix->setToolTip(applied.summary);
+    m_undoFix->setVisible(m_lastFix > 0);
+    emit itemsEdited();
+    Recheck();
+}
+
+void CheckProblemsWindow::UndoFix()
+{
+    if (m_lastFix <= 0)
+        return;
+    const QString question = tr("撤销批量编辑 #%1？").arg(m_lastFix) + QStringLiteral("\r\n") + m_undoFix->toolTip();
+    if (!MessageBoxes::ask(this, windowTitle(), question))
+        return;
+    const EditReport undone = UndoBatchEditInWindow(this, m_dm, m_home, m_lastFix);
+    if (undone.status != EditReport::Done) {
+        MessageBoxes::error(this, windowTitle(), undone.error);
+        return;
+    }
+    m_lastFix = 0;
+    m_undoFix->hide();
+    emit itemsEdited();
+    Recheck();
 }
 
 void CheckProblemsWindow::Recheck()
 {
-    const CheckRequest request{kTargets.value(m_targets->currentIndex(), CheckTarget::Taobao5), {m_cID}, false, {}};
+    const CheckRequest request{target(), {m_cID}, false, {}};
     const Outcome<CheckReport> checked = RunItemCheck(this, m_dm, m_home, request);
     if (checked.isFailed())
         MessageBoxes::error(this, windowTitle(), checked.error());
@@ -252,6 +348,7 @@ void openProblemsWindow(MainWindow &main, qint64 cID, CheckTarget target, const 
     auto *window = new CheckProblemsWindow(&main, main.dm(), main.home(), cID, target);
     QObject::connect(window, &CheckProblemsWindow::itemChosen, window,
                      [&main, window](qint64 bID) { selectItemInGrid(main, window, bID); });
+    QObject::connect(window, &CheckProblemsWindow::itemsEdited, &main, &MainWindow::ShowEditedItems);
     window->show();
     if (report)
         window->setReport(*report);

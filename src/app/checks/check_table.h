@@ -11,6 +11,7 @@
 class Home;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class TDm;
 class SearchBar;
 class MainWindow;
@@ -86,18 +87,37 @@ public:
     CheckTable *table() const { return m_table; }
     QComboBox *targets() const { return m_targets; }
     void setReport(const CheckReport &report);
+    // A button for each fix a batch edit can make, shown while the table holds problems of its
+    // rule (the property "rule" names it); the undo of the last fix, shown after one.
+    const QList<QPushButton *> &fixButtons() const { return m_fixButtons; }
+    QPushButton *undoFixButton() const { return m_undoFix; }
+
+public slots:
+    // Previews the fix of a rule's problems over the category, runs it when the seller says 执行,
+    // and checks again.
+    void Fix(const QString &rule);
+    // Takes the last fix back and checks again.
+    void UndoFix();
 
 signals:
     // A double-click on a problem: the item to select in the grid.
     void itemChosen(qint64 bID);
+    // A fix or its undo changed items of the category.
+    void itemsEdited();
 
 private:
+    CheckTarget target() const;
+    void showFixes();
+
     TDm &m_dm;
     const Home &m_home;
     qint64 m_cID;
     QComboBox *m_targets = nullptr;
     QLabel *m_summary = nullptr;
     CheckTable *m_table = nullptr;
+    QList<QPushButton *> m_fixButtons;
+    QPushButton *m_undoFix = nullptr;
+    qint64 m_lastFix = 0; // the batch edit of the last fix
 };
 
 // Runs a check as a job with a progress window (its caption: "正在检查商品..." unless given).

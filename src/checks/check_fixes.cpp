@@ -1,0 +1,70 @@
+#include "check_fixes.h"
+
+#include "item_rules.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString kTitleTooLong = QStringLiteral("title-too-long");
+const QString kForbiddenWord = QStringLiteral("forbidden-word");
+const QString kPriceNotLowestSku = QStringLiteral("price-not-lowest-sku");
+const QString kQuantityNotSkuSum = QStringLiteral("quantity-not-sku-sum");
+
+EditOperation operation(EditField field, EditOperation::Kind kind)
+{
+    EditOperation op;
+    op.field = field;
+    op.kind = kind;
+    return op;
+}
+
+EditOperation removeWords(EditField field, const QStringList &words)
+{
+    EditOperation op = operation(field, EditOperation::RemoveWords);
+    op.words = words;
+    return op;
+}
+
+} // namespace
+
+QStringList FixableRules(CheckTarget target)
+{
+    QStringList rules;
+    for (const QString &rule : {kTitleTooLong, kForbiddenWord, kPriceNotLowestSku, kQuantityNotSkuSum})
+        if (!FixOperations(rule, target, CheckLists::starter()).isEmpty())
+            rules << rule;
+    return rules;
+}
+
+QList<EditOperation> FixOperations(const QString &rule, CheckTarget target, const CheckLists &lists)
+{
+    // A Paipai title is limited in characters, not in GBK bytes: no cut fits both.
+    if (rule == kTitleTooLong && IsTaobaoTarget(target)) {
+        EditOperation cut = operation(EditField::Title, EditOperation::CutToBytes);
+        cut.maxBytes = CheckLimits::TaobaoTitleBytes;
+        return {cut};
+    }
+    if (rule == kForbiddenWord && !lists.forbiddenWords.isEmpty())
+        return {removeWords(EditField::Title, lists.forbiddenWords),
+                removeWords(EditField::Description, lists.forbiddenWords)};
+    // Only a Taobao row carries the SKUs the rules compare against.
+    if (rule == kPriceNotLowestSku && IsTaobaoTarget(target))
+        return {operation(EditField::Price, EditOperation::FromSkus)};
+    if (rule == kQuantityNotSkuSum && IsTaobaoTarget(target))
+        return {operation(EditField::Quantity, EditOperation::FromSkus)};
+    return {};
+}
+
+QString FixCaption(const QString &rule)
+{
+    if (rule == kTitleTooLong)
+        return QCoreApplication::translate("Checks", "标题截断至 %1 字节").arg(CheckLimits::TaobaoTitleBytes);
+    if (rule == kForbiddenWord)
+        return QCoreApplication::translate("Checks", "删除违禁词");
+    if (rule == kPriceNotLowestSku)
+        return QCoreApplication::translate("Checks", "价格改为最低 SKU 价格");
+    if (rule == kQuantityNotSkuSum)
+        return QCoreApplication::translate("Checks", "数量改为 SKU 数量之和");
+    return rule;
+}
