@@ -137,7 +137,9 @@ private:
         Fuzz::Expect(entriesOf(m_pictureDir) == m_pictureEntries, "the picture folder is only read");
         Fuzz::Expect(entriesOf(m_root + QStringLiteral("/input")) == QSet<QString>{QStringLiteral("d.htm")},
                      "the description folder is only read");
-        const QSet<QString> allowed = {QStringLiteral("Data.db"), QStringLiteral("images"), QStringLiteral("desc")};
+        // the catalog file runs with a write-ahead log while it is open
+        const QSet<QString> allowed = {QStringLiteral("Data.db"), QStringLiteral("Data.db-wal"), QStringLiteral("Data.db-shm"),
+                                       QStringLiteral("images"), QStringLiteral("desc")};
         Fuzz::Expect(allowed.contains(entriesOf(m_home.root())), "the home holds only its store");
         Fuzz::Expect(onlyFilesIn(m_home.imagesDir()) && onlyFilesIn(m_home.descDir()), "the stores hold only files");
     }
