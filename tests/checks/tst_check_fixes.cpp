@@ -1,3 +1,4 @@
+#include "catalog_cli.h"
 #include "export/export_fixture.h"
 #include "testing/test_store.h"
 #include "testing/test_support.h"
@@ -96,18 +97,12 @@ public:
 
     int runCli(const QStringList &args, QString *out = nullptr)
     {
-        QStringList all{QStringLiteral("--home"), f.home().root()};
-        if (TestEngine::serverRun())
-            all << QStringLiteral("--db") << f.dm().connectionString();
-        QProcess p;
-        p.start(QStringLiteral(ROWSHIFT_CLI), all + args);
-        p.waitForFinished(120000);
-        const QString output = QString::fromUtf8(p.readAllStandardOutput());
+        const CliRun run = RunCliOn(f, args);
         if (out)
-            *out = output;
-        if (p.exitCode() != 0)
-            qWarning() << output << p.readAllStandardError();
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+            *out = run.out;
+        if (run.exitCode != 0)
+            qWarning() << run.out << run.err;
+        return run.exitCode;
     }
 
     ExportFixture f;
@@ -116,14 +111,6 @@ public:
 private:
     int m_count = 0;
 };
-
-QString repeated(const char *piece, int times)
-{
-    QString text;
-    for (int i = 0; i < times; ++i)
-        text += u(piece);
-    return text;
-}
 
 } // namespace
 
@@ -147,10 +134,10 @@ void TestCheckFixes::fixTurnsTheProblemIntoNone_data()
     QTest::addColumn<QString>("fixed");
 
     Item item;
-    item.title = u("A") + repeated("棉", 30); // 61 bytes
-    QTest::newRow("title over 60 bytes") << u("title-too-long") << item << u("title") << u("A") + repeated("棉", 29);
-    item.title = repeated("棉", 29) + u("😀"); // 58 + 4 bytes: the pair goes whole
-    QTest::newRow("title cut before a four-byte character") << u("title-too-long") << item << u("title") << repeated("棉", 29);
+    item.title = u("A") + Repeated("棉", 30); // 61 bytes
+    QTest::newRow("title over 60 bytes") << u("title-too-long") << item << u("title") << u("A") + Repeated("棉", 29);
+    item.title = Repeated("棉", 29) + u("😀"); // 58 + 4 bytes: the pair goes whole
+    QTest::newRow("title cut before a four-byte character") << u("title-too-long") << item << u("title") << Repeated("棉", 29);
     item = {};
     item.title = u("最新款 全网第一 纯棉T恤 top1");
     QTest::newRow("forbidden words in the title, longest first, any case")
@@ -230,7 +217,7 @@ void TestCheckFixes::commandLineFixes()
 {
     Shop shop;
     Item item;
-    item.title = u("最好的") + repeated("棉", 30);
+    item.title = u("最好的") + Repeated("棉", 30);
     item.price = 11.0;
     item.quantity = 1;
     shop.add(item);

@@ -1,3 +1,4 @@
+#include "catalog_cli.h"
 #include "export/export_fixture.h"
 #include "testing/test_store.h"
 #include "testing/test_support.h"
@@ -160,17 +161,12 @@ public:
     // rowshift-cli check on this catalog: its exit code and its lines on stdout.
     int runCli(const QStringList &args, QStringList *lines = nullptr, QString *errors = nullptr)
     {
-        QStringList all{QStringLiteral("--home"), f.home().root()};
-        if (TestEngine::serverRun())
-            all << QStringLiteral("--db") << f.dm().connectionString();
-        QProcess p;
-        p.start(QStringLiteral(ROWSHIFT_CLI), all + args);
-        p.waitForFinished(120000);
+        const CliRun run = RunCliOn(f, args);
         if (lines)
-            *lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            *lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         if (errors)
-            *errors = QString::fromUtf8(p.readAllStandardError());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+            *errors = run.err;
+        return run.exitCode;
     }
 
     ExportFixture f;
@@ -180,14 +176,6 @@ public:
 private:
     qint64 m_bID = 0;
 };
-
-QString repeated(const char *piece, int times)
-{
-    QString text;
-    for (int i = 0; i < times; ++i)
-        text += u(piece);
-    return text;
-}
 
 // One item per rule of a Taobao target, and the item each rule must name.
 QMap<QString, qint64> fillTaobaoFixture(Shop &shop)
@@ -211,7 +199,7 @@ QMap<QString, qint64> fillTaobaoFixture(Shop &shop)
     item.code = QStringLiteral("C-1");
     expected[QStringLiteral("duplicate-code")] = shop.add(c, item);
     item = {};
-    item.title = repeated("棉", 31); // 62 bytes
+    item.title = Repeated("棉", 31); // 62 bytes
     expected[QStringLiteral("title-too-long")] = shop.add(c, item);
     item = {};
     item.price = 0;
@@ -226,10 +214,10 @@ QMap<QString, qint64> fillTaobaoFixture(Shop &shop)
     item.quantity = 9999;
     expected[QStringLiteral("quantity-not-sku-sum")] = shop.add(c, item);
     item = {};
-    item.cateProps = repeated("20000:1;", 33) + QStringLiteral("1627207:28320;1627207:28321;20509:28381;");
+    item.cateProps = Repeated("20000:1;", 33) + QStringLiteral("1627207:28320;1627207:28321;20509:28381;");
     expected[QStringLiteral("props-too-many")] = shop.add(c, item);
     item = {};
-    item.cateProps = repeated("122216816:2000000001;", 26) + QStringLiteral("1627207:28320;1627207:28321;20509:28381;");
+    item.cateProps = Repeated("122216816:2000000001;", 26) + QStringLiteral("1627207:28320;1627207:28321;20509:28381;");
     expected[QStringLiteral("props-too-long")] = shop.add(c, item);
     item = {};
     item.cateProps = QStringLiteral("1627207:28320;1627207:28321;");
@@ -241,7 +229,7 @@ QMap<QString, qint64> fillTaobaoFixture(Shop &shop)
     item.description = QStringLiteral("<p>");
     expected[QStringLiteral("description-too-short")] = shop.add(c, item);
     item = {};
-    item.description = repeated("棉", 25001);
+    item.description = Repeated("棉", 25001);
     expected[QStringLiteral("description-too-long")] = shop.add(c, item);
     item = {};
     item.pictureList = QStringLiteral("nowhere:0:0:|;");
@@ -283,7 +271,7 @@ QMap<QString, qint64> fillPaipaiFixture(Shop &shop, bool serverRun)
     item.code = QStringLiteral("P-1");
     expected[QStringLiteral("duplicate-code")] = shop.add(c, item);
     item = {};
-    item.title = repeated("机", 256);
+    item.title = Repeated("机", 256);
     expected[QStringLiteral("title-too-long")] = shop.add(c, item);
     item = {};
     item.price = 0;
