@@ -104,7 +104,7 @@ void showPairs(QTableWidget *table, const ReplacePairs &pairs)
 } // namespace
 
 BatchEditDialog::BatchEditDialog(const AppContext &main, qint64 cID, const QString &categoryName, QWidget *parent)
-    : QDialog(parent), m_main(main), m_cID(cID)
+    : QDialog(parent), m_context(main), m_cID(cID)
 {
     setObjectName(QStringLiteral("TBatchEditFrm"));
     setWindowTitle(tr("批量编辑"));
@@ -159,7 +159,7 @@ BatchEditDialog::BatchEditDialog(const AppContext &main, qint64 cID, const QStri
 
     EditChoices saved;
     QString error;
-    if (!saved.load(m_main.home.settingsDir(), error))
+    if (!saved.load(m_context.home.settingsDir(), error))
         MessageBoxes::error(this, windowTitle(), tr("读取批量编辑设置失败：%1").arg(error));
     showChoices(saved);
     updateUndo();
@@ -371,7 +371,7 @@ void BatchEditDialog::run(bool dryRun)
         MessageBoxes::inform(this, windowTitle(), tr("请先设置至少一项编辑操作。"));
         return;
     }
-    const EditReport report = RunBatchEditInWindow(this, m_main.catalog, m_main.home, edit, dryRun);
+    const EditReport report = RunBatchEditInWindow(this, m_context.catalog, m_context.home, edit, dryRun);
     if (report.status == EditReport::Cancelled) {
         MessageBoxes::inform(this, windowTitle(), tr("批量编辑已取消，没有任何改动。"));
         return;
@@ -401,7 +401,7 @@ void BatchEditDialog::UndoLast()
     const QString summary = tblHistory->item(row, 4)->text();
     if (!MessageBoxes::ask(this, windowTitle(), tr("撤销批量编辑 #%1？").arg(editId) + QStringLiteral("\r\n") + summary))
         return;
-    const EditReport report = UndoBatchEditInWindow(this, m_main.catalog, m_main.home, editId);
+    const EditReport report = UndoBatchEditInWindow(this, m_context.catalog, m_context.home, editId);
     updateUndo();
     if (report.status != EditReport::Done) {
         MessageBoxes::error(this, windowTitle(), report.error);
@@ -413,7 +413,7 @@ void BatchEditDialog::UndoLast()
 
 void BatchEditDialog::LoadDescriptionList()
 {
-    const QString path = FileDialogs::openFile(this, tr("载入替换列表"), m_main.home.settingsDir(),
+    const QString path = FileDialogs::openFile(this, tr("载入替换列表"), m_context.home.settingsDir(),
                                                tr("文本文件 (*.txt);;所有文件 (*)"));
     if (path.isEmpty())
         return;
@@ -428,7 +428,7 @@ void BatchEditDialog::LoadDescriptionList()
 
 void BatchEditDialog::SaveDescriptionList()
 {
-    const QString path = FileDialogs::saveFile(this, tr("保存替换列表"), m_main.home.settingsDir(),
+    const QString path = FileDialogs::saveFile(this, tr("保存替换列表"), m_context.home.settingsDir(),
                                                tr("文本文件 (*.txt);;所有文件 (*)"));
     if (path.isEmpty())
         return;
@@ -441,7 +441,7 @@ void BatchEditDialog::SaveDescriptionList()
 void BatchEditDialog::updateUndo()
 {
     const Outcome<QList<EditHistoryEntry>> history =
-        BatchEditHistory(m_main.catalog, EditSessionFromSettings(m_main.home.settingsDir()).historySize);
+        BatchEditHistory(m_context.catalog, EditSessionFromSettings(m_context.home.settingsDir()).historySize);
     const QList<EditHistoryEntry> entries = history.isDone() ? history.value() : QList<EditHistoryEntry>();
     tblHistory->setRowCount(int(entries.size()));
     for (int row = 0; row < entries.size(); ++row) {
@@ -460,7 +460,7 @@ void BatchEditDialog::updateUndo()
 void BatchEditDialog::done(int result)
 {
     QString error;
-    if (!choices().save(m_main.home.settingsDir(), error))
+    if (!choices().save(m_context.home.settingsDir(), error))
         MessageBoxes::error(this, windowTitle(), tr("保存批量编辑设置失败：%1").arg(error));
     QDialog::done(result);
 }

@@ -110,7 +110,7 @@ private:
     void showReport(const EditReport &report, bool dryRun);
     void updateUndo();
 
-    AppContext m_main;
+    AppContext m_context;
     qint64 m_cID;
     QList<EditOperation> m_operations; // of the last preview or edit
 };

@@ -43,7 +43,7 @@ bool namesServer(const ConnectionFields &fields)
 
 DatabaseDialog::DatabaseDialog(const AppContext &owner, QWidget *parent)
     : QDialog(parent)
-    , m_owner(owner)
+    , m_context(owner)
 {
     setObjectName(QStringLiteral("SetDbfrm"));
     setWindowTitle(tr("数据库配置"));
@@ -168,28 +168,28 @@ QString DatabaseDialog::selectedConnection() const
         fields.password = edtPassword->text();
         source = ConnectionFieldsText(fields);
     }
-    return ResolveConnectionSource(source, fileSource, m_owner.home.root());
+    return ResolveConnectionSource(source, fileSource, m_context.home.root());
 }
 
 void DatabaseDialog::loadSettings()
 {
-    Settings &settings = m_owner.settings;
+    Settings &settings = m_context.settings;
     const bool loaded = settings.LoadSettings(SettingsSection::ConnSet);
     const SettingsRecord &r = settings.record();
     btnConnFile->setText(r.ConnFile);
     btnConnStr->setText(r.ConnString);
     fillForm(r.ConnString);
     // The dialog opens on the catalog that is open now, whatever the settings name.
-    const QString current = CurrentConnection(m_owner.catalog);
+    const QString current = CurrentConnection(m_context.catalog);
     const ConnectionFields fields = ParseConnectionFields(current);
-    const bool onServer = m_owner.catalog.Adc().isOpen() && namesServer(fields);
+    const bool onServer = m_context.catalog.Adc().isOpen() && namesServer(fields);
     if (onServer) {
         btnConnStr->setText(WithoutPassword(current));
         fillForm(current);
-    } else if (m_owner.catalog.Adc().isOpen() && !fields.database.isEmpty()) {
+    } else if (m_context.catalog.Adc().isOpen() && !fields.database.isEmpty()) {
         btnConnFile->setText(DataLinkFileText(fields.database));
     }
-    const bool serverChosen = m_owner.catalog.Adc().isOpen() ? onServer : r.ConnSelect != 0;
+    const bool serverChosen = m_context.catalog.Adc().isOpen() ? onServer : r.ConnSelect != 0;
     (serverChosen ? rbConnStr : rbConnFile)->setChecked(true);
     applyEnabling();
     if (!loaded)
@@ -209,7 +209,7 @@ void DatabaseDialog::pickDatabaseFile()
     if (start.startsWith(kFileNamePrefix, Qt::CaseInsensitive))
         start = start.mid(kFileNamePrefix.size());
     if (start.isEmpty())
-        start = m_owner.home.root();
+        start = m_context.home.root();
     // A name that does not exist yet is a new catalog, made there on connecting.
     const QString chosen = FileDialogs::saveFile(this, tr("选择或新建数据库文件"), start,
                                                  tr("数据库文件 (*.db *.sqlite *.sqlite3);;All Files (*.*)"));
@@ -228,7 +228,7 @@ void DatabaseDialog::editConnectionString()
 
 bool DatabaseDialog::storeFields()
 {
-    Settings &settings = m_owner.settings;
+    Settings &settings = m_context.settings;
     SettingsRecord &r = settings.record();
     r.ConnFile = btnConnFile->text();
     r.ConnString = WithoutPassword(btnConnStr->text());
@@ -322,7 +322,7 @@ void DatabaseDialog::Connect()
     if (!makeReady(connection))
         return;
     QString error;
-    if (!SwitchDatabase(m_owner.catalog, connection, error)) {
+    if (!SwitchDatabase(m_context.catalog, connection, error)) {
         showConnectFailure(error);
         return;
     }

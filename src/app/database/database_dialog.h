@@ -72,6 +72,6 @@ private:
     // Copies the fields into the settings record and saves the section; false on failure.
     bool storeFields();
 
-    AppContext m_owner;
+    AppContext m_context;
     int m_mode = 0;
 };

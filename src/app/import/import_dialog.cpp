@@ -72,7 +72,7 @@ void checkFirstSet(const QList<QPair<QRadioButton *, bool>> &choices)
 
 ImportDialog::ImportDialog(const AppContext &owner, int formatCode, const QString &caption, QWidget *parent)
     : QDialog(parent)
-    , m_owner(owner)
+    , m_context(owner)
     , m_formatCode(formatCode)
 {
     setObjectName(QStringLiteral("IMportDataFrm"));
@@ -245,7 +245,7 @@ void ImportDialog::connectControls()
 
 void ImportDialog::loadSettings()
 {
-    Settings &settings = m_owner.settings;
+    Settings &settings = m_context.settings;
     const bool loaded = settings.LoadSettings(SettingsSection::IMPORT);
     applySettings(settings.record());
     if (!loaded)
@@ -298,7 +298,7 @@ void ImportDialog::readBackSettings(SettingsRecord &r) const
 
 void ImportDialog::done(int result)
 {
-    Settings &settings = m_owner.settings;
+    Settings &settings = m_context.settings;
     readBackSettings(settings.record());
     if (!settings.SaveSettings(SettingsSection::IMPORT))
         MessageBoxes::error(this, windowTitle(), SettingsSaveFailureText(settings.errorString()));
@@ -312,9 +312,9 @@ Outcome<> ImportDialog::fillCategoryLists()
 {
     cbbImFile_CatExi->clear();
     cbbImDir_CatExi->clear();
-    Outcome<> filled = FillCategoryCombo(m_owner.catalog, cbbImFile_CatExi, false, false);
+    Outcome<> filled = FillCategoryCombo(m_context.catalog, cbbImFile_CatExi, false, false);
     if (filled.isDone())
-        filled = FillCategoryCombo(m_owner.catalog, cbbImDir_CatExi, false, true);
+        filled = FillCategoryCombo(m_context.catalog, cbbImDir_CatExi, false, true);
     // Nothing is chosen until the user chooses.
     cbbImFile_CatExi->setCurrentIndex(-1);
     cbbImDir_CatExi->setCurrentIndex(-1);
@@ -465,10 +465,10 @@ void ImportDialog::importFile()
     options.pictureDir = btnImFile_ImageDir->text().trimmed();
 
     ProgressDialog progress(this, tr("正在导入数据..."));
-    const Home &home = m_owner.home;
+    const Home &home = m_context.home;
     qint64 target = 0;
     m_itemsBefore = catalogItems();
-    const Outcome<> outcome = RunJobInWindow(progress, m_owner.catalog, ImportFileJob(home, options, target),
+    const Outcome<> outcome = RunJobInWindow(progress, m_context.catalog, ImportFileJob(home, options, target),
                                              {nullptr, &progress, nullptr});
     if (chosenFileFormat() == m_formatCode)
         m_formatCode = options.formatCode;
@@ -496,12 +496,12 @@ void ImportDialog::importFolder()
     TwoBarProgressDialog progress(this, tr("正在导入数据..."));
     progress.files().setProgress(0, count);
     m_itemsBefore = catalogItems();
-    const Home &home = m_owner.home;
+    const Home &home = m_context.home;
     const qint64 top = m_folderTarget;
     int format = m_formatCode;
     QStringList skipped;
     int linkedOutside = 0;
-    const Outcome<> outcome = RunJobInWindow(progress, m_owner.catalog,
+    const Outcome<> outcome = RunJobInWindow(progress, m_context.catalog,
                                              ImportFolderJob(home, top, format, skipped, linkedOutside),
                                              {&progress.files(), &progress.records(), nullptr});
     m_formatCode = format;
@@ -551,7 +551,7 @@ void ImportDialog::finishSucceeded(qint64 target, int linkedOutside)
 // The catalog's items, to tell how many an import added; -1 when they cannot be counted.
 qint64 ImportDialog::catalogItems() const
 {
-    const Outcome<qint64> items = AttemptStore([&] { return CountAllItems(m_owner.catalog); });
+    const Outcome<qint64> items = AttemptStore([&] { return CountAllItems(m_context.catalog); });
     return items.isDone() ? items.value() : -1;
 }
 
@@ -580,7 +580,7 @@ void ImportDialog::QueryFiles()
         options.target.rename = chkImDir_CatRep->isChecked();
     }
     qint64 top = 0;
-    Outcome<> listed = QueryImportFiles(m_owner.catalog, options, top);
+    Outcome<> listed = QueryImportFiles(m_context.catalog, options, top);
     if (top > 0)
         m_folderTarget = m_targetId = top;
     const Outcome<> shown = reloadGrid(); // rows listed before a failure show too
@@ -605,7 +605,7 @@ void ImportDialog::RemoveSelectedFiles()
     if (ids.isEmpty())
         return;
     QString error;
-    if (!RemoveImportFiles(m_owner.catalog, ids, error))
+    if (!RemoveImportFiles(m_context.catalog, ids, error))
         MessageBoxes::error(this, windowTitle(), error);
     showGridFailure(reloadGrid());
 }
@@ -613,7 +613,7 @@ void ImportDialog::RemoveSelectedFiles()
 void ImportDialog::ClearFiles()
 {
     QString error;
-    if (!ClearImportFiles(m_owner.catalog, error))
+    if (!ClearImportFiles(m_context.catalog, error))
         MessageBoxes::error(this, windowTitle(), error);
     showGridFailure(reloadGrid());
 }

@@ -123,7 +123,7 @@ private:
     void finishSucceeded(qint64 target, int linkedOutside);
     void showFailure(const QString &reason);
 
-    AppContext m_owner;
+    AppContext m_context;
     int m_formatCode;
     Outcome<> m_loaded = Outcome<>::done();
     qint64 m_targetId = 0;
