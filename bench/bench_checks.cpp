@@ -12,7 +12,7 @@
 #include "checks/item_rules.h"
 #include "store/check_rows.h"
 #include "import/single_import.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/server_media_store.h"
 
 #include <QCoreApplication>
@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
     if (argc > 1 && QString::fromLocal8Bit(argv[1]).toLongLong() > 0)
         records = QString::fromLocal8Bit(argv[1]).toLongLong();
     GeneratedCatalog catalog(records, 4096, true);
-    TDm &dm = catalog.dm();
+    CatalogConnection &dm = catalog.dm();
     const Home &home = catalog.home();
     const qint64 category = catalog.category();
     QString error;

@@ -11,7 +11,7 @@
 #include "base/progress_sink.h"
 #include "edit/batch_edit.h"
 #include "import/single_import.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
     if (argc > 1 && QString::fromLocal8Bit(argv[1]).toLongLong() > 0)
         records = QString::fromLocal8Bit(argv[1]).toLongLong();
     GeneratedCatalog catalog(records, 4096, false);
-    TDm &dm = catalog.dm();
+    CatalogConnection &dm = catalog.dm();
     const Home &home = catalog.home();
     const qint64 category = catalog.category();
     QString error;

@@ -10,7 +10,7 @@
 #include "export/category_export.h"
 #include "export/picture_export.h"
 #include "import/single_import.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,7 +39,7 @@ void fail(const QString &error)
     std::exit(1);
 }
 
-qint64 importInto(TDm &dm, const Home &home, const QString &csv, int format, bool pictures)
+qint64 importInto(CatalogConnection &dm, const Home &home, const QString &csv, int format, bool pictures)
 {
     home.ensureRoot();
     QString error;
@@ -66,7 +66,7 @@ void settleDisk()
 #endif
 }
 
-double exportOnce(TDm &dm, const Home &home, qint64 category, int format, bool pictures, const QString &file,
+double exportOnce(CatalogConnection &dm, const Home &home, qint64 category, int format, bool pictures, const QString &file,
                   bool settle = true)
 {
     if (settle)
@@ -101,7 +101,7 @@ int main(int argc, char *argv[])
     GenerateTaobao4File(csv, records, 4096, 3, csv.chopped(4));
 
     const Home home(work.path() + QStringLiteral("/home"));
-    TDm dm;
+    CatalogConnection dm;
     const qint64 category = importInto(dm, home, csv, 1, true);
     const auto report = [&](const char *what, double seconds) {
         std::printf("%-30s %6.2f s  %8.0f rows/s  peak memory %.1f MB\n", what, seconds, records / seconds,
@@ -125,13 +125,13 @@ int main(int argc, char *argv[])
         step.start();
     };
     step.start();
-    TDm first;
+    CatalogConnection first;
     const Home one(work.path() + QStringLiteral("/round1"));
     const qint64 a = importInto(first, one, csv, 1, true);
     stepDone("import 4.x + pictures");
     exportOnce(first, one, a, 3, true, work.path() + QStringLiteral("/round.csv"), false);
     stepDone("export Paipai + pictures");
-    TDm second;
+    CatalogConnection second;
     const Home two(work.path() + QStringLiteral("/round2"));
     const qint64 b = importInto(second, two, work.path() + QStringLiteral("/round.csv"), 3, true);
     stepDone("import Paipai + pictures");

@@ -14,7 +14,7 @@
 #include "app/jobs/core_jobs.h"
 #include "app/jobs/job_window.h"
 #include "base/home.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -87,7 +87,7 @@ void fail(const QString &what, const QString &error)
 }
 
 // Runs one job the way the program does, probing the event loop; returns the longest stall.
-qint64 runProbed(const QString &name, const TDm &dm, Job job, double &seconds)
+qint64 runProbed(const QString &name, const CatalogConnection &dm, Job job, double &seconds)
 {
     ProgressDialog window(nullptr, name);
     StallProbe probe;
@@ -169,7 +169,7 @@ int main(int argc, char *argv[])
 
     const Home home(work.path() + QStringLiteral("/home"));
     home.ensureRoot();
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     if (!BringUpStore(dm, home.databasePath(), error))
         fail(QStringLiteral("store"), error);

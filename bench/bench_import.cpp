@@ -11,7 +11,7 @@
 #include "base/home.h"
 #include "base/progress_sink.h"
 #include "import/single_import.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/grid_rows.h"
 
 #include <QCoreApplication>
@@ -73,7 +73,7 @@ bool importOnce(const QString &root, const QString &source, const QString &csv, 
 {
     const Home home(root);
     home.ensureRoot();
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     if (!BringUpSource(dm, source.isEmpty() ? home.databasePath() : source, error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -99,7 +99,7 @@ bool importOnce(const QString &root, const QString &source, const QString &csv, 
 void openGrid(const QString &root, const QString &source, qint64 target, const QString &engine)
 {
     const Home home(root);
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     if (!BringUpSource(dm, source.isEmpty() ? home.databasePath() : source, error))
         return;

@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
     if (argc > 1 && QString::fromLocal8Bit(argv[1]).toLongLong() > 0)
         records = QString::fromLocal8Bit(argv[1]).toLongLong();
     GeneratedCatalog catalog(records, 4096, false);
-    TDm &dm = catalog.dm();
+    CatalogConnection &dm = catalog.dm();
     const Home &home = catalog.home();
 
     QString skus;

@@ -6,7 +6,7 @@
 // of CONN too (an empty database is best: the bench's categories and items are removed at the end).
 #include "base/home.h"
 #include "store/category_store.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_queries.h"
 #include "store/item_search.h"
 #include "store/store_attempt.h"
@@ -33,7 +33,7 @@ constexpr int kCategories = 10;
 constexpr int kBatch = 100;
 
 // Rows go in as multi-row INSERTs of kBatch rows, inside one unit of work.
-void insertRows(TDm &dm, const QString &table, const QString &columns, int width, const QVariantList &values)
+void insertRows(CatalogConnection &dm, const QString &table, const QString &columns, int width, const QVariantList &values)
 {
     const int rows = int(values.size()) / width;
     for (int first = 0; first < rows; first += kBatch) {
@@ -49,7 +49,7 @@ void insertRows(TDm &dm, const QString &table, const QString &columns, int width
 
 // Fills the catalog: kCategories categories, every item with a title of three words and a code,
 // two items in three with a Taobao row of three SKUs with outer ids.
-QList<qint64> fill(TDm &dm, int items)
+QList<qint64> fill(CatalogConnection &dm, int items)
 {
     QRandomGenerator random(25);
     QList<qint64> categories;
@@ -91,7 +91,7 @@ struct Query
     ItemSearchRequest request;
 };
 
-double medianMs(TDm &dm, const ItemSearchRequest &request, qint64 &hits)
+double medianMs(CatalogConnection &dm, const ItemSearchRequest &request, qint64 &hits)
 {
     std::vector<double> times;
     for (int run = 0; run < 5; ++run) {
@@ -104,7 +104,7 @@ double medianMs(TDm &dm, const ItemSearchRequest &request, qint64 &hits)
     return times[times.size() / 2];
 }
 
-void benchmark(TDm &dm, const QString &engine, int items)
+void benchmark(CatalogConnection &dm, const QString &engine, int items)
 {
     QElapsedTimer timer;
     timer.start();
@@ -169,7 +169,7 @@ int main(int argc, char *argv[])
     for (const auto &[engine, source] : engines) {
         const Home home(work.path() + QLatin1Char('/') + engine);
         home.ensureRoot();
-        TDm dm;
+        CatalogConnection dm;
         QString error;
         if (!BringUpSource(dm, source.isEmpty() ? home.databasePath() : source, error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/home.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -15,14 +15,14 @@ public:
     GeneratedCatalog(qint64 records, int descriptionBytes, bool withPictures);
 
     const Home &home() const { return m_home; }
-    TDm &dm() { return m_dm; }
+    CatalogConnection &dm() { return m_dm; }
     qint64 category() const { return m_category; }
     QString workPath() const { return m_work.path(); }
 
 private:
     QTemporaryDir m_work;
     Home m_home;
-    TDm m_dm;
+    CatalogConnection m_dm;
     qint64 m_category = 0;
 };
 

@@ -11,7 +11,7 @@
 #include "import/file_step.h"
 #include "import/single_import.h"
 #include "store/category_store.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_tables.h"
 
 #include <QDir>
@@ -148,7 +148,7 @@ private:
     {
         for (const char *table : {"BabyData", "BabyNewData", "PPData", "BaseData"})
             m_dm.exec(QStringLiteral("delete from ") + QString::fromLatin1(table));
-        m_dm.AdqExec().finish();
+        m_dm.statement().finish();
         QDir(m_home.imagesDir()).removeRecursively();
         QDir(m_home.descDir()).removeRecursively();
     }
@@ -159,7 +159,7 @@ private:
     const QString m_pictureDir;
     QSet<QString> m_rootEntries;
     QSet<QString> m_pictureEntries;
-    TDm m_dm;
+    CatalogConnection m_dm;
     QSqlDatabase m_probe;
     qint64 m_category = 0;
     int m_runs = 0;

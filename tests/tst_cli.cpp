@@ -2,7 +2,7 @@
 #include "testing/test_store.h"
 #include "testing/test_support.h"
 
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -52,7 +52,7 @@ private:
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
     // The catalog of a home as the runs above use it: its Data.db, or its database on the server.
-    static bool openCatalog(TDm &dm, const TempHome &home)
+    static bool openCatalog(CatalogConnection &dm, const TempHome &home)
     {
         QString error;
         if (TestEngine::serverRun())
@@ -61,7 +61,7 @@ private:
     }
     static QStringList storedNames(const TempHome &home, MediaKind kind)
     {
-        TDm dm;
+        CatalogConnection dm;
         return openCatalog(dm, home) ? TestMedia::names(dm, Home(home.path()), kind) : QStringList();
     }
     // Runs under an English system locale, with ROWSHIFT_LANG set to `language` (unset when null).
@@ -293,7 +293,7 @@ void TestCli::interruptCancelsTheImport()
     QCOMPARE(run({QStringLiteral("--home"), home.path(), QStringLiteral("categories")}).exitCode, 0);
     const QString store = QFileInfo(home.path(QStringLiteral("Data.db"))).canonicalFilePath();
     // Holding the write lock keeps the import waiting at its start until Ctrl+C has come.
-    TDm holder;
+    CatalogConnection holder;
     QString error;
     QVERIFY2(OpenDatabase(holder, store, error), qPrintable(error));
     QVERIFY(holder.beginWork());
@@ -382,7 +382,7 @@ void TestCli::exportReportsMissingDescriptions()
     QCOMPARE(run({QStringLiteral("--home"), home.path(), QStringLiteral("import"),
                   example(QStringLiteral("taobao4/女装.csv"))}).exitCode, 0);
     if (TestEngine::serverRun()) {
-        TDm dm;
+        CatalogConnection dm;
         QVERIFY(openCatalog(dm, home));
         dm.exec(QStringLiteral("DELETE FROM MediaDescriptions"));
     } else {
@@ -583,7 +583,7 @@ void TestCli::editKeepsSkusAndShowPrintsThem()
                  .exitCode,
              0);
     {
-        TDm dm;
+        CatalogConnection dm;
         QVERIFY(openCatalog(dm, home));
         dm.exec(QStringLiteral("update BabyData set 销售属性组合=?, 宝贝属性=?, 销售属性别名=? where bID=1"),
                 {QStringLiteral("100.00:10::1627207:-1001;20509:28381;100.00:20::1627207:-1002;20509:28381;"),
@@ -801,7 +801,7 @@ void TestCli::uploadMediaFillsAServerCatalogFromAHome()
     QCOMPARE(run({QStringLiteral("--home"), file.path(), QStringLiteral("copy-store"), QStringLiteral("--to"),
                   serverSourceOf({QStringLiteral("--home"), client.path()})}, false).exitCode, 0);
     {
-        TDm dm;
+        CatalogConnection dm;
         QVERIFY(openCatalog(dm, client));
         dm.exec(QStringLiteral("DELETE FROM MediaDescriptions"));
         dm.exec(QStringLiteral("DELETE FROM MediaPictures"));

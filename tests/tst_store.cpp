@@ -1,5 +1,5 @@
 #include "store/category_store.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_queries.h"
 #include "store/item_tables.h"
 #include "store/connection_string.h"
@@ -25,9 +25,9 @@ class TestStore : public QObject
     Q_OBJECT
 
 private:
-    static QStringList tableNames(TDm &dm) { return dm.Adc().tables(QSql::Tables); }
+    static QStringList tableNames(CatalogConnection &dm) { return dm.database().tables(QSql::Tables); }
     static QString serverSource(const QString &change);
-    static qint64 count(TDm &dm, const QString &sql) { return dm.scalar(sql).toLongLong(); }
+    static qint64 count(CatalogConnection &dm, const QString &sql) { return dm.scalar(sql).toLongLong(); }
 
 private slots:
     void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
@@ -64,7 +64,7 @@ private slots:
 void TestStore::freshStoreHasNineTablesAndSixTypes()
 {
     TempHome home;
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     QCOMPARE(SchemaVersion(dm), LatestSchemaVersion());
@@ -89,7 +89,7 @@ void TestStore::existingTablesAreKeptAndMissingOnesAdded()
     TempHome home;
     const QString path = home.home().databasePath();
     {
-        TDm dm;
+        CatalogConnection dm;
         QString error;
         QVERIFY(CreateDatabase(path, error));
         QVERIFY(OpenDatabase(dm, path, error));
@@ -98,9 +98,9 @@ void TestStore::existingTablesAreKeptAndMissingOnesAdded()
         dm.exec(QStringLiteral("insert into category(cName,pID,tID,isVisible) values('kept',0,1,-1)"));
         dm.exec(QStringLiteral("create table DATATYPE(tID INTEGER, tName text, tTableName text)"));
         dm.exec(QStringLiteral("insert into DATATYPE values(9,'own','Own')"));
-        dm.AdqExec().finish();
+        dm.statement().finish();
     }
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     QVERIFY2(BringUpStore(dm, path, error), qPrintable(error));
     // sqlite_sequence comes with the counters, SchemaVersion and the edit journal's three tables
@@ -119,7 +119,7 @@ void TestStore::damagedFileGivesOpeningMessage()
     const QString path = home.home().databasePath();
     const QByteArray garbage(4096, 'x');
     QVERIFY(TestFiles::write(path, "Standard Jet DB" + garbage));
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     QVERIFY(!BringUpStore(dm, path, error));
     QVERIFY(error.startsWith(QStringLiteral("打开数据库失败，错误信息：\r\n")));
@@ -143,7 +143,7 @@ void TestStore::unwritableFolderGivesCreationMessage()
 void TestStore::itemTableColumnsFollowTheLayouts()
 {
     TempHome home;
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     const struct { const TableDef *def; int columns; const char *tenth; } cases[] = {
@@ -168,23 +168,23 @@ void TestStore::olderStoreGetsTheNewColumns()
     TempHome home;
     const QString path = home.home().databasePath();
     {
-        TDm dm;
+        CatalogConnection dm;
         QString error;
         QVERIFY2(BringUpStore(dm, path, error), qPrintable(error));
         dm.exec(QStringLiteral("insert into BabyData(宝贝名称, 宝贝描述) values('旧', 'E:\\旧家\\desc\\{OLD}.htm')"));
         for (const char *table : {"BaseData", "BabyData", "BabyNewData"})
             dm.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN 附加字段").arg(QLatin1String(table)));
         dm.exec(QStringLiteral("UPDATE SchemaVersion SET version = 1"));
-        dm.AdqExec().finish();
+        dm.statement().finish();
     }
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     QVERIFY2(BringUpStore(dm, path, error), qPrintable(error));
     for (const char *table : {"BaseData", "BabyData", "BabyNewData"})
-        QVERIFY(dm.Adc().record(QLatin1String(table)).indexOf(QStringLiteral("附加字段")) >= 0);
+        QVERIFY(dm.database().record(QLatin1String(table)).indexOf(QStringLiteral("附加字段")) >= 0);
     QCOMPARE(dm.scalar(QStringLiteral("select 宝贝描述 from BabyData")).toString(), QStringLiteral("{OLD}.htm"));
     QCOMPARE(SchemaVersion(dm), LatestSchemaVersion());
-    dm.AdqExec().finish();
+    dm.statement().finish();
     QVERIFY2(BringUpStore(dm, path, error), qPrintable(error)); // nothing left to do
 }
 
@@ -213,7 +213,7 @@ void TestStore::formatMappings()
 void TestStore::categoryStatements()
 {
     TempHome home;
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     const QString quoted = QStringLiteral("店'铺");
@@ -252,7 +252,7 @@ void TestStore::categoryStatements()
 void TestStore::descendantsListChildrenFirst()
 {
     TempHome home;
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     const qint64 root = InsertCategory(dm, QStringLiteral("r"), QString(), 0, 1, true);
@@ -271,7 +271,7 @@ void TestStore::descendantsListChildrenFirst()
 void TestStore::treeLevelsShowOnlyVisibleCategories()
 {
     TempHome home;
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     QVERIFY(VisibleCategoryLevel(dm, 0).isEmpty());
@@ -290,7 +290,7 @@ void TestStore::treeLevelsShowOnlyVisibleCategories()
 void TestStore::tickAndDeleteReachLinkedTables()
 {
     TempHome home;
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     for (const QString &table : LinkedTables())
@@ -316,7 +316,7 @@ void TestStore::tickAndDeleteReachLinkedTables()
 void TestStore::malformedListFailsWithoutChanges()
 {
     TempHome home;
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     dm.exec(QStringLiteral("insert into BaseData(bID,cID) values(1,1)"));
@@ -329,7 +329,7 @@ void TestStore::malformedListFailsWithoutChanges()
 void TestStore::stagingLists()
 {
     TempHome home;
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     QVERIFY(AddImportFile(dm, QStringLiteral("/a/b'c.csv"), QStringLiteral("/a/b'c"), QStringLiteral("b'c"),
@@ -348,10 +348,10 @@ void TestStore::stagingLists()
 void TestStore::secondConnectionSharesCatalogAndKeys()
 {
     TempHome home;
-    TDm first;
+    CatalogConnection first;
     QString error;
     QVERIFY2(TestEngine::bringUp(first, home.home(), error), qPrintable(error));
-    TDm second;
+    CatalogConnection second;
     QVERIFY2(BringUpSource(second, first.connectionString(), error), qPrintable(error));
     QCOMPARE(second.onServer(), TestEngine::serverRun());
     // keys come from the engine, never from the largest key seen: interleaved inserts never collide
@@ -398,7 +398,7 @@ void TestStore::connectionStrings()
     QCOMPARE(UnknownKeysMessage(fields).isEmpty(), unknown.isEmpty());
     QVERIFY(UnknownKeysMessage(fields).contains(unknown));
     if (!unknown.isEmpty()) {
-        TDm dm;
+        CatalogConnection dm;
         QString error;
         QVERIFY(!ConnectDatabase(dm, text, error)); // refused before any connecting
         QCOMPARE(error, UnknownKeysMessage(fields));
@@ -454,7 +454,7 @@ void TestStore::connectionStringMistakes()
     QTemporaryDir work;
     const QString before = QDir::currentPath();
     QDir::setCurrent(work.path());
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     const bool opened = BringUpSource(dm, text, error);
     QDir::setCurrent(before);
@@ -496,7 +496,7 @@ void TestStore::serverFailuresAreNamed()
         QSKIP("a server's answers: the _pg run checks them");
     QFETCH(QString, change);
     QFETCH(QString, message);
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     QVERIFY(!BringUpSource(dm, serverSource(change), error));
     QVERIFY2(error.contains(message), qPrintable(error));
@@ -512,19 +512,19 @@ void TestStore::catalogFileIsReadBesideAWriterAndClosesWhole()
     const QString path = home.home().databasePath();
     QString error;
     QVERIFY2(home.home().ensureRoot(&error), qPrintable(error));
-    const auto journalMode = [](TDm &dm) { return dm.scalar(QStringLiteral("PRAGMA journal_mode")).toString(); };
+    const auto journalMode = [](CatalogConnection &dm) { return dm.scalar(QStringLiteral("PRAGMA journal_mode")).toString(); };
     {
-        TDm window;
+        CatalogConnection window;
         QVERIFY2(BringUpStore(window, path, error), qPrintable(error));
         QCOMPARE(journalMode(window), QStringLiteral("wal"));
         InsertCategory(window, QStringLiteral("a"), QString(), 0, 1, true);
-        TDm job;
+        CatalogConnection job;
         QVERIFY2(ConnectDatabase(job, window.connectionString(), error), qPrintable(error));
         job.exec(QStringLiteral("PRAGMA busy_timeout = 0")); // a wait would show as a failure
         window.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
 
         // the window stands in the middle of its rows while the job writes and commits
-        QSqlQuery reading(window.Adc());
+        QSqlQuery reading(window.database());
         QVERIFY(reading.exec(QStringLiteral("select cName from Category")) && reading.next());
         QVERIFY(job.beginWork(&error));
         InsertCategory(job, QStringLiteral("b"), QString(), 0, 1, true);
@@ -544,14 +544,14 @@ void TestStore::catalogFileIsReadBesideAWriterAndClosesWhole()
     // another program's file is refused as it was
     const QString foreign = home.path(QStringLiteral("notes.db"));
     {
-        TDm other;
+        CatalogConnection other;
         QVERIFY2(CreateDatabase(foreign, error), qPrintable(error));
         QVERIFY2(ConnectDatabase(other, DatabaseConnectionString(foreign), error), qPrintable(error));
         other.exec(QStringLiteral("create table category(id integer, title text)"));
-        other.AdqExec().finish();
+        other.statement().finish();
     }
     const QByteArray before = TestFiles::read(foreign);
-    TDm dm;
+    CatalogConnection dm;
     QVERIFY2(ConnectDatabase(dm, DatabaseConnectionString(foreign), error), qPrintable(error));
     QString detail;
     QCOMPARE(InspectCatalog(dm, detail), CatalogContents::Foreign);
@@ -565,7 +565,7 @@ void TestStore::catalogFileIsReadBesideAWriterAndClosesWhole()
 void TestStore::unitOfWorkKeepsOnlyWhatItCommitted()
 {
     TempHome home;
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     const auto categories = [&] { return count(dm, QStringLiteral("select count(*) from Category")); };
@@ -608,12 +608,12 @@ void TestStore::foreignTableIsRefused()
     const QString source = TestEngine::freshSource(home.home(), error);
     QVERIFY2(!source.isEmpty(), qPrintable(error));
     {
-        TDm other;
+        CatalogConnection other;
         QVERIFY2(ConnectDatabase(other, source, error), qPrintable(error));
         other.exec(QStringLiteral("create table category(id integer, title text)")); // another program's table
-        other.AdqExec().finish();
+        other.statement().finish();
     }
-    TDm dm;
+    CatalogConnection dm;
     QVERIFY(!BringUpSource(dm, source, error));
     QVERIFY2(error.contains(QStringLiteral("“Category”不是本程序的表格")), qPrintable(error));
 }
@@ -633,14 +633,14 @@ QTEST_GUILESS_MAIN(TestStore)
 void TestStore::catalogCopyIsWholeOrAbsent()
 {
     TempHome fromHome, toHome;
-    TDm from, to;
+    CatalogConnection from, to;
     QString error;
     QVERIFY2(BringUpStore(from, fromHome.home().databasePath(), error), qPrintable(error));
     QVERIFY2(TestEngine::bringUp(to, toHome.home(), error), qPrintable(error));
     from.exec(QStringLiteral("insert into Category(cName,pID,tID,isVisible) values('a',0,0,-1)"));
     from.exec(QStringLiteral("insert into BaseData(商品名称,商品价格,cID) values('x','not a number',1)"));
     from.exec(QStringLiteral("update BaseData set 商家编码=?"), {QStringLiteral("a") + QChar(0) + QStringLiteral("b")});
-    from.AdqExec().finish();
+    from.statement().finish();
     const FolderMediaStore fromMedia(fromHome.home().descDir(), fromHome.home().imagesDir());
     QVERIFY(fromMedia.prepare(MediaKind::Description, error));
     QCOMPARE(fromMedia.create(MediaKind::Description, QStringLiteral("a.htm"), "A", error), MediaStore::Put::Written);
@@ -687,7 +687,7 @@ void TestStore::catalogCopyIsWholeOrAbsent()
 void TestStore::mediaEntriesKnowTheirSize()
 {
     TempHome home;
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     const std::shared_ptr<MediaStore> media = CatalogMediaStore(dm, home.home());

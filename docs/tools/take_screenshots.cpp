@@ -9,7 +9,7 @@
 #include "base/home.h"
 #include "i18n/translations.h"
 #include "import/single_import.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,7 +42,7 @@ bool save(QWidget &widget, const QString &folder, const QString &name, const QSt
 }
 
 // Imports one example file with its pictures; the category's id, 0 on failure.
-qint64 importExample(TDm &dm, const Home &home, const QString &examples, const QString &file, int formatCode)
+qint64 importExample(CatalogConnection &dm, const Home &home, const QString &examples, const QString &file, int formatCode)
 {
     SingleImportOptions options;
     options.filePath = QDir(examples).filePath(file);
@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
     const Home home(root.path());
     qint64 dress = 0, shoes = 0;
     {
-        TDm dm;
+        CatalogConnection dm;
         QString error;
         if (!home.ensureRoot(&error) || !BringUpSource(dm, home.databasePath(), error)) {
             QTextStream(stderr) << error << Qt::endl;
@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
             return 1;
     }
 
-    TDm dm;
+    CatalogConnection dm;
     MainWindow window(dm, home);
     if (!window.Initialize())
         return 1;

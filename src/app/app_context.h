@@ -5,14 +5,14 @@
 class Home;
 class MediaStore;
 class Settings;
-class TDm;
+class CatalogConnection;
 
 // What a dialog of the desktop program works with: the catalog connection, the catalog's
 // descriptions and pictures, the home and the settings. Dialogs get it instead of the main
 // window and report what they changed by signals, which the main window follows.
 struct AppContext
 {
-    TDm &catalog;
+    CatalogConnection &catalog;
     std::shared_ptr<MediaStore> media; // may be empty until the catalog's media are first used
     const Home &home;
     Settings &settings;

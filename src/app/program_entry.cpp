@@ -2,7 +2,7 @@
 
 #include "app/main_window/main_window.h"
 #include "app/widgets/message_boxes.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/store_attempt.h"
 
 #include <QApplication>
@@ -36,11 +36,11 @@ int RunProgram(const Home &home, const QString &source)
         ReportCreationFailure({QCoreApplication::translate("Program", "数据库驱动不可用：") + kDriver, true});
         return 1;
     }
-    std::unique_ptr<TDm> dm;
+    std::unique_ptr<CatalogConnection> dm;
     std::unique_ptr<MainWindow> window;
     try {
         const Outcome<bool> started = AttemptStore([&] {
-            dm = std::make_unique<TDm>();
+            dm = std::make_unique<CatalogConnection>();
             window = std::make_unique<MainWindow>(*dm, home);
             window->SetCatalogSource(source);
             return window->Initialize();

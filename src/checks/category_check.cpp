@@ -12,7 +12,7 @@ namespace {
 
 // The rows a product file is written from: the generic row of each item with the SKU columns of
 // its Taobao row, a category read once however often it is listed.
-Outcome<QVector<CheckRow>> readProductRows(TDm &dm, const CheckRequest &request)
+Outcome<QVector<CheckRow>> readProductRows(CatalogConnection &dm, const CheckRequest &request)
 {
     QVector<qint64> categories;
     for (const qint64 cID : request.cIDs)
@@ -47,7 +47,7 @@ Outcome<QVector<CheckRow>> readProductRows(TDm &dm, const CheckRequest &request)
 
 } // namespace
 
-Outcome<CheckReport> CheckCategories(TDm &dm, const MediaStore &media, const CheckLists &lists,
+Outcome<CheckReport> CheckCategories(CatalogConnection &dm, const MediaStore &media, const CheckLists &lists,
                                      const CheckRequest &request, ProgressSink *progress)
 {
     if (progress)

@@ -11,7 +11,7 @@
 
 class MediaStore;
 class ProgressSink;
-class TDm;
+class CatalogConnection;
 
 // What to check: the items of categories (0: every category), or only their ticked ones, for
 // the layout they are about to be exported in.
@@ -25,5 +25,5 @@ struct CheckRequest
 
 // Reads the items from the store (the rows the export would write) and runs the target's rules.
 // Errors first in the report.
-Outcome<CheckReport> CheckCategories(TDm &dm, const MediaStore &media, const CheckLists &lists,
+Outcome<CheckReport> CheckCategories(CatalogConnection &dm, const MediaStore &media, const CheckLists &lists,
                                      const CheckRequest &request, ProgressSink *progress = nullptr);

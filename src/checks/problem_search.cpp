@@ -31,7 +31,7 @@ QList<ItemSearchHit> HitsWithProblems(const QList<ItemSearchHit> &hits, const Ch
     return kept;
 }
 
-Outcome<QList<ItemSearchHit>> SearchItemsWithProblems(TDm &dm, const MediaStore &media, const CheckLists &lists,
+Outcome<QList<ItemSearchHit>> SearchItemsWithProblems(CatalogConnection &dm, const MediaStore &media, const CheckLists &lists,
                                                       const ItemSearchRequest &request, CheckTarget target,
                                                       ProgressSink *progress)
 {

@@ -14,6 +14,6 @@ QList<ItemSearchHit> HitsWithProblems(const QList<ItemSearchHit> &hits, const Ch
 
 // Searches (every hit, whatever the request's limit), checks the hits' categories for target and
 // keeps the hits with a problem, at most the request's limit. A cancelled check ends cancelled.
-Outcome<QList<ItemSearchHit>> SearchItemsWithProblems(TDm &dm, const MediaStore &media, const CheckLists &lists,
+Outcome<QList<ItemSearchHit>> SearchItemsWithProblems(CatalogConnection &dm, const MediaStore &media, const CheckLists &lists,
                                                       const ItemSearchRequest &request, CheckTarget target,
                                                       ProgressSink *progress = nullptr);

@@ -7,14 +7,14 @@
 
 #include "base/home.h"
 #include "checks/category_check.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/server_media_store.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-Outcome<CheckReport> runChecks(TDm &dm, const Home &home, const CheckRequest &request, ProgressSink &progress)
+Outcome<CheckReport> runChecks(CatalogConnection &dm, const Home &home, const CheckRequest &request, ProgressSink &progress)
 {
     CheckLists lists;
     QString error;
@@ -63,7 +63,7 @@ int runCheck(const CliContext &context, const QStringList &args)
         return usage(context, QCoreApplication::translate("Cli", "--handles 只能是 title 或 code"), synopsis);
     request.productFile.handlesFromCode = handles == 1;
 
-    TDm dm;
+    CatalogConnection dm;
     if (!openStore(context, context.home, dm))
         return ExitFailure;
     TerminalProgress progress(QCoreApplication::translate("Cli", "检查"));
@@ -80,7 +80,7 @@ int runCheck(const CliContext &context, const QStringList &args)
     return checked.value().hasErrors() ? ExitFailure : ExitOk;
 }
 
-void CheckBeforeExport(const CliContext &context, TDm &dm, const Home &home, int formatCode,
+void CheckBeforeExport(const CliContext &context, CatalogConnection &dm, const Home &home, int formatCode,
                        const QVector<qint64> &cIDs, bool tickedOnly, const ProductFileSettings &productFile)
 {
     const std::optional<CheckTarget> target = CheckTargetOfFormat(formatCode);

@@ -11,7 +11,7 @@
 #include "import/directory_import.h"
 #include "import/single_import.h"
 #include "store/category_store.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/store_attempt.h"
 
 #include <QCoreApplication>
@@ -51,7 +51,7 @@ bool formatOption(const CliOptions &options, const QString &file, int &formatCod
 }
 
 // --into CID [--rename]: an existing category as the target.
-bool targetOption(const CliContext &context, TDm &dm, const CliOptions &options, ImportTarget &target)
+bool targetOption(const CliContext &context, CatalogConnection &dm, const CliOptions &options, ImportTarget &target)
 {
     if (!options.has(QStringLiteral("into")))
         return true;
@@ -75,7 +75,7 @@ int runCategories(const CliContext &context, const QStringList &args)
 {
     if (!args.isEmpty())
         return usage(context, QString(), QStringLiteral("categories"));
-    TDm dm;
+    CatalogConnection dm;
     if (!openStore(context, context.home, dm))
         return ExitFailure;
     const Outcome<QList<CategorySummary>> summaries = AttemptStore([&] { return CategorySummaries(dm); });
@@ -112,7 +112,7 @@ int runImport(const CliContext &context, const QStringList &args)
         import.importPictures = true;
         import.pictureDir = QFileInfo(options.value(QStringLiteral("pictures"))).absoluteFilePath();
     }
-    TDm dm;
+    CatalogConnection dm;
     if (!openStore(context, context.home, dm) || !targetOption(context, dm, options, import.target))
         return ExitFailure;
 
@@ -171,7 +171,7 @@ int runImportDir(const CliContext &context, const QStringList &args)
     if (options.has(QStringLiteral("rename")) && !options.has(QStringLiteral("into")))
         return usage(context, QCoreApplication::translate("Cli", "--rename 需要与 --into 一起使用"), synopsis);
 
-    TDm dm;
+    CatalogConnection dm;
     if (!openStore(context, context.home, dm) || !targetOption(context, dm, options, query.target))
         return ExitFailure;
     qint64 top = 0;

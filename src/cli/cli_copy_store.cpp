@@ -8,7 +8,7 @@
 #include "base/home.h"
 #include "store/catalog_copy.h"
 #include "store/connection_string.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/server_media_store.h"
 
 #include <QCoreApplication>
@@ -20,7 +20,7 @@ const QString kSynopsis = QStringLiteral("copy-store --to CONN|FILE | --from CON
 
 // The other catalog of a copy: a server, or a catalog file whose descriptions and pictures lie
 // beside it as in a home.
-bool openOther(const CliContext &context, const QString &source, TDm &dm, std::shared_ptr<MediaStore> &media)
+bool openOther(const CliContext &context, const QString &source, CatalogConnection &dm, std::shared_ptr<MediaStore> &media)
 {
     QString error;
     const QString file = IsConnectionString(source) ? ParseConnectionFields(source).database : source;
@@ -46,8 +46,8 @@ int runCopyStore(const CliContext &context, const QStringList &args)
         || options.has(QStringLiteral("to")) == options.has(QStringLiteral("from")))
         return usage(context, options.error, kSynopsis);
     const bool outward = options.has(QStringLiteral("to"));
-    TDm current;
-    TDm other;
+    CatalogConnection current;
+    CatalogConnection other;
     std::shared_ptr<MediaStore> otherMedia;
     if (!openStore(context, context.home, current)
         || !openOther(context, options.value(outward ? QStringLiteral("to") : QStringLiteral("from")), other, otherMedia))
@@ -85,7 +85,7 @@ int runUploadMedia(const CliContext &context, const QStringList &args)
 {
     if (!args.isEmpty())
         return usage(context, QString(), QStringLiteral("--db CONN upload-media"));
-    TDm dm;
+    CatalogConnection dm;
     if (!openStore(context, context.home, dm))
         return ExitFailure;
     if (!dm.onServer()) {

@@ -11,7 +11,7 @@
 #include "edit/replacement_list.h"
 #include "edit/rule_text.h"
 #include "store/category_store.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -277,7 +277,7 @@ int runEdit(const CliContext &context, const QStringList &args)
     QString problem;
     if (!parseEdit(args, context.home, parsed, categories, problem))
         return usage(context, problem, editSynopsis());
-    TDm dm;
+    CatalogConnection dm;
     if (!openStore(context, context.home, dm))
         return ExitFailure;
     for (const qint64 cID : parsed.edit.scope.categories) {
@@ -306,7 +306,7 @@ int runUndoEdit(const CliContext &context, const QStringList &args)
     const qint64 editId = args.isEmpty() ? 0 : args.first().toLongLong(&ok);
     if (!ok || editId < 0)
         return usage(context, QString(), QStringLiteral("undo-edit [EDIT_ID]"));
-    TDm dm;
+    CatalogConnection dm;
     if (!openStore(context, context.home, dm))
         return ExitFailure;
     TerminalProgress progress(QCoreApplication::translate("Cli", "撤销"));
@@ -325,7 +325,7 @@ int runEdits(const CliContext &context, const QStringList &args)
 {
     if (!args.isEmpty())
         return usage(context, QString(), QStringLiteral("edits"));
-    TDm dm;
+    CatalogConnection dm;
     if (!openStore(context, context.home, dm))
         return ExitFailure;
     const Outcome<QList<EditHistoryEntry>> history = BatchEditHistory(dm, cliEditSession(context).historySize);

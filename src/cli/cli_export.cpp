@@ -15,7 +15,7 @@
 #include "export/picture_export.h"
 #include "import/single_import.h"
 #include "store/category_store.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -145,7 +145,7 @@ int runExport(const CliContext &context, const QStringList &args)
         : existing == 1          ? ExistingFilePolicy::Merge
                                  : ExistingFilePolicy::Fail;
 
-    TDm dm;
+    CatalogConnection dm;
     if (!openStore(context, context.home, dm))
         return ExitFailure;
     if (!options.has(QStringLiteral("no-check")))
@@ -217,7 +217,7 @@ int runExportTree(const CliContext &context, const QStringList &args)
     const OverwriteAnswer answer = QList<OverwriteAnswer>{OverwriteAnswer::OverwriteAll, OverwriteAnswer::MergeAll,
                                                           OverwriteAnswer::IgnoreAll, OverwriteAnswer::Cancel}[existing];
 
-    TDm dm;
+    CatalogConnection dm;
     if (!openStore(context, context.home, dm))
         return ExitFailure;
     QString error;
@@ -302,7 +302,7 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
         return ExitFailure;
     }
     const Home home = homeGiven ? context.home : Home(scratch.path());
-    TDm dm;
+    CatalogConnection dm;
     if (!openStore(context, home, dm))
         return ExitFailure;
     qint64 category = 0;

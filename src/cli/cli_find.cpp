@@ -9,7 +9,7 @@
 #include "base/home.h"
 #include "checks/problem_search.h"
 #include "store/category_store.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_search.h"
 #include "store/server_media_store.h"
 #include "store/store_attempt.h"
@@ -78,7 +78,7 @@ QString oneLine(QString text)
 }
 
 // The hits a check for target finds a problem in, checked with the seller's lists.
-Outcome<QList<ItemSearchHit>> findWithProblems(TDm &dm, const Home &home, const ItemSearchRequest &request,
+Outcome<QList<ItemSearchHit>> findWithProblems(CatalogConnection &dm, const Home &home, const ItemSearchRequest &request,
                                                CheckTarget target)
 {
     CheckLists lists;
@@ -114,7 +114,7 @@ int runFind(const CliContext &context, const QStringList &args)
         CheckTargetFromName(options.value(QStringLiteral("for"), QStringLiteral("taobao5")));
     if (!target)
         return usage(context, QCoreApplication::translate("Cli", "--for 只能是 taobao4、taobao5 或 paipai"), synopsis);
-    TDm dm;
+    CatalogConnection dm;
     if (!openStore(context, context.home, dm))
         return ExitFailure;
     CategoryRow category;

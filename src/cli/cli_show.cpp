@@ -5,7 +5,7 @@
 
 #include "edit/variant_edit.h"
 #include "listing/property_names.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_listing_rows.h"
 
 #include <QCoreApplication>
@@ -71,7 +71,7 @@ int runShow(const CliContext &context, const QStringList &args)
     const qint64 bID = args.size() == 1 ? args[0].toLongLong(&ok) : 0;
     if (!ok)
         return usage(context, QString(), QStringLiteral("show ITEM"));
-    TDm dm;
+    CatalogConnection dm;
     if (!openStore(context, context.home, dm))
         return ExitFailure;
     ItemListingRow row;

@@ -1,7 +1,7 @@
 #include "cli_support.h"
 
 #include "base/home.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 
 #include <QCoreApplication>
 
@@ -13,7 +13,7 @@ int usage(const CliContext &context, const QString &problem, const QString &syno
     return ExitUsage;
 }
 
-bool openStore(const CliContext &context, const Home &home, TDm &dm)
+bool openStore(const CliContext &context, const Home &home, CatalogConnection &dm)
 {
     QString error;
     // A server catalog replaces the home's Data.db only; a scratch home keeps its own file.

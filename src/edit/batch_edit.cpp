@@ -12,7 +12,7 @@
 #include "base/progress_sink.h"
 #include "store/category_store.h"
 #include "store/conversions.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_edit_store.h"
 #include "store/item_tables.h"
 #include "store/store_attempt.h"
@@ -93,7 +93,7 @@ QPair<QString, QString> excerpts(const QString &before, const QString &after)
 class EditRun
 {
 public:
-    EditRun(TDm &dm, const Home &home, const BatchEdit &edit, bool dryRun, ProgressSink *progress)
+    EditRun(CatalogConnection &dm, const Home &home, const BatchEdit &edit, bool dryRun, ProgressSink *progress)
         : m_dm(dm), m_home(home), m_media(CatalogMediaStore(dm, home)), m_edit(edit), m_dryRun(dryRun)
         , m_progress(progress ? progress : &m_noProgress)
     {
@@ -137,7 +137,7 @@ private:
     void sample(qint64 bID, const QString &item, int operation, const QString &before, const QString &after);
     void finishReport();
 
-    TDm &m_dm;
+    CatalogConnection &m_dm;
     const Home &m_home;
     std::shared_ptr<MediaStore> m_media;
     const BatchEdit &m_edit;
@@ -655,17 +655,17 @@ EditReport EditRun::editInsideWork()
 
 } // namespace
 
-EditReport PreviewBatchEdit(TDm &dm, const Home &home, const BatchEdit &edit, ProgressSink *progress)
+EditReport PreviewBatchEdit(CatalogConnection &dm, const Home &home, const BatchEdit &edit, ProgressSink *progress)
 {
     return EditRun(dm, home, edit, true, progress).run();
 }
 
-EditReport ApplyBatchEdit(TDm &dm, const Home &home, const BatchEdit &edit, ProgressSink *progress)
+EditReport ApplyBatchEdit(CatalogConnection &dm, const Home &home, const BatchEdit &edit, ProgressSink *progress)
 {
     return EditRun(dm, home, edit, false, progress).run();
 }
 
-EditReport RunBatchEdit(TDm &dm, const Home &home, const BatchEdit &edit, bool dryRun, ProgressSink *progress)
+EditReport RunBatchEdit(CatalogConnection &dm, const Home &home, const BatchEdit &edit, bool dryRun, ProgressSink *progress)
 {
     return EditRun(dm, home, edit, dryRun, progress).run();
 }

@@ -13,7 +13,7 @@
 
 class Home;
 class ProgressSink;
-class TDm;
+class CatalogConnection;
 
 // A batch edit: operations applied, in order, to every item in a scope, on the generic row,
 // its linked native rows (each through its own columns) and its description file.
@@ -62,20 +62,20 @@ struct EditReport
 constexpr int kEditSamples = 20;
 
 // Computes what the edit would change, changing nothing.
-EditReport PreviewBatchEdit(TDm &dm, const Home &home, const BatchEdit &edit, ProgressSink *progress);
+EditReport PreviewBatchEdit(CatalogConnection &dm, const Home &home, const BatchEdit &edit, ProgressSink *progress);
 // Applies the edit in one transaction, keeping what it replaces for undo. A failure or a
 // cancel leaves the store and the files as they were.
-EditReport ApplyBatchEdit(TDm &dm, const Home &home, const BatchEdit &edit, ProgressSink *progress);
+EditReport ApplyBatchEdit(CatalogConnection &dm, const Home &home, const BatchEdit &edit, ProgressSink *progress);
 // Either of the two, as a job runs it.
-EditReport RunBatchEdit(TDm &dm, const Home &home, const BatchEdit &edit, bool dryRun, ProgressSink *progress);
+EditReport RunBatchEdit(CatalogConnection &dm, const Home &home, const BatchEdit &edit, bool dryRun, ProgressSink *progress);
 
 // Takes back one edit (editId 0: the newest): every value it wrote goes back to what it
 // replaced, in every item table, and its new description and picture entries go. Refused,
 // changing nothing, when a later edit or anything else changed a value it wrote since.
-EditReport UndoBatchEdit(TDm &dm, const Home &home, qint64 editId, ProgressSink *progress,
+EditReport UndoBatchEdit(CatalogConnection &dm, const Home &home, qint64 editId, ProgressSink *progress,
                          const EditSession &session = {});
-EditReport UndoLastBatchEdit(TDm &dm, const Home &home, ProgressSink *progress);
+EditReport UndoLastBatchEdit(CatalogConnection &dm, const Home &home, ProgressSink *progress);
 // The summary of the newest edit; empty when there is none.
-QString LastBatchEditSummary(TDm &dm);
+QString LastBatchEditSummary(CatalogConnection &dm);
 // The newest edits of the catalog, newest first.
-Outcome<QList<EditHistoryEntry>> BatchEditHistory(TDm &dm, int limit);
+Outcome<QList<EditHistoryEntry>> BatchEditHistory(CatalogConnection &dm, int limit);

@@ -3,7 +3,7 @@
 #include "edit_session.h"
 
 #include "base/media_store.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_edit_store.h"
 #include "store/item_tables.h"
 #include "store/conversions.h"
@@ -12,7 +12,7 @@
 #include <QHash>
 #include <QSet>
 
-QString CurrentTableMarks(TDm &dm)
+QString CurrentTableMarks(CatalogConnection &dm)
 {
     QStringList marks;
     for (const EditTableColumns &columns : EditTables())
@@ -20,7 +20,7 @@ QString CurrentTableMarks(TDm &dm)
     return marks.join(QLatin1Char(';'));
 }
 
-qint64 StartEditHistoryEntry(TDm &dm, const QString &scope, const QString &categories)
+qint64 StartEditHistoryEntry(CatalogConnection &dm, const QString &scope, const QString &categories)
 {
     EditHistoryEntry entry;
     entry.madeAt = QDateTime::currentDateTime().toString(Qt::ISODate);
@@ -32,7 +32,7 @@ qint64 StartEditHistoryEntry(TDm &dm, const QString &scope, const QString &categ
     return StartEditJournal(dm, entry);
 }
 
-void PruneEditHistory(TDm &dm, const MediaStore &media, int historySize, QList<JournalMedia> &removeAfterCommit)
+void PruneEditHistory(CatalogConnection &dm, const MediaStore &media, int historySize, QList<JournalMedia> &removeAfterCommit)
 {
     LockEditHistory(dm);
     for (const qint64 old : EditsBeyond(dm, qMax(1, historySize))) {
@@ -68,7 +68,7 @@ void RemoveMadeEntries(const MediaStore &media, QList<JournalMedia> &made)
     made.clear();
 }
 
-bool CommitEdit(TDm &dm, const MediaStore &media, QList<JournalMedia> &made, const QList<JournalMedia> &pruned,
+bool CommitEdit(CatalogConnection &dm, const MediaStore &media, QList<JournalMedia> &made, const QList<JournalMedia> &pruned,
                 QString *error)
 {
     if (!dm.commitWork(error)) {

@@ -1,7 +1,7 @@
 #include "edit_session.h"
 
 #include "store/conversions.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/edit_journal_store.h"
 #include "settings/settings.h"
 
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-void LockEditedCategories(TDm &dm, const QString &cidList, const EditSession &session)
+void LockEditedCategories(CatalogConnection &dm, const QString &cidList, const EditSession &session)
 {
     QList<qint64> ids;
     for (const QString &id : cidList.split(QLatin1Char(','), Qt::SkipEmptyParts))

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class TDm;
+class CatalogConnection;
 
 // How batch edits and their undo meet other edits of the same catalog: they take turns per
 // category (the second waits, saying so, and gives up after a while), and the catalog keeps a
@@ -33,7 +33,7 @@ struct EditFailure
 
 // Waits until no other edit and no conversion of these categories (decimal cIDs joined by ",")
 // runs, for the rest of the unit of work. Raises EditFailure when the wait is too long.
-void LockEditedCategories(TDm &dm, const QString &cidList, const EditSession &session);
+void LockEditedCategories(CatalogConnection &dm, const QString &cidList, const EditSession &session);
 
 // Who makes an edit: the computer's name and the user's login.
 QString EditingComputer();

@@ -3,7 +3,7 @@
 #include "batch_edit.h"
 
 #include "base/progress_sink.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_edit_store.h"
 #include "store/server_media_store.h"
 #include "store/store_attempt.h"
@@ -36,7 +36,7 @@ bool sameValue(const QVariant &current, const QVariant &written)
     return aNumber && bNumber && std::abs(x - y) <= 1e-9 * qMax(1.0, qMax(std::abs(x), std::abs(y)));
 }
 
-QString itemList(TDm &dm, const QList<qint64> &items)
+QString itemList(CatalogConnection &dm, const QList<qint64> &items)
 {
     QStringList names;
     for (int i = 0; i < items.size() && i < kNamedItems; ++i)
@@ -50,7 +50,7 @@ QString itemList(TDm &dm, const QList<qint64> &items)
 class UndoRun
 {
 public:
-    UndoRun(TDm &dm, const Home &home, const EditSession &session, ProgressSink &progress, EditReport &report)
+    UndoRun(CatalogConnection &dm, const Home &home, const EditSession &session, ProgressSink &progress, EditReport &report)
         : m_dm(dm), m_media(CatalogMediaStore(dm, home)), m_session(session), m_progress(progress), m_report(report)
         , m_statements(dm)
     {
@@ -68,7 +68,7 @@ private:
     void restoreConvertedRows();
     void restoreEntries();
 
-    TDm &m_dm;
+    CatalogConnection &m_dm;
     std::shared_ptr<MediaStore> m_media;
     const EditSession &m_session;
     ProgressSink &m_progress;
@@ -279,7 +279,7 @@ void UndoRun::removeUnusedFiles()
 
 } // namespace
 
-EditReport UndoBatchEdit(TDm &dm, const Home &home, qint64 editId, ProgressSink *progress, const EditSession &session)
+EditReport UndoBatchEdit(CatalogConnection &dm, const Home &home, qint64 editId, ProgressSink *progress, const EditSession &session)
 {
     EditReport report;
     NullProgress none;
@@ -303,17 +303,17 @@ EditReport UndoBatchEdit(TDm &dm, const Home &home, qint64 editId, ProgressSink 
     return report; // the unit rolls back as it ends
 }
 
-EditReport UndoLastBatchEdit(TDm &dm, const Home &home, ProgressSink *progress)
+EditReport UndoLastBatchEdit(CatalogConnection &dm, const Home &home, ProgressSink *progress)
 {
     return UndoBatchEdit(dm, home, 0, progress);
 }
 
-Outcome<QList<EditHistoryEntry>> BatchEditHistory(TDm &dm, int limit)
+Outcome<QList<EditHistoryEntry>> BatchEditHistory(CatalogConnection &dm, int limit)
 {
     return AttemptStore([&] { return ReadEditHistory(dm, limit); });
 }
 
-QString LastBatchEditSummary(TDm &dm)
+QString LastBatchEditSummary(CatalogConnection &dm)
 {
     const Outcome<QList<EditHistoryEntry>> history = BatchEditHistory(dm, 1);
     return history.isDone() && !history.value().isEmpty() ? history.value().first().summary : QString();

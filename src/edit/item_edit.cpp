@@ -8,7 +8,7 @@
 #include "base/home.h"
 #include "base/media_store.h"
 #include "listing/property_names.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_tables.h"
 #include "store/server_media_store.h"
 #include "store/store_attempt.h"
@@ -117,7 +117,7 @@ QString withMainPictures(const QString &list, const QStringList &pictures)
 class ItemSave
 {
 public:
-    ItemSave(TDm &dm, const Home &home, const ItemDraft &draft, const EditSession &session)
+    ItemSave(CatalogConnection &dm, const Home &home, const ItemDraft &draft, const EditSession &session)
         : m_dm(dm), m_media(CatalogMediaStore(dm, home)), m_draft(draft), m_session(session)
     {
     }
@@ -132,7 +132,7 @@ private:
     void saveRow(const ItemDraft::LoadedRow &loaded, const QString &description, const QStringList &pictures);
     QVariant numberFor(const EditTableColumns &columns, const QString &column, const QString &text, bool price) const;
 
-    TDm &m_dm;
+    CatalogConnection &m_dm;
     std::shared_ptr<MediaStore> m_media;
     const ItemDraft &m_draft;
     const EditSession &m_session;
@@ -341,7 +341,7 @@ EditReport ItemSave::run()
 
 } // namespace
 
-Outcome<ItemDraft> LoadItemDraft(TDm &dm, const Home &home, qint64 bID)
+Outcome<ItemDraft> LoadItemDraft(CatalogConnection &dm, const Home &home, qint64 bID)
 {
     ItemDraft draft;
     draft.bID = bID;
@@ -451,7 +451,7 @@ bool AddPictureFile(ItemDraft &draft, const QString &path, QString &error)
     return true;
 }
 
-EditReport SaveItemDraft(TDm &dm, const Home &home, const ItemDraft &draft, const EditSession &session)
+EditReport SaveItemDraft(CatalogConnection &dm, const Home &home, const ItemDraft &draft, const EditSession &session)
 {
     return ItemSave(dm, home, draft, session).run();
 }

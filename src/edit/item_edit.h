@@ -11,7 +11,7 @@
 #include <QVector>
 
 class Home;
-class TDm;
+class CatalogConnection;
 
 // Editing one item by hand: its title, price, quantity, 商家编码, description, main pictures and
 // variants, saved over every layout of the item at once (the generic row, its Taobao and
@@ -50,7 +50,7 @@ struct ItemDraft
 };
 
 // Reads an item; fails when it does not exist or the store fails.
-Outcome<ItemDraft> LoadItemDraft(TDm &dm, const Home &home, qint64 bID);
+Outcome<ItemDraft> LoadItemDraft(CatalogConnection &dm, const Home &home, qint64 bID);
 
 // With SKUs, the item's price is the lowest SKU price and its quantity their sum.
 void FollowSkus(ItemDraft &draft);
@@ -65,4 +65,4 @@ bool AddPictureFile(ItemDraft &draft, const QString &path, QString &error);
 // Saves what changed in one unit of work, journaled for undo; the report's editId names the
 // edit (0 when nothing changed). Refused, changing nothing, when the draft does not pass
 // CheckItemDraft or someone changed the item since it was read.
-EditReport SaveItemDraft(TDm &dm, const Home &home, const ItemDraft &draft, const EditSession &session = {});
+EditReport SaveItemDraft(CatalogConnection &dm, const Home &home, const ItemDraft &draft, const EditSession &session = {});

@@ -14,7 +14,7 @@
 #include "base/home.h"
 #include "csv/extra_fields.h"
 #include "base/progress_sink.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_queries.h"
 #include "store/server_media_store.h"
 
@@ -67,7 +67,7 @@ RowWriter::Settings rowSettings(const CategoryFileJob &job)
 class CategoryFileWriter
 {
 public:
-    CategoryFileWriter(TDm &dm, const CategoryFileJob &job, ProgressSink *progress)
+    CategoryFileWriter(CatalogConnection &dm, const CategoryFileJob &job, ProgressSink *progress)
         : m_dm(dm), m_job(job), m_progress(progress), m_rows(rowSettings(job))
     {
     }
@@ -78,7 +78,7 @@ public:
             error = QCoreApplication::translate("Export", "创建目录失败");
             return WriteStatus::Failed;
         }
-        QSqlQuery query(m_dm.Adc());
+        QSqlQuery query(m_dm.database());
         qint64 total = 0;
         if (!select(query, total, error))
             return WriteStatus::Failed;
@@ -206,7 +206,7 @@ private:
 
     void report(qint64 position, qint64 total) { m_rowProgress.report(position, total); }
 
-    TDm &m_dm;
+    CatalogConnection &m_dm;
     const CategoryFileJob &m_job;
     ProgressSink *m_progress;
     RowWriter m_rows;
@@ -216,7 +216,7 @@ private:
 
 // Ends the export's transaction. The staging table of 5.x is emptied whatever happened;
 // the native rows a conversion made are kept.
-bool finishWork(TDm &dm, int format, QString &error)
+bool finishWork(CatalogConnection &dm, int format, QString &error)
 {
     QString clearError;
     const bool cleared = format != FormatTaobao5 || ClearBabyNewData(dm, clearError);
@@ -231,7 +231,7 @@ bool finishWork(TDm &dm, int format, QString &error)
 }
 
 // The Paipai layout has no place for SKUs: its rows carry the item's price and quantity only.
-WriteStatus countItemsWithVariants(TDm &dm, const CategoryFileJob &job, ExportShortfall &shortfall, QString &error)
+WriteStatus countItemsWithVariants(CatalogConnection &dm, const CategoryFileJob &job, ExportShortfall &shortfall, QString &error)
 {
     qint64 count = 0;
     if (!CountExportRowsWithVariants(dm, PPDataTable(), job.cID, job.range == ExportRange::TickedRows, count, error))
@@ -242,7 +242,7 @@ WriteStatus countItemsWithVariants(TDm &dm, const CategoryFileJob &job, ExportSh
 
 } // namespace
 
-WriteStatus WriteCategoryFile(TDm &dm, const CategoryFileJob &job, ProgressSink *progress, QString &error,
+WriteStatus WriteCategoryFile(CatalogConnection &dm, const CategoryFileJob &job, ProgressSink *progress, QString &error,
                               ExportShortfall *shortfall)
 {
     if (IsProductFileFormat(job.format))
@@ -360,7 +360,7 @@ QStringList foldersToBeCreated(const ExportOptions &options, const QString &csvP
 
 } // namespace
 
-ExportResult ExportSingleCategory(TDm &dm, const Home &home, const ExportOptions &options, MessageSink *messages,
+ExportResult ExportSingleCategory(CatalogConnection &dm, const Home &home, const ExportOptions &options, MessageSink *messages,
                                   ProgressSink *progress)
 {
     ExportResult result;

@@ -13,7 +13,7 @@
 
 class Home;
 class ProgressSink;
-class TDm;
+class CatalogConnection;
 
 // Writing one category as a shop file.
 
@@ -71,7 +71,7 @@ QString ExportShortfallText(const ExportShortfall &shortfall);
 // header for a new file, one line per row, in the order of the table's key. Runs in one
 // transaction; the staging table of 5.x is empty afterwards, whatever the outcome.
 // shortfall (when given) receives what the written rows named but the stores lacked.
-WriteStatus WriteCategoryFile(TDm &dm, const CategoryFileJob &job, ProgressSink *progress, QString &error,
+WriteStatus WriteCategoryFile(CatalogConnection &dm, const CategoryFileJob &job, ProgressSink *progress, QString &error,
                               ExportShortfall *shortfall = nullptr);
 
 // What to do with a file that exists before a single-category export.
@@ -104,7 +104,7 @@ struct ExportResult
 
 // Ask: the question goes through messages->askOverwrite with SingleExportExistsText();
 // an overwrite answer overwrites, a merge answer merges, anything else cancels.
-ExportResult ExportSingleCategory(TDm &dm, const Home &home, const ExportOptions &options, MessageSink *messages,
+ExportResult ExportSingleCategory(CatalogConnection &dm, const Home &home, const ExportOptions &options, MessageSink *messages,
                                   ProgressSink *progress);
 
 // The path an export writes for a typed file name.

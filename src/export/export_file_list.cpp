@@ -8,7 +8,7 @@
 #include "base/message_sink.h"
 #include "base/progress_sink.h"
 #include "store/category_store.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_queries.h"
 #include "store/server_media_store.h"
 #include "store/store_attempt.h"
@@ -33,7 +33,7 @@ bool getsFile(FolderRange range, int level)
     return (range != FolderRange::SubOnly && level == 1) || (range != FolderRange::MainOnly && level > 1);
 }
 
-bool walk(TDm &dm, const ExportTreeOptions &options, const QString &folder, const QString &categoryName,
+bool walk(CatalogConnection &dm, const ExportTreeOptions &options, const QString &folder, const QString &categoryName,
           const QString &parentName, qint64 cID, int level, QSet<qint64> &visited, QString &error)
 {
     if (visited.contains(cID))
@@ -65,7 +65,7 @@ bool walk(TDm &dm, const ExportTreeOptions &options, const QString &folder, cons
 
 using ExportFileRow = StagingFileRow;
 
-QList<ExportFileRow> readExportFiles(TDm &dm)
+QList<ExportFileRow> readExportFiles(CatalogConnection &dm)
 {
     QList<ExportFileRow> rows = ExportFileRows(dm);
     for (ExportFileRow &row : rows)
@@ -113,7 +113,7 @@ QString rowProblem(const ExportFileRow &row, qint64 &cID)
 class ExportRun
 {
 public:
-    ExportRun(TDm &dm, const Home &home, int format, MessageSink &messages, const ExportRunProgress &progress,
+    ExportRun(CatalogConnection &dm, const Home &home, int format, MessageSink &messages, const ExportRunProgress &progress,
               const ProductFileSettings &productFile, bool fitPictures)
         : m_dm(dm), m_home(home), m_format(format), m_messages(messages), m_progress(progress)
         , m_productFile(productFile), m_fitPictures(fitPictures)
@@ -228,7 +228,7 @@ private:
                                    + QDir::toNativeSeparators(path));
     }
 
-    TDm &m_dm;
+    CatalogConnection &m_dm;
     const Home &m_home;
     std::shared_ptr<const MediaStore> m_media;
     int m_format;
@@ -254,14 +254,14 @@ QString SafeFileName(const QString &name)
     return safe;
 }
 
-bool QueryExportFiles(TDm &dm, const ExportTreeOptions &options, const QString &folder, const QString &categoryName,
+bool QueryExportFiles(CatalogConnection &dm, const ExportTreeOptions &options, const QString &folder, const QString &categoryName,
                       const QString &parentName, qint64 cID, int level, QString &error)
 {
     QSet<qint64> visited;
     return walk(dm, options, folder, categoryName, parentName, cID, level, visited, error);
 }
 
-bool BuildExportFileList(TDm &dm, const ExportTreeOptions &options, const QList<qint64> &chosen, QString &error)
+bool BuildExportFileList(CatalogConnection &dm, const ExportTreeOptions &options, const QList<qint64> &chosen, QString &error)
 {
     QString reason;
     bool ok = ClearExportFiles(dm, reason);
@@ -283,14 +283,14 @@ bool BuildExportFileList(TDm &dm, const ExportTreeOptions &options, const QList<
     return ok;
 }
 
-ExportRunResult ExportFileList(TDm &dm, const Home &home, int format, MessageSink &messages,
+ExportRunResult ExportFileList(CatalogConnection &dm, const Home &home, int format, MessageSink &messages,
                                const ExportRunProgress &progress, const ProductFileSettings &productFile,
                                bool fitPictures)
 {
     return ExportRun(dm, home, format, messages, progress, productFile, fitPictures).run();
 }
 
-Outcome<QVector<qint64>> ExportFileCategories(TDm &dm)
+Outcome<QVector<qint64>> ExportFileCategories(CatalogConnection &dm)
 {
     const Outcome<QList<ExportFileRow>> listed = AttemptStore([&dm] { return readExportFiles(dm); });
     if (!listed.isDone())

@@ -12,7 +12,7 @@
 class Home;
 class MessageSink;
 class ProgressSink;
-class TDm;
+class CatalogConnection;
 
 // Exporting many categories: the chosen categories are walked into the file list ExFile,
 // which the user may edit, then every row of the list is written.
@@ -32,12 +32,12 @@ struct ExportTreeOptions
 
 // One category at one level (0 for a chosen category) and, by the range, its descendants:
 // an ExFile row for each category that holds generic rows. folder is where its file goes.
-bool QueryExportFiles(TDm &dm, const ExportTreeOptions &options, const QString &folder, const QString &categoryName,
+bool QueryExportFiles(CatalogConnection &dm, const ExportTreeOptions &options, const QString &folder, const QString &categoryName,
                       const QString &parentName, qint64 cID, int level, QString &error);
 
 // Empties ExFile and walks every chosen category in order. On failure the error is the
 // message to show ("查询导出文件失败，原因：" ...); rows added before it stay.
-bool BuildExportFileList(TDm &dm, const ExportTreeOptions &options, const QList<qint64> &chosen, QString &error);
+bool BuildExportFileList(CatalogConnection &dm, const ExportTreeOptions &options, const QList<qint64> &chosen, QString &error);
 
 // The two levels of progress: files of the run, rows of the current file.
 struct ExportRunProgress
@@ -68,13 +68,13 @@ struct ExportRunResult
 // is touched only after askOverwrite answered; "all" answers hold for the rest of the run.
 // A failed file asks through messages.question whether to go on. productFile: for Shopify and WooCommerce.
 // fitPictures: the exported pictures are fitted to the format's marketplace.
-ExportRunResult ExportFileList(TDm &dm, const Home &home, int format, MessageSink &messages,
+ExportRunResult ExportFileList(CatalogConnection &dm, const Home &home, int format, MessageSink &messages,
                                const ExportRunProgress &progress, const ProductFileSettings &productFile = {},
                                bool fitPictures = false);
 
 // The categories the ExFile rows will export, in order, each once (rows naming no valid
 // category are left out: the run reports them).
-Outcome<QVector<qint64>> ExportFileCategories(TDm &dm);
+Outcome<QVector<qint64>> ExportFileCategories(CatalogConnection &dm);
 
 // Texts of the run's questions.
 QString ExistingExportFileQuestion(const QString &path);

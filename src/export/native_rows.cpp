@@ -2,7 +2,7 @@
 
 #include "store/category_store.h"
 #include "store/conversions.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_queries.h"
 #include "store/item_tables.h"
 #include "store/store_attempt.h"
@@ -13,21 +13,21 @@ namespace {
 
 // The categories to convert: the one asked for when its native table lacks it, or, for
 // every category, those that have generic rows and no native row.
-QString categoriesToConvert(TDm &dm, int formatCode, qint64 cID)
+QString categoriesToConvert(CatalogConnection &dm, int formatCode, qint64 cID)
 {
     if (cID != 0)
         return NativeRowsExist(dm, formatCode, cID) ? QString() : QString::number(cID);
     return CategoriesWithoutNativeRows(dm, formatCode);
 }
 
-QString stagedCategories(TDm &dm, qint64 cID)
+QString stagedCategories(CatalogConnection &dm, qint64 cID)
 {
     return cID != 0 ? QString::number(cID) : CategoriesWithTaobaoRows(dm);
 }
 
 } // namespace
 
-bool PrepareNativeRows(TDm &dm, int formatCode, qint64 cID, QString &error)
+bool PrepareNativeRows(CatalogConnection &dm, int formatCode, qint64 cID, QString &error)
 {
     if (formatCode == FormatGeneric || formatCode == FormatYoua || formatCode > FormatYoua)
         return true; // no conversion reaches these tables

@@ -34,7 +34,7 @@ namespace {
 class ProductFileWriter
 {
 public:
-    ProductFileWriter(TDm &dm, const CategoryFileJob &job, ProgressSink *progress)
+    ProductFileWriter(CatalogConnection &dm, const CategoryFileJob &job, ProgressSink *progress)
         : m_dm(dm), m_job(job), m_progress(progress)
         , m_media(job.media ? job.media : std::make_shared<FolderMediaStore>(QString(), QString()))
     {
@@ -220,7 +220,7 @@ private:
 
     void report(qint64 position, qint64 total) { m_rowProgress.report(position, total); }
 
-    TDm &m_dm;
+    CatalogConnection &m_dm;
     const CategoryFileJob &m_job;
     ProgressSink *m_progress;
     std::shared_ptr<const MediaStore> m_media;
@@ -233,7 +233,7 @@ private:
 
 } // namespace
 
-WriteStatus WriteProductFile(TDm &dm, const CategoryFileJob &job, ProgressSink *progress, QString &error,
+WriteStatus WriteProductFile(CatalogConnection &dm, const CategoryFileJob &job, ProgressSink *progress, QString &error,
                              ExportShortfall *shortfall)
 {
     ProductFileWriter writer(dm, job, progress);

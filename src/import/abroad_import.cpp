@@ -64,7 +64,7 @@ QString extrasWithPropertyNames(const AbroadItem &item, const QString &propertyN
 class AbroadRowWriter
 {
 public:
-    AbroadRowWriter(TDm &dm, const Home &home, const SingleImportOptions &options, qint64 targetId)
+    AbroadRowWriter(CatalogConnection &dm, const Home &home, const SingleImportOptions &options, qint64 targetId)
         : m_options(options), m_targetId(targetId), m_media(CatalogMediaStore(dm, home)), m_descriptions(m_media)
         , m_pictureNames(*m_media), m_pictures(m_media)
         , m_insert(dm, QStringLiteral("BabyData"), rowColumns(), QStringLiteral("ID"))
@@ -165,7 +165,7 @@ Outcome<QList<AbroadItem>> readItems(const SingleImportOptions &options)
 
 } // namespace
 
-Outcome<> ImportAbroadFile(TDm &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
+Outcome<> ImportAbroadFile(CatalogConnection &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
                            qint64 &targetId)
 {
     options.filePath = options.filePath.trimmed();

@@ -8,5 +8,5 @@
 // addresses (copied from options.pictureDir when importPictures), unknown columns as extra
 // fields. The whole file is read and checked first: a file with a fault stores nothing, and the
 // message names the file and the row.
-Outcome<> ImportAbroadFile(TDm &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
+Outcome<> ImportAbroadFile(CatalogConnection &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
                            qint64 &targetId);

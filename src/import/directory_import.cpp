@@ -5,7 +5,7 @@
 #include "base/progress_sink.h"
 #include "csv/csv_reader.h"
 #include "store/category_store.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_queries.h"
 #include "store/item_tables.h"
 #include "store/store_attempt.h"
@@ -21,7 +21,7 @@ namespace {
 
 struct Walker
 {
-    TDm &dm;
+    CatalogConnection &dm;
     const FolderQueryOptions &options;
     QSet<QString> visitedFolders; // canonical paths: a symbolic-link loop must end
     QString failure;                // why the walk stopped
@@ -108,7 +108,7 @@ struct Walker
 
 } // namespace
 
-Outcome<> QueryImportFiles(TDm &dm, const FolderQueryOptions &input, qint64 &topTarget)
+Outcome<> QueryImportFiles(CatalogConnection &dm, const FolderQueryOptions &input, qint64 &topTarget)
 {
     FolderQueryOptions options = input;
     options.folder = QDir::cleanPath(options.folder.trimmed());
@@ -159,7 +159,7 @@ struct ImportRow
     qint64 cID = 0;
 };
 
-QList<ImportRow> readImportRows(TDm &dm)
+QList<ImportRow> readImportRows(CatalogConnection &dm)
 {
     QList<ImportRow> rows;
     for (const StagingFileRow &row : ImportFileRows(dm))
@@ -176,7 +176,7 @@ bool cancelledAt(const ProgressSink *files, const ProgressSink *records)
     return (files && files->isCancelled()) || (records && records->isCancelled());
 }
 
-bool importListedFiles(TDm &dm, const Home &home, const QList<ImportRow> &rows, qint64 topTarget, int &formatCode,
+bool importListedFiles(CatalogConnection &dm, const Home &home, const QList<ImportRow> &rows, qint64 topTarget, int &formatCode,
                        ProgressSink *files, ProgressSink *records, QString &error,
                        QStringList *skipped, int *linkedOutside)
 {
@@ -228,7 +228,7 @@ bool importListedFiles(TDm &dm, const Home &home, const QList<ImportRow> &rows, 
 
 } // namespace
 
-Outcome<> ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode, ProgressSink *files,
+Outcome<> ImportFileList(CatalogConnection &dm, const Home &home, qint64 topTarget, int &formatCode, ProgressSink *files,
                          ProgressSink *records, QStringList *skipped, int *linkedOutside)
 {
     const Outcome<QList<ImportRow>> listed = AttemptStore([&] { return readImportRows(dm); });

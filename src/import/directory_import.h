@@ -9,7 +9,7 @@
 
 class Home;
 class ProgressSink;
-class TDm;
+class CatalogConnection;
 
 
 struct FolderQueryOptions
@@ -27,7 +27,7 @@ struct FolderQueryOptions
 // Walks the folder, creates the (hidden) categories and lists the files in ImFile.
 // topTarget receives the run's top category.
 // Files listed before a failure stay listed.
-Outcome<> QueryImportFiles(TDm &dm, const FolderQueryOptions &options, qint64 &topTarget);
+Outcome<> QueryImportFiles(CatalogConnection &dm, const FolderQueryOptions &options, qint64 &topTarget);
 
 // Imports every ImFile row, then finishes the run: for topTarget and its descendants, or,
 // when topTarget is 0 (rows left from an earlier query), for the rows' categories and their
@@ -36,5 +36,5 @@ Outcome<> QueryImportFiles(TDm &dm, const FolderQueryOptions &options, qint64 &t
 // import, and skipped (when given) lists it. A cancelled run leaves no rows and ends cancelled.
 // linkedOutside (when given) counts up the pictures and descriptions left out because they link
 // out of their folder.
-Outcome<> ImportFileList(TDm &dm, const Home &home, qint64 topTarget, int &formatCode, ProgressSink *files,
+Outcome<> ImportFileList(CatalogConnection &dm, const Home &home, qint64 topTarget, int &formatCode, ProgressSink *files,
                          ProgressSink *records, QStringList *skipped = nullptr, int *linkedOutside = nullptr);

@@ -13,7 +13,7 @@
 #include "csv/extra_fields.h"
 #include "csv/shop_formats.h"
 #include "store/item_row_inserter.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_tables.h"
 #include "store/server_media_store.h"
 #include "store/store_attempt.h"
@@ -106,7 +106,7 @@ bool buildShape(int formatCode, RowShape &shape, QString &error)
 class FileStepConsumer final : public CsvConsumer
 {
 public:
-    FileStepConsumer(TDm &dm, const Home &home, const FileStepOptions &options, int &formatCode)
+    FileStepConsumer(CatalogConnection &dm, const Home &home, const FileStepOptions &options, int &formatCode)
         : m_dm(dm), m_options(options), m_formatCode(formatCode), m_media(CatalogMediaStore(dm, home))
         , m_descriptions(m_media), m_pictureNames(*m_media), m_pictureStore(m_media)
     {
@@ -380,7 +380,7 @@ private:
         return true;
     }
 
-    TDm &m_dm;
+    CatalogConnection &m_dm;
     const FileStepOptions &m_options;
     int &m_formatCode;
     RowShape m_shape;
@@ -404,7 +404,7 @@ private:
 
 } // namespace
 
-bool RunFileStep(TDm &dm, const Home &home, const FileStepOptions &options, int &formatCode, ProgressSink *progress,
+bool RunFileStep(CatalogConnection &dm, const Home &home, const FileStepOptions &options, int &formatCode, ProgressSink *progress,
                  QString &error)
 {
     if (!dm.beginWork(&error)) {

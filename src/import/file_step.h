@@ -4,7 +4,7 @@
 
 class Home;
 class ProgressSink;
-class TDm;
+class CatalogConnection;
 
 struct FileStepOptions
 {
@@ -20,5 +20,5 @@ struct FileStepOptions
 // descriptions and pictures. formatCode: 1 or 3 on entry, the recognised layout on exit
 // (2 for a Taobao 5.x file). The rows go in one transaction: on failure the rows stored
 // before the failing record stay, the open row is dropped, and error holds the message.
-bool RunFileStep(TDm &dm, const Home &home, const FileStepOptions &options, int &formatCode,
+bool RunFileStep(CatalogConnection &dm, const Home &home, const FileStepOptions &options, int &formatCode,
                  ProgressSink *progress, QString &error);

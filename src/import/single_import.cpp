@@ -7,7 +7,7 @@
 #include "base/progress_sink.h"
 #include "store/category_store.h"
 #include "store/conversions.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_tables.h"
 #include "store/store_attempt.h"
 
@@ -33,7 +33,7 @@ QString CategoryNameOfPath(const QString &path, bool isFile)
     return dot <= 0 ? name : name.left(dot);
 }
 
-qint64 SettleImportTarget(TDm &dm, const ImportTarget &target, const QString &name, const QString &path)
+qint64 SettleImportTarget(CatalogConnection &dm, const ImportTarget &target, const QString &name, const QString &path)
 {
     if (!target.useExisting)
         return InsertCategory(dm, name, path, 0, 1, false);
@@ -46,7 +46,7 @@ namespace {
 // Shows the run's categories and converts their rows as one unit of work: a category becomes
 // visible together with its generic rows, or stays hidden with its native rows kept for a
 // later run. formatCode changes only when the unit is committed.
-bool showAndConvert(TDm &dm, const QString &list, int &formatCode, QString &error)
+bool showAndConvert(CatalogConnection &dm, const QString &list, int &formatCode, QString &error)
 {
     int format = formatCode;
     const Outcome<> outcome = RunStoreWork(dm, [&] {
@@ -68,13 +68,13 @@ bool showAndConvert(TDm &dm, const QString &list, int &formatCode, QString &erro
 
 } // namespace
 
-bool FinishImportRun(TDm &dm, qint64 topTarget, int &formatCode, QString &error)
+bool FinishImportRun(CatalogConnection &dm, qint64 topTarget, int &formatCode, QString &error)
 {
     const Outcome<QString> list = AttemptStore([&] { return CategoryAndDescendants(dm, topTarget); });
     return TakeOutcome(list, error) && showAndConvert(dm, list.value(), formatCode, error);
 }
 
-bool FinishImportCategories(TDm &dm, const QList<qint64> &categories, int &formatCode, QString &error)
+bool FinishImportCategories(CatalogConnection &dm, const QList<qint64> &categories, int &formatCode, QString &error)
 {
     const Outcome<QStringList> listed = AttemptStore([&] {
         QSet<qint64> all;
@@ -103,7 +103,7 @@ bool FinishImportCategories(TDm &dm, const QList<qint64> &categories, int &forma
     return listed.value().isEmpty() || showAndConvert(dm, listed.value().join(QLatin1Char(',')), formatCode, error);
 }
 
-Outcome<> RunImportWork(TDm &dm, bool keepOnFailure, const std::function<bool()> &cancelled,
+Outcome<> RunImportWork(CatalogConnection &dm, bool keepOnFailure, const std::function<bool()> &cancelled,
                         const std::function<bool(QString &failure)> &work)
 {
     QString error;
@@ -126,7 +126,7 @@ Outcome<> RunImportWork(TDm &dm, bool keepOnFailure, const std::function<bool()>
     return outcome;
 }
 
-Outcome<> ImportOneFile(TDm &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
+Outcome<> ImportOneFile(CatalogConnection &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
                         qint64 &targetId)
 {
     if (options.formatCode == FormatShopify || options.formatCode == FormatWooCommerce)

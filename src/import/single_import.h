@@ -8,7 +8,7 @@
 
 class Home;
 class ProgressSink;
-class TDm;
+class CatalogConnection;
 
 // Where an import puts its items: a new top-level category named after the file or folder,
 // or an existing category, optionally renamed after it.
@@ -38,18 +38,18 @@ QString LinkedOutsideText(int count);
 QString CategoryNameOfPath(const QString &path, bool isFile);
 
 // Settles the target category: a hidden new one, or the existing one updated with the path.
-qint64 SettleImportTarget(TDm &dm, const ImportTarget &target, const QString &name, const QString &path);
+qint64 SettleImportTarget(CatalogConnection &dm, const ImportTarget &target, const QString &name, const QString &path);
 
 // Makes the run's categories visible and converts their rows into the generic table.
 // formatCode is set back to 1 after a 5.x conversion.
-bool FinishImportRun(TDm &dm, qint64 topTarget, int &formatCode, QString &error);
+bool FinishImportRun(CatalogConnection &dm, qint64 topTarget, int &formatCode, QString &error);
 // The same for categories named explicitly (rows left from an earlier query): each with its ancestors.
-bool FinishImportCategories(TDm &dm, const QList<qint64> &categories, int &formatCode, QString &error);
+bool FinishImportCategories(CatalogConnection &dm, const QList<qint64> &categories, int &formatCode, QString &error);
 
 // Runs an import as one unit of work. work reports a failure through its text. A run the user
 // cancelled (cancelled() true once it stopped) is taken back whole and ends cancelled; a failed
 // run is taken back unless keepOnFailure, which keeps the rows stored before the failure.
-Outcome<> RunImportWork(TDm &dm, bool keepOnFailure, const std::function<bool()> &cancelled,
+Outcome<> RunImportWork(CatalogConnection &dm, bool keepOnFailure, const std::function<bool()> &cancelled,
                         const std::function<bool(QString &failure)> &work);
 
 // Imports one file: settles the target, runs the file step, finishes the run, as one unit of
@@ -57,5 +57,5 @@ Outcome<> RunImportWork(TDm &dm, bool keepOnFailure, const std::function<bool()>
 // does a failed import into a new category leave nothing (targetId is then 0). A failed import
 // into an existing category keeps the rows stored before the failure; targetId names the
 // category.
-Outcome<> ImportOneFile(TDm &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
+Outcome<> ImportOneFile(CatalogConnection &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
                         qint64 &targetId);

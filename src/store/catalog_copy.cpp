@@ -1,6 +1,6 @@
 #include "catalog_copy.h"
 
-#include "data_module.h"
+#include "catalog_connection.h"
 #include "item_tables.h"
 #include "unit_of_work.h"
 
@@ -68,7 +68,7 @@ QVariant forNumberColumn(const QVariant &value, bool &emptied)
 class CatalogCopy
 {
 public:
-    CatalogCopy(TDm &from, const MediaStore &fromMedia, TDm &to, const MediaStore &toMedia, ProgressSink *progress,
+    CatalogCopy(CatalogConnection &from, const MediaStore &fromMedia, CatalogConnection &to, const MediaStore &toMedia, ProgressSink *progress,
                 CatalogCopyCount &count)
         : m_from(from), m_fromMedia(fromMedia), m_to(to), m_toMedia(toMedia), m_progress(progress), m_count(count)
     {
@@ -126,7 +126,7 @@ private:
         }
         if (m_progress)
             m_progress->setLabel(QCoreApplication::translate("Store", "正在复制 %1…").arg(table));
-        QSqlQuery rows(m_from.Adc());
+        QSqlQuery rows(m_from.database());
         rows.setForwardOnly(true);
         if (!rows.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                            .arg(selected.join(QLatin1Char(',')), table, m_from.dialect().quoteName(key))))
@@ -161,7 +161,7 @@ private:
                 flush();
         }
         flush();
-        m_to.AdqExec().finish();
+        m_to.statement().finish();
         const QString reset = m_to.dialect().resetCounterSql(table, key);
         if (!reset.isEmpty())
             m_to.exec(reset);
@@ -215,9 +215,9 @@ private:
         return m_toMedia.read(kind, name, there, error) == FileRead::Read && there == bytes;
     }
 
-    TDm &m_from;
+    CatalogConnection &m_from;
     const MediaStore &m_fromMedia;
-    TDm &m_to;
+    CatalogConnection &m_to;
     const MediaStore &m_toMedia;
     ProgressSink *m_progress;
     CatalogCopyCount &m_count;
@@ -226,7 +226,7 @@ private:
 
 } // namespace
 
-Outcome<CatalogCopyCount> CopyCatalog(TDm &from, const MediaStore &fromMedia, TDm &to, const MediaStore &toMedia,
+Outcome<CatalogCopyCount> CopyCatalog(CatalogConnection &from, const MediaStore &fromMedia, CatalogConnection &to, const MediaStore &toMedia,
                                       ProgressSink *progress)
 {
     CatalogCopyCount count;

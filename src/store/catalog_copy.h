@@ -6,7 +6,7 @@
 
 class MediaStore;
 class ProgressSink;
-class TDm;
+class CatalogConnection;
 
 // What a whole-catalog copy carried over.
 struct CatalogCopyCount
@@ -25,7 +25,7 @@ struct CatalogCopyCount
 // server target; files written into a target home's folders are removed again when the copy does
 // not complete. Text a server cannot keep in a number column (a catalog file may hold any text
 // anywhere) arrives empty, and the count says how many; a catalog file target keeps it.
-Outcome<CatalogCopyCount> CopyCatalog(TDm &from, const MediaStore &fromMedia, TDm &to, const MediaStore &toMedia,
+Outcome<CatalogCopyCount> CopyCatalog(CatalogConnection &from, const MediaStore &fromMedia, CatalogConnection &to, const MediaStore &toMedia,
                                       ProgressSink *progress);
 
 // Stores in `to` every description and picture of `from` whose name `to` lacks: what a server

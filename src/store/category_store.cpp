@@ -1,6 +1,6 @@
 #include "category_store.h"
 
-#include "data_module.h"
+#include "catalog_connection.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -45,40 +45,40 @@ QString CategoryDisplayText(const QString &name, const QString &path)
     return path.isEmpty() ? name : name + QStringLiteral(" | ") + path;
 }
 
-qint64 InsertCategory(TDm &dm, const QString &cName, const QString &cImPath, qint64 pID, int tID, bool isVisible)
+qint64 InsertCategory(CatalogConnection &dm, const QString &cName, const QString &cImPath, qint64 pID, int tID, bool isVisible)
 {
     return dm.insertReturningKey(QStringLiteral("Insert into category(cName,cImPath,pID,tID,isVisible) values(?,?,?,?,?)"),
                                  {cName, cImPath, pID, tID, bitValue(isVisible)}, QStringLiteral("cID"));
 }
 
-void UpdateCategory(TDm &dm, qint64 cID, const QString &cName, const QString &cImPath, int tID)
+void UpdateCategory(CatalogConnection &dm, qint64 cID, const QString &cName, const QString &cImPath, int tID)
 {
     dm.exec(QStringLiteral("Update category Set cName=?,cImPath=?,tID=? Where cId=?"), {cName, cImPath, tID, cID});
 }
 
-void ShowCategories(TDm &dm, const QString &cidList)
+void ShowCategories(CatalogConnection &dm, const QString &cidList)
 {
     dm.exec(QStringLiteral("Update category Set isVisible = -1 Where cId in (") + requireList(cidList)
             + QLatin1Char(')'));
 }
 
-qint64 InsertCategoryCopy(TDm &dm, const QString &cName, const QString &cImPath, int tID)
+qint64 InsertCategoryCopy(CatalogConnection &dm, const QString &cName, const QString &cImPath, int tID)
 {
     // Stored at the top level and visible, so the copy survives the next rebuild of the tree.
     return dm.insertReturningKey(QStringLiteral("Insert into category(cName,cImPath,tID,pID,isVisible) values(?,?,?,0,-1)"),
                                  {cName, cImPath, tID}, QStringLiteral("cID"));
 }
 
-void DeleteCategoryItems(TDm &dm, const QString &cidList);
+void DeleteCategoryItems(CatalogConnection &dm, const QString &cidList);
 
-void DeleteCategories(TDm &dm, const QString &cidList)
+void DeleteCategories(CatalogConnection &dm, const QString &cidList)
 {
     requireList(cidList);
     DeleteCategoryItems(dm, cidList);
     dm.exec(QStringLiteral("Delete From category Where cID in (") + cidList + QLatin1Char(')'));
 }
 
-qint64 FindCategoryByPath(TDm &dm, const QString &path)
+qint64 FindCategoryByPath(CatalogConnection &dm, const QString &path)
 {
     const QVariant id = dm.scalar(QStringLiteral("Select cID from Category where cImPath = ? order by cID"), {path});
     return id.isNull() ? -1 : id.toLongLong();
@@ -86,7 +86,7 @@ qint64 FindCategoryByPath(TDm &dm, const QString &path)
 
 namespace {
 
-void collectDescendants(TDm &dm, qint64 cID, QSet<qint64> &seen, QStringList &result)
+void collectDescendants(CatalogConnection &dm, qint64 cID, QSet<qint64> &seen, QStringList &result)
 {
     // Read the whole level before descending: the recursion reuses the statement object.
     const QVariantList children = dm.column(QStringLiteral("Select cID from Category where pID=? order by cID"), {cID});
@@ -105,7 +105,7 @@ void collectDescendants(TDm &dm, qint64 cID, QSet<qint64> &seen, QStringList &re
 
 } // namespace
 
-QString ChildCategoryIds(TDm &dm, qint64 cID)
+QString ChildCategoryIds(CatalogConnection &dm, qint64 cID)
 {
     // Direct children first, then the descendants of the first child, of the second, ...
     QSet<qint64> seen{cID};
@@ -114,14 +114,14 @@ QString ChildCategoryIds(TDm &dm, qint64 cID)
     return result.join(QLatin1Char(','));
 }
 
-QString CategoryAndDescendants(TDm &dm, qint64 cID)
+QString CategoryAndDescendants(CatalogConnection &dm, qint64 cID)
 {
     const QString children = ChildCategoryIds(dm, cID);
     const QString self = QString::number(cID);
     return children.isEmpty() ? self : self + QLatin1Char(',') + children;
 }
 
-void ChildCategories(TDm &dm, QList<CategoryChild> &children, qint64 pID)
+void ChildCategories(CatalogConnection &dm, QList<CategoryChild> &children, qint64 pID)
 {
     QSqlQuery &q = dm.exec(QStringLiteral("Select cID,cName from Category where pID=? order by cID"), {pID});
     while (q.next())
@@ -144,20 +144,20 @@ QList<CategoryRow> categoryRows(QSqlQuery &q)
 
 } // namespace
 
-QList<CategoryRow> VisibleCategoryLevel(TDm &dm, qint64 pID)
+QList<CategoryRow> VisibleCategoryLevel(CatalogConnection &dm, qint64 pID)
 {
     return categoryRows(dm.exec(QStringLiteral("select cID,pID,cName,cImPath,tID from Category "
                                                "where isVisible=-1 and pID = ? order by cID"),
                                 {pID}));
 }
 
-QList<CategoryRow> VisibleCategories(TDm &dm)
+QList<CategoryRow> VisibleCategories(CatalogConnection &dm)
 {
     return categoryRows(
         dm.exec(QStringLiteral("select cID,pID,cName,cImPath,tID from Category where isVisible=-1 order by cID")));
 }
 
-QList<TObjCat> VisibleCategoriesForCombo(TDm &dm, bool rootsOnly)
+QList<TObjCat> VisibleCategoriesForCombo(CatalogConnection &dm, bool rootsOnly)
 {
     QSqlQuery &q = dm.exec(rootsOnly ? QStringLiteral("select cID,cName,cImPath from Category Where pID =0 and "
                                                       "isVisible=-1 order by cID")
@@ -170,7 +170,7 @@ QList<TObjCat> VisibleCategoriesForCombo(TDm &dm, bool rootsOnly)
     return rows;
 }
 
-bool ReadCategory(TDm &dm, qint64 cID, CategoryRow &row)
+bool ReadCategory(CatalogConnection &dm, qint64 cID, CategoryRow &row)
 {
     QSqlQuery &q = dm.exec(QStringLiteral("select cID,pID,cName,cImPath,tID from Category where cID=?"), {cID});
     const bool found = q.next();
@@ -181,18 +181,18 @@ bool ReadCategory(TDm &dm, qint64 cID, CategoryRow &row)
     return found;
 }
 
-qint64 CountCategoryItems(TDm &dm, const QString &cidList)
+qint64 CountCategoryItems(CatalogConnection &dm, const QString &cidList)
 {
     return dm.scalar(QStringLiteral("select count(*) from BaseData where cID in (") + requireList(cidList) + QLatin1Char(')'))
         .toLongLong();
 }
 
-qint64 CountAllItems(TDm &dm)
+qint64 CountAllItems(CatalogConnection &dm)
 {
     return dm.scalar(QStringLiteral("select count(*) from BaseData")).toLongLong();
 }
 
-QList<CategorySummary> CategorySummaries(TDm &dm)
+QList<CategorySummary> CategorySummaries(CatalogConnection &dm)
 {
     QSqlQuery &q = dm.exec(QStringLiteral(
         "select c.cID, c.pID, c.isVisible, (select count(*) from BaseData b where b.cID = c.cID), "

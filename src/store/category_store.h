@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVector>
 
-class TDm;
+class CatalogConnection;
 
 // The record of a category tree node.
 struct TCategory
@@ -43,28 +43,28 @@ struct CategoryRow
 QString CategoryDisplayText(const QString &name, const QString &path);
 
 // Category statements. Failing statements raise StoreError to the caller.
-qint64 InsertCategory(TDm &dm, const QString &cName, const QString &cImPath, qint64 pID, int tID, bool isVisible);
-void UpdateCategory(TDm &dm, qint64 cID, const QString &cName, const QString &cImPath, int tID);
-void ShowCategories(TDm &dm, const QString &cidList);
-qint64 InsertCategoryCopy(TDm &dm, const QString &cName, const QString &cImPath, int tID);
-void DeleteCategories(TDm &dm, const QString &cidList);
-qint64 FindCategoryByPath(TDm &dm, const QString &path);
-QString ChildCategoryIds(TDm &dm, qint64 cID);
-QString CategoryAndDescendants(TDm &dm, qint64 cID);
+qint64 InsertCategory(CatalogConnection &dm, const QString &cName, const QString &cImPath, qint64 pID, int tID, bool isVisible);
+void UpdateCategory(CatalogConnection &dm, qint64 cID, const QString &cName, const QString &cImPath, int tID);
+void ShowCategories(CatalogConnection &dm, const QString &cidList);
+qint64 InsertCategoryCopy(CatalogConnection &dm, const QString &cName, const QString &cImPath, int tID);
+void DeleteCategories(CatalogConnection &dm, const QString &cidList);
+qint64 FindCategoryByPath(CatalogConnection &dm, const QString &path);
+QString ChildCategoryIds(CatalogConnection &dm, qint64 cID);
+QString CategoryAndDescendants(CatalogConnection &dm, qint64 cID);
 // The items filed in the categories of a list ("3,5,8"), counted as the catalog lists them.
-qint64 CountCategoryItems(TDm &dm, const QString &cidList);
+qint64 CountCategoryItems(CatalogConnection &dm, const QString &cidList);
 // Every item of the catalog.
-qint64 CountAllItems(TDm &dm);
-void ChildCategories(TDm &dm, QList<CategoryChild> &children, qint64 pID);
+qint64 CountAllItems(CatalogConnection &dm);
+void ChildCategories(CatalogConnection &dm, QList<CategoryChild> &children, qint64 pID);
 
 // The visible children of a parent (0 for the top level), ordered by cID.
-QList<CategoryRow> VisibleCategoryLevel(TDm &dm, qint64 pID);
+QList<CategoryRow> VisibleCategoryLevel(CatalogConnection &dm, qint64 pID);
 // Every visible category in the order of cID, whatever its parent.
-QList<CategoryRow> VisibleCategories(TDm &dm);
+QList<CategoryRow> VisibleCategories(CatalogConnection &dm);
 // Visible categories for a combo box: all of them, or the top level only.
-QList<TObjCat> VisibleCategoriesForCombo(TDm &dm, bool rootsOnly);
+QList<TObjCat> VisibleCategoriesForCombo(CatalogConnection &dm, bool rootsOnly);
 // A category's stored row; false when no row has the cID.
-bool ReadCategory(TDm &dm, qint64 cID, CategoryRow &row);
+bool ReadCategory(CatalogConnection &dm, qint64 cID, CategoryRow &row);
 
 // A category list ("3,5,8") checked to hold decimal identifiers only, so it can
 // stand inside "in (...)" without being spliced from untrusted text.
@@ -81,4 +81,4 @@ struct CategorySummary
     QString cImPath;
 };
 // Every category in the order of cID. Raises StoreError.
-QList<CategorySummary> CategorySummaries(TDm &dm);
+QList<CategorySummary> CategorySummaries(CatalogConnection &dm);

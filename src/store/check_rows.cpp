@@ -1,6 +1,6 @@
 #include "check_rows.h"
 
-#include "data_module.h"
+#include "catalog_connection.h"
 #include "item_queries.h"
 #include "store_attempt.h"
 
@@ -55,7 +55,7 @@ CheckRow fill(const QSqlQuery &q)
     return row;
 }
 
-void readRows(TDm &dm, const QString &select, const QString &key, qint64 cID, bool tickedOnly,
+void readRows(CatalogConnection &dm, const QString &select, const QString &key, qint64 cID, bool tickedOnly,
               QVector<CheckRow> &rows)
 {
     QVariantList values;
@@ -67,7 +67,7 @@ void readRows(TDm &dm, const QString &select, const QString &key, qint64 cID, bo
 }
 
 // The SKU strings of the Taobao rows of a category, by bID: a Paipai row has no column for them.
-void readSkuStrings(TDm &dm, qint64 cID, QHash<qint64, QString> &skus)
+void readSkuStrings(CatalogConnection &dm, qint64 cID, QHash<qint64, QString> &skus)
 {
     QVariantList values;
     if (cID != 0)
@@ -84,7 +84,7 @@ int formatOf(CheckRowTable table)
     return table == CheckRowTable::Taobao ? FormatTaobao4 : FormatPaipai;
 }
 
-void readCategory(TDm &dm, CheckRowTable table, qint64 cID, bool tickedOnly, QVector<CheckRow> &rows)
+void readCategory(CatalogConnection &dm, CheckRowTable table, qint64 cID, bool tickedOnly, QVector<CheckRow> &rows)
 {
     const bool taobao = table == CheckRowTable::Taobao;
     const QString native = taobao ? kBabySelect : kPPSelect;
@@ -103,7 +103,7 @@ void readCategory(TDm &dm, CheckRowTable table, qint64 cID, bool tickedOnly, QVe
 
 } // namespace
 
-Outcome<QVector<CheckRow>> ReadCheckRows(TDm &dm, CheckRowTable table, const QVector<qint64> &cIDs, bool tickedOnly)
+Outcome<QVector<CheckRow>> ReadCheckRows(CatalogConnection &dm, CheckRowTable table, const QVector<qint64> &cIDs, bool tickedOnly)
 {
     return AttemptStore([&] {
         QVector<CheckRow> rows;

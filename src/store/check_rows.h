@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QVector>
 
-class TDm;
+class CatalogConnection;
 
 // The values of one item that the checks before an export look at, as the table the export
 // writes from holds them: the native table of the target when the category has rows there,
@@ -33,4 +33,4 @@ enum class CheckRowTable { Taobao, Paipai };
 
 // The rows of the categories (0: every category) in the order of the table's key, only ticked
 // ones when tickedOnly. A category is read once however often it is listed.
-Outcome<QVector<CheckRow>> ReadCheckRows(TDm &dm, CheckRowTable table, const QVector<qint64> &cIDs, bool tickedOnly);
+Outcome<QVector<CheckRow>> ReadCheckRows(CatalogConnection &dm, CheckRowTable table, const QVector<qint64> &cIDs, bool tickedOnly);

@@ -3,7 +3,7 @@
 
 #include "conversions.h"
 
-#include "data_module.h"
+#include "catalog_connection.h"
 #include "item_tables.h"
 
 #include <QStringList>
@@ -60,7 +60,7 @@ const QString kBabyToNew = QStringLiteral(
 
 } // namespace
 
-void LockCategoryConversions(TDm &dm, const QString &cidList)
+void LockCategoryConversions(CatalogConnection &dm, const QString &cidList)
 {
     // Locks by bucket, in ascending order: a few locks however many categories, and no two
     // clients wait for each other crosswise.
@@ -70,10 +70,10 @@ void LockCategoryConversions(TDm &dm, const QString &cidList)
         taken[int(qAbs(id.toLongLong()) % kBuckets)] = true;
     for (int bucket = 0; bucket < kBuckets; ++bucket)
         if (taken[bucket])
-            dm.lockStep(TDm::CategoryConversionStep, bucket);
+            dm.lockStep(CatalogConnection::CategoryConversionStep, bucket);
 }
 
-bool ConvertBaseToNative(TDm &dm, int formatCode, const QString &cidList, QString &error)
+bool ConvertBaseToNative(CatalogConnection &dm, int formatCode, const QString &cidList, QString &error)
 {
     return RunConversionWork(dm, error, [&] {
         const QString list = CheckedCategoryList(cidList);
@@ -89,7 +89,7 @@ bool ConvertBaseToNative(TDm &dm, int formatCode, const QString &cidList, QStrin
     });
 }
 
-bool ConvertBabyToBabyNew(TDm &dm, const QString &cidList, QString &error)
+bool ConvertBabyToBabyNew(CatalogConnection &dm, const QString &cidList, QString &error)
 {
     return RunConversionWork(dm, error, [&] {
         const QString list = CheckedCategoryList(cidList);

@@ -4,7 +4,7 @@
 #include "conversions.h"
 
 #include "category_store.h"
-#include "data_module.h"
+#include "catalog_connection.h"
 #include "item_queries.h"
 #include "item_tables.h"
 #include "store_attempt.h"
@@ -149,11 +149,11 @@ QString PictureKindsToTaobao5(const QString &pictureList)
     return replaceKind(replaceKind(pictureList, kindPattern(1), QLatin1Char('2')), kindPattern(0), QLatin1Char('1'));
 }
 
-bool RunConversionWork(TDm &dm, QString &error, const std::function<void()> &work)
+bool RunConversionWork(CatalogConnection &dm, QString &error, const std::function<void()> &work)
 {
     return TakeOutcome(RunStoreWork(dm, [&] {
                            work();
-                           dm.AdqExec().finish();
+                           dm.statement().finish();
                            return Outcome<>::done();
                        }),
                        error);
@@ -166,19 +166,19 @@ QString CheckedCategoryList(const QString &cidList)
     return cidList;
 }
 
-qint64 LastRowKey(TDm &dm, const QString &table, const QString &key)
+qint64 LastRowKey(CatalogConnection &dm, const QString &table, const QString &key)
 {
     return dm.scalar(QStringLiteral("Select max(%1) from %2").arg(key, table)).toLongLong();
 }
 
-void RewritePictureKinds(TDm &dm, const QString &table, qint64 afterId, const QString &cidList,
+void RewritePictureKinds(CatalogConnection &dm, const QString &table, qint64 afterId, const QString &cidList,
                          QString (*rewrite)(const QString &))
 {
-    // Read a block of rows, then write back the changed lists: AdqExec is free again by then.
+    // Read a block of rows, then write back the changed lists: statement is free again by then.
     // Only the run's categories: on a server other clients' new rows have larger IDs too.
     const QString select = QStringLiteral("Select ID,新图片 from %1 where ID > ? and cID in (%2) order by ID limit 500")
                                .arg(table, CheckedCategoryList(cidList));
-    QSqlQuery update(dm.Adc());
+    QSqlQuery update(dm.database());
     if (!update.prepare(QStringLiteral("Update %1 set 新图片=? where ID=?").arg(table)))
         throw StoreError(queryError(update));
     qint64 last = afterId;
@@ -206,7 +206,7 @@ void RewritePictureKinds(TDm &dm, const QString &table, qint64 afterId, const QS
     }
 }
 
-bool ConvertNewToOld(TDm &dm, const QString &cidList, QString &error)
+bool ConvertNewToOld(CatalogConnection &dm, const QString &cidList, QString &error)
 {
     return RunConversionWork(dm, error, [&] {
         const QString list = CheckedCategoryList(cidList);
@@ -219,7 +219,7 @@ bool ConvertNewToOld(TDm &dm, const QString &cidList, QString &error)
     });
 }
 
-bool ConvertToBase(TDm &dm, int formatCode, const QString &cidList, QString &error)
+bool ConvertToBase(CatalogConnection &dm, int formatCode, const QString &cidList, QString &error)
 {
     return RunConversionWork(dm, error, [&] {
         const QString list = CheckedCategoryList(cidList);

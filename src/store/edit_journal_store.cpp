@@ -1,6 +1,6 @@
 #include "edit_journal_store.h"
 
-#include "data_module.h"
+#include "catalog_connection.h"
 #include "item_edit_store.h"
 
 #include <QDeadlineTimer>
@@ -28,7 +28,7 @@ const QString kHistoryColumns = QStringLiteral("editId,madeAt,computer,userName,
 
 } // namespace
 
-void CreateEditJournalTables(TDm &dm)
+void CreateEditJournalTables(CatalogConnection &dm)
 {
     // The single-edit undo tables of before, made by the edits themselves; their journal is
     // not carried over (it was in the home of one computer in part).
@@ -48,10 +48,10 @@ void CreateEditJournalTables(TDm &dm)
     dm.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_EditMedia_edit ON EditMedia(editId)"));
     dm.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_EditMedia_old ON EditMedia(oldName)"));
     dm.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_EditMedia_new ON EditMedia(newName)"));
-    dm.AdqExec().finish();
+    dm.statement().finish();
 }
 
-qint64 StartEditJournal(TDm &dm, const EditHistoryEntry &entry)
+qint64 StartEditJournal(CatalogConnection &dm, const EditHistoryEntry &entry)
 {
     return dm.insertReturningKey(
         QStringLiteral("INSERT INTO EditHistory(madeAt,computer,userName,scope,summary,categories,tableMarks) "
@@ -60,12 +60,12 @@ qint64 StartEditJournal(TDm &dm, const EditHistoryEntry &entry)
         QStringLiteral("editId"));
 }
 
-void SetEditSummary(TDm &dm, qint64 editId, const QString &summary)
+void SetEditSummary(CatalogConnection &dm, qint64 editId, const QString &summary)
 {
     dm.exec(QStringLiteral("UPDATE EditHistory SET summary=? WHERE editId=?"), {summary, editId});
 }
 
-QList<EditHistoryEntry> ReadEditHistory(TDm &dm, int limit)
+QList<EditHistoryEntry> ReadEditHistory(CatalogConnection &dm, int limit)
 {
     QList<EditHistoryEntry> entries;
     QSqlQuery &q = dm.exec(QStringLiteral("SELECT %1 FROM EditHistory ORDER BY editId DESC LIMIT ?").arg(kHistoryColumns),
@@ -76,7 +76,7 @@ QList<EditHistoryEntry> ReadEditHistory(TDm &dm, int limit)
     return entries;
 }
 
-std::optional<EditHistoryEntry> ReadEditEntry(TDm &dm, qint64 editId)
+std::optional<EditHistoryEntry> ReadEditEntry(CatalogConnection &dm, qint64 editId)
 {
     std::optional<EditHistoryEntry> entry;
     QSqlQuery &q = dm.exec(QStringLiteral("SELECT %1 FROM EditHistory WHERE editId=?").arg(kHistoryColumns), {editId});
@@ -86,12 +86,12 @@ std::optional<EditHistoryEntry> ReadEditEntry(TDm &dm, qint64 editId)
     return entry;
 }
 
-qint64 LatestEditId(TDm &dm)
+qint64 LatestEditId(CatalogConnection &dm)
 {
     return dm.scalar(QStringLiteral("SELECT max(editId) FROM EditHistory")).toLongLong();
 }
 
-QList<qint64> EditsBeyond(TDm &dm, int keep)
+QList<qint64> EditsBeyond(CatalogConnection &dm, int keep)
 {
     QList<qint64> ids;
     QSqlQuery &q = dm.exec(QStringLiteral("SELECT editId FROM EditHistory ORDER BY editId DESC"));
@@ -103,14 +103,14 @@ QList<qint64> EditsBeyond(TDm &dm, int keep)
     return ids;
 }
 
-void DeleteEditJournal(TDm &dm, qint64 editId)
+void DeleteEditJournal(CatalogConnection &dm, qint64 editId)
 {
     dm.exec(QStringLiteral("DELETE FROM EditValues WHERE editId=?"), {editId});
     dm.exec(QStringLiteral("DELETE FROM EditMedia WHERE editId=?"), {editId});
     dm.exec(QStringLiteral("DELETE FROM EditHistory WHERE editId=?"), {editId});
 }
 
-QVector<JournalValue> ReadJournalValues(TDm &dm, qint64 editId, qint64 &afterSeq, int blockSize)
+QVector<JournalValue> ReadJournalValues(CatalogConnection &dm, qint64 editId, qint64 &afterSeq, int blockSize)
 {
     QSqlQuery &q = dm.exec(QStringLiteral("SELECT seq,tableName,keyName,rowKey,bID,columnName,oldValue,newValue "
                                           "FROM EditValues WHERE editId=? AND seq>? ORDER BY seq LIMIT ?"),
@@ -132,7 +132,7 @@ QVector<JournalValue> ReadJournalValues(TDm &dm, qint64 editId, qint64 &afterSeq
     return values;
 }
 
-QList<LaterChange> LaterEditsOverlapping(TDm &dm, qint64 editId, int limit)
+QList<LaterChange> LaterEditsOverlapping(CatalogConnection &dm, qint64 editId, int limit)
 {
     QSqlQuery &q = dm.exec(QStringLiteral("SELECT v.editId, v.bID FROM EditValues v JOIN EditValues o "
                                           "ON o.tableName=v.tableName AND o.rowKey=v.rowKey AND o.columnName=v.columnName "
@@ -145,13 +145,13 @@ QList<LaterChange> LaterEditsOverlapping(TDm &dm, qint64 editId, int limit)
     return changes;
 }
 
-void KeepJournalMedia(TDm &dm, qint64 editId, const JournalMedia &media)
+void KeepJournalMedia(CatalogConnection &dm, qint64 editId, const JournalMedia &media)
 {
     dm.exec(QStringLiteral("INSERT INTO EditMedia(editId,kind,oldName,newName) VALUES(?,?,?,?)"),
             {editId, int(media.kind), media.oldName, media.newName});
 }
 
-QList<JournalMedia> ReadJournalMedia(TDm &dm, qint64 editId)
+QList<JournalMedia> ReadJournalMedia(CatalogConnection &dm, qint64 editId)
 {
     QList<JournalMedia> entries;
     QSqlQuery &q = dm.exec(QStringLiteral("SELECT kind,oldName,newName FROM EditMedia WHERE editId=?"), {editId});
@@ -161,7 +161,7 @@ QList<JournalMedia> ReadJournalMedia(TDm &dm, qint64 editId)
     return entries;
 }
 
-bool MediaEntryInUse(TDm &dm, MediaKind kind, const QString &name, qint64 exceptEdit)
+bool MediaEntryInUse(CatalogConnection &dm, MediaKind kind, const QString &name, qint64 exceptEdit)
 {
     const auto any = [&](const QString &sql, const QVariantList &values) {
         return dm.scalar(sql + QStringLiteral(" LIMIT 1"), values).isValid();
@@ -188,7 +188,7 @@ bool MediaEntryInUse(TDm &dm, MediaKind kind, const QString &name, qint64 except
         && any(QString::fromUtf8("SELECT 1 FROM BabyNewData WHERE 宝贝描述=?"), {name});
 }
 
-QSet<QString> MediaEntriesInUse(TDm &dm, MediaKind kind, const QStringList &names, qint64 exceptEdit)
+QSet<QString> MediaEntriesInUse(CatalogConnection &dm, MediaKind kind, const QStringList &names, qint64 exceptEdit)
 {
     QSet<QString> used;
     if (kind == MediaKind::Picture) { // picture lists need a pattern per name; an edit renames few
@@ -218,7 +218,7 @@ QSet<QString> MediaEntriesInUse(TDm &dm, MediaKind kind, const QStringList &name
     return used;
 }
 
-QVariantList ReadRowValues(TDm &dm, const QString &table, const QString &key, qint64 rowKey, const QStringList &columns)
+QVariantList ReadRowValues(CatalogConnection &dm, const QString &table, const QString &key, qint64 rowKey, const QStringList &columns)
 {
     QSqlQuery &q = dm.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?").arg(columns.join(QLatin1Char(',')), table, key),
                            {rowKey});
@@ -230,7 +230,7 @@ QVariantList ReadRowValues(TDm &dm, const QString &table, const QString &key, qi
     return values;
 }
 
-bool TableHasColumns(TDm &dm, const QString &table, const QStringList &columns)
+bool TableHasColumns(CatalogConnection &dm, const QString &table, const QStringList &columns)
 {
     const QSqlRecord record = dm.tableRecord(table);
     for (const QString &column : columns)
@@ -239,22 +239,22 @@ bool TableHasColumns(TDm &dm, const QString &table, const QStringList &columns)
     return !record.isEmpty();
 }
 
-QString ItemTitle(TDm &dm, qint64 bID)
+QString ItemTitle(CatalogConnection &dm, qint64 bID)
 {
     const QString title = dm.scalar(QString::fromUtf8("SELECT 商品名称 FROM BaseData WHERE bID=?"), {bID}).toString();
     return title.isEmpty() ? QStringLiteral("#") + QString::number(bID) : title;
 }
 
-bool TryLockEditedCategory(TDm &dm, qint64 cID)
+bool TryLockEditedCategory(CatalogConnection &dm, qint64 cID)
 {
     if (!dm.onServer())
         return true;
     return dm.scalar(QStringLiteral("SELECT pg_try_advisory_xact_lock(CAST(? AS integer), CAST(? AS integer))"),
-                     {int(TDm::BatchEditStep), qint64(qint32(cID))})
+                     {int(CatalogConnection::BatchEditStep), qint64(qint32(cID))})
         .toBool();
 }
 
-bool LockEditedCategory(TDm &dm, qint64 cID, int waitSeconds)
+bool LockEditedCategory(CatalogConnection &dm, qint64 cID, int waitSeconds)
 {
     if (!dm.onServer())
         return true;
@@ -269,7 +269,7 @@ bool LockEditedCategory(TDm &dm, qint64 cID, int waitSeconds)
     return true;
 }
 
-void LockEditHistory(TDm &dm)
+void LockEditHistory(CatalogConnection &dm)
 {
-    dm.lockStep(TDm::EditHistoryStep, 0);
+    dm.lockStep(CatalogConnection::EditHistoryStep, 0);
 }

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-class TDm;
+class CatalogConnection;
 
 // The catalog's journal of batch edits, so that each edit can be undone on its own, from any
 // computer of the catalog: a history entry per edit (who, when, what), the whole old and new
@@ -20,7 +20,7 @@ class TDm;
 // come from the schema's migrations; everything here runs inside the caller's unit of work.
 
 // Creates the journal tables (a migration step), dropping the single-edit tables of before.
-void CreateEditJournalTables(TDm &dm);
+void CreateEditJournalTables(CatalogConnection &dm);
 
 struct EditHistoryEntry
 {
@@ -34,17 +34,17 @@ struct EditHistoryEntry
     QString tableMarks; // the largest key of each item table when the edit ran: "BabyData=12;PPData=0"
 };
 
-qint64 StartEditJournal(TDm &dm, const EditHistoryEntry &entry);
-void SetEditSummary(TDm &dm, qint64 editId, const QString &summary);
+qint64 StartEditJournal(CatalogConnection &dm, const EditHistoryEntry &entry);
+void SetEditSummary(CatalogConnection &dm, qint64 editId, const QString &summary);
 // The newest edits first, at most `limit`.
-QList<EditHistoryEntry> ReadEditHistory(TDm &dm, int limit);
-std::optional<EditHistoryEntry> ReadEditEntry(TDm &dm, qint64 editId);
+QList<EditHistoryEntry> ReadEditHistory(CatalogConnection &dm, int limit);
+std::optional<EditHistoryEntry> ReadEditEntry(CatalogConnection &dm, qint64 editId);
 // The newest edit's id, 0 when there is none.
-qint64 LatestEditId(TDm &dm);
+qint64 LatestEditId(CatalogConnection &dm);
 // The ids of the edits beyond the newest `keep`, oldest first.
-QList<qint64> EditsBeyond(TDm &dm, int keep);
+QList<qint64> EditsBeyond(CatalogConnection &dm, int keep);
 // Forgets one edit's journal.
-void DeleteEditJournal(TDm &dm, qint64 editId);
+void DeleteEditJournal(CatalogConnection &dm, qint64 editId);
 
 struct JournalValue
 {
@@ -59,7 +59,7 @@ struct JournalValue
 };
 // One edit's values in the order they were kept, a block after `afterSeq` (0 first); afterSeq
 // moves to the last one read. Empty when all are read.
-QVector<JournalValue> ReadJournalValues(TDm &dm, qint64 editId, qint64 &afterSeq, int blockSize);
+QVector<JournalValue> ReadJournalValues(CatalogConnection &dm, qint64 editId, qint64 &afterSeq, int blockSize);
 
 // The later edits that changed a cell this edit changed, with the items (bID) concerned.
 struct LaterChange
@@ -67,7 +67,7 @@ struct LaterChange
     qint64 editId = 0;
     qint64 bID = 0;
 };
-QList<LaterChange> LaterEditsOverlapping(TDm &dm, qint64 editId, int limit);
+QList<LaterChange> LaterEditsOverlapping(CatalogConnection &dm, qint64 editId, int limit);
 
 struct JournalMedia
 {
@@ -75,25 +75,25 @@ struct JournalMedia
     QString oldName;
     QString newName;
 };
-void KeepJournalMedia(TDm &dm, qint64 editId, const JournalMedia &media);
-QList<JournalMedia> ReadJournalMedia(TDm &dm, qint64 editId);
+void KeepJournalMedia(CatalogConnection &dm, qint64 editId, const JournalMedia &media);
+QList<JournalMedia> ReadJournalMedia(CatalogConnection &dm, qint64 editId);
 // Whether an item row or another edit's journal still names the entry.
-bool MediaEntryInUse(TDm &dm, MediaKind kind, const QString &name, qint64 exceptEdit);
+bool MediaEntryInUse(CatalogConnection &dm, MediaKind kind, const QString &name, qint64 exceptEdit);
 // Those of the names that are in use, found a block of names at a time.
-QSet<QString> MediaEntriesInUse(TDm &dm, MediaKind kind, const QStringList &names, qint64 exceptEdit);
+QSet<QString> MediaEntriesInUse(CatalogConnection &dm, MediaKind kind, const QStringList &names, qint64 exceptEdit);
 
 // The current values of some columns of one row; empty when the row is gone.
-QVariantList ReadRowValues(TDm &dm, const QString &table, const QString &key, qint64 rowKey, const QStringList &columns);
+QVariantList ReadRowValues(CatalogConnection &dm, const QString &table, const QString &key, qint64 rowKey, const QStringList &columns);
 // Whether a table of the catalog has all these columns (so that journal names are safe to use).
-bool TableHasColumns(TDm &dm, const QString &table, const QStringList &columns);
+bool TableHasColumns(CatalogConnection &dm, const QString &table, const QStringList &columns);
 // The title of an item for messages ("#bID" when it has none).
-QString ItemTitle(TDm &dm, qint64 bID);
+QString ItemTitle(CatalogConnection &dm, qint64 bID);
 
 // Serialises batch edits of a category between the clients of a server catalog, for the rest of
 // the unit of work (nothing on SQLite, whose unit of work holds the file's write lock). False
 // when another client holds it.
-bool TryLockEditedCategory(TDm &dm, qint64 cID);
+bool TryLockEditedCategory(CatalogConnection &dm, qint64 cID);
 // Waits for it at most waitSeconds; false when it is still held then.
-bool LockEditedCategory(TDm &dm, qint64 cID, int waitSeconds);
+bool LockEditedCategory(CatalogConnection &dm, qint64 cID, int waitSeconds);
 // Serialises changes of the history (adding, pruning, undoing) between clients.
-void LockEditHistory(TDm &dm);
+void LockEditHistory(CatalogConnection &dm);

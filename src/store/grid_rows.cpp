@@ -1,6 +1,6 @@
 #include "grid_rows.h"
 
-#include "data_module.h"
+#include "catalog_connection.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,9 +19,9 @@ QString keyList(const QVector<qint64> &keys, int from, int count)
     return parts.join(QLatin1Char(','));
 }
 
-QSqlQuery runSelect(TDm &dm, const QString &sql, const QVariantList &values = {})
+QSqlQuery runSelect(CatalogConnection &dm, const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery q(dm.Adc());
+    QSqlQuery q(dm.database());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw StoreError(q.lastError().text());
@@ -135,7 +135,7 @@ void GridRows::deleteRows(const QVector<qint64> &keys)
         m_dm.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(m_table, quoted(m_key), keyList(keys, from, kChunk)));
 }
 
-QList<QVariantList> StagingListRows(TDm &dm, const QString &table, const QStringList &columns)
+QList<QVariantList> StagingListRows(CatalogConnection &dm, const QString &table, const QStringList &columns)
 {
     QList<QVariantList> rows;
     QSqlQuery &q = dm.exec(QStringLiteral("select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" from ") + table
@@ -150,9 +150,9 @@ QList<QVariantList> StagingListRows(TDm &dm, const QString &table, const QString
     return rows;
 }
 
-void WriteStagingValue(TDm &dm, const QString &table, const QString &column, const QVariant &id, const QVariant &value)
+void WriteStagingValue(CatalogConnection &dm, const QString &table, const QString &column, const QVariant &id, const QVariant &value)
 {
     dm.exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + column + QStringLiteral("=? where id=?"),
             {value, id});
-    dm.AdqExec().finish();
+    dm.statement().finish();
 }

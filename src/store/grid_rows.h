@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QVector>
 
-class TDm;
+class CatalogConnection;
 
 // The statements behind the item grids of the desktop program: a grid shows the rows of a
 // query (an ItemQuery's SQL) of one table by key, a page of rows at a time. Names of columns
@@ -15,7 +15,7 @@ class TDm;
 class GridRows
 {
 public:
-    GridRows(TDm &dm, const QString &table, const QString &key) : m_dm(dm), m_table(table), m_key(key) {}
+    GridRows(CatalogConnection &dm, const QString &table, const QString &key) : m_dm(dm), m_table(table), m_key(key) {}
 
     // The keys of the query's rows, ordered by the given columns (name, descending) then the key.
     QVector<qint64> keys(const QString &sql, const QList<QPair<QString, bool>> &order) const;
@@ -36,12 +36,12 @@ public:
 private:
     QString quoted(const QString &name) const;
 
-    TDm &m_dm;
+    CatalogConnection &m_dm;
     QString m_table;
     QString m_key;
 };
 
 // The rows of a staging list (ImFile, ExFile) with the given columns, in the order of id, and
 // one value written back. Raise StoreError.
-QList<QVariantList> StagingListRows(TDm &dm, const QString &table, const QStringList &columns);
-void WriteStagingValue(TDm &dm, const QString &table, const QString &column, const QVariant &id, const QVariant &value);
+QList<QVariantList> StagingListRows(CatalogConnection &dm, const QString &table, const QStringList &columns);
+void WriteStagingValue(CatalogConnection &dm, const QString &table, const QString &column, const QVariant &id, const QVariant &value);

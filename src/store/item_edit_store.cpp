@@ -1,7 +1,7 @@
 #include "item_edit_store.h"
 
 #include "conversions.h"
-#include "data_module.h"
+#include "catalog_connection.h"
 
 #include <QSqlError>
 
@@ -53,7 +53,7 @@ const QVector<EditTableColumns> &EditTables()
     return tables;
 }
 
-QVector<qint64> EditScopeItems(TDm &dm, const QString &cidList, bool tickedOnly)
+QVector<qint64> EditScopeItems(CatalogConnection &dm, const QString &cidList, bool tickedOnly)
 {
     const QString sql = QStringLiteral("select bID from BaseData where cID in (") + CheckedCategoryList(cidList)
         + (tickedOnly ? QStringLiteral(") and 选择<>0") : QStringLiteral(")")) + QStringLiteral(" order by bID");
@@ -85,12 +85,12 @@ QVector<EditRow> readRows(QSqlQuery &q, int count)
 
 } // namespace
 
-qint64 ItemCategoryId(TDm &dm, qint64 bID)
+qint64 ItemCategoryId(CatalogConnection &dm, qint64 bID)
 {
     return dm.scalar(QStringLiteral("select cID from BaseData where bID=?"), {bID}).toLongLong();
 }
 
-QVector<EditRow> ReadEditRows(TDm &dm, const EditTableColumns &columns, qint64 first, qint64 last)
+QVector<EditRow> ReadEditRows(CatalogConnection &dm, const EditTableColumns &columns, qint64 first, qint64 last)
 {
     const QStringList names = columns.selected();
     return readRows(dm.exec(QStringLiteral("select %1 from %2 where bID>=? and bID<=? order by bID, %3")
@@ -99,7 +99,7 @@ QVector<EditRow> ReadEditRows(TDm &dm, const EditTableColumns &columns, qint64 f
                     names.size());
 }
 
-QVector<EditRow> ReadEditRowsAfter(TDm &dm, const EditTableColumns &columns, qint64 afterKey)
+QVector<EditRow> ReadEditRowsAfter(CatalogConnection &dm, const EditTableColumns &columns, qint64 afterKey)
 {
     const QStringList names = columns.selected();
     return readRows(dm.exec(QStringLiteral("select %1 from %2 where %3>? order by %3")
@@ -108,7 +108,7 @@ QVector<EditRow> ReadEditRowsAfter(TDm &dm, const EditTableColumns &columns, qin
                     names.size());
 }
 
-EditStatements::EditStatements(TDm &dm) : m_dm(dm) {}
+EditStatements::EditStatements(CatalogConnection &dm) : m_dm(dm) {}
 
 EditStatements::~EditStatements() = default;
 
@@ -116,7 +116,7 @@ QSqlQuery &EditStatements::prepared(const QString &sql)
 {
     auto it = m_queries.find(sql);
     if (it == m_queries.end()) {
-        auto query = std::make_shared<QSqlQuery>(m_dm.Adc());
+        auto query = std::make_shared<QSqlQuery>(m_dm.database());
         if (!query->prepare(sql))
             throw StoreError(queryError(*query));
         it = m_queries.insert(sql, query);

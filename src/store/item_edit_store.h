@@ -11,7 +11,7 @@
 
 #include <memory>
 
-class TDm;
+class CatalogConnection;
 
 // The statements of a batch edit: reading the rows of the items in scope and writing the changed
 // values (edit_journal_store.h keeps what an edit replaced).
@@ -50,16 +50,16 @@ struct EditRow
 
 // The bIDs of the generic rows in the categories of `cidList` (decimal cIDs joined by ","),
 // only the ticked ones when tickedOnly; ascending.
-QVector<qint64> EditScopeItems(TDm &dm, const QString &cidList, bool tickedOnly);
+QVector<qint64> EditScopeItems(CatalogConnection &dm, const QString &cidList, bool tickedOnly);
 
 // The rows of one table whose bID lies between first and last (both included), by bID.
-QVector<EditRow> ReadEditRows(TDm &dm, const EditTableColumns &columns, qint64 first, qint64 last);
+QVector<EditRow> ReadEditRows(CatalogConnection &dm, const EditTableColumns &columns, qint64 first, qint64 last);
 
 // Prepared statements reused over a whole edit: one per statement text.
 class EditStatements
 {
 public:
-    explicit EditStatements(TDm &dm);
+    explicit EditStatements(CatalogConnection &dm);
     ~EditStatements();
     // Sets the given columns of one row; raises StoreError.
     void updateRow(const QString &table, const QString &key, qint64 rowKey, const QStringList &columns,
@@ -69,12 +69,12 @@ public:
 
 private:
     QSqlQuery &prepared(const QString &sql);
-    TDm &m_dm;
+    CatalogConnection &m_dm;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_queries;
 };
 
 // The category of an item; 0 when there is no such item.
-qint64 ItemCategoryId(TDm &dm, qint64 bID);
+qint64 ItemCategoryId(CatalogConnection &dm, qint64 bID);
 
 // The rows of one table whose key is above afterKey (rows made after that point), by key.
-QVector<EditRow> ReadEditRowsAfter(TDm &dm, const EditTableColumns &columns, qint64 afterKey);
+QVector<EditRow> ReadEditRowsAfter(CatalogConnection &dm, const EditTableColumns &columns, qint64 afterKey);

@@ -1,12 +1,12 @@
 #include "item_listing_rows.h"
 
-#include "data_module.h"
+#include "catalog_connection.h"
 #include "store_attempt.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
 
-bool ReadItemListingRow(TDm &dm, qint64 bID, ItemListingRow &row, QString &error)
+bool ReadItemListingRow(CatalogConnection &dm, qint64 bID, ItemListingRow &row, QString &error)
 {
     const Outcome<bool> read = AttemptStore([&] {
         QSqlQuery &generic = dm.exec(QStringLiteral("select 商品名称,商品价格,商品数量,商家编码 from BaseData where bID=?"), {bID});

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariant>
 
-class TDm;
+class CatalogConnection;
 
 // One item as a listing shows it: its generic row's title, price, quantity and 商家编码, and
 // the variant columns of its Taobao row (empty when it has none).
@@ -24,4 +24,4 @@ struct ItemListingRow
 };
 
 // False with a message when the item does not exist or the store fails.
-bool ReadItemListingRow(TDm &dm, qint64 bID, ItemListingRow &row, QString &error);
+bool ReadItemListingRow(CatalogConnection &dm, qint64 bID, ItemListingRow &row, QString &error);

@@ -1,7 +1,7 @@
 #include "item_queries.h"
 
 #include "category_store.h"
-#include "data_module.h"
+#include "catalog_connection.h"
 #include "item_tables.h"
 #include "unit_of_work.h"
 
@@ -51,22 +51,22 @@ bool catching(QString &error, Work work)
 
 } // namespace
 
-void OpenCategoryItems(TDm &dm, const QString &cID, const QVariant &locateValue, int mode)
+void OpenCategoryItems(CatalogConnection &dm, const QString &cID, const QVariant &locateValue, int mode)
 {
     const QString id = QString::number(categoryValue(cID).toLongLong());
     if (mode == AllQueries || mode == BaseQuery)
-        openQuery(dm.AdqBase, QStringLiteral("Select * from BaseData Where cID =") + id + QStringLiteral(" Order by bID"),
+        openQuery(dm.baseView, QStringLiteral("Select * from BaseData Where cID =") + id + QStringLiteral(" Order by bID"),
                   QStringLiteral("bID"), locateValue);
     if (mode == AllQueries || mode == BabyQuery)
-        openQuery(dm.AdqBaby, QStringLiteral("select * from BabyData Where cID =") + id + QStringLiteral(" Order by ID"),
+        openQuery(dm.taobaoView, QStringLiteral("select * from BabyData Where cID =") + id + QStringLiteral(" Order by ID"),
                   QStringLiteral("ID"), locateValue);
     if (mode == AllQueries || mode == PPQuery)
         // In PPData the name ID is the column id, the Paipai file's own item number.
-        openQuery(dm.AdqPP, QStringLiteral("select * from PPData Where cID =") + id + QStringLiteral(" Order by ID"),
+        openQuery(dm.paipaiView, QStringLiteral("select * from PPData Where cID =") + id + QStringLiteral(" Order by ID"),
                   QStringLiteral("ID"), locateValue);
 }
 
-void RequeryItems(TDm &dm, const QVariant &locateValue, int mode)
+void RequeryItems(CatalogConnection &dm, const QVariant &locateValue, int mode)
 {
     const auto requery = [&](ItemQuery &query, const QString &key) {
         query.open = true;
@@ -74,14 +74,14 @@ void RequeryItems(TDm &dm, const QVariant &locateValue, int mode)
         query.locateValue = locateValue;
     };
     if (mode == AllQueries || mode == BaseQuery)
-        requery(dm.AdqBase, QStringLiteral("bID"));
+        requery(dm.baseView, QStringLiteral("bID"));
     if (mode == AllQueries || mode == BabyQuery)
-        requery(dm.AdqBaby, QStringLiteral("ID"));
+        requery(dm.taobaoView, QStringLiteral("ID"));
     if (mode == AllQueries || mode == PPQuery)
-        requery(dm.AdqPP, QStringLiteral("PID"));
+        requery(dm.paipaiView, QStringLiteral("PID"));
 }
 
-bool NativeRowsExist(TDm &dm, int formatCode, qint64 cID)
+bool NativeRowsExist(CatalogConnection &dm, int formatCode, qint64 cID)
 {
     const QString table = FormatTableName(formatCode == FormatTaobao5 ? FormatTaobao4 : formatCode);
     return dm.scalar(QStringLiteral("Select Count(0) from ") + table + QStringLiteral(" where cID=?"), {cID})
@@ -89,7 +89,7 @@ bool NativeRowsExist(TDm &dm, int formatCode, qint64 cID)
         > 0;
 }
 
-bool UntickCategory(TDm &dm, const QString &cID, QString &error)
+bool UntickCategory(CatalogConnection &dm, const QString &cID, QString &error)
 {
     return catching(error, [&] {
         const QVariant id = categoryValue(cID);
@@ -98,7 +98,7 @@ bool UntickCategory(TDm &dm, const QString &cID, QString &error)
     });
 }
 
-bool SetTickByLink(TDm &dm, int formatCode, const QString &bidList, int tickMode, QString &error)
+bool SetTickByLink(CatalogConnection &dm, int formatCode, const QString &bidList, int tickMode, QString &error)
 {
     return catching(error, [&] {
         const QString changed = FormatTableName(formatCode);
@@ -114,7 +114,7 @@ bool SetTickByLink(TDm &dm, int formatCode, const QString &bidList, int tickMode
     });
 }
 
-bool DeleteByLink(TDm &dm, int formatCode, const QString &bidList, QString &error)
+bool DeleteByLink(CatalogConnection &dm, int formatCode, const QString &bidList, QString &error)
 {
     return catching(error, [&] {
         const QString changed = FormatTableName(formatCode);
@@ -127,7 +127,7 @@ bool DeleteByLink(TDm &dm, int formatCode, const QString &bidList, QString &erro
     });
 }
 
-void DeleteCategoryItems(TDm &dm, const QString &cidList)
+void DeleteCategoryItems(CatalogConnection &dm, const QString &cidList)
 {
     for (const QString &table : LinkedTables())
         dm.exec(QStringLiteral("Delete From ") + table + QStringLiteral("  Where cId in (") + requireList(cidList)
@@ -136,7 +136,7 @@ void DeleteCategoryItems(TDm &dm, const QString &cidList)
 
 namespace {
 
-bool addStagingFile(TDm &dm, const QString &table, const QString &flagColumn, const QString &filePath,
+bool addStagingFile(CatalogConnection &dm, const QString &table, const QString &flagColumn, const QString &filePath,
                     const QString &pictureDir, const QString &categoryName, const QString &parentName,
                     const QString &cID, bool flag, QString &error)
 {
@@ -149,26 +149,26 @@ bool addStagingFile(TDm &dm, const QString &table, const QString &flagColumn, co
 
 } // namespace
 
-bool AddImportFile(TDm &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
+bool AddImportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
                    const QString &parentName, const QString &cID, bool importPictures, QString &error)
 {
     return addStagingFile(dm, QStringLiteral("Imfile"), QStringLiteral("导入图片"), filePath, pictureDir, categoryName,
                           parentName, cID, importPictures, error);
 }
 
-bool AddExportFile(TDm &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
+bool AddExportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
                    const QString &parentName, const QString &cID, bool exportPictures, QString &error)
 {
     return addStagingFile(dm, QStringLiteral("Exfile"), QStringLiteral("导出图片"), filePath, pictureDir, categoryName,
                           parentName, cID, exportPictures, error);
 }
 
-bool ClearImportFiles(TDm &dm, QString &error)
+bool ClearImportFiles(CatalogConnection &dm, QString &error)
 {
     return catching(error, [&] { dm.exec(QStringLiteral("Delete From Imfile")); });
 }
 
-bool RemoveImportFiles(TDm &dm, const QVector<qint64> &ids, QString &error)
+bool RemoveImportFiles(CatalogConnection &dm, const QVector<qint64> &ids, QString &error)
 {
     UnitOfWork unit(dm);
     const bool removed = TakeOutcome(unit.began(), error) && catching(error, [&] {
@@ -178,19 +178,19 @@ bool RemoveImportFiles(TDm &dm, const QVector<qint64> &ids, QString &error)
     return removed && TakeOutcome(unit.commit(), error);
 }
 
-bool ClearExportFiles(TDm &dm, QString &error)
+bool ClearExportFiles(CatalogConnection &dm, QString &error)
 {
     return catching(error, [&] { dm.exec(QStringLiteral("Delete From Exfile")); });
 }
 
-bool ClearBabyNewData(TDm &dm, QString &error)
+bool ClearBabyNewData(CatalogConnection &dm, QString &error)
 {
     return catching(error, [&] { dm.exec(QStringLiteral("Delete From BabyNewData")); });
 }
 
 namespace {
 
-QList<StagingFileRow> stagingRows(TDm &dm, const QString &table, const QString &flag)
+QList<StagingFileRow> stagingRows(CatalogConnection &dm, const QString &table, const QString &flag)
 {
     QList<StagingFileRow> rows;
     QSqlQuery &q = dm.exec(QStringLiteral("Select 文件路径,%1,图片路径,cID from %2 order by id").arg(flag, table));
@@ -212,17 +212,17 @@ QString joinIds(const QVariantList &ids)
 
 } // namespace
 
-QList<StagingFileRow> ImportFileRows(TDm &dm)
+QList<StagingFileRow> ImportFileRows(CatalogConnection &dm)
 {
     return stagingRows(dm, QStringLiteral("Imfile"), QStringLiteral("导入图片"));
 }
 
-QList<StagingFileRow> ExportFileRows(TDm &dm)
+QList<StagingFileRow> ExportFileRows(CatalogConnection &dm)
 {
     return stagingRows(dm, QStringLiteral("Exfile"), QStringLiteral("导出图片"));
 }
 
-QString CategoriesWithoutNativeRows(TDm &dm, int formatCode)
+QString CategoriesWithoutNativeRows(CatalogConnection &dm, int formatCode)
 {
     const QString native = FormatTableName(formatCode == FormatTaobao5 ? FormatTaobao4 : formatCode);
     return joinIds(dm.column(QStringLiteral("select distinct cID from BaseData where cID is not null and cID not in "
@@ -230,7 +230,7 @@ QString CategoriesWithoutNativeRows(TDm &dm, int formatCode)
                                  .arg(native)));
 }
 
-QString CategoriesWithTaobaoRows(TDm &dm)
+QString CategoriesWithTaobaoRows(CatalogConnection &dm)
 {
     return joinIds(dm.column(QStringLiteral("select distinct cID from BabyData where cID is not null order by cID")));
 }
@@ -263,13 +263,13 @@ bool executeBound(QSqlQuery &q, const QString &sql, const QVariantList &values, 
 
 } // namespace
 
-bool SelectExportRows(TDm &dm, QSqlQuery &query, const TableDef &table, const QString &selectList, qint64 cID,
+bool SelectExportRows(CatalogConnection &dm, QSqlQuery &query, const TableDef &table, const QString &selectList, qint64 cID,
                       bool tickedOnly, qint64 &total, QString &error)
 {
     QVariantList values;
     const QString where = ExportRowsWhere(cID, tickedOnly, values);
     const auto execute = [&](QSqlQuery &q, const QString &sql) { return executeBound(q, sql, values, error); };
-    QSqlQuery count(dm.Adc());
+    QSqlQuery count(dm.database());
     if (!execute(count, QStringLiteral("select count(*) from ") + table.name + where))
         return false;
     total = count.next() ? count.value(0).toLongLong() : 0;
@@ -281,12 +281,12 @@ bool SelectExportRows(TDm &dm, QSqlQuery &query, const TableDef &table, const QS
                               + QStringLiteral(" order by ") + table.key);
 }
 
-bool CountExportRowsWithVariants(TDm &dm, const TableDef &table, qint64 cID, bool tickedOnly, qint64 &count,
+bool CountExportRowsWithVariants(CatalogConnection &dm, const TableDef &table, qint64 cID, bool tickedOnly, qint64 &count,
                                  QString &error)
 {
     QVariantList bound;
     const QString where = ExportRowsWhere(cID, tickedOnly, bound);
-    QSqlQuery query(dm.Adc());
+    QSqlQuery query(dm.database());
     if (!executeBound(query,
                       QStringLiteral("select count(*) from ") + table.name + where
                           + QStringLiteral(" and bID in (select bID from BabyData where 销售属性组合 <> '')"),
@@ -297,12 +297,12 @@ bool CountExportRowsWithVariants(TDm &dm, const TableDef &table, qint64 cID, boo
     return true;
 }
 
-bool SelectExtraFieldValues(TDm &dm, const TableDef &table, const QString &column, qint64 cID, bool tickedOnly,
+bool SelectExtraFieldValues(CatalogConnection &dm, const TableDef &table, const QString &column, qint64 cID, bool tickedOnly,
                             QStringList &values, QString &error)
 {
     QVariantList bound;
     const QString where = ExportRowsWhere(cID, tickedOnly, bound);
-    QSqlQuery query(dm.Adc());
+    QSqlQuery query(dm.database());
     query.setForwardOnly(true);
     if (!executeBound(query,
                       QStringLiteral("select ") + column + QStringLiteral(" from ") + table.name + where

@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QVariant>
 
-class TDm;
+class CatalogConnection;
 struct TableDef;
 
 // Which of the three item queries an operation touches: 0 all, 1 generic, 2 Taobao, 3 Paipai.
@@ -17,25 +17,25 @@ enum ItemQueryMode { AllQueries = 0, BaseQuery = 1, BabyQuery = 2, PPQuery = 3 }
 // the category's id is appended to values.
 QString ExportRowsWhere(qint64 cID, bool tickedOnly, QVariantList &values);
 
-void OpenCategoryItems(TDm &dm, const QString &cID, const QVariant &locateValue, int mode);
-void RequeryItems(TDm &dm, const QVariant &locateValue, int mode);
-bool NativeRowsExist(TDm &dm, int formatCode, qint64 cID);
+void OpenCategoryItems(CatalogConnection &dm, const QString &cID, const QVariant &locateValue, int mode);
+void RequeryItems(CatalogConnection &dm, const QVariant &locateValue, int mode);
+bool NativeRowsExist(CatalogConnection &dm, int formatCode, qint64 cID);
 
-bool UntickCategory(TDm &dm, const QString &cID, QString &error);
+bool UntickCategory(CatalogConnection &dm, const QString &cID, QString &error);
 // Tick mode: 0 tick, 1 reverse, 2 untick.
-bool SetTickByLink(TDm &dm, int formatCode, const QString &bidList, int tickMode, QString &error);
-bool DeleteByLink(TDm &dm, int formatCode, const QString &bidList, QString &error);
-void DeleteCategoryItems(TDm &dm, const QString &cidList);
+bool SetTickByLink(CatalogConnection &dm, int formatCode, const QString &bidList, int tickMode, QString &error);
+bool DeleteByLink(CatalogConnection &dm, int formatCode, const QString &bidList, QString &error);
+void DeleteCategoryItems(CatalogConnection &dm, const QString &cidList);
 
-bool AddImportFile(TDm &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
+bool AddImportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
                    const QString &parentName, const QString &cID, bool importPictures, QString &error);
-bool AddExportFile(TDm &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
+bool AddExportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
                    const QString &parentName, const QString &cID, bool exportPictures, QString &error);
-bool ClearImportFiles(TDm &dm, QString &error);
+bool ClearImportFiles(CatalogConnection &dm, QString &error);
 // Takes rows off the folder import's list before it runs (by their ImFile id), in one unit of work.
-bool RemoveImportFiles(TDm &dm, const QVector<qint64> &ids, QString &error);
-bool ClearExportFiles(TDm &dm, QString &error);
-bool ClearBabyNewData(TDm &dm, QString &error);
+bool RemoveImportFiles(CatalogConnection &dm, const QVector<qint64> &ids, QString &error);
+bool ClearExportFiles(CatalogConnection &dm, QString &error);
+bool ClearBabyNewData(CatalogConnection &dm, QString &error);
 
 // A row of a staging list (ImFile, ExFile), in the order of id.
 struct StagingFileRow
@@ -45,23 +45,23 @@ struct StagingFileRow
     QString pictureDir; // trimmed
     QVariant cID;       // as stored: may be null or not a number in a damaged list
 };
-QList<StagingFileRow> ImportFileRows(TDm &dm); // raises StoreError
-QList<StagingFileRow> ExportFileRows(TDm &dm); // raises StoreError
+QList<StagingFileRow> ImportFileRows(CatalogConnection &dm); // raises StoreError
+QList<StagingFileRow> ExportFileRows(CatalogConnection &dm); // raises StoreError
 
 // Categories as decimal ids joined by ",": those with generic rows and no row in the native table
 // of the format, and those with rows in BabyData. Raise StoreError.
-QString CategoriesWithoutNativeRows(TDm &dm, int formatCode);
-QString CategoriesWithTaobaoRows(TDm &dm);
+QString CategoriesWithoutNativeRows(CatalogConnection &dm, int formatCode);
+QString CategoriesWithTaobaoRows(CatalogConnection &dm);
 
 // Selects the rows an export writes: the columns of selectList of the format's table, of one
 // category (cID 0: all) and, when tickedOnly, only ticked rows, in the order of the key; total
 // is their number. False and the message on failure.
-bool SelectExportRows(TDm &dm, QSqlQuery &query, const TableDef &table, const QString &selectList, qint64 cID,
+bool SelectExportRows(CatalogConnection &dm, QSqlQuery &query, const TableDef &table, const QString &selectList, qint64 cID,
                       bool tickedOnly, qint64 &total, QString &error);
 // How many of those rows of a native table belong to items whose Taobao row has SKUs
 // (销售属性组合 not empty): what a layout without SKUs cannot carry.
-bool CountExportRowsWithVariants(TDm &dm, const TableDef &table, qint64 cID, bool tickedOnly, qint64 &count,
+bool CountExportRowsWithVariants(CatalogConnection &dm, const TableDef &table, qint64 cID, bool tickedOnly, qint64 &count,
                                  QString &error);
 // The non-null values of one column of those rows (the extra fields an export writes back).
-bool SelectExtraFieldValues(TDm &dm, const TableDef &table, const QString &column, qint64 cID, bool tickedOnly,
+bool SelectExtraFieldValues(CatalogConnection &dm, const TableDef &table, const QString &column, qint64 cID, bool tickedOnly,
                             QStringList &values, QString &error);

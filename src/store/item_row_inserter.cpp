@@ -1,6 +1,6 @@
 #include "item_row_inserter.h"
 
-#include "data_module.h"
+#include "catalog_connection.h"
 #include "pg_copy.h"
 #include "sqlite_row_statement.h"
 
@@ -26,7 +26,7 @@ QString queryError(const QSqlQuery &q, const QSqlDatabase &db)
 
 } // namespace
 
-ItemRowInserter::ItemRowInserter(TDm &dm, const QString &table, const QStringList &columns, const QString &key)
+ItemRowInserter::ItemRowInserter(CatalogConnection &dm, const QString &table, const QStringList &columns, const QString &key)
     : m_dm(dm)
     , m_table(table)
     , m_columns(columns)
@@ -58,7 +58,7 @@ bool ItemRowInserter::addOne(const QVector<QVariant> &values, QString &error)
 {
     if (!m_oneRow) {
         auto statement = std::make_unique<SqliteRowStatement>();
-        if (!statement->prepare(m_dm.Adc(), insertSql(), error))
+        if (!statement->prepare(m_dm.database(), insertSql(), error))
             return false;
         m_oneRow = std::move(statement);
     }
@@ -77,14 +77,14 @@ bool ItemRowInserter::flush(QString &error)
 // Keys in ascending order, so that the rows keep the order they were read in.
 bool ItemRowInserter::drawKeys(int rows, QVector<qint64> &keys, QString &error)
 {
-    QSqlQuery q(m_dm.Adc());
+    QSqlQuery q(m_dm.database());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("select nextval(pg_get_serial_sequence(?, ?)) from generate_series(1, ?)"));
     q.addBindValue(m_table);
     q.addBindValue(m_key.toLower()); // the column is named unquoted
     q.addBindValue(rows);
     if (!q.exec()) {
-        error = queryError(q, m_dm.Adc());
+        error = queryError(q, m_dm.database());
         return false;
     }
     keys.clear();
@@ -93,7 +93,7 @@ bool ItemRowInserter::drawKeys(int rows, QVector<qint64> &keys, QString &error)
     std::sort(keys.begin(), keys.end());
     if (keys.size() == rows)
         return true;
-    error = queryError(q, m_dm.Adc());
+    error = queryError(q, m_dm.database());
     return false;
 }
 
@@ -107,14 +107,14 @@ bool ItemRowInserter::send(QString &error)
         m_waiting[row * m_width] = keys[row];
     // A refused statement ends a server's whole transaction: a savepoint keeps the batches sent
     // before it, as SQLite keeps them, for an import into an existing category that fails.
-    QSqlQuery savepoint(m_dm.Adc());
+    QSqlQuery savepoint(m_dm.database());
     if (!savepoint.exec(QStringLiteral("SAVEPOINT row_batch"))) {
-        error = queryError(savepoint, m_dm.Adc());
+        error = queryError(savepoint, m_dm.database());
         return false;
     }
-    if (!PgCopy::copyRows(m_dm.Adc(), m_table, QStringList(m_key) + m_columns, m_waiting, error)) {
-        if (error.isEmpty() || !m_dm.Adc().isOpen())
-            error = queryError(QSqlQuery(), m_dm.Adc()) + (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error);
+    if (!PgCopy::copyRows(m_dm.database(), m_table, QStringList(m_key) + m_columns, m_waiting, error)) {
+        if (error.isEmpty() || !m_dm.database().isOpen())
+            error = queryError(QSqlQuery(), m_dm.database()) + (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error);
         savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT row_batch"));
         return false;
     }

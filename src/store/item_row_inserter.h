@@ -8,7 +8,7 @@
 #include <memory>
 
 class SqliteRowStatement;
-class TDm;
+class CatalogConnection;
 
 // Stores the rows an import reads into one item table. On SQLite each row goes in at once,
 // through SQLite's own statement interface. On a server the rows travel in batches, each one
@@ -17,7 +17,7 @@ class TDm;
 class ItemRowInserter
 {
 public:
-    ItemRowInserter(TDm &dm, const QString &table, const QStringList &columns, const QString &key);
+    ItemRowInserter(CatalogConnection &dm, const QString &table, const QStringList &columns, const QString &key);
     ~ItemRowInserter();
 
     // Adds one row (one value per column). May send the rows waiting before it.
@@ -36,7 +36,7 @@ private:
     bool drawKeys(int rows, QVector<qint64> &keys, QString &error);
     QString insertSql() const;
 
-    TDm &m_dm;
+    CatalogConnection &m_dm;
     QString m_table;
     QStringList m_columns;
     QString m_key;

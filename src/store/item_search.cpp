@@ -1,6 +1,6 @@
 #include "item_search.h"
 
-#include "data_module.h"
+#include "catalog_connection.h"
 #include "unit_of_work.h"
 
 #include <QRegularExpression>
@@ -24,7 +24,7 @@ QString methodName(ItemSearchMethod method)
 
 // Runs work in a unit of work of its own (a savepoint inside the caller's), so that a statement
 // the engine refuses takes back only that work. False when it was refused.
-bool tryWork(TDm &dm, const std::function<void()> &work)
+bool tryWork(CatalogConnection &dm, const std::function<void()> &work)
 {
     UnitOfWork unit(dm);
     if (!unit.began().isDone())
@@ -39,7 +39,7 @@ bool tryWork(TDm &dm, const std::function<void()> &work)
 
 // External-content FTS5 tables read the indexed text from the item tables themselves; the
 // triggers give the index every change inside the statement that makes it.
-void createFts5Tables(TDm &dm)
+void createFts5Tables(CatalogConnection &dm)
 {
     dm.exec(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS BaseDataSearch USING fts5(商品名称, 商家编码, content='BaseData', "
                            "content_rowid='bID', tokenize='trigram')"));
@@ -69,7 +69,7 @@ void createFts5Tables(TDm &dm)
 }
 
 // pg_trgm is a trusted extension: a database's owner may create it, other roles may not.
-void createTrigramIndexes(TDm &dm)
+void createTrigramIndexes(CatalogConnection &dm)
 {
     dm.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
     dm.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_basedata_title_trgm ON BaseData USING gin (商品名称 gin_trgm_ops)"));
@@ -84,7 +84,7 @@ bool hasTrigram(const QString &word)
 }
 
 // The condition that one word occurs in an item (b: its BaseData row), with the values it binds.
-QString wordCondition(TDm &dm, ItemSearchMethod method, const QString &word, QVariantList &values)
+QString wordCondition(CatalogConnection &dm, ItemSearchMethod method, const QString &word, QVariantList &values)
 {
     if (method == ItemSearchMethod::Fts5Trigram && hasTrigram(word)) {
         values << Fts5String(word) << Fts5String(word);
@@ -110,7 +110,7 @@ QString wordCondition(TDm &dm, ItemSearchMethod method, const QString &word, QVa
         .arg(title, code, skus);
 }
 
-QString searchSql(TDm &dm, const ItemSearchRequest &request, QVariantList &values)
+QString searchSql(CatalogConnection &dm, const ItemSearchRequest &request, QVariantList &values)
 {
     QString sql;
     QStringList conditions = {QStringLiteral("c.isVisible <> 0")};
@@ -177,11 +177,11 @@ QString Fts5String(const QString &text)
     return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-QList<ItemSearchHit> SearchItems(TDm &dm, const ItemSearchRequest &request)
+QList<ItemSearchHit> SearchItems(CatalogConnection &dm, const ItemSearchRequest &request)
 {
     QVariantList values;
     const QString sql = searchSql(dm, request, values);
-    QSqlQuery query(dm.Adc());
+    QSqlQuery query(dm.database());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         throw StoreError(StoreErrorText(query.lastError()));
@@ -204,7 +204,7 @@ QList<ItemSearchHit> SearchItems(TDm &dm, const ItemSearchRequest &request)
     return hits;
 }
 
-ItemSearchMethod ItemSearchMethodOf(TDm &dm)
+ItemSearchMethod ItemSearchMethodOf(CatalogConnection &dm)
 {
     QVector<bool> present;
     QString error;
@@ -219,7 +219,7 @@ ItemSearchMethod ItemSearchMethodOf(TDm &dm)
     return ItemSearchMethod::Scan;
 }
 
-void CreateItemSearchIndex(TDm &dm)
+void CreateItemSearchIndex(CatalogConnection &dm)
 {
     ItemSearchMethod method = ItemSearchMethod::Scan;
     if (dm.onServer()) {

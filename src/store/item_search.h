@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class TDm;
+class CatalogConnection;
 
 // Finding items of the generic table by text: each word of the query must occur in the item's
 // title (商品名称), its 商家编码 or the SKU text of its Taobao row (销售属性组合, where each SKU
@@ -56,10 +56,10 @@ QString ContainsLikePattern(const QString &text);
 QString Fts5String(const QString &text);
 
 // The visible items that match, in the order of bID. Raises StoreError.
-QList<ItemSearchHit> SearchItems(TDm &dm, const ItemSearchRequest &request);
+QList<ItemSearchHit> SearchItems(CatalogConnection &dm, const ItemSearchRequest &request);
 // The method the open catalog searches with. Raises StoreError.
-ItemSearchMethod ItemSearchMethodOf(TDm &dm);
+ItemSearchMethod ItemSearchMethodOf(CatalogConnection &dm);
 
 // The schema step: creates what the engine allows (what exists already stays) and records the method. A server that refuses
 // the extension (a role without the right) leaves the catalog on Scan; the step still succeeds.
-void CreateItemSearchIndex(TDm &dm);
+void CreateItemSearchIndex(CatalogConnection &dm);

@@ -1,6 +1,6 @@
 #include "pg_copy.h"
 
-#include "data_module.h"
+#include "catalog_connection.h"
 
 #include <QDateTime>
 #include <QLocale>

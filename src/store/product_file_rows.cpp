@@ -1,6 +1,6 @@
 #include "product_file_rows.h"
 
-#include "data_module.h"
+#include "catalog_connection.h"
 #include "item_queries.h"
 
 #include <QSet>
@@ -33,13 +33,13 @@ QString decimalText(const QVariant &value)
 }
 
 // The Taobao columns of the items, by bID: the first Taobao row of each.
-bool addTaobaoColumns(TDm &dm, qint64 cID, QList<ProductStoreRow> &rows, QString &error)
+bool addTaobaoColumns(CatalogConnection &dm, qint64 cID, QList<ProductStoreRow> &rows, QString &error)
 {
     QHash<qint64, int> indexOf;
     for (int i = 0; i < rows.size(); ++i)
         indexOf.insert(rows[i].bID, i);
     QVariantList values;
-    QSqlQuery query(dm.Adc());
+    QSqlQuery query(dm.database());
     if (!run(query,
              QStringLiteral("select bID,销售属性组合,宝贝属性,销售属性别名,用户输入ID串,用户输入名值对,新图片,附加字段 "
                             "from BabyData")
@@ -67,11 +67,11 @@ bool addTaobaoColumns(TDm &dm, qint64 cID, QList<ProductStoreRow> &rows, QString
 
 } // namespace
 
-bool SelectProductRows(TDm &dm, qint64 cID, bool tickedOnly, QList<ProductStoreRow> &rows, QString &error)
+bool SelectProductRows(CatalogConnection &dm, qint64 cID, bool tickedOnly, QList<ProductStoreRow> &rows, QString &error)
 {
     rows.clear();
     QVariantList values;
-    QSqlQuery query(dm.Adc());
+    QSqlQuery query(dm.database());
     if (!run(query,
              QStringLiteral("select bID,cID,商品名称,商品价格,商品数量,图片1,图片2,图片3,图片4,图片5,商品描述,商家编码 "
                             "from BaseData")
@@ -98,9 +98,9 @@ bool SelectProductRows(TDm &dm, qint64 cID, bool tickedOnly, QList<ProductStoreR
     return rows.isEmpty() || addTaobaoColumns(dm, cID, rows, error);
 }
 
-bool SelectCategoryPaths(TDm &dm, QHash<qint64, QStringList> &paths, QString &error)
+bool SelectCategoryPaths(CatalogConnection &dm, QHash<qint64, QStringList> &paths, QString &error)
 {
-    QSqlQuery query(dm.Adc());
+    QSqlQuery query(dm.database());
     if (!run(query, QStringLiteral("select cID,pID,cName from Category"), {}, error))
         return false;
     QHash<qint64, QPair<qint64, QString>> parentAndName;

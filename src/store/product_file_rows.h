@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-class TDm;
+class CatalogConnection;
 
 // What a product file for a marketplace abroad (Shopify, WooCommerce) is made of: the generic
 // row of each item, the SKU columns of its Taobao row where it has one, and the category path.
@@ -32,7 +32,7 @@ struct ProductStoreRow
 
 // The items of a category (0: every category), in the order of their generic key; only the
 // ticked ones when tickedOnly. False with the database's message.
-bool SelectProductRows(TDm &dm, qint64 cID, bool tickedOnly, QList<ProductStoreRow> &rows, QString &error);
+bool SelectProductRows(CatalogConnection &dm, qint64 cID, bool tickedOnly, QList<ProductStoreRow> &rows, QString &error);
 
 // Every category's path of names from the root down ("女装", "连衣裙"), by cID.
-bool SelectCategoryPaths(TDm &dm, QHash<qint64, QStringList> &paths, QString &error);
+bool SelectCategoryPaths(CatalogConnection &dm, QHash<qint64, QStringList> &paths, QString &error);

@@ -1,6 +1,6 @@
 #include "schema_migrations.h"
 
-#include "data_module.h"
+#include "catalog_connection.h"
 #include "store_attempt.h"
 #include "unit_of_work.h"
 #include "edit_journal_store.h"
@@ -25,12 +25,12 @@ namespace {
 struct Migration
 {
     int version;
-    std::function<void(TDm &)> apply;
+    std::function<void(CatalogConnection &)> apply;
 };
 
 // The grids select a category's rows and the linked statements find an item by bID:
 // without indexes both scan whole tables. Tables that lack a column get no index for it.
-void createLookupIndexes(TDm &dm)
+void createLookupIndexes(CatalogConnection &dm)
 {
     const QList<QPair<QString, QString>> lookups = {
         {QStringLiteral("BaseData"), QStringLiteral("cID")},    {QStringLiteral("BabyData"), QStringLiteral("cID")},
@@ -48,7 +48,7 @@ void createLookupIndexes(TDm &dm)
 
 // Description columns that held full paths become the file's name. Values that name no
 // .htm file by a path (bare names, HTML typed into the column) stay as they are.
-void descriptionPathsToNames(TDm &dm)
+void descriptionPathsToNames(CatalogConnection &dm)
 {
     const QList<std::pair<QString, QString>> columns = {
         {QStringLiteral("BaseData"), QStringLiteral("商品描述")},
@@ -62,7 +62,7 @@ void descriptionPathsToNames(TDm &dm)
             continue;
         std::vector<std::pair<QVariant, QString>> renames;
         {
-            QSqlQuery rows(dm.Adc());
+            QSqlQuery rows(dm.database());
             rows.setForwardOnly(true);
             rows.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 LIKE ?").arg(key, column, table));
             rows.addBindValue(QStringLiteral("%.htm%"));
@@ -80,7 +80,7 @@ void descriptionPathsToNames(TDm &dm)
     }
 }
 
-void addExtraFieldsColumn(TDm &dm)
+void addExtraFieldsColumn(CatalogConnection &dm)
 {
     const QString column = QStringLiteral("附加字段");
     for (const QString &table : {QStringLiteral("BaseData"), QStringLiteral("BabyData"), QStringLiteral("BabyNewData")})
@@ -104,7 +104,7 @@ const QList<Migration> &migrations()
     return list;
 }
 
-void ensureVersionTable(TDm &dm)
+void ensureVersionTable(CatalogConnection &dm)
 {
     const QStringList tables = {QStringLiteral("SchemaVersion")};
     QVector<bool> present;
@@ -124,7 +124,7 @@ int LatestSchemaVersion()
     return migrations().isEmpty() ? 0 : migrations().constLast().version;
 }
 
-int SchemaVersion(TDm &dm)
+int SchemaVersion(CatalogConnection &dm)
 {
     try {
         return dm.scalar(QStringLiteral("SELECT max(version) FROM SchemaVersion")).toInt();
@@ -133,7 +133,7 @@ int SchemaVersion(TDm &dm)
     }
 }
 
-bool MigrateSchema(TDm &dm, QString &error)
+bool MigrateSchema(CatalogConnection &dm, QString &error)
 {
     {
         UnitOfWork unit(dm);
@@ -141,7 +141,7 @@ bool MigrateSchema(TDm &dm, QString &error)
             return false;
         // Two clients opening a new server catalog at once make the table once.
         const Outcome<> made = AttemptStore([&] {
-            dm.lockStep(TDm::SchemaStep, 0);
+            dm.lockStep(CatalogConnection::SchemaStep, 0);
             ensureVersionTable(dm);
         });
         if (!TakeOutcome(made, error) || !TakeOutcome(unit.commit(), error))
@@ -154,13 +154,13 @@ bool MigrateSchema(TDm &dm, QString &error)
         bool due = false;
         const Outcome<> applied = AttemptStore([&] {
             // Read under the unit of work: two clients opening an old catalog at once run each step once.
-            dm.lockStep(TDm::SchemaStep, 0);
+            dm.lockStep(CatalogConnection::SchemaStep, 0);
             due = SchemaVersion(dm) < step.version;
             if (!due)
                 return;
             step.apply(dm);
             dm.exec(QStringLiteral("UPDATE SchemaVersion SET version = ?"), {step.version});
-            dm.AdqExec().finish();
+            dm.statement().finish();
         });
         if (applied.isFailed()) {
             error = QCoreApplication::translate("Store", "第 %1 步：").arg(step.version) + applied.error();

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class TDm;
+class CatalogConnection;
 
 // The catalog's schema version and the numbered steps that bring an older catalog up to date.
 // They run on every opening, after the missing tables were created, on both engines; each step
@@ -16,7 +16,7 @@ class TDm;
 // The version a catalog has after MigrateSchema.
 int LatestSchemaVersion();
 // The version stored in the open catalog: 0 for a catalog that has never been migrated.
-int SchemaVersion(TDm &dm);
+int SchemaVersion(CatalogConnection &dm);
 // Runs the steps above the stored version. False and the failing step's message when one fails;
 // the steps before it stay done.
-bool MigrateSchema(TDm &dm, QString &error);
+bool MigrateSchema(CatalogConnection &dm, QString &error);

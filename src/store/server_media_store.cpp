@@ -1,6 +1,6 @@
 #include "server_media_store.h"
 
-#include "data_module.h"
+#include "catalog_connection.h"
 #include "pg_copy.h"
 
 #include "base/file_names.h"
@@ -19,7 +19,7 @@ namespace {
 
 // A connection per thread and catalog for the threads that are not the catalog's own; closed
 // when the thread ends.
-thread_local std::map<QString, std::unique_ptr<TDm>> t_connections;
+thread_local std::map<QString, std::unique_ptr<CatalogConnection>> t_connections;
 
 QString insertRowsSql(const QString &table, int rows)
 {
@@ -49,7 +49,7 @@ QString MediaTable(MediaKind kind)
     return kind == MediaKind::Description ? QStringLiteral("MediaDescriptions") : QStringLiteral("MediaPictures");
 }
 
-void CreateServerMediaTables(TDm &dm)
+void CreateServerMediaTables(CatalogConnection &dm)
 {
     if (!dm.onServer())
         return;
@@ -59,14 +59,14 @@ void CreateServerMediaTables(TDm &dm)
                     .arg(MediaTable(kind)));
 }
 
-std::shared_ptr<MediaStore> CatalogMediaStore(TDm &dm, const Home &home)
+std::shared_ptr<MediaStore> CatalogMediaStore(CatalogConnection &dm, const Home &home)
 {
     if (dm.onServer())
         return std::make_shared<ServerMediaStore>(dm);
     return std::make_shared<FolderMediaStore>(home.descDir(), home.imagesDir());
 }
 
-ServerMediaStore::ServerMediaStore(TDm &catalog)
+ServerMediaStore::ServerMediaStore(CatalogConnection &catalog)
     : m_catalogConnection(catalog.connectionName())
     , m_source(catalog.connectionString())
     , m_catalogThread(QThread::currentThread())
@@ -78,19 +78,19 @@ bool ServerMediaStore::connection(QSqlDatabase &db, QString &error) const
     if (QThread::currentThread() == m_catalogThread) {
         db = QSqlDatabase::database(m_catalogConnection, false);
     } else {
-        std::unique_ptr<TDm> &own = t_connections[m_source];
+        std::unique_ptr<CatalogConnection> &own = t_connections[m_source];
         if (!own) {
-            auto opened = std::make_unique<TDm>();
+            auto opened = std::make_unique<CatalogConnection>();
             if (!ConnectDatabase(*opened, m_source, error))
                 return false;
             // Entries written here (an import's descriptions) need not wait for the disk: the rows that
             // name them commit later on the catalog's own connection, and that commit's flush of the
             // server's log takes every earlier entry with it.
-            QSqlQuery setting(opened->Adc());
+            QSqlQuery setting(opened->database());
             setting.exec(QStringLiteral("SET synchronous_commit TO off"));
             own = std::move(opened);
         }
-        db = own->Adc();
+        db = own->database();
     }
     if (db.isOpen())
         return true;

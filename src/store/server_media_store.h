@@ -9,7 +9,7 @@
 class Home;
 class QSqlDatabase;
 class QThread;
-class TDm;
+class CatalogConnection;
 
 // The media store of a catalog on a server: two tables (MediaDescriptions, MediaPictures) of
 // name, content, size and time, so that every client of the catalog sees the same files.
@@ -19,7 +19,7 @@ class TDm;
 class ServerMediaStore : public MediaStore
 {
 public:
-    explicit ServerMediaStore(TDm &catalog);
+    explicit ServerMediaStore(CatalogConnection &catalog);
 
     QString folder(MediaKind) const override { return QString(); }
     bool inFolders() const override { return false; }
@@ -45,10 +45,10 @@ private:
 
 // The media store of the open catalog: the home's desc/ and images/ for a catalog file, the
 // catalog's own tables on a server.
-std::shared_ptr<MediaStore> CatalogMediaStore(TDm &dm, const Home &home);
+std::shared_ptr<MediaStore> CatalogMediaStore(CatalogConnection &dm, const Home &home);
 
 // Creates the media tables of a server catalog (nothing on SQLite, whose media are folders).
-void CreateServerMediaTables(TDm &dm);
+void CreateServerMediaTables(CatalogConnection &dm);
 
 // The table that holds a kind of media on a server.
 QString MediaTable(MediaKind kind);

@@ -2,7 +2,7 @@
 
 #include "unit_of_work.h"
 
-Outcome<> RunStoreWork(TDm &dm, const std::function<Outcome<>()> &work)
+Outcome<> RunStoreWork(CatalogConnection &dm, const std::function<Outcome<>()> &work)
 {
     UnitOfWork unit(dm);
     if (const Outcome<> began = unit.began(); !began.isDone())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/outcome.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 
 #include <functional>
 #include <type_traits>
@@ -59,8 +59,8 @@ bool AttemptStoreStep(QString &error, Work &&work)
     }
 }
 
-class TDm;
+class CatalogConnection;
 
 // Runs work as one unit of work (nested in the caller's, if any): committed when the work is
 // done, rolled back when it fails, is cancelled or a statement fails.
-Outcome<> RunStoreWork(TDm &dm, const std::function<Outcome<>()> &work);
+Outcome<> RunStoreWork(CatalogConnection &dm, const std::function<Outcome<>()> &work);

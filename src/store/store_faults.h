@@ -9,7 +9,7 @@ namespace StoreFaults {
 void failCommit(int nth = 1);
 void clear();
 
-// For the data module: true (with the message) when this commit must fail.
+// For the catalog connection: true (with the message) when this commit must fail.
 bool commitFails(QString &error);
 
 } // namespace StoreFaults

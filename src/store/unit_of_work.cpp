@@ -1,8 +1,8 @@
 #include "unit_of_work.h"
 
-#include "data_module.h"
+#include "catalog_connection.h"
 
-UnitOfWork::UnitOfWork(TDm &dm) : m_dm(dm)
+UnitOfWork::UnitOfWork(CatalogConnection &dm) : m_dm(dm)
 {
     m_began = m_dm.beginWork(&m_beginError);
 }

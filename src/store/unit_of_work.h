@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class TDm;
+class CatalogConnection;
 
 // One unit of work on a store connection (a savepoint inside an open one): begun when made,
 // rolled back when it goes out of scope without commit(), so that no way out of a function
@@ -12,7 +12,7 @@ class TDm;
 class UnitOfWork
 {
 public:
-    explicit UnitOfWork(TDm &dm);
+    explicit UnitOfWork(CatalogConnection &dm);
     ~UnitOfWork();
     UnitOfWork(const UnitOfWork &) = delete;
     UnitOfWork &operator=(const UnitOfWork &) = delete;
@@ -26,7 +26,7 @@ public:
     void rollback();
 
 private:
-    TDm &m_dm;
+    CatalogConnection &m_dm;
     QString m_beginError;
     bool m_began = false;
     bool m_open = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "../testing/test_support.h"
 
 #include <QString>
@@ -16,12 +16,12 @@ class StoreFixture
 
 public:
     // Opens a fresh catalog into dm and creates its tables (the engine a test run chooses).
-    using BringUp = bool (*)(TDm &dm, const Home &home, QString &error);
+    using BringUp = bool (*)(CatalogConnection &dm, const Home &home, QString &error);
     // Without a bring-up the store is the home's Data.db, where a window under test finds it.
     explicit StoreFixture(BringUp bringUp = nullptr);
 
     const Home &home() const { return m_home.home(); }
-    TDm dm;
+    CatalogConnection dm;
 
     qint64 category(const QString &name, qint64 parent = 0, bool visible = true, const QString &path = QString());
     // A generic item; with the flags also its Taobao and Paipai forms, linked by bID.

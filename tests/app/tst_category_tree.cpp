@@ -1,7 +1,7 @@
 #include "app/category/category_tree.h"
 #include "app/category/category_tree_model.h"
 #include "app_fixture.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>

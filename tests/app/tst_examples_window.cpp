@@ -47,7 +47,7 @@ void TestExamplesWindow::importedExamplesShowBrowseTickAndDelete()
     const qint64 digital = import(store, QStringLiteral("paipai/数码.csv"), 3);
     QVERIFY(dress > 0 && digital > 0);
 
-    TDm dm;
+    CatalogConnection dm;
     MainWindow frm(dm, store.home());
     if (TestEngine::serverRun())
         frm.SetCatalogSource(store.dm.connectionString());

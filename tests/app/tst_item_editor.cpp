@@ -92,7 +92,7 @@ void TestItemEditor::doubleClickOpensEditorThatSavesAndUndoes()
     const qint64 bID = firstItem(store);
     const QString titleBefore = value(store, u("BaseData"), u("商品名称"), bID).toString();
 
-    TDm dm;
+    CatalogConnection dm;
     MainWindow frm(dm, store.home());
     if (TestEngine::serverRun())
         frm.SetCatalogSource(store.dm.connectionString());

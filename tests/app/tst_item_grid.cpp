@@ -114,7 +114,7 @@ void TestItemGrid::largeCategoryIsReadLazily()
     constexpr int Rows = 100000;
     store.dm.beginWork();
     {
-        QSqlQuery insert(store.dm.Adc());
+        QSqlQuery insert(store.dm.database());
         insert.prepare(QStringLiteral("insert into BaseData(商品名称,cID,商品描述) values(?,?,?)"));
         for (int i = 0; i < Rows; ++i) {
             insert.addBindValue(QStringLiteral("item %1").arg(i));

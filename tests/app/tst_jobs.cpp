@@ -6,7 +6,7 @@
 #include "app/database/connection_source.h"
 #include "app/jobs/job_runner.h"
 #include "app/jobs/job_window.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -201,7 +201,7 @@ void TestJobs::storeFailuresEndTheJobAsFailed()
     QVERIFY(outcome.isFailed());
     QVERIFY2(outcome.error().contains(QStringLiteral("NoSuchTable")), qPrintable(outcome.error()));
 
-    JobRunner lost(QStringLiteral("Driver=QSQLITE;Database=") + store.dm.Adc().databaseName() + QStringLiteral(".gone"));
+    JobRunner lost(QStringLiteral("Driver=QSQLITE;Database=") + store.dm.database().databaseName() + QStringLiteral(".gone"));
     QVERIFY(runToEnd(lost, [](JobContext &) { return Outcome<>::done(); }, {}).isFailed());
 }
 

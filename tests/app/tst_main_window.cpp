@@ -51,7 +51,7 @@ public:
         : frm(dm, home, std::move(settings))
     {
     }
-    TDm dm;
+    CatalogConnection dm;
     MainWindow frm;
 
     bool start()
@@ -503,7 +503,7 @@ void TestMainWindow::sharedKeysGoToTheActingCommand()
     QFETCH(QString, caption);
     QFETCH(QString, key);
     TempHome home;
-    TDm dm;
+    CatalogConnection dm;
     MainWindow frm(dm, home.home());
     QAction *action = frm.findChild<QAction *>(command);
     QVERIFY(action);
@@ -765,7 +765,7 @@ void TestMainWindow::largeSelectionReachesEveryForm()
     constexpr int Items = 25000; // more than one linked statement's worth
     store.dm.beginWork();
     {
-        QSqlQuery insert(store.dm.Adc());
+        QSqlQuery insert(store.dm.database());
         insert.prepare(QStringLiteral("insert into BaseData(商品名称,cID) values(?,?)"));
         for (int i = 0; i < Items; ++i) {
             insert.addBindValue(QStringLiteral("item %1").arg(i));
@@ -1263,7 +1263,7 @@ void TestMainWindow::helpOpensTheLocalManual()
 void TestMainWindow::helpWithoutBrowserSaysSo()
 {
     TempHome home;
-    TDm dm;
+    CatalogConnection dm;
     MainWindow frm(dm, home.home());
     MessageBoxes::Script script;
     frm.findChild<QAction *>(QStringLiteral("ActHelp"))->trigger(); // offscreen there is no browser
@@ -1295,7 +1295,7 @@ void TestMainWindow::minimiseRestoreAndClose()
 
     w.trigger("actExit");
     QVERIFY(!w.frm.isVisible());
-    QVERIFY(!w.dm.Adc().isOpen()); // closing disconnects the store
+    QVERIFY(!w.dm.database().isOpen()); // closing disconnects the store
 }
 
 // A command that runs as a job and is cancelled while it waits for the store (another

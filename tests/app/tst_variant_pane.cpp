@@ -33,7 +33,7 @@ void TestVariantPane::showsTheSkusOfTheSelectedItem()
     store.dm.exec(QStringLiteral("update BabyData set 销售属性别名=? where cID=?"),
                   {QStringLiteral("1627207:28341:白色;"), target});
 
-    TDm dm;
+    CatalogConnection dm;
     MainWindow frm(dm, store.home());
     if (TestEngine::serverRun())
         frm.SetCatalogSource(store.dm.connectionString());

@@ -1,5 +1,5 @@
 #include "store/conversions.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_tables.h"
 #include "../testing/test_store.h"
 #include "../testing/test_support.h"
@@ -31,7 +31,7 @@ OpTables tablesOf(int op)
     }
 }
 
-bool runOp(TDm &dm, int op, const QString &list, QString &error)
+bool runOp(CatalogConnection &dm, int op, const QString &list, QString &error)
 {
     switch (op) {
     case NewToOld: return ConvertNewToOld(dm, list, error);
@@ -74,9 +74,9 @@ private:
     QString m_templateSource;
     bool m_reusable = true; // false once a test changed the tables themselves
     std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<TDm> m_dm;
+    std::unique_ptr<CatalogConnection> m_dm;
 
-    TDm &dm() { return *m_dm; }
+    CatalogConnection &dm() { return *m_dm; }
     qint64 insertRow(const QString &table, QVariantMap values, qint64 cID = 7);
     qint64 count(const QString &table, const QString &where = QString());
     QVector<qint64> tableCounts();
@@ -112,7 +112,7 @@ void TestConversions::initTestCase()
     // Every test starts from a copy of one fresh store: creating the schema each time is slow.
     SKIP_WITHOUT_TEST_ENGINE();
     m_template = std::make_unique<TempHome>();
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     QVERIFY2(TestEngine::bringUp(dm, m_template->home(), error), qPrintable(error));
     m_templateSource = dm.connectionString();
@@ -130,7 +130,7 @@ void TestConversions::init()
     QString error;
     const QString source = TestEngine::copyOf(m_templateSource, m_home->home(), error);
     QVERIFY2(!source.isEmpty(), qPrintable(error));
-    m_dm = std::make_unique<TDm>();
+    m_dm = std::make_unique<CatalogConnection>();
     QVERIFY2(BringUpSource(dm(), source, error), qPrintable(error));
     if (!dm().onServer())
         dm().exec(QStringLiteral("PRAGMA synchronous=OFF"));

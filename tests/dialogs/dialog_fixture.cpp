@@ -11,7 +11,7 @@
 #include <QtTest>
 
 Desk::Desk()
-    : dm(std::make_unique<TDm>())
+    : dm(std::make_unique<CatalogConnection>())
     , frm(std::make_unique<MainWindow>(*dm, store.home()))
 {
 }
@@ -27,7 +27,7 @@ bool Desk::start()
 bool Desk::restart()
 {
     frm.reset();
-    dm = std::make_unique<TDm>();
+    dm = std::make_unique<CatalogConnection>();
     frm = std::make_unique<MainWindow>(*dm, store.home());
     return start();
 }

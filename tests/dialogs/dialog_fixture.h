@@ -17,7 +17,7 @@ class Desk
 public:
     Desk();
     StoreFixture store;
-    std::unique_ptr<TDm> dm;
+    std::unique_ptr<CatalogConnection> dm;
     std::unique_ptr<MainWindow> frm;
 
     bool start();

@@ -25,7 +25,7 @@ void typePair(QTableWidget *table, const QString &from, const QString &to)
     table->setItem(row, 0, new QTableWidgetItem(from));
 }
 
-QStringList titles(TDm &dm, const QString &table, const QString &column)
+QStringList titles(CatalogConnection &dm, const QString &table, const QString &column)
 {
     QStringList list;
     for (const QVariant &v : dm.column(QStringLiteral("select %1 from %2 order by bID").arg(column, table)))
@@ -33,7 +33,7 @@ QStringList titles(TDm &dm, const QString &table, const QString &column)
     return list;
 }
 
-QStringList prices(TDm &dm)
+QStringList prices(CatalogConnection &dm)
 {
     QStringList list;
     for (const QVariant &v : dm.column(u("select 宝贝价格 from BabyData order by bID")))

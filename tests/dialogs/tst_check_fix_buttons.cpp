@@ -32,7 +32,7 @@ QPushButton *fixButton(CheckProblemsWindow &window, const QString &rule)
 }
 
 // Every value of the item tables, to compare before a fix and after its undo.
-QString itemsOf(TDm &dm)
+QString itemsOf(CatalogConnection &dm)
 {
     QString text;
     for (const char *table : {"BaseData", "BabyData"}) {

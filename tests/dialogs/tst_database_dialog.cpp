@@ -32,7 +32,7 @@ QStringList treeTexts(QTreeView *tree)
     return texts;
 }
 
-qint64 categoriesSeenBy(TDm &dm)
+qint64 categoriesSeenBy(CatalogConnection &dm)
 {
     return dm.scalar(QStringLiteral("select count(*) from Category")).toLongLong();
 }
@@ -41,7 +41,7 @@ qint64 categoriesSeenBy(TDm &dm)
 bool makeDatabaseFile(const QString &path, const QStringList &statements)
 {
     QString error;
-    TDm dm;
+    CatalogConnection dm;
     if (!CreateDatabase(path, error) || !ConnectDatabase(dm, DatabaseConnectionString(path), error))
         return false;
     for (const QString &sql : statements)
@@ -52,11 +52,11 @@ bool makeDatabaseFile(const QString &path, const QStringList &statements)
 // The tables of a database, as its engine lists them.
 QStringList tablesOf(const QString &connection)
 {
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     if (!ConnectDatabase(dm, connection, error))
         return {error};
-    QStringList tables = dm.Adc().tables();
+    QStringList tables = dm.database().tables();
     tables.sort();
     return tables;
 }
@@ -422,8 +422,8 @@ void TestDatabaseDialog::createsANewCatalogFile()
     // the new file is a whole, empty catalog, and the window now works on it
     QCOMPARE(categoriesSeenBy(*desk.dm), 0);
     QCOMPARE(desk.frm->categoryTree()->model()->rowCount(), 0);
-    QCOMPARE(desk.dm->Adc().databaseName(), fresh);
-    TDm check;
+    QCOMPARE(desk.dm->database().databaseName(), fresh);
+    CatalogConnection check;
     QString error;
     QVERIFY(ConnectDatabase(check, DatabaseConnectionString(fresh), error));
     QCOMPARE(InspectCatalog(check, error), CatalogContents::Catalog);
@@ -529,7 +529,7 @@ void TestDatabaseDialog::unusableServersAreRefused()
     QString source = TestEngine::freshSource(desk.store.home(), error);
     QVERIFY2(!source.isEmpty(), qPrintable(error));
     if (foreignTable) {
-        TDm other;
+        CatalogConnection other;
         QVERIFY2(ConnectDatabase(other, source, error), qPrintable(error));
         other.exec(QStringLiteral("create table category(id integer, title text)"));
     }

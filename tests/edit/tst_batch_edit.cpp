@@ -268,7 +268,7 @@ void TestBatchEdit::undoAfterRestartRestoresEverything()
     // A server catalog may be undone from another computer, whose home holds no journal.
     TempHome elsewhere;
     const Home &undoHome = shop.f.dm().onServer() ? elsewhere.home() : shop.f.home();
-    TDm restarted;
+    CatalogConnection restarted;
     QString error;
     QVERIFY2(BringUpSource(restarted, shop.f.dm().connectionString(), error), qPrintable(error));
     const EditReport undo = UndoLastBatchEdit(restarted, undoHome, nullptr);

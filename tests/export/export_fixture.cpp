@@ -30,7 +30,7 @@ void ExportFixture::insert(const QString &table, const QVariantMap &values)
     m_dm.exec(QStringLiteral("insert into %1(%2) values(%3)")
                   .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
               bound);
-    m_dm.AdqExec().finish();
+    m_dm.statement().finish();
 }
 
 qint64 ExportFixture::count(const QString &sql)

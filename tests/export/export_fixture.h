@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "../testing/test_support.h"
 
 #include <QString>
@@ -17,7 +17,7 @@ public:
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
 
-    TDm &dm() { return m_dm; }
+    CatalogConnection &dm() { return m_dm; }
     const Home &home() const { return m_home.home(); }
     QString path(const QString &relative) const { return m_home.path(relative); }
 
@@ -31,7 +31,7 @@ public:
 
 private:
     TempHome m_home;
-    TDm m_dm;
+    CatalogConnection m_dm;
     QString m_error;
 };
 

@@ -51,7 +51,7 @@ public:
 };
 
 // Rows of ExFile as "path | pictures | picture folder | 分类 | 上层分类", paths relative to root.
-QStringList exportFileRows(TDm &dm, const QString &root)
+QStringList exportFileRows(CatalogConnection &dm, const QString &root)
 {
     QStringList rows;
     QSqlQuery &q = dm.exec(u("select 文件路径,导出图片,图片路径,分类,上层分类 from ExFile order by id"));
@@ -286,12 +286,12 @@ void TestExportFiles::nonsenseRows()
 {
     SKIP_ON_SERVER("text in a number column: only SQLite stores it");
     RunFixture r;
-    TDm &dm = r.f.dm();
+    CatalogConnection &dm = r.f.dm();
     dm.exec(u("update ExFile set 文件路径='  ' where 分类='X'"));
     dm.exec(u("update ExFile set cID=null where 分类='Y'"));
     dm.exec(u("insert into ExFile(文件路径,导出图片,图片路径,cID) values(?,-1,'',?)"), {r.f.path(u("out/W.csv")), u("abc")});
     dm.exec(u("insert into ExFile(文件路径,导出图片,图片路径,cID) values(?,0,null,0)"), {r.f.path(u("out/V.csv"))});
-    dm.AdqExec().finish();
+    dm.statement().finish();
     ScriptedSink sink;
     sink.continueAnswers = {true, true, true, true};
     const ExportRunResult result = r.run(sink);

@@ -4,7 +4,7 @@
 #include "base/description_reference.h"
 #include "export/category_export.h"
 #include "import/single_import.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_tables.h"
 #include "store/schema_migrations.h"
 
@@ -51,7 +51,7 @@ QString paneText(const Home &home, const QString &reference)
     return html;
 }
 
-ExportResult exportAs(TDm &dm, const Home &home, qint64 cID, int format, const QString &file)
+ExportResult exportAs(CatalogConnection &dm, const Home &home, qint64 cID, int format, const QString &file)
 {
     ExportOptions options;
     options.format = format;
@@ -97,7 +97,7 @@ void TestMovedHome::copiedHomeKeepsDescriptions()
     QVERIFY(original.ensureRoot());
     qint64 cID = 0;
     {
-        TDm dm;
+        CatalogConnection dm;
         QString error;
         QVERIFY2(BringUpStore(dm, original.databasePath(), error), qPrintable(error));
         SingleImportOptions import;
@@ -110,7 +110,7 @@ void TestMovedHome::copiedHomeKeepsDescriptions()
     QVERIFY(copyTree(original.root(), moved.root()));
     QVERIFY(QDir(original.root()).removeRecursively());
 
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     QVERIFY2(BringUpStore(dm, moved.databasePath(), error), qPrintable(error));
     const QVariantList references = dm.column(u("select 商品描述 from BaseData where cID = ?"), {cID});

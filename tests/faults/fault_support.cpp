@@ -61,12 +61,12 @@ namespace {
 template <typename Work>
 QString withConnection(const QString &source, Work work)
 {
-    TDm dm;
+    CatalogConnection dm;
     QString error;
     const QString connection = IsConnectionString(source) ? source : DatabaseConnectionString(source);
     if (!ConnectDatabase(dm, connection, error))
         return error;
-    QSqlDatabase db = dm.Adc();
+    QSqlDatabase db = dm.database();
     return work(db);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/home.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 
 #include <QString>
 #include <QList>
@@ -24,7 +24,7 @@ public:
     StoreAt(const QString &root, const QString &source);
     const Home &home() const { return m_home; }
     QString source() const { return m_source; }
-    TDm &dm() { return m_dm; }
+    CatalogConnection &dm() { return m_dm; }
     bool isOpen() const { return m_open; }
     QString error() const { return m_error; }
 
@@ -34,7 +34,7 @@ public:
 private:
     Home m_home;
     QString m_source;
-    TDm m_dm;
+    CatalogConnection m_dm;
     bool m_open = false;
     QString m_error;
 };
@@ -107,7 +107,7 @@ public:
     bool terminate(qint64 backend);
 
 private:
-    TDm m_dm;
+    CatalogConnection m_dm;
     bool m_open = false;
     QString m_error;
 };

@@ -280,7 +280,7 @@ void TestServerClients::connectionFailuresOfTheCli()
         QVERIFY2(!source.isEmpty(), qPrintable(error));
     }
     if (catalog == QLatin1String("foreign")) {
-        TDm other;
+        CatalogConnection other;
         QVERIFY2(ConnectDatabase(other, source, error), qPrintable(error));
         other.exec(QStringLiteral("create table category(id integer, title text)"));
     }
@@ -294,7 +294,7 @@ void TestServerClients::connectionFailuresOfTheCli()
     QVERIFY(!(r.out + r.err).contains(QStringLiteral("pw-Xq81z")));
     if (catalog.isEmpty())
         return;
-    TDm dm;
+    CatalogConnection dm;
     QVERIFY2(ConnectDatabase(dm, source, error), qPrintable(error));
     QStringList expected;
     ExpectedTables(expected, error);

@@ -9,7 +9,7 @@
 #include "import/directory_import.h"
 #include "import/single_import.h"
 #include "store/category_store.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -27,7 +27,7 @@ QString q(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"
 struct Fixture
 {
     TempHome home;
-    TDm dm;
+    CatalogConnection dm;
 
     Fixture()
     {
@@ -731,7 +731,7 @@ void TestImport::concurrentImportsKeepEveryRow()
     std::vector<std::thread> threads;
     for (Client &client : clients)
         threads.emplace_back([&client, &source, &file] {
-            TDm dm;
+            CatalogConnection dm;
             if (!BringUpSource(dm, source, client.error))
                 return;
             SingleImportOptions options;
@@ -762,7 +762,7 @@ void TestImport::concurrentImportsKeepEveryRow()
 class ConnectionKiller final : public ProgressSink
 {
 public:
-    ConnectionKiller(TDm &watcher, qint64 backend) : m_watcher(watcher), m_backend(backend) {}
+    ConnectionKiller(CatalogConnection &watcher, qint64 backend) : m_watcher(watcher), m_backend(backend) {}
     void setProgress(qint64 position, qint64) override
     {
         if (m_done || position < 100)
@@ -773,7 +773,7 @@ public:
     void setLabel(const QString &) override {}
 
 private:
-    TDm &m_watcher;
+    CatalogConnection &m_watcher;
     qint64 m_backend;
     bool m_done = false;
 };
@@ -788,7 +788,7 @@ void TestImport::lostServerConnectionRollsBackAndNextImportWorks()
         builder.row({{QStringLiteral("宝贝名称"), q(QStringLiteral("item %1").arg(i))}});
     const QString file = f.home.path(QStringLiteral("big.csv"));
     QVERIFY(builder.write(file));
-    TDm watcher;
+    CatalogConnection watcher;
     QString error;
     QVERIFY2(BringUpSource(watcher, f.dm.connectionString(), error), qPrintable(error));
     ConnectionKiller killer(watcher, f.dm.scalar(QStringLiteral("select pg_backend_pid()")).toLongLong());

@@ -5,7 +5,7 @@
 #include "edit/batch_edit.h"
 #include "import/single_import.h"
 #include "store/category_store.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_queries.h"
 #include "store/item_search.h"
 #include "store/schema_migrations.h"
@@ -97,7 +97,7 @@ public:
     }
 
     TempHome home;
-    TDm dm;
+    CatalogConnection dm;
     qint64 summer = 0;
     qint64 skirts = 0;
     qint64 children = 0;

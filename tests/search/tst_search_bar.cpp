@@ -5,7 +5,7 @@
 #include "app/search/search_results_model.h"
 #include "checks/category_check.h"
 #include "import/single_import.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/server_media_store.h"
 
 #include <QCheckBox>
@@ -74,7 +74,7 @@ public:
     QString status() const { return child<QLabel>("SearchStatus")->text(); }
 
     TempHome home;
-    TDm dm;
+    CatalogConnection dm;
     QWidget window;
     QStackedWidget *grid = nullptr;
     QTableView *categoryView = nullptr;

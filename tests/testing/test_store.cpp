@@ -2,7 +2,7 @@
 
 #include "base/home.h"
 #include "store/connection_string.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/server_media_store.h"
 
 #include <QCoreApplication>
@@ -112,7 +112,7 @@ QString copyOf(const QString &source, const Home &home, QString &error)
     return newDatabase(ParseConnectionFields(source).database, error);
 }
 
-bool bringUp(TDm &dm, const Home &home, QString &error)
+bool bringUp(CatalogConnection &dm, const Home &home, QString &error)
 {
     if (!home.ensureRoot(&error))
         return false;
@@ -126,7 +126,7 @@ bool bringUp(TDm &dm, const Home &home, QString &error)
 
 namespace TestMedia {
 
-QByteArray read(TDm &dm, const Home &home, MediaKind kind, const QString &name)
+QByteArray read(CatalogConnection &dm, const Home &home, MediaKind kind, const QString &name)
 {
     QByteArray bytes;
     QString error;
@@ -134,19 +134,19 @@ QByteArray read(TDm &dm, const Home &home, MediaKind kind, const QString &name)
     return bytes;
 }
 
-bool contains(TDm &dm, const Home &home, MediaKind kind, const QString &name)
+bool contains(CatalogConnection &dm, const Home &home, MediaKind kind, const QString &name)
 {
     return CatalogMediaStore(dm, home)->contains(kind, name);
 }
 
-bool put(TDm &dm, const Home &home, MediaKind kind, const QString &name, const QByteArray &bytes)
+bool put(CatalogConnection &dm, const Home &home, MediaKind kind, const QString &name, const QByteArray &bytes)
 {
     const std::shared_ptr<MediaStore> store = CatalogMediaStore(dm, home);
     QString error;
     return store->prepare(kind, error) && store->replace(kind, name, bytes, error);
 }
 
-QStringList names(TDm &dm, const Home &home, MediaKind kind)
+QStringList names(CatalogConnection &dm, const Home &home, MediaKind kind)
 {
     QStringList result;
     QString error;

@@ -5,7 +5,7 @@
 #include <QString>
 
 class Home;
-class TDm;
+class CatalogConnection;
 
 // The catalog engine a test run uses. The suite runs twice: plain on SQLite files in temporary
 // homes, and, registered with the suffix _pg, on a PostgreSQL server named by ROWSHIFT_TEST_DB (a
@@ -22,7 +22,7 @@ QString freshSource(const Home &home, QString &error);
 // home, or a new database made from the old one on the server.
 QString copyOf(const QString &source, const Home &home, QString &error);
 // Opens a fresh catalog into dm and creates its tables.
-bool bringUp(TDm &dm, const Home &home, QString &error);
+bool bringUp(CatalogConnection &dm, const Home &home, QString &error);
 
 } // namespace TestEngine
 
@@ -31,11 +31,11 @@ bool bringUp(TDm &dm, const Home &home, QString &error);
 namespace TestMedia {
 
 // An entry's bytes; empty when there is none.
-QByteArray read(TDm &dm, const Home &home, MediaKind kind, const QString &name);
-bool contains(TDm &dm, const Home &home, MediaKind kind, const QString &name);
+QByteArray read(CatalogConnection &dm, const Home &home, MediaKind kind, const QString &name);
+bool contains(CatalogConnection &dm, const Home &home, MediaKind kind, const QString &name);
 // Stores an entry whole, replacing what was there.
-bool put(TDm &dm, const Home &home, MediaKind kind, const QString &name, const QByteArray &bytes);
-QStringList names(TDm &dm, const Home &home, MediaKind kind);
+bool put(CatalogConnection &dm, const Home &home, MediaKind kind, const QString &name, const QByteArray &bytes);
+QStringList names(CatalogConnection &dm, const Home &home, MediaKind kind);
 
 } // namespace TestMedia
 

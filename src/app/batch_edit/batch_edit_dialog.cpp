@@ -4,7 +4,7 @@
 #include "app/progress/progress_dialog.h"
 #include "base/home.h"
 #include "settings/settings.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "app/batch_edit/edit_jobs.h"
 #include "app/batch_edit/variant_rules_box.h"
 #include "app/jobs/job_window.h"

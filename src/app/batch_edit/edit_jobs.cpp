@@ -16,7 +16,7 @@
 
 namespace {
 
-EditReport runInWindow(QWidget *parent, TDm &dm, const QString &caption,
+EditReport runInWindow(QWidget *parent, CatalogConnection &dm, const QString &caption,
                        const std::function<EditReport(JobContext &job)> &work)
 {
     EditReport report;
@@ -37,7 +37,7 @@ EditReport runInWindow(QWidget *parent, TDm &dm, const QString &caption,
 
 } // namespace
 
-EditReport RunBatchEditInWindow(QWidget *parent, TDm &dm, const Home &home, BatchEdit edit, bool dryRun)
+EditReport RunBatchEditInWindow(QWidget *parent, CatalogConnection &dm, const Home &home, BatchEdit edit, bool dryRun)
 {
     edit.session = EditSessionFromSettings(home.settingsDir());
     return runInWindow(parent, dm, dryRun ? BatchEditDialog::tr("正在预览批量编辑...") : BatchEditDialog::tr("正在批量编辑..."), [&](JobContext &job) {
@@ -46,7 +46,7 @@ EditReport RunBatchEditInWindow(QWidget *parent, TDm &dm, const Home &home, Batc
     });
 }
 
-EditReport UndoBatchEditInWindow(QWidget *parent, TDm &dm, const Home &home, qint64 editId)
+EditReport UndoBatchEditInWindow(QWidget *parent, CatalogConnection &dm, const Home &home, qint64 editId)
 {
     EditSession session = EditSessionFromSettings(home.settingsDir());
     return runInWindow(parent, dm, BatchEditDialog::tr("正在撤销批量编辑..."), [&](JobContext &job) {

@@ -10,16 +10,16 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 class QWidget;
-class TDm;
+class CatalogConnection;
 
 // A batch edit, its preview and its undo as jobs on a worker thread with a progress window,
 // shown the same way wherever they start (编辑 → 批量编辑…, the check window's fixes).
 
 // Runs or previews the edit; the session's history size comes from the settings. A job that
 // could not run is a Failed report.
-EditReport RunBatchEditInWindow(QWidget *parent, TDm &dm, const Home &home, BatchEdit edit, bool dryRun);
+EditReport RunBatchEditInWindow(QWidget *parent, CatalogConnection &dm, const Home &home, BatchEdit edit, bool dryRun);
 // Takes back one edit.
-EditReport UndoBatchEditInWindow(QWidget *parent, TDm &dm, const Home &home, qint64 editId);
+EditReport UndoBatchEditInWindow(QWidget *parent, CatalogConnection &dm, const Home &home, qint64 editId);
 
 // The table of a preview's first changes: 商品, 操作, 修改前, 修改后.
 QTableWidget *NewEditChangesTable(QWidget *parent = nullptr);

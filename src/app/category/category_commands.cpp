@@ -7,7 +7,7 @@
 #include "app/jobs/core_jobs.h"
 #include "app/widgets/message_boxes.h"
 #include "store/category_store.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_queries.h"
 #include "store/store_attempt.h"
 
@@ -86,10 +86,10 @@ void MainWindow::CopyCategory()
 }
 
 // Runs a change of categories as one unit of work of a job; a cancel takes it back.
-Outcome<> MainWindow::RunCategoryWork(const QString &caption, const std::function<void(TDm &)> &work)
+Outcome<> MainWindow::RunCategoryWork(const QString &caption, const std::function<void(CatalogConnection &)> &work)
 {
     return RunJob(caption, [&](JobContext &job) {
-        return RunUnitOfWork(job, [&](TDm &dm) {
+        return RunUnitOfWork(job, [&](CatalogConnection &dm) {
             work(dm);
             return Outcome<>::done();
         });
@@ -114,7 +114,7 @@ void MainWindow::DeleteCategory()
         return;
     ItemGridLevel *active = ActiveLevel();
     const qint64 current = active ? active->currentKey() : 0;
-    const Outcome<> outcome = RunCategoryWork(tr("正在删除数据分类..."), [cID](TDm &dm) {
+    const Outcome<> outcome = RunCategoryWork(tr("正在删除数据分类..."), [cID](CatalogConnection &dm) {
         // Hidden descendants (left by a failed import) go with the visible ones.
         DeleteCategories(dm, CategoryAndDescendants(dm, cID));
     });
@@ -141,7 +141,7 @@ void MainWindow::ClearCategory()
                                .arg(category->cName)))
         return;
     const Outcome<> outcome = RunCategoryWork(tr("正在清空数据分类..."),
-                                              [list](TDm &dm) { DeleteCategoryItems(dm, list); });
+                                              [list](CatalogConnection &dm) { DeleteCategoryItems(dm, list); });
     if (outcome.isFailed()) {
         ShowError(outcome.error());
         return;

@@ -1,7 +1,7 @@
 #include "app/category/category_tree.h"
 
 #include "app/category/category_tree_model.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/store_attempt.h"
 
 #include <QComboBox>
@@ -62,7 +62,7 @@ TCategory *CategoryOf(QTreeWidgetItem *node)
     return &static_cast<CategoryNode *>(node)->record;
 }
 
-Outcome<qint64> FillCategoryTree(TDm &dm, QTreeWidget *tree)
+Outcome<qint64> FillCategoryTree(CatalogConnection &dm, QTreeWidget *tree)
 {
     UpdatesSuspended suspended(tree);
     tree->clear();
@@ -86,7 +86,7 @@ QTreeWidgetItem *CategoryNodeById(QTreeWidget *tree, qint64 cID)
 
 // The names above a category, top first, each followed by " > ": two categories of one name
 // are told apart by their place in the tree. Parents are read once per fill.
-static QString placeInTree(TDm &dm, qint64 cID, QHash<qint64, CategoryRow> &rows)
+static QString placeInTree(CatalogConnection &dm, qint64 cID, QHash<qint64, CategoryRow> &rows)
 {
     QStringList names;
     qint64 at = cID;
@@ -107,7 +107,7 @@ static QString placeInTree(TDm &dm, qint64 cID, QHash<qint64, CategoryRow> &rows
     return names.isEmpty() ? QString() : names.join(QStringLiteral(" > ")) + QStringLiteral(" > ");
 }
 
-Outcome<> FillCategoryCombo(TDm &dm, QComboBox *combo, bool addAll, bool rootsOnly)
+Outcome<> FillCategoryCombo(CatalogConnection &dm, QComboBox *combo, bool addAll, bool rootsOnly)
 {
     using Entry = std::pair<QString, TObjCat>;
     const Outcome<QList<Entry>> entries = AttemptStore([&] {

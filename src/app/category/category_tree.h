@@ -8,7 +8,7 @@
 
 class QComboBox;
 class QTreeWidget;
-class TDm;
+class CatalogConnection;
 
 // A node of a category picker tree (the export dialog's); it owns its category record.
 class CategoryNode : public QTreeWidgetItem
@@ -24,14 +24,14 @@ TCategory *CategoryOf(QTreeWidgetItem *node);
 // Empties a picker tree and fills it with the visible categories, every node expanded.
 // Gives the cID of the first root category, 0 when there is none; after a failed read the tree
 // is empty.
-Outcome<qint64> FillCategoryTree(TDm &dm, QTreeWidget *tree);
+Outcome<qint64> FillCategoryTree(CatalogConnection &dm, QTreeWidget *tree);
 // The node of a category, or null.
 QTreeWidgetItem *CategoryNodeById(QTreeWidget *tree, qint64 cID);
 
 // Appends the visible categories (or only the top level) to a combo box, each with its TObjCat,
 // and with add-all a last entry "全部分类" for cID 0. Existing entries stay; after a failed read
 // nothing is appended.
-Outcome<> FillCategoryCombo(TDm &dm, QComboBox *combo, bool addAll, bool rootsOnly);
+Outcome<> FillCategoryCombo(CatalogConnection &dm, QComboBox *combo, bool addAll, bool rootsOnly);
 // The TObjCat of a combo entry (cID 0 and empty texts for an index out of range).
 TObjCat ComboCategory(const QComboBox *combo, int index);
 

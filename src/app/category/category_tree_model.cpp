@@ -1,11 +1,11 @@
 #include "app/category/category_tree_model.h"
 
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/store_attempt.h"
 
 #include <algorithm>
 
-CategoryTreeModel::CategoryTreeModel(TDm &dm, QObject *parent)
+CategoryTreeModel::CategoryTreeModel(CatalogConnection &dm, QObject *parent)
     : QAbstractItemModel(parent)
     , m_dm(dm)
     , m_root(std::make_unique<Node>())

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-class TDm;
+class CatalogConnection;
 
 // The visible categories as a tree, each level in cID order, one column. The model follows the
 // store row by row: a category added, renamed, copied, deleted or filed by an import inserts,
@@ -20,7 +20,7 @@ class CategoryTreeModel : public QAbstractItemModel
 public:
     enum Role { CategoryIdRole = Qt::UserRole + 1 };
 
-    explicit CategoryTreeModel(TDm &dm, QObject *parent = nullptr);
+    explicit CategoryTreeModel(CatalogConnection &dm, QObject *parent = nullptr);
     ~CategoryTreeModel() override;
 
     // Reads every visible category anew (a reset). Gives the cID of the first root category,
@@ -71,7 +71,7 @@ private:
     void removeVanished(Node *parent, const QHash<qint64, CategoryRow> &visible);
     void insertNew(const Levels &levels, Node *parent);
 
-    TDm &m_dm;
+    CatalogConnection &m_dm;
     std::unique_ptr<Node> m_root;
     QHash<qint64, Node *> m_nodes; // each category once, even when a damaged table loops
 };

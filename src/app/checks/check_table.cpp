@@ -175,7 +175,7 @@ Job checkJob(const Home &home, const CheckRequest &request, CheckReport &report)
 
 } // namespace
 
-CheckProblemsWindow::CheckProblemsWindow(QWidget *parent, TDm &dm, const Home &home, qint64 cID, CheckTarget target)
+CheckProblemsWindow::CheckProblemsWindow(QWidget *parent, CatalogConnection &dm, const Home &home, qint64 cID, CheckTarget target)
     : QDialog(parent), m_dm(dm), m_home(home), m_cID(cID), m_targets(new QComboBox(this)), m_summary(new QLabel(this)),
       m_table(new CheckTable(this))
 {
@@ -313,7 +313,7 @@ void CheckProblemsWindow::Recheck()
         setReport(checked.value());
 }
 
-Outcome<CheckReport> RunItemCheck(QWidget *parent, TDm &dm, const Home &home, const CheckRequest &request,
+Outcome<CheckReport> RunItemCheck(QWidget *parent, CatalogConnection &dm, const Home &home, const CheckRequest &request,
                                   const QString &caption)
 {
     ProgressDialog progress(parent, caption.isEmpty() ? CheckProblemsWindow::tr("正在检查商品...") : caption);

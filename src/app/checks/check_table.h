@@ -12,7 +12,7 @@ class Home;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class TDm;
+class CatalogConnection;
 class SearchBar;
 class MainWindow;
 
@@ -81,7 +81,7 @@ class CheckProblemsWindow final : public QDialog
 {
     Q_OBJECT
 public:
-    CheckProblemsWindow(QWidget *parent, TDm &dm, const Home &home, qint64 cID, CheckTarget target);
+    CheckProblemsWindow(QWidget *parent, CatalogConnection &dm, const Home &home, qint64 cID, CheckTarget target);
     // Runs the check again for the target chosen.
     void Recheck();
     CheckTable *table() const { return m_table; }
@@ -109,7 +109,7 @@ private:
     CheckTarget target() const;
     void showFixes();
 
-    TDm &m_dm;
+    CatalogConnection &m_dm;
     const Home &m_home;
     qint64 m_cID;
     QComboBox *m_targets = nullptr;
@@ -121,7 +121,7 @@ private:
 };
 
 // Runs a check as a job with a progress window (its caption: "正在检查商品..." unless given).
-Outcome<CheckReport> RunItemCheck(QWidget *parent, TDm &dm, const Home &home, const CheckRequest &request,
+Outcome<CheckReport> RunItemCheck(QWidget *parent, CatalogConnection &dm, const Home &home, const CheckRequest &request,
                                   const QString &caption = QString());
 
 // The check an export runs first: Export when nothing was found, the layout has no checks, the

@@ -1,6 +1,6 @@
 #include "app/database/connection_source.h"
 
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/schema_migrations.h"
 
 #include <QCoreApplication>
@@ -20,7 +20,7 @@ bool isSqlite(const ConnectionFields &fields)
 
 // Gives an open catalog the tables it lacks (the store makes them in one unit of work, two clients
 // at once taking turns), then brings its schema up to date.
-bool createMissingTables(TDm &dm, QString &error)
+bool createMissingTables(CatalogConnection &dm, QString &error)
 {
     QStringList names;
     QString detail;
@@ -34,7 +34,7 @@ bool createMissingTables(TDm &dm, QString &error)
 // Tries the source on a connection of its own and gives it the tables it lacks.
 bool bringUp(const QString &connection, QString &error)
 {
-    TDm probe;
+    CatalogConnection probe;
     return ConnectDatabase(probe, connection, error) && createMissingTables(probe, error);
 }
 
@@ -64,11 +64,11 @@ QString ResolveConnectionSource(const QString &source, bool isDataLinkFile, cons
     return ConnectionFieldsText(fields);
 }
 
-QString CurrentConnection(const TDm &dm)
+QString CurrentConnection(const CatalogConnection &dm)
 {
     if (!dm.connectionString().isEmpty())
         return ConnectionFieldsText(ParseConnectionFields(dm.connectionString()));
-    const QSqlDatabase db = dm.Adc();
+    const QSqlDatabase db = dm.database();
     ConnectionFields fields;
     fields.driver = db.driverName();
     fields.database = db.databaseName();
@@ -92,7 +92,7 @@ SourceCheck CheckSource(const QString &connection)
         check.path = fields.database;
         return check;
     }
-    TDm probe;
+    CatalogConnection probe;
     QString error;
     if (!ConnectDatabase(probe, connection, error)) {
         check.message = error;
@@ -132,11 +132,11 @@ bool CreateCatalogFile(const QString &path, QString &error)
 
 bool CreateCatalogTables(const QString &connection, QString &error)
 {
-    TDm probe;
+    CatalogConnection probe;
     return ConnectDatabase(probe, connection, error) && createMissingTables(probe, error);
 }
 
-bool SwitchDatabase(TDm &dm, const QString &connection, QString &error)
+bool SwitchDatabase(CatalogConnection &dm, const QString &connection, QString &error)
 {
     if (!bringUp(connection, error))
         return false;

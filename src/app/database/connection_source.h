@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class TDm;
+class CatalogConnection;
 
 // The data-link field's text for a database file: "FILE NAME=" and the file's full path.
 QString DataLinkFileText(const QString &path);
@@ -14,8 +14,8 @@ QString DataLinkFileText(const QString &path);
 // database is a path inside the home folder.
 QString ResolveConnectionSource(const QString &source, bool isDataLinkFile, const QString &homeRoot);
 
-// The connection string the data module is connected with now.
-QString CurrentConnection(const TDm &dm);
+// The connection string the catalog connection is connected with now.
+QString CurrentConnection(const CatalogConnection &dm);
 
 // What testing a source on a connection of its own found, before anything is switched or written.
 struct SourceCheck
@@ -37,10 +37,10 @@ SourceCheck CheckSource(const QString &connection);
 bool CreateCatalogFile(const QString &path, QString &error);
 bool CreateCatalogTables(const QString &connection, QString &error);
 
-// Connects the data module to another database. The new source is tried on a connection of
-// its own first, and its missing tables are created as at start-up; only then is the data
-// module switched. On failure the data module stays connected as it was.
-bool SwitchDatabase(TDm &dm, const QString &connection, QString &error);
+// Connects the catalog connection to another database. The new source is tried on a connection of
+// its own first, and its missing tables are created as at start-up; only then is the
+// connection switched. On failure the catalog connection stays connected as it was.
+bool SwitchDatabase(CatalogConnection &dm, const QString &connection, QString &error);
 
 // The connection string as settings.ini keeps it: without its password, which comes from the
 // dialog for the session, PGPASSWORD or libpq's password file.

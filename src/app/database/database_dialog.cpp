@@ -8,7 +8,7 @@
 #include "app/widgets/file_dialogs.h"
 #include "app/widgets/message_boxes.h"
 
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/sql_dialect.h"
 
 #include <QComboBox>
@@ -182,14 +182,14 @@ void DatabaseDialog::loadSettings()
     // The dialog opens on the catalog that is open now, whatever the settings name.
     const QString current = CurrentConnection(m_context.catalog);
     const ConnectionFields fields = ParseConnectionFields(current);
-    const bool onServer = m_context.catalog.Adc().isOpen() && namesServer(fields);
+    const bool onServer = m_context.catalog.database().isOpen() && namesServer(fields);
     if (onServer) {
         btnConnStr->setText(WithoutPassword(current));
         fillForm(current);
-    } else if (m_context.catalog.Adc().isOpen() && !fields.database.isEmpty()) {
+    } else if (m_context.catalog.database().isOpen() && !fields.database.isEmpty()) {
         btnConnFile->setText(DataLinkFileText(fields.database));
     }
-    const bool serverChosen = m_context.catalog.Adc().isOpen() ? onServer : r.ConnSelect != 0;
+    const bool serverChosen = m_context.catalog.database().isOpen() ? onServer : r.ConnSelect != 0;
     (serverChosen ? rbConnStr : rbConnFile)->setChecked(true);
     applyEnabling();
     if (!loaded)

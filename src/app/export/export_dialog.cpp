@@ -17,7 +17,7 @@
 #include "export/category_export.h"
 #include "export/export_file_list.h"
 #include "export/export_layouts.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_queries.h"
 
 #include <QCheckBox>

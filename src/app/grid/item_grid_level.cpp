@@ -2,7 +2,7 @@
 
 #include "app/widgets/group_by_box.h"
 #include "app/grid/item_grid_model.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -34,7 +34,7 @@ void paintSelection(QTableView *view, const QColor &colour)
 
 } // namespace
 
-ItemGridLevel::ItemGridLevel(TDm &dm, const GridViewDef &def, const QString &imagesDir, const QColor &selectionColour,
+ItemGridLevel::ItemGridLevel(CatalogConnection &dm, const GridViewDef &def, const QString &imagesDir, const QColor &selectionColour,
                              QWidget *parent)
     : QWidget(parent)
     , m_def(def)

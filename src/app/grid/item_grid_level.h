@@ -11,7 +11,7 @@ class ItemGridModel;
 class QHeaderView;
 class QStandardItemModel;
 class QTableView;
-class TDm;
+class CatalogConnection;
 struct ItemQuery;
 
 // One level of the item grid: a table view over a lazy item model, with a footer that shows
@@ -20,7 +20,7 @@ class ItemGridLevel : public QWidget
 {
     Q_OBJECT
 public:
-    ItemGridLevel(TDm &dm, const GridViewDef &def, const QString &imagesDir, const QColor &selectionColour,
+    ItemGridLevel(CatalogConnection &dm, const GridViewDef &def, const QString &imagesDir, const QColor &selectionColour,
                   QWidget *parent = nullptr);
 
     const GridViewDef &def() const { return m_def; }

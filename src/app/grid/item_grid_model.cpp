@@ -1,7 +1,7 @@
 #include "app/grid/item_grid_model.h"
 
 #include "base/picture_source.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/grid_rows.h"
 #include "store/store_attempt.h"
 
@@ -18,14 +18,14 @@
 
 namespace {
 
-GridRows gridRows(TDm &dm, const GridViewDef &view)
+GridRows gridRows(CatalogConnection &dm, const GridViewDef &view)
 {
     return GridRows(dm, view.table, view.key);
 }
 
 } // namespace
 
-ItemGridModel::ItemGridModel(TDm &dm, const GridViewDef &view, const QString &imagesDir, QObject *parent)
+ItemGridModel::ItemGridModel(CatalogConnection &dm, const GridViewDef &view, const QString &imagesDir, QObject *parent)
     : QAbstractTableModel(parent)
     , m_dm(dm)
     , m_view(view)
@@ -450,12 +450,12 @@ Outcome<QVariantList> ItemGridModel::columnOf(const QVector<qint64> &keys, const
     return AttemptStore([&] { return gridRows(m_dm, m_view).column(column, keys); });
 }
 
-void ItemGridModel::writeTicks(TDm &dm, const QVector<qint64> &keys, TickMode mode) const
+void ItemGridModel::writeTicks(CatalogConnection &dm, const QVector<qint64> &keys, TickMode mode) const
 {
     gridRows(dm, m_view).writeTicks(m_view.tickColumn, keys, int(mode));
 }
 
-void ItemGridModel::deleteRows(TDm &dm, const QVector<qint64> &keys) const
+void ItemGridModel::deleteRows(CatalogConnection &dm, const QVector<qint64> &keys) const
 {
     gridRows(dm, m_view).deleteRows(keys);
 }

@@ -16,7 +16,7 @@
 
 class QTemporaryDir;
 
-class TDm;
+class CatalogConnection;
 
 // The rows of one item query for a grid view, read lazily: the model holds the key of every
 // row of the query and fetches the shown columns a page at a time, keeping a few pages only.
@@ -29,7 +29,7 @@ public:
     static constexpr int PageSize = 128;
     static constexpr int CachedPages = 16;
 
-    ItemGridModel(TDm &dm, const GridViewDef &view, const QString &imagesDir, QObject *parent = nullptr);
+    ItemGridModel(CatalogConnection &dm, const GridViewDef &view, const QString &imagesDir, QObject *parent = nullptr);
 
     const GridViewDef &view() const { return m_view; }
     // Where the picture tooltips come from (the home's picture folder until told otherwise).
@@ -75,8 +75,8 @@ public:
     // Written to the table through dm, which may be a
     // job's connection on another thread (the model's own state is not touched); call reopen()
     // afterwards on the GUI thread.
-    void writeTicks(TDm &dm, const QVector<qint64> &keys, TickMode mode) const;
-    void deleteRows(TDm &dm, const QVector<qint64> &keys) const;
+    void writeTicks(CatalogConnection &dm, const QVector<qint64> &keys, TickMode mode) const;
+    void deleteRows(CatalogConnection &dm, const QVector<qint64> &keys) const;
 
     int cachedRowCount() const;
 
@@ -134,7 +134,7 @@ private:
     QString tooltipPictureFile(const QString &entry) const;
     QVariant groupData(const QModelIndex &index, int role) const;
 
-    TDm &m_dm;
+    CatalogConnection &m_dm;
     GridViewDef m_view;
     std::shared_ptr<const MediaStore> m_pictures;
     mutable std::shared_ptr<QTemporaryDir> m_tooltipPictures; // a server catalog's pictures shown in tooltips

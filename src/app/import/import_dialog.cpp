@@ -17,7 +17,7 @@
 #include "import/abroad_items.h"
 #include "import/directory_import.h"
 #include "import/single_import.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/category_store.h"
 #include "store/item_queries.h"
 #include "store/store_attempt.h"

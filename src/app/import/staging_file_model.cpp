@@ -1,11 +1,11 @@
 #include "app/import/staging_file_model.h"
 
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 
 #include "store/grid_rows.h"
 #include "store/store_attempt.h"
 
-StagingFileModel::StagingFileModel(TDm &dm, const QString &table, const QString &flagColumn, QObject *parent)
+StagingFileModel::StagingFileModel(CatalogConnection &dm, const QString &table, const QString &flagColumn, QObject *parent)
     : QAbstractTableModel(parent), m_dm(dm), m_table(table), m_flagColumn(flagColumn)
 {
 }

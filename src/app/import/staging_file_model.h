@@ -6,7 +6,7 @@
 #include <QVariantList>
 #include <QVector>
 
-class TDm;
+class CatalogConnection;
 
 // The rows of a staging file list (ImFile or ExFile) for an editable grid: ID, path, the
 // picture flag, picture folder, category and parent category. A changed cell is stored at once.
@@ -15,7 +15,7 @@ class StagingFileModel final : public QAbstractTableModel
     Q_OBJECT
 public:
     // table "ImFile" or "ExFile"; flagColumn "导入图片" or "导出图片".
-    StagingFileModel(TDm &dm, const QString &table, const QString &flagColumn, QObject *parent = nullptr);
+    StagingFileModel(CatalogConnection &dm, const QString &table, const QString &flagColumn, QObject *parent = nullptr);
 
     // Reads the rows again; on a failed read the rows shown stay as they were.
     Outcome<> reload();
@@ -39,7 +39,7 @@ private:
     QString columnName(int column) const;
     QString columnCaption(int column) const;
 
-    TDm &m_dm;
+    CatalogConnection &m_dm;
     QString m_table;
     QString m_flagColumn;
     QVector<QVariantList> m_rows;

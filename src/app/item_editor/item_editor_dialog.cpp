@@ -10,7 +10,7 @@
 
 #include "edit/edit_operation.h"
 #include "edit/edit_session.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/server_media_store.h"
 
 #include <QComboBox>
@@ -38,7 +38,7 @@ W *named(W *widget, const char *name)
 
 } // namespace
 
-ItemEditorDialog::ItemEditorDialog(TDm &dm, const Home &home, qint64 bID, QWidget *parent)
+ItemEditorDialog::ItemEditorDialog(CatalogConnection &dm, const Home &home, qint64 bID, QWidget *parent)
     : QDialog(parent), m_dm(dm), m_home(home), m_bID(bID), m_media(CatalogMediaStore(dm, home))
     , m_pictureSource(std::make_shared<DraftPictureSource>(m_media))
 {

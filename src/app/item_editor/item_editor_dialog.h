@@ -18,7 +18,7 @@ class QListView;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
-class TDm;
+class CatalogConnection;
 
 // 编辑 → 编辑商品… (or a double click on a grid row): one item's title with its byte count as
 // the marketplace counts it, price, quantity, 商家编码, description (the HTML and how it shows),
@@ -28,7 +28,7 @@ class ItemEditorDialog : public QDialog
 {
     Q_OBJECT
 public:
-    ItemEditorDialog(TDm &dm, const Home &home, qint64 bID, QWidget *parent = nullptr);
+    ItemEditorDialog(CatalogConnection &dm, const Home &home, qint64 bID, QWidget *parent = nullptr);
     ~ItemEditorDialog() override;
 
     // Why the item could not be read; empty when the dialog holds it.
@@ -83,7 +83,7 @@ private:
     void variantEdited(int row, int column);
     void takeFields();
 
-    TDm &m_dm;
+    CatalogConnection &m_dm;
     Home m_home;
     qint64 m_bID;
     std::shared_ptr<MediaStore> m_media;

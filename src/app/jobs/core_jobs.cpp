@@ -2,7 +2,7 @@
 
 #include "import/directory_import.h"
 #include "store/conversions.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/store_attempt.h"
 
 Job ImportFileJob(const Home &home, SingleImportOptions &options, qint64 &targetId)
@@ -38,7 +38,7 @@ Job ExportListJob(const Home &home, int format, const ProductFileSettings &produ
     };
 }
 
-Outcome<> RunUnitOfWork(JobContext &job, const std::function<Outcome<>(TDm &)> &work)
+Outcome<> RunUnitOfWork(JobContext &job, const std::function<Outcome<>(CatalogConnection &)> &work)
 {
     return RunStoreWork(job.dm, [&] {
         const Outcome<> outcome = work(job.dm);
@@ -49,7 +49,7 @@ Outcome<> RunUnitOfWork(JobContext &job, const std::function<Outcome<>(TDm &)> &
 Job ConvertForBrowsingJob(int formatCode, qint64 cID)
 {
     return [formatCode, cID](JobContext &job) {
-        return RunUnitOfWork(job, [&](TDm &dm) {
+        return RunUnitOfWork(job, [&](CatalogConnection &dm) {
             QString error;
             if (!ConvertBaseToNative(dm, formatCode, QString::number(cID), error))
                 return Outcome<>::failed(error);

@@ -24,7 +24,7 @@ Job ExportListJob(const Home &home, int format, const ProductFileSettings &produ
                   bool fitPictures = false);
 // Runs work on the job's connection as one unit of work: committed when the work is done and
 // the job was not cancelled meanwhile, else rolled back (a store failure fails the job).
-Outcome<> RunUnitOfWork(JobContext &job, const std::function<Outcome<>(TDm &)> &work);
+Outcome<> RunUnitOfWork(JobContext &job, const std::function<Outcome<>(CatalogConnection &)> &work);
 
 // A category's generic rows turned into a native form, as one unit of work a cancel takes back.
 Job ConvertForBrowsingJob(int formatCode, qint64 cID);

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class TDm;
+class CatalogConnection;
 
 // What a job sees while it runs on its worker thread: a store connection of its own, two
 // levels of progress (files of a run, records or rows of the current file), and the questions
@@ -14,7 +14,7 @@ class TDm;
 // job's cancel flag.
 struct JobContext
 {
-    TDm &dm;
+    CatalogConnection &dm;
     ProgressSink &files;
     ProgressSink &records;
     MessageSink &messages;

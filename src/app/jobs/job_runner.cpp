@@ -2,7 +2,7 @@
 
 #include "app/jobs/queued_sinks.h"
 
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/store_attempt.h"
 
 #include <QThread>
@@ -62,7 +62,7 @@ bool JobRunner::start(Job job, const JobSinks &sinks, Finished finished)
         lowerWorkerPriority();
         Outcome<> outcome = Outcome<>::cancelled();
         {
-            TDm dm;
+            CatalogConnection dm;
             QString error;
             if (!ConnectDatabase(dm, m_connection, error)) {
                 outcome = Outcome<>::failed(error);

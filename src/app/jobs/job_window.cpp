@@ -3,7 +3,7 @@
 #include "app/database/connection_source.h"
 #include "app/progress/progress_window.h"
 
-Outcome<> RunJobInWindow(ProgressWindow &window, const TDm &dm, Job job, const JobSinks &sinks)
+Outcome<> RunJobInWindow(ProgressWindow &window, const CatalogConnection &dm, Job job, const JobSinks &sinks)
 {
     JobRunner runner(CurrentConnection(dm));
     QObject::connect(&window, &ProgressWindow::cancelRequested, &runner, &JobRunner::cancel);

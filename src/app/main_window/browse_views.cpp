@@ -15,7 +15,7 @@
 #include "store/item_listing_rows.h"
 #include "app/jobs/core_jobs.h"
 #include "store/conversions.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_queries.h"
 #include "store/item_tables.h"
 #include "store/server_media_store.h"
@@ -74,7 +74,7 @@ Outcome<> MainWindow::OpenSelectedItems()
         return Outcome<>::done();
     Outcome<> opened = AttemptStore([&] { OpenCategoryItems(m_dm, QString::number(category->cID), 0, AllQueries); });
     const std::pair<ItemGridLevel *, const ItemQuery *> views[] = {
-        {m_base, &m_dm.AdqBase}, {m_baby, &m_dm.AdqBaby}, {m_pp, &m_dm.AdqPP}};
+        {m_base, &m_dm.baseView}, {m_baby, &m_dm.taobaoView}, {m_pp, &m_dm.paipaiView}};
     for (const auto &[level, query] : views)
         if (opened.isDone())
             opened = level->openQuery(*query);

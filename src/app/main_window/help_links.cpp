@@ -1,7 +1,7 @@
 #include "app/main_window/help_links.h"
 
 #include "app/widgets/message_boxes.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -37,7 +37,7 @@ bool OpenManual(QWidget *parent)
     return false;
 }
 
-QString AboutText(TDm &dm)
+QString AboutText(CatalogConnection &dm)
 {
     const QString line = QStringLiteral("\n");
     return QCoreApplication::translate("HelpLinks", "岚石通（Rowshift）%1").arg(QStringLiteral(ROWSHIFT_VERSION)) + line + line

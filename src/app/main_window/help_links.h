@@ -3,7 +3,7 @@
 #include <QString>
 
 class QWidget;
-class TDm;
+class CatalogConnection;
 
 // The local manual: the README's sections for sellers as HTML, made by the build and installed
 // with the program. The installed copy beside the program wins over the build's own; empty when
@@ -15,4 +15,4 @@ QString ManualPath();
 bool OpenManual(QWidget *parent = nullptr);
 
 // The program's version, its licence, and the versions of Qt and of the open catalog's engine.
-QString AboutText(TDm &dm);
+QString AboutText(CatalogConnection &dm);

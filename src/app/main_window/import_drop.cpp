@@ -6,7 +6,7 @@
 #include "app/widgets/message_boxes.h"
 
 #include "csv/csv_reader.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_tables.h"
 
 #include <QDirIterator>

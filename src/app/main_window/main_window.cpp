@@ -26,7 +26,7 @@
 #include "app/main_window/window_layout.h"
 #include "base/picture_source.h"
 #include "settings/settings.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_queries.h"
 #include "store/item_tables.h"
 #include "store/connection_string.h"
@@ -82,7 +82,7 @@ QIcon programIcon()
 
 } // namespace
 
-MainWindow::MainWindow(TDm &dm, const Home &home, std::unique_ptr<Settings> settings, QWidget *parent)
+MainWindow::MainWindow(CatalogConnection &dm, const Home &home, std::unique_ptr<Settings> settings, QWidget *parent)
     : QMainWindow(parent)
     , m_dm(dm)
     , m_home(home)
@@ -499,7 +499,7 @@ QString withPassword(const QString &connection, const QString &password)
 
 void MainWindow::ShowCatalogSource()
 {
-    if (!m_dm.Adc().isOpen())
+    if (!m_dm.database().isOpen())
         return;
     const QString source = catalogSourceText(CurrentConnection(m_dm));
     m_sourcePanel->setText((m_dm.onServer() ? tr("服务器：") : tr("数据库文件：")) + source);
@@ -607,7 +607,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Closing always ends the program: there is no minimising on close.
     SaveWindowLayout(*this, *m_settings); // a read-only settings folder only loses the layout
-    m_dm.Adc().close();
+    m_dm.database().close();
     event->accept();
     m_tray->hide();
     QCoreApplication::quit();

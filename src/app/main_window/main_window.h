@@ -26,7 +26,7 @@ class QSystemTrayIcon;
 class CategoryTreeModel;
 class QModelIndex;
 class QTreeView;
-class TDm;
+class CatalogConnection;
 struct TCategory;
 
 // The program's one main window: menus and toolbars, the category tree, the item grid with
@@ -36,7 +36,7 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 public:
     // Without a settings object the window reads the home's settings folder.
-    MainWindow(TDm &dm, const Home &home, std::unique_ptr<Settings> settings = nullptr, QWidget *parent = nullptr);
+    MainWindow(CatalogConnection &dm, const Home &home, std::unique_ptr<Settings> settings = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
     // A server catalog to open at start instead of the home's Data.db (a connection string).
     void SetCatalogSource(const QString &source) { m_catalogSource = source; }
@@ -58,7 +58,7 @@ public:
     PictureStrip *pictureStrip() const { return m_pictures; }
     VariantTable *variantTable() const { return m_variants; }
 
-    TDm &dm() const { return m_dm; }
+    CatalogConnection &dm() const { return m_dm; }
     const Home &home() const { return m_home; }
     Settings &settings() const { return *m_settings; }
     QAction *command(const QString &name) const { return m_actions.value(name); }
@@ -145,13 +145,13 @@ private:
     // Changes the shown rows, then the same items' rows in the other linked tables, as one unit of
     // work of a job. changeLinked gets a list of bID and the place for its failure's reason.
     void ChangeShownAndLinked(ItemGridLevel *level, const QVector<qint64> &keys,
-                              const std::function<void(TDm &)> &changeShown,
-                              const std::function<bool(TDm &, const QString &, QString &)> &changeLinked);
+                              const std::function<void(CatalogConnection &)> &changeShown,
+                              const std::function<bool(CatalogConnection &, const QString &, QString &)> &changeLinked);
     // Runs a job of the main window with a one-bar progress window (see RunJobInWindow).
     Outcome<> RunJob(const QString &caption, Job job);
-    Outcome<> RunCategoryWork(const QString &caption, const std::function<void(TDm &)> &work);
+    Outcome<> RunCategoryWork(const QString &caption, const std::function<void(CatalogConnection &)> &work);
 
-    TDm &m_dm;
+    CatalogConnection &m_dm;
     Home m_home;
     std::shared_ptr<MediaStore> m_media; // the open catalog's descriptions and pictures
     QString m_mediaSource;               // the connection they belong to

@@ -9,7 +9,7 @@
 #include "app/grid/item_grid_model.h"
 #include "app/jobs/core_jobs.h"
 #include "app/widgets/message_boxes.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_queries.h"
 #include "store/store_attempt.h"
 #include "store/unit_of_work.h"
@@ -60,8 +60,8 @@ Outcome<QVector<qint64>> MainWindow::LinkedIds(ItemGridLevel *level, const QVect
 }
 
 void MainWindow::ChangeShownAndLinked(ItemGridLevel *level, const QVector<qint64> &keys,
-                                    const std::function<void(TDm &)> &changeShown,
-                                    const std::function<bool(TDm &, const QString &, QString &)> &changeLinked)
+                                    const std::function<void(CatalogConnection &)> &changeShown,
+                                    const std::function<bool(CatalogConnection &, const QString &, QString &)> &changeLinked)
 {
     const Outcome<QVector<qint64>> linked = LinkedIds(level, keys);
     if (linked.isFailed()) {
@@ -108,8 +108,8 @@ void MainWindow::SetTickOfRows(ItemGridLevel *level, const QVector<qint64> &keys
     // The linked statements skip the table whose rows were changed here: the shown one.
     const int shownFormat = level->def().formatCode;
     ChangeShownAndLinked(
-        level, keys, [&](TDm &dm) { level->model()->writeTicks(dm, keys, mode); },
-        [&](TDm &dm, const QString &list, QString &error) { return SetTickByLink(dm, shownFormat, list, int(mode), error); });
+        level, keys, [&](CatalogConnection &dm) { level->model()->writeTicks(dm, keys, mode); },
+        [&](CatalogConnection &dm, const QString &list, QString &error) { return SetTickByLink(dm, shownFormat, list, int(mode), error); });
 }
 
 void MainWindow::UntickAll()
@@ -119,7 +119,7 @@ void MainWindow::UntickAll()
         return;
     const QString list = QString::number(category->cID);
     const Outcome<> outcome = RunJob(tr("正在处理数据..."), [&](JobContext &job) {
-        return RunUnitOfWork(job, [&](TDm &dm) {
+        return RunUnitOfWork(job, [&](CatalogConnection &dm) {
             QString error;
             return UntickCategory(dm, list, error) ? Outcome<>::done() : Outcome<>::failed(error);
         });
@@ -162,6 +162,6 @@ void MainWindow::DeleteSelectedRows()
         return;
     const int shownFormat = level->def().formatCode;
     ChangeShownAndLinked(
-        level, keys, [&](TDm &dm) { level->model()->deleteRows(dm, keys); },
-        [&](TDm &dm, const QString &list, QString &error) { return DeleteByLink(dm, shownFormat, list, error); });
+        level, keys, [&](CatalogConnection &dm) { level->model()->deleteRows(dm, keys); },
+        [&](CatalogConnection &dm, const QString &list, QString &error) { return DeleteByLink(dm, shownFormat, list, error); });
 }

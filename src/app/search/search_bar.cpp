@@ -3,7 +3,7 @@
 #include "app/search/search_results_model.h"
 
 #include "checks/problem_search.h"
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 #include "store/item_search.h"
 #include "store/store_attempt.h"
 
@@ -49,7 +49,7 @@ bool rangeValue(const QLineEdit *edit, std::optional<Number> &value)
 
 } // namespace
 
-SearchBar::SearchBar(TDm &dm, QStackedWidget *grid, std::function<qint64()> currentCategory, QWidget *window)
+SearchBar::SearchBar(CatalogConnection &dm, QStackedWidget *grid, std::function<qint64()> currentCategory, QWidget *window)
     : QFrame(window), m_dm(dm), m_grid(grid), m_currentCategory(std::move(currentCategory))
 {
     setObjectName(QStringLiteral("SearchBar"));

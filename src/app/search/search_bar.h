@@ -14,7 +14,7 @@ class QStackedWidget;
 class QTableView;
 class QTimer;
 class SearchResultsModel;
-class TDm;
+class CatalogConnection;
 struct CheckReport;
 struct ItemSearchHit;
 struct ItemSearchRequest;
@@ -28,7 +28,7 @@ class SearchBar : public QFrame
     Q_OBJECT
 public:
     // grid: the stack of item views. currentCategory: the category the tree has selected, 0 for none.
-    SearchBar(TDm &dm, QStackedWidget *grid, std::function<qint64()> currentCategory, QWidget *window);
+    SearchBar(CatalogConnection &dm, QStackedWidget *grid, std::function<qint64()> currentCategory, QWidget *window);
 
     // The grid shows at most this many results; the status says when there are more.
     static constexpr int ShownHits = 1000;
@@ -62,7 +62,7 @@ private:
     void showResults();
     void hideResults();
 
-    TDm &m_dm;
+    CatalogConnection &m_dm;
     QStackedWidget *m_grid;
     std::function<qint64()> m_currentCategory;
     QLineEdit *m_text = nullptr;

@@ -1,6 +1,6 @@
 #include "app/widgets/dialog_widgets.h"
 
-#include "store/data_module.h"
+#include "store/catalog_connection.h"
 
 #include <QAction>
 #include <QButtonGroup>

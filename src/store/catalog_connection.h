@@ -21,16 +21,16 @@ struct ItemQuery
     bool open = false;
 };
 
-// The data module: the one connection to the store and the statement objects on it.
-class TDm
+// The catalog connection: the one connection to the store and the statement objects on it.
+class CatalogConnection
 {
 public:
-    TDm();
-    ~TDm();
-    TDm(const TDm &) = delete;
-    TDm &operator=(const TDm &) = delete;
+    CatalogConnection();
+    ~CatalogConnection();
+    CatalogConnection(const CatalogConnection &) = delete;
+    CatalogConnection &operator=(const CatalogConnection &) = delete;
 
-    QSqlDatabase Adc() const;
+    QSqlDatabase database() const;
     QString connectionName() const { return m_connectionName; }
     // The source the connection was opened from, so that another connection can open the same
     // catalog (a worker thread, a second client). Holds the password only for this session.
@@ -41,13 +41,11 @@ public:
     bool onServer() const { return dialect().isServer(); }
 
     // The shared statement object for every statement that is not an item or staging query.
-    QSqlQuery &AdqExec();
+    QSqlQuery &statement();
 
-    ItemQuery AdqBase;
-    ItemQuery AdqBaby;
-    ItemQuery AdqPP;
-    ItemQuery AdqIm;
-    ItemQuery AdqEx;
+    ItemQuery baseView;
+    ItemQuery taobaoView;
+    ItemQuery paipaiView;
 
     // Forgets the statement object; called when the connection is replaced.
     void dropStatements();
@@ -59,11 +57,11 @@ public:
     // Closes the connection, putting back the journal of a file this connection switched.
     void close();
 
-    // Runs one statement on AdqExec with bound values; throws StoreError on failure.
+    // Runs one statement on statement with bound values; throws StoreError on failure.
     QSqlQuery &exec(const QString &sql, const QVariantList &values = {});
-    // Runs a select on AdqExec and returns the first column of the first row (null when none).
+    // Runs a select on statement and returns the first column of the first row (null when none).
     QVariant scalar(const QString &sql, const QVariantList &values = {});
-    // Runs a select on AdqExec and returns the first column of every row.
+    // Runs a select on statement and returns the first column of every row.
     QVariantList column(const QString &sql, const QVariantList &values = {});
 
     // The columns of a table, its name matched as the engine matches unquoted names.
@@ -118,11 +116,11 @@ QString ContactBlock();
 QString DatabaseConnectionString(const QString &path);
 
 bool CreateDatabase(const QString &path, QString &error);
-bool OpenDatabase(TDm &dm, const QString &path, QString &error);
-bool ConnectDatabase(TDm &dm, const QString &connectionString, QString &error);
+bool OpenDatabase(CatalogConnection &dm, const QString &path, QString &error);
+bool ConnectDatabase(CatalogConnection &dm, const QString &connectionString, QString &error);
 bool ExpectedTables(QStringList &names, QString &error);
-bool FindTables(TDm &dm, const QStringList &names, QVector<bool> &present, QString &error);
-bool CreateMissingTables(TDm &dm, const QStringList &names, QString &error);
+bool FindTables(CatalogConnection &dm, const QStringList &names, QVector<bool> &present, QString &error);
+bool CreateMissingTables(CatalogConnection &dm, const QStringList &names, QString &error);
 
 // What an open database holds, looked at before anything is written into it.
 enum class CatalogContents {
@@ -132,16 +130,16 @@ enum class CatalogContents {
     Unreadable, // the table list could not be read
 };
 // The detail says why for Foreign and Unreadable.
-CatalogContents InspectCatalog(TDm &dm, QString &detail);
+CatalogContents InspectCatalog(CatalogConnection &dm, QString &detail);
 
 // The whole start-up sequence of the store: create when missing, open, create missing tables,
 // bring the schema up to date.
-bool BringUpStore(TDm &dm, const QString &path, QString &error);
+bool BringUpStore(CatalogConnection &dm, const QString &path, QString &error);
 // The same for any source: a file path or a connection string (a server catalog is never created,
 // its tables are).
-bool BringUpSource(TDm &dm, const QString &source, QString &error);
+bool BringUpSource(CatalogConnection &dm, const QString &source, QString &error);
 // True when the text names a connection rather than a file ("Driver=...;...").
 bool IsConnectionString(const QString &source);
 // The engine of the open catalog and its version ("SQLite 3.40.1", "PostgreSQL 15.5"); the engine's
 // name alone when the version cannot be read.
-QString CatalogEngineVersion(TDm &dm);
+QString CatalogEngineVersion(CatalogConnection &dm);

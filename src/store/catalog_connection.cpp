@@ -1,4 +1,4 @@
-#include "data_module.h"
+#include "catalog_connection.h"
 
 #include "unit_of_work.h"
 
@@ -24,7 +24,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 QString nextConnectionName()
 {
     static QAtomicInt counter;
-    return QStringLiteral("Adc-%1").arg(counter.fetchAndAddRelaxed(1));
+    return QStringLiteral("catalog-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
 } // namespace
@@ -60,21 +60,21 @@ QString StoreErrorText(const QSqlError &error)
     return text;
 }
 
-TDm::TDm()
+CatalogConnection::CatalogConnection()
     : m_connectionName(nextConnectionName())
 {
 }
 
-TDm::~TDm()
+CatalogConnection::~CatalogConnection()
 {
     close();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-void TDm::useWriteAheadLog()
+void CatalogConnection::useWriteAheadLog()
 {
-    QSqlDatabase db = Adc();
+    QSqlDatabase db = database();
     if (!db.isOpen() || onServer())
         return;
     QSqlQuery q(db);
@@ -85,10 +85,10 @@ void TDm::useWriteAheadLog()
         m_switchedToWal = true;
 }
 
-void TDm::close()
+void CatalogConnection::close()
 {
     dropStatements();
-    QSqlDatabase db = Adc();
+    QSqlDatabase db = database();
     if (!db.isOpen())
         return;
     if (m_switchedToWal && !onServer()) {
@@ -106,30 +106,30 @@ void TDm::close()
     db.close();
 }
 
-QSqlDatabase TDm::Adc() const
+QSqlDatabase CatalogConnection::database() const
 {
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-QSqlQuery &TDm::AdqExec()
+QSqlQuery &CatalogConnection::statement()
 {
     if (!m_exec)
-        m_exec = new QSqlQuery(Adc());
+        m_exec = new QSqlQuery(database());
     return *m_exec;
 }
 
-SqlDialect TDm::dialect() const
+SqlDialect CatalogConnection::dialect() const
 {
-    return SqlDialect::of(Adc());
+    return SqlDialect::of(database());
 }
 
-QSqlRecord TDm::tableRecord(const QString &table) const
+QSqlRecord CatalogConnection::tableRecord(const QString &table) const
 {
     // The server keeps unquoted names in lower case, and its driver looks the name up as given.
-    return Adc().record(onServer() ? table.toLower() : table);
+    return database().record(onServer() ? table.toLower() : table);
 }
 
-qint64 TDm::insertReturningKey(const QString &sql, const QVariantList &values, const QString &key)
+qint64 CatalogConnection::insertReturningKey(const QString &sql, const QVariantList &values, const QString &key)
 {
     const SqlDialect sqlDialect = dialect();
     QSqlQuery &q = exec(sql + sqlDialect.returningKey(key), values);
@@ -146,7 +146,7 @@ qint64 TDm::insertReturningKey(const QString &sql, const QVariantList &values, c
     return id.toLongLong();
 }
 
-void TDm::lockStep(LockedStep step, qint64 id)
+void CatalogConnection::lockStep(LockedStep step, qint64 id)
 {
     if (!onServer())
         return;
@@ -155,21 +155,21 @@ void TDm::lockStep(LockedStep step, qint64 id)
            {int(step), qint64(qint32(id))});
 }
 
-void TDm::dropStatements()
+void CatalogConnection::dropStatements()
 {
     delete m_exec;
     m_exec = nullptr;
     m_workDepth = 0;
 }
 
-QSqlQuery &TDm::exec(const QString &sql, const QVariantList &values)
+QSqlQuery &CatalogConnection::exec(const QString &sql, const QVariantList &values)
 {
     try {
         return execOnce(sql, values);
     } catch (const StoreError &e) {
         // Outside a unit of work nothing is lost with the connection: connect again once and retry.
         QString ignored;
-        if (m_workDepth > 0 || !onServer() || (Adc().isOpen() && !connectionLost(e.message()))
+        if (m_workDepth > 0 || !onServer() || (database().isOpen() && !connectionLost(e.message()))
             || m_connectionString.isEmpty()
             || !ConnectDatabase(*this, m_connectionString, ignored))
             throw;
@@ -177,11 +177,11 @@ QSqlQuery &TDm::exec(const QString &sql, const QVariantList &values)
     }
 }
 
-QSqlQuery &TDm::execOnce(const QString &sql, const QVariantList &values)
+QSqlQuery &CatalogConnection::execOnce(const QString &sql, const QVariantList &values)
 {
-    if (!Adc().isOpen())
+    if (!database().isOpen())
         throw StoreError(QCoreApplication::translate("Store", "数据库未连接"));
-    QSqlQuery &q = AdqExec();
+    QSqlQuery &q = statement();
     q.finish();
     if (values.isEmpty()) {
         // Without values there is nothing to prepare, and the server prepares no CREATE or SET.
@@ -199,7 +199,7 @@ QSqlQuery &TDm::execOnce(const QString &sql, const QVariantList &values)
     return q;
 }
 
-QVariant TDm::scalar(const QString &sql, const QVariantList &values)
+QVariant CatalogConnection::scalar(const QString &sql, const QVariantList &values)
 {
     QSqlQuery &q = exec(sql, values);
     QVariant result;
@@ -209,7 +209,7 @@ QVariant TDm::scalar(const QString &sql, const QVariantList &values)
     return result;
 }
 
-QVariantList TDm::column(const QString &sql, const QVariantList &values)
+QVariantList CatalogConnection::column(const QString &sql, const QVariantList &values)
 {
     QSqlQuery &q = exec(sql, values);
     QVariantList result;
@@ -221,10 +221,10 @@ QVariantList TDm::column(const QString &sql, const QVariantList &values)
 
 // The outermost level is a transaction; inner levels are savepoints, so an inner
 // failure can be undone without losing the outer work.
-bool TDm::beginWork(QString *error)
+bool CatalogConnection::beginWork(QString *error)
 {
     const int level = m_workDepth++;
-    QSqlDatabase db = Adc();
+    QSqlDatabase db = database();
     if (level == 0 && db.driverName() != QLatin1String("QSQLITE")) {
         if (db.isOpen() && db.transaction())
             return true;
@@ -235,7 +235,7 @@ bool TDm::beginWork(QString *error)
         db = QSqlDatabase();
         if (!source.isEmpty() && ConnectDatabase(*this, source, reconnectError)) {
             m_workDepth = 1;
-            db = Adc();
+            db = database();
             if (db.transaction())
                 return true;
         }
@@ -254,13 +254,13 @@ bool TDm::beginWork(QString *error)
     return false;
 }
 
-bool TDm::commitWork(QString *error)
+bool CatalogConnection::commitWork(QString *error)
 {
     if (m_workDepth == 0)
         return true;
     const int level = --m_workDepth;
     if (level > 0) {
-        QSqlQuery q(Adc());
+        QSqlQuery q(database());
         if (q.exec(QStringLiteral("RELEASE work%1").arg(level)))
             return true;
         if (error)
@@ -269,7 +269,7 @@ bool TDm::commitWork(QString *error)
     }
     if (m_exec)
         m_exec->finish();
-    QSqlDatabase db = Adc();
+    QSqlDatabase db = database();
     if (QString planted; StoreFaults::commitFails(planted)) {
         if (error)
             *error = planted;
@@ -284,7 +284,7 @@ bool TDm::commitWork(QString *error)
     return false;
 }
 
-void TDm::rollbackWork()
+void CatalogConnection::rollbackWork()
 {
     if (m_workDepth == 0)
         return;
@@ -292,12 +292,12 @@ void TDm::rollbackWork()
     if (m_exec)
         m_exec->finish();
     if (level > 0) {
-        QSqlQuery q(Adc());
+        QSqlQuery q(database());
         q.exec(QStringLiteral("ROLLBACK TO work%1").arg(level));
         q.exec(QStringLiteral("RELEASE work%1").arg(level));
         return;
     }
-    Adc().rollback();
+    database().rollback();
 }
 
 QString ContactBlock()
@@ -389,7 +389,7 @@ QString serverConnectOptions(const ConnectionFields &p)
 
 } // namespace
 
-bool ConnectDatabase(TDm &dm, const QString &connectionString, QString &error)
+bool ConnectDatabase(CatalogConnection &dm, const QString &connectionString, QString &error)
 {
     const ConnectionFields p = ParseConnectionFields(connectionString);
     dm.close(); // statements made on the old connection die with it
@@ -443,7 +443,7 @@ bool ConnectDatabase(TDm &dm, const QString &connectionString, QString &error)
     return true;
 }
 
-bool OpenDatabase(TDm &dm, const QString &path, QString &error)
+bool OpenDatabase(CatalogConnection &dm, const QString &path, QString &error)
 {
     QString detail;
     if (ConnectDatabase(dm, DatabaseConnectionString(path), detail))
@@ -460,9 +460,9 @@ bool ExpectedTables(QStringList &names, QString &)
     return true;
 }
 
-bool FindTables(TDm &dm, const QStringList &names, QVector<bool> &present, QString &error)
+bool FindTables(CatalogConnection &dm, const QStringList &names, QVector<bool> &present, QString &error)
 {
-    QSqlDatabase db = dm.Adc();
+    QSqlDatabase db = dm.database();
     if (!db.isOpen()) {
         error = QCoreApplication::translate("Store", "数据库未连接");
         return false;
@@ -540,7 +540,7 @@ QStringList creationStatements(const SqlDialect &dialect, const QString &table)
 
 // A table of another program under one of our names: its key column is missing. Only checked on
 // a server, where a shared database may hold other programs' tables.
-QString foreignTable(TDm &dm, const QStringList &names)
+QString foreignTable(CatalogConnection &dm, const QStringList &names)
 {
     for (const QString &name : names) {
         QString key;
@@ -565,7 +565,7 @@ QString foreignTable(TDm &dm, const QStringList &names)
 
 namespace {
 
-bool tablesPresent(TDm &dm, const QStringList &names, QVector<bool> &present, QString &error)
+bool tablesPresent(CatalogConnection &dm, const QStringList &names, QVector<bool> &present, QString &error)
 {
     if (!FindTables(dm, names, present, error))
         return false;
@@ -577,7 +577,7 @@ bool tablesPresent(TDm &dm, const QStringList &names, QVector<bool> &present, QS
 
 } // namespace
 
-bool CreateMissingTables(TDm &dm, const QStringList &names, QString &error)
+bool CreateMissingTables(CatalogConnection &dm, const QStringList &names, QString &error)
 {
     const QString title = QCoreApplication::translate("Store", "创建数据表格失败，错误信息：");
     QVector<bool> present;
@@ -596,7 +596,7 @@ bool CreateMissingTables(TDm &dm, const QStringList &names, QString &error)
         return false;
     }
     try {
-        dm.lockStep(TDm::SchemaStep, 0);
+        dm.lockStep(CatalogConnection::SchemaStep, 0);
         if (!tablesPresent(dm, names, present, detail))
             throw StoreError(detail);
         // Refused before anything is created: another program's database gets no tables of ours.
@@ -615,7 +615,7 @@ bool CreateMissingTables(TDm &dm, const QStringList &names, QString &error)
             for (const QString &sql : creationStatements(dm.dialect(), names[i]))
                 dm.exec(sql);
         }
-        dm.AdqExec().finish();
+        dm.statement().finish();
     } catch (const StoreError &e) {
         error = QuestionErrorText(title, e.message());
         return false;
@@ -627,7 +627,7 @@ bool CreateMissingTables(TDm &dm, const QStringList &names, QString &error)
     return true;
 }
 
-CatalogContents InspectCatalog(TDm &dm, QString &detail)
+CatalogContents InspectCatalog(CatalogConnection &dm, QString &detail)
 {
     QStringList names;
     QVector<bool> present;
@@ -645,7 +645,7 @@ CatalogContents InspectCatalog(TDm &dm, QString &detail)
         return CatalogContents::Empty;
     // A database file is the user's pick: one that holds other tables belongs to another program.
     QStringList others;
-    for (const QString &table : dm.Adc().tables(QSql::Tables))
+    for (const QString &table : dm.database().tables(QSql::Tables))
         if (!table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             others << table;
     if (others.isEmpty())
@@ -657,7 +657,7 @@ CatalogContents InspectCatalog(TDm &dm, QString &detail)
 
 namespace {
 
-bool prepareTables(TDm &dm, QString &error)
+bool prepareTables(CatalogConnection &dm, QString &error)
 {
     QStringList names;
     if (!ExpectedTables(names, error) || !CreateMissingTables(dm, names, error))
@@ -683,7 +683,7 @@ bool IsConnectionString(const QString &source)
     return firstKey.match(source).hasMatch();
 }
 
-bool BringUpStore(TDm &dm, const QString &path, QString &error)
+bool BringUpStore(CatalogConnection &dm, const QString &path, QString &error)
 {
     if (!QFileInfo::exists(path) && !CreateDatabase(path, error))
         return false;
@@ -692,7 +692,7 @@ bool BringUpStore(TDm &dm, const QString &path, QString &error)
     return prepareTables(dm, error);
 }
 
-bool BringUpSource(TDm &dm, const QString &source, QString &error)
+bool BringUpSource(CatalogConnection &dm, const QString &source, QString &error)
 {
     if (!IsConnectionString(source))
         return BringUpStore(dm, source, error);
@@ -712,13 +712,13 @@ bool BringUpSource(TDm &dm, const QString &source, QString &error)
     return prepareTables(dm, error);
 }
 
-QString CatalogEngineVersion(TDm &dm)
+QString CatalogEngineVersion(CatalogConnection &dm)
 {
     const bool server = dm.onServer();
     const QString engine = server ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
-    if (!dm.Adc().isOpen())
+    if (!dm.database().isOpen())
         return engine;
-    QSqlQuery q(dm.Adc());
+    QSqlQuery q(dm.database());
     const bool read = q.exec(server ? QStringLiteral("SHOW server_version") : QStringLiteral("SELECT sqlite_version()"))
         && q.next();
     return read ? engine + QLatin1Char(' ') + q.value(0).toString() : engine;
