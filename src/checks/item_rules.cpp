@@ -183,7 +183,6 @@ public:
     void checkItem(const CheckRow &row)
     {
         m_row = &row;
-        m_label = tr("宝贝 %1「%2」").arg(row.bID).arg(shortened(row.title));
         checkTitle();
         checkDescription();
         if (IsTaobaoTarget(m_target))
@@ -201,7 +200,6 @@ public:
     void checkDuplicatesOf(const CheckRow &row)
     {
         m_row = &row;
-        m_label = tr("宝贝 %1「%2」").arg(row.bID).arg(shortened(row.title));
         const QString title = m_row->title.trimmed();
         if (!title.isEmpty()) {
             const auto first = m_titles.constFind(title);
@@ -267,7 +265,13 @@ private:
     {
         const QString id = QString::fromLatin1(rule);
         report.problems.append({m_row->bID, m_row->title, id, m_severity.value(id, S::Error), value,
-                                m_label + tr("：") + message});
+                                label() + tr("：") + message});
+    }
+
+    // The item as messages name it; made only for an item with a problem.
+    QString label() const
+    {
+        return tr("宝贝 %1「%2」").arg(m_row->bID).arg(shortened(m_row->title));
     }
 
     void checkTitle()
@@ -554,7 +558,6 @@ private:
     QHash<QString, qint64> m_codes;
     QHash<QString, PictureFacts> m_pictures;
     const CheckRow *m_row = nullptr;
-    QString m_label;
 };
 
 } // namespace

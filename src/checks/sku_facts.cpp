@@ -1,24 +1,8 @@
 #include "sku_facts.h"
 
-#include "listing/property_names.h"
 #include "listing/variant_model.h"
 
 #include <limits>
-
-namespace {
-
-const QString kSkuColumn = QStringLiteral("销售属性组合");
-
-// Whether an entry the model flagged is one that does not parse, rather than one that parsed
-// but breaks a rule of the item (a duplicated combination, a value outside 宝贝属性).
-bool failsToParse(const QString &entry)
-{
-    ListingTexts alone;
-    alone.skuProps = entry;
-    return !ParseProduct(alone, PropertyNames::builtIn()).hasSkus();
-}
-
-} // namespace
 
 double SkuFacts::lowestPrice() const
 {
@@ -53,23 +37,24 @@ SkuFacts ReadSkuFacts(const QString &skuProps)
     SkuFacts facts;
     if (skuProps.trimmed().isEmpty())
         return facts;
-    ListingTexts texts;
-    texts.skuProps = skuProps;
-    const Product product = ParseProduct(texts, PropertyNames::builtIn());
-    for (const ListingProblem &problem : product.problems)
-        if (problem.column == kSkuColumn && failsToParse(problem.entry)) {
+    for (const SkuEntry &entry : ReadSkuEntries(skuProps)) {
+        if (!entry.parsed) {
+            QStringView body(entry.raw);
+            if (body.endsWith(u';'))
+                body.chop(1);
+            if (body.trimmed().isEmpty())
+                continue;
             facts.parsed = false;
-            facts.badEntry = problem.entry;
+            facts.badEntry = entry.raw;
+            facts.skus.clear();
             return facts;
         }
-    for (int i = 0; i < product.skuCount(); ++i) {
-        const Sku &sku = product.sku(i);
         SkuFacts::Sku one;
-        one.price = sku.priceValue();
-        one.priceText = sku.price;
-        one.quantity = sku.quantityValue();
-        one.outerId = sku.outerId;
-        for (const ValueRef &ref : sku.values)
+        one.price = entry.sku.priceValue();
+        one.priceText = entry.sku.price;
+        one.quantity = entry.sku.quantityValue();
+        one.outerId = entry.sku.outerId;
+        for (const ValueRef &ref : entry.sku.values)
             one.values << ref.text();
         facts.skus << one;
     }

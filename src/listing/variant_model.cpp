@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -19,22 +18,26 @@ const QString kAliasColumn = QStringLiteral("销售属性别名");
 const QString kCustomColumn = QStringLiteral("input_custom_cpv");
 const QString kInputColumn = QStringLiteral("用户输入ID串");
 
+bool allDigits(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// A property or value id: digits, negative for the seller's own values.
 bool isId(QStringView text)
 {
-    static const QRegularExpression id(QStringLiteral("^-?\\d+$"));
-    return id.match(text).hasMatch();
+    return allDigits(text.startsWith(u'-') ? text.mid(1) : text);
 }
 
 bool isPrice(QStringView text)
 {
-    static const QRegularExpression price(QStringLiteral("^\\d+(\\.\\d+)?$"));
-    return price.match(text).hasMatch();
+    const qsizetype point = text.indexOf(u'.');
+    return point < 0 ? allDigits(text) : allDigits(text.left(point)) && allDigits(text.mid(point + 1));
 }
 
 bool isQuantity(QStringView text)
 {
-    static const QRegularExpression quantity(QStringLiteral("^\\d+$"));
-    return quantity.match(text).hasMatch();
+    return allDigits(text);
 }
 
 // The segments of a list column, each with its ';' when it had one. A last segment without
@@ -75,7 +78,44 @@ bool readPair(QStringView text, ValueRef &ref)
     return true;
 }
 
+bool readSku(const QString &raw, Sku &sku)
+{
+    const QStringList parts = segments(raw);
+    const QStringList head = withoutSeparator(parts.first()).toString().split(QLatin1Char(':'));
+    sku.price = head.first();
+    sku.quantity = head.at(1);
+    sku.outerId = head.mid(2, head.size() - 4).join(QLatin1Char(':'));
+    const ValueRef first{head.at(head.size() - 2), head.last()};
+    if (!isPrice(sku.price) || !isQuantity(sku.quantity) || !isId(first.pid) || !isId(first.vid))
+        return false;
+    sku.values << first;
+    for (int i = 1; i < parts.size(); ++i) {
+        ValueRef ref;
+        if (!readPair(withoutSeparator(parts[i]), ref))
+            return false;
+        sku.values << ref;
+    }
+    return true;
+}
+
 } // namespace
+
+QVector<SkuEntry> ReadSkuEntries(const QString &skuProps)
+{
+    QVector<SkuEntry> entries;
+    for (const QString &segment : segments(skuProps)) {
+        const qsizetype colons = withoutSeparator(segment).count(u':');
+        if (colons == 1 && !entries.isEmpty()) {
+            entries.last().raw += segment;
+            continue;
+        }
+        entries.append({segment, colons >= 4, {}});
+    }
+    for (SkuEntry &entry : entries)
+        if (entry.parsed)
+            entry.parsed = readSku(entry.raw, entry.sku);
+    return entries;
+}
 
 // Reads the columns into a Product; the Product's private parts are filled here.
 class ProductParser
@@ -152,30 +192,12 @@ private:
             problem(kCateColumn, QString(), QCoreApplication::translate("Listing", "属性超过 %1 字节（%2 字节）").arg(kMaxCatePropBytes).arg(bytes));
     }
 
-    // An SKU opens with price:quantity:outer_id:pid:vid (the outer id may hold ':'); each
-    // further pid:vid is a segment of its own. Anything else is kept in an entry of its own,
-    // together with the pairs that follow it.
     void readSkuProps()
     {
-        Product::Entry *current = nullptr;
-        QVector<Product::Entry> entries;
-        for (const QString &segment : segments(m_texts.skuProps)) {
-            const QStringView body = withoutSeparator(segment);
-            const qsizetype colons = body.count(u':');
-            if (colons == 1 && current) {
-                current->raw += segment;
-                continue;
-            }
-            entries.append(Product::Entry());
-            current = &entries.last();
-            current->raw = segment;
-            current->parsed = colons >= 4;
-        }
-        for (int e = 0; e < entries.size(); ++e) {
-            Product::Entry &entry = entries[e];
-            Sku sku;
-            if (entry.parsed)
-                entry.parsed = readSku(entry.raw, sku);
+        for (const SkuEntry &read : ReadSkuEntries(m_texts.skuProps)) {
+            Product::Entry entry;
+            entry.raw = read.raw;
+            entry.parsed = read.parsed;
             if (!entry.parsed) {
                 if (!withoutSeparator(entry.raw).trimmed().isEmpty())
                     problem(kSkuColumn, entry.raw, skuFault(entry.raw));
@@ -185,31 +207,11 @@ private:
             entry.sku = p.m_skus.size();
             p.m_live << p.m_skus.size();
             p.m_skuEntry << p.m_skuEntries.size();
-            p.m_skus << sku;
+            p.m_skus << read.sku;
             p.m_skuEntries << entry;
-            for (const ValueRef &ref : sku.values)
+            for (const ValueRef &ref : read.sku.values)
                 valueOf(ref, true);
         }
-    }
-
-    static bool readSku(const QString &raw, Sku &sku)
-    {
-        const QStringList parts = segments(raw);
-        const QStringList head = withoutSeparator(parts.first()).toString().split(QLatin1Char(':'));
-        sku.price = head.first();
-        sku.quantity = head.at(1);
-        sku.outerId = head.mid(2, head.size() - 4).join(QLatin1Char(':'));
-        const ValueRef first{head.at(head.size() - 2), head.last()};
-        if (!isPrice(sku.price) || !isQuantity(sku.quantity) || !isId(first.pid) || !isId(first.vid))
-            return false;
-        sku.values << first;
-        for (int i = 1; i < parts.size(); ++i) {
-            ValueRef ref;
-            if (!readPair(withoutSeparator(parts[i]), ref))
-                return false;
-            sku.values << ref;
-        }
-        return true;
     }
 
     static QString skuFault(const QString &raw)

@@ -163,6 +163,17 @@ private:
 };
 
 // Reads an item's columns; names come from `names` (PropertyNames::builtIn() by default).
+// One entry of 销售属性组合 as it stands, and the SKU it describes when it parses. An SKU opens
+// with price:quantity:outer_id:pid:vid (the outer id may hold ':'); each further pid:vid is a
+// segment of its own. Anything else is an entry of its own, together with the pairs after it.
+struct SkuEntry
+{
+    QString raw;
+    bool parsed = false;
+    Sku sku;
+};
+QVector<SkuEntry> ReadSkuEntries(const QString &skuProps);
+
 Product ParseProduct(const ListingTexts &texts);
 Product ParseProduct(const ListingTexts &texts, const PropertyNames &names);
 
