@@ -10,6 +10,9 @@ const QString kTitleTooLong = QStringLiteral("title-too-long");
 const QString kForbiddenWord = QStringLiteral("forbidden-word");
 const QString kPriceNotLowestSku = QStringLiteral("price-not-lowest-sku");
 const QString kQuantityNotSkuSum = QStringLiteral("quantity-not-sku-sum");
+const QString kPictureFormat = QStringLiteral("picture-format");
+const QString kPictureTooLarge = QStringLiteral("picture-too-large");
+const QString kPictureDimensions = QStringLiteral("picture-dimensions");
 
 EditOperation operation(EditField field, EditOperation::Kind kind)
 {
@@ -26,12 +29,20 @@ EditOperation removeWords(EditField field, const QStringList &words)
     return op;
 }
 
+EditOperation fitPictures(const PictureLimits &limits)
+{
+    EditOperation op = operation(EditField::Pictures, EditOperation::FitPictures);
+    op.pictureLimits = limits;
+    return op;
+}
+
 } // namespace
 
 QStringList FixableRules(CheckTarget target)
 {
     QStringList rules;
-    for (const QString &rule : {kTitleTooLong, kForbiddenWord, kPriceNotLowestSku, kQuantityNotSkuSum})
+    for (const QString &rule : {kTitleTooLong, kForbiddenWord, kPriceNotLowestSku, kQuantityNotSkuSum, kPictureFormat,
+                                kPictureTooLarge, kPictureDimensions})
         if (!FixOperations(rule, target, CheckLists::starter()).isEmpty())
             rules << rule;
     return rules;
@@ -53,6 +64,10 @@ QList<EditOperation> FixOperations(const QString &rule, CheckTarget target, cons
         return {operation(EditField::Price, EditOperation::FromSkus)};
     if (rule == kQuantityNotSkuSum && IsTaobaoTarget(target))
         return {operation(EditField::Quantity, EditOperation::FromSkus)};
+    if ((rule == kPictureFormat || rule == kPictureTooLarge) && IsTaobaoTarget(target))
+        return {fitPictures(PictureLimits::taobao())};
+    if (rule == kPictureDimensions && target == CheckTarget::Shopify)
+        return {fitPictures(PictureLimits::shopify())};
     return {};
 }
 
@@ -66,5 +81,7 @@ QString FixCaption(const QString &rule)
         return QCoreApplication::translate("Checks", "价格改为最低 SKU 价格");
     if (rule == kQuantityNotSkuSum)
         return QCoreApplication::translate("Checks", "数量改为 SKU 数量之和");
+    if (rule == kPictureFormat || rule == kPictureTooLarge || rule == kPictureDimensions)
+        return QCoreApplication::translate("Checks", "调整图片以符合平台要求");
     return rule;
 }

@@ -10,7 +10,9 @@
 #include <QStringList>
 
 // The problems a batch edit can fix without the seller's judgement: a title cut to the limit, the
-// forbidden words taken out, the item's price and quantity made to follow its SKUs. Each fix is
+// forbidden words taken out, the item's price and quantity made to follow its SKUs, pictures
+// stored again fitted to the marketplace (the items name the fitted copies; undo names the
+// originals again). Each fix is
 // the batch edit's operations, so it is previewed, kept in the history and undone like any edit.
 
 // The rules of a target whose problems have such a fix, in the order a check runs them.

@@ -29,6 +29,7 @@ const char *const kEditSynopsisSource = QT_TRANSLATE_NOOP("Cli",
     "  标题：--title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES\n"
     "  检查问题的修正：--fit-title（标题截断至 60 字节）  --remove-forbidden-words（标题和描述删除违禁词列表中的词）\n"
     "        --price-from-skus（价格改为最低 SKU 价格）  --quantity-from-skus（数量改为 SKU 数量之和）\n"
+    "        --fit-pictures LAYOUT（图片调整以符合 taobao4、taobao5 或 shopify 的要求，另存为新图片，原图保留）\n"
     "  描述：--desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE\n"
     "        --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE\n"
     "        --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts\n"
@@ -145,6 +146,20 @@ bool parseEdit(const QStringList &args, const Home &home, ParsedEdit &parsed, QS
         {QStringLiteral("--remove-forbidden-words"), {0, [&](const QStringList &) { return fix("forbidden-word"); }}},
         {QStringLiteral("--price-from-skus"), {0, [&](const QStringList &) { return fix("price-not-lowest-sku"); }}},
         {QStringLiteral("--quantity-from-skus"), {0, [&](const QStringList &) { return fix("quantity-not-sku-sum"); }}},
+        {QStringLiteral("--fit-pictures"), {1, [&](const QStringList &v) {
+             const std::optional<CheckTarget> target = CheckTargetFromName(v[0]);
+             const char *rule = !target                           ? nullptr
+                 : IsTaobaoTarget(*target)                        ? "picture-too-large"
+                 : *target == CheckTarget::Shopify                ? "picture-dimensions"
+                                                                  : nullptr;
+             if (!rule) {
+                 problem = QCoreApplication::translate("Cli", "--fit-pictures 只能用于 taobao4、taobao5 或 shopify：%1").arg(v[0]);
+                 return false;
+             }
+             for (const EditOperation &op : FixOperations(QString::fromLatin1(rule), *target, CheckLists{}))
+                 add(op);
+             return true;
+         }}},
         {QStringLiteral("--desc-replace"), {2, [&](const QStringList &v) { return add(replaceOperation(EditField::Description, v[0], v[1], false)); }}},
         {QStringLiteral("--desc-regex"), {2, [&](const QStringList &v) { return add(replaceOperation(EditField::Description, v[0], v[1], true)); }}},
         {QStringLiteral("--desc-replace-list"), {1, [&](const QStringList &v) {

@@ -4,6 +4,7 @@
 #include "edit_history.h"
 #include "variant_edit.h"
 
+#include "pictures/fit_picture.h"
 #include "store/server_media_store.h"
 
 #include "base/ansi_text.h"
@@ -134,6 +135,9 @@ private:
     QString descriptionLocation(const QString &reference);
     QString writeNewDescription(const QString &path, const QString &text);
     void renamePictures();
+    QString fittedPicture(const QString &stem, const PictureLimits &limits);
+    QString fitInPictureList(const QString &list, const PictureLimits &limits);
+    QString freeFittedStem(const QString &stem) const;
     void sample(qint64 bID, const QString &item, int operation, const QString &before, const QString &after);
     void finishReport();
 
@@ -155,6 +159,8 @@ private:
     QHash<QString, QString> m_newDescriptions;        // location -> the new entry's name
     QList<std::tuple<int, QString, QString>> m_descriptionSamples; // of the current item
     QHash<QString, QString> m_renames;                // picture name -> new name
+    QHash<QString, QString> m_fittedNames;            // picture name -> the fitted picture's (or its own)
+    QSet<QString> m_fittedMade;                       // names of the fitted pictures this edit stores
     QStringList m_refused;
     QVector<QStringList> m_columnNames;        // per table, as EditTableColumns::selected()
     QVector<QVector<ColumnDef>> m_columnDefs;  // the same columns' definitions
@@ -310,6 +316,9 @@ void EditRun::editRow(int table, EditRow &row, QVector<bool> &changed, const QSt
                 refused = refused || refusedHere;
             } else if (before.isNull() && op.kind != EditOperation::Prefix && op.kind != EditOperation::Suffix) {
                 continue;
+            } else if (op.kind == EditOperation::FitPictures) {
+                after = i >= kFirstPicture + kPictureColumns ? fitInPictureList(before.toString(), op.pictureLimits)
+                                                             : fittedPicture(before.toString(), op.pictureLimits);
             } else if (op.field == EditField::Pictures && i >= kFirstPicture + kPictureColumns) {
                 after = RenameInPictureList(before.toString(), op);
             } else if (op.field == EditField::Pictures) {
@@ -531,6 +540,8 @@ void EditRun::renamePictures()
     for (auto it = m_renames.cbegin(); it != m_renames.cend(); ++it) {
         const QString &from = it.key();
         const QString &to = it.value();
+        if (m_fittedMade.contains(to))
+            continue; // stored when it was fitted
         if (to.isEmpty() || !IsPlainFileName(to))
             throw EditFailure{QCoreApplication::translate("BatchEdit", "图片名称“%1”改为“%2”后不能作为文件名").arg(from, to)};
         if (targets.contains(to) && targets.value(to) != from)
@@ -557,6 +568,61 @@ void EditRun::renamePictures()
         m_made << made;
         KeepJournalMedia(m_dm, m_editId, made);
     }
+}
+
+// The name an item's picture has after a fit: a new entry holds the fitted picture, made once
+// however many items name it (in a preview only planned). A picture that fits keeps its name;
+// one that cannot be fitted keeps it too, and the report says why.
+QString EditRun::fittedPicture(const QString &stem, const PictureLimits &limits)
+{
+    if (stem.isEmpty())
+        return stem;
+    const auto known = m_fittedNames.constFind(stem);
+    if (known != m_fittedNames.cend())
+        return *known;
+    QString result = stem;
+    const QString source = m_media->entryWithStem(MediaKind::Picture, stem);
+    QByteArray bytes;
+    QString error;
+    if (!source.isEmpty() && m_media->read(MediaKind::Picture, source, bytes, error) == FileRead::Read) {
+        const FittedPicture fitted = m_dryRun ? PictureFitNeeded(bytes, limits) : FitPicture(bytes, limits);
+        if (fitted.result == FittedPicture::Result::Changed) {
+            result = freeFittedStem(stem);
+            // The store names a picture "<name>.jpg" whatever its format, as the files name them.
+            const QString extension = fitted.toFormat == "jpeg" ? QStringLiteral(".jpg") : source.mid(stem.size());
+            if (!m_dryRun) {
+                if (m_media->create(MediaKind::Picture, result + extension, fitted.bytes, error) != MediaStore::Put::Written)
+                    throw EditFailure{QCoreApplication::translate("BatchEdit", "调整后的图片“%1”无法保存：%2").arg(result, error)};
+                const JournalMedia made{MediaKind::Picture, source, result + extension};
+                m_made << made;
+                KeepJournalMedia(m_dm, m_editId, made);
+            }
+            m_fittedMade.insert(result);
+        } else if (fitted.result != FittedPicture::Result::Unchanged) {
+            m_report.warnings << FittedPictureText(stem, fitted);
+        }
+    }
+    m_fittedNames.insert(stem, result);
+    return result;
+}
+
+QString EditRun::fitInPictureList(const QString &list, const PictureLimits &limits)
+{
+    QStringList entries = list.split(QLatin1Char(';'));
+    for (QString &entry : entries) {
+        const qsizetype colon = entry.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            entry = fittedPicture(entry.left(colon), limits) + entry.mid(colon);
+    }
+    return entries.join(QLatin1Char(';'));
+}
+
+QString EditRun::freeFittedStem(const QString &stem) const
+{
+    QString candidate = stem + QStringLiteral("-fit");
+    for (int n = 2; m_fittedMade.contains(candidate) || !m_media->entryWithStem(MediaKind::Picture, candidate).isEmpty(); ++n)
+        candidate = stem + QStringLiteral("-fit%1").arg(n);
+    return candidate;
 }
 
 void EditRun::finishReport()

@@ -200,6 +200,7 @@ QString EditOperation::label() const
     case RemoveImages: return name + QCoreApplication::translate("BatchEdit", " 删除图片 “%1”").arg(text);
     case RemoveActiveContent: return name + QCoreApplication::translate("BatchEdit", " 删除脚本、样式和框架");
     case RemoveWords: return name + QCoreApplication::translate("BatchEdit", " 删除违禁词");
+    case FitPictures: return QCoreApplication::translate("BatchEdit", "图片调整以符合平台要求");
     case FromSkus:
         return field == EditField::Price ? name + QCoreApplication::translate("BatchEdit", " =最低 SKU 价格")
                                          : name + QCoreApplication::translate("BatchEdit", " =SKU 数量之和");
@@ -257,6 +258,10 @@ bool ValidateOperation(const EditOperation &operation, QString &error)
     if (operation.kind == EditOperation::FromSkus && operation.field != EditField::Price
         && operation.field != EditField::Quantity) {
         error = QCoreApplication::translate("BatchEdit", "规则“%1”只能用于价格或数量").arg(operation.label());
+        return false;
+    }
+    if (operation.kind == EditOperation::FitPictures && operation.field != EditField::Pictures) {
+        error = QCoreApplication::translate("BatchEdit", "规则“%1”只能用于图片").arg(operation.label());
         return false;
     }
     if (operation.step < 0) {

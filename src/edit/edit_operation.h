@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures/picture_limits.h"
+
 #include <QList>
 #include <QPair>
 #include <QRegularExpression>
@@ -34,6 +36,9 @@ struct EditOperation
         // fixes of what the checks before an export find: words of a list taken out of a title or a
         // description; the item's price set to its lowest SKU price, its quantity to the SKUs' sum
         RemoveWords, FromSkus,
+        // pictures made to fit a marketplace's limits: each one over them is stored again, fitted,
+        // under a new name that the items then carry (the original stays for undo)
+        FitPictures,
     };
 
     EditField field = EditField::Price;
@@ -57,6 +62,7 @@ struct EditOperation
     bool everyOccurrence = false;
     bool markersIncluded = true;
     QStringList words;       // RemoveWords: case is ignored; in a description, tags keep theirs
+    PictureLimits pictureLimits; // FitPictures
 
     // Variants: the value a rule names, by the value's name (alias, custom name or vid) and its
     // property's name or id (any property when empty). A price or quantity rule with a value

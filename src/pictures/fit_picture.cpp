@@ -82,11 +82,11 @@ QSize SizeWithinLimits(const QSize &size, const PictureLimits &limits)
     return QSize(qMax(1, int(size.width() * factor)), qMax(1, int(size.height() * factor)));
 }
 
-FittedPicture FitPicture(const QByteArray &bytes, const PictureLimits &limits)
+FittedPicture PictureFitNeeded(const QByteArray &bytes, const PictureLimits &limits)
 {
     FittedPicture fitted;
     fitted.fromBytes = bytes.size();
-    QByteArray source = bytes; // QBuffer needs a non-const array; the copy shares the data
+    QByteArray source = bytes;
     QBuffer buffer(&source);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -100,21 +100,35 @@ FittedPicture FitPicture(const QByteArray &bytes, const PictureLimits &limits)
     }
     const bool overBytes = limits.maxBytes > 0 && fitted.fromBytes > limits.maxBytes;
     const QSize within = SizeWithinLimits(fitted.fromSize, limits);
+    fitted.toSize = within;
     if (!overBytes && within == fitted.fromSize && limits.takesFormat(fitted.fromFormat)) {
         fitted.toFormat = fitted.fromFormat;
-        fitted.toSize = fitted.fromSize;
         fitted.toBytes = fitted.fromBytes;
         return fitted;
     }
-    if (within != fitted.fromSize)
-        reader.setScaledSize(within); // the JPEG reader decodes straight into the smaller size
+    fitted.result = FittedPicture::Result::Changed;
+    fitted.toFormat = outputFormat(fitted.fromFormat, overBytes, limits);
+    return fitted;
+}
+
+FittedPicture FitPicture(const QByteArray &bytes, const PictureLimits &limits)
+{
+    FittedPicture fitted = PictureFitNeeded(bytes, limits);
+    if (fitted.result != FittedPicture::Result::Changed)
+        return fitted;
+    QByteArray source = bytes; // QBuffer needs a non-const array; the copy shares the data
+    QBuffer buffer(&source);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    if (fitted.toSize != fitted.fromSize)
+        reader.setScaledSize(fitted.toSize); // the JPEG reader decodes straight into the smaller size
     QImage image = reader.read();
     if (image.isNull()) {
         fitted.result = FittedPicture::Result::Undecodable;
         fitted.error = reader.errorString();
         return fitted;
     }
-    fitted.toFormat = outputFormat(fitted.fromFormat, overBytes, limits);
     if (fitted.toFormat == kJpeg)
         image = opaque(image);
 

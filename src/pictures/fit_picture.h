@@ -33,6 +33,10 @@ struct FittedPicture
 // Thread-safe: pictures may be fitted on several threads at once.
 FittedPicture FitPicture(const QByteArray &bytes, const PictureLimits &limits);
 
+// Whether FitPicture would change the picture, from its header alone (nothing decoded): the
+// result is Unchanged, Changed (bytes left empty) or Undecodable.
+FittedPicture PictureFitNeeded(const QByteArray &bytes, const PictureLimits &limits);
+
 // The size a picture is scaled to so that it fits the pixel limits (its own when it does).
 QSize SizeWithinLimits(const QSize &size, const PictureLimits &limits);
 

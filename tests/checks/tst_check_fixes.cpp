@@ -11,6 +11,8 @@
 #include "edit/description_file.h"
 #include "store/server_media_store.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QProcess>
 #include <QtTest>
 
@@ -124,6 +126,7 @@ private slots:
     void fixTurnsTheProblemIntoNone();
     void rulesWithFixes();
     void commandLineFixes();
+    void fittedPicturesAreNewEntries();
 };
 
 void TestCheckFixes::fixTurnsTheProblemIntoNone_data()
@@ -205,8 +208,10 @@ void TestCheckFixes::fixTurnsTheProblemIntoNone()
 
 void TestCheckFixes::rulesWithFixes()
 {
-    const QStringList taobao{u("title-too-long"), u("forbidden-word"), u("price-not-lowest-sku"), u("quantity-not-sku-sum")};
+    const QStringList taobao{u("title-too-long"), u("forbidden-word"), u("price-not-lowest-sku"), u("quantity-not-sku-sum"),
+                             u("picture-format"), u("picture-too-large")};
     QCOMPARE(FixableRules(CheckTarget::Taobao4), taobao);
+    QCOMPARE(FixableRules(CheckTarget::Shopify), (QStringList{u("forbidden-word"), u("picture-dimensions")}));
     QCOMPARE(FixableRules(CheckTarget::Paipai), QStringList{u("forbidden-word")});
     QVERIFY(FixOperations(u("forbidden-word"), CheckTarget::Taobao5, CheckLists{}).isEmpty());
     QVERIFY(FixOperations(u("duplicate-title"), CheckTarget::Taobao5, CheckLists::starter()).isEmpty());
@@ -242,6 +247,74 @@ void TestCheckFixes::commandLineFixes()
 
     QCOMPARE(shop.runCli({u("undo-edit")}), 0);
     QCOMPARE(shop.snapshot(), original);
+}
+
+namespace {
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
+
+// The picture fix stores a fitted copy of a PNG main picture (kept as "<name>.jpg", as the store
+// keeps every picture) under a new name that both rows then
+// carry, once for the two items that share it; a JPEG that fits keeps its name. Undo names the
+// original again and takes the copy away.
+void TestCheckFixes::fittedPicturesAreNewEntries()
+{
+    Shop shop;
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QVERIFY(TestMedia::put(shop.f.dm(), shop.f.home(), MediaKind::Picture, u("flat.jpg"), encoded(image, "PNG")));
+    QVERIFY(TestMedia::put(shop.f.dm(), shop.f.home(), MediaKind::Picture, u("fine.jpg"), encoded(image, "JPEG")));
+    const QList<qint64> items{shop.add(Item{}), shop.add(Item{}), shop.add(Item{})};
+    const QStringList pictures{u("flat"), u("flat"), u("fine")};
+    for (int i = 0; i < items.size(); ++i)
+        for (const QString &table : {u("BaseData"), u("BabyData")})
+            shop.f.dm().exec(QStringLiteral("update %1 set 图片1=? where bID=?").arg(table), {pictures[i], items[i]});
+    shop.f.dm().exec(u("update BabyData set 新图片=? where bID=?"), {u("flat:1:0:|;"), items[0]});
+    QCOMPARE(shop.problemRules().count(u("picture-format")), 2);
+    const QMap<QString, QByteArray> original = shop.snapshot();
+
+    QString out;
+    QCOMPARE(shop.runCli({u("edit"), QString::number(shop.category), u("--fit-pictures"), u("taobao5"), u("--dry-run")}, &out), 0);
+    QVERIFY2(out.contains(u("图片调整以符合平台要求\t2")), qPrintable(out));
+    QVERIFY(shop.runCli({u("edit"), QString::number(shop.category), u("--fit-pictures"), u("paipai")}) != 0);
+
+    const BatchEdit fix = shop.fix(u("picture-format"));
+    const EditReport preview = PreviewBatchEdit(shop.f.dm(), shop.f.home(), fix, nullptr);
+    QVERIFY2(preview.status == EditReport::Done, qPrintable(preview.error));
+    QCOMPARE(preview.changedItems, 2);
+    QCOMPARE(shop.snapshot(), original);
+    const std::shared_ptr<MediaStore> media = CatalogMediaStore(shop.f.dm(), shop.f.home());
+    QVERIFY(media->entryWithStem(MediaKind::Picture, u("flat-fit")).isEmpty());
+
+    const EditReport applied = ApplyBatchEdit(shop.f.dm(), shop.f.home(), fix, nullptr);
+    QVERIFY2(applied.status == EditReport::Done, qPrintable(applied.error));
+    QCOMPARE(applied.changedItems, 2);
+    QCOMPARE(shop.problemRules().count(u("picture-format")), 0);
+    for (const QString &table : {u("BaseData"), u("BabyData")}) {
+        QCOMPARE(shop.value(table, u("图片1"), items[0]).toString(), u("flat-fit"));
+        QCOMPARE(shop.value(table, u("图片1"), items[2]).toString(), u("fine"));
+    }
+    QCOMPARE(shop.value(u("BabyData"), u("新图片"), items[0]).toString(), u("flat-fit:1:0:|;"));
+    QCOMPARE(media->entryWithStem(MediaKind::Picture, u("flat-fit")), u("flat-fit.jpg"));
+    QByteArray bytes;
+    QString error;
+    QCOMPARE(media->read(MediaKind::Picture, u("flat-fit.jpg"), bytes, error), FileRead::Read);
+    QCOMPARE(QImage::fromData(bytes, "JPEG").size(), image.size());
+    QVERIFY(media->contains(MediaKind::Picture, u("flat.jpg")));
+
+    const EditReport undone = UndoBatchEdit(shop.f.dm(), shop.f.home(), applied.editId, nullptr);
+    QVERIFY2(undone.status == EditReport::Done, qPrintable(undone.error));
+    QCOMPARE(shop.snapshot(), original);
+    QVERIFY(media->entryWithStem(MediaKind::Picture, u("flat-fit")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCheckFixes)
