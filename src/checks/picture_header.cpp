@@ -57,7 +57,18 @@ QString PictureFormatName(PictureFormat format)
 PictureFacts ReadPictureFacts(const MediaStore &media, const QString &entry)
 {
     PictureFacts facts;
-    if (entry.isEmpty() || (facts.size = media.size(MediaKind::Picture, entry)) < 0)
+    if (entry.isEmpty())
+        return facts;
+    if (media.inFolders()) {
+        // One open gives the size and the first bytes of a picture file.
+        QFile file(FolderMediaStore::pathIn(media.folder(MediaKind::Picture), entry));
+        if (file.open(QIODevice::ReadOnly)) {
+            facts.size = file.size();
+            facts.format = PictureFormatOfHeader(file.read(kHeadBytes));
+            return facts;
+        }
+    }
+    if ((facts.size = media.size(MediaKind::Picture, entry)) < 0)
         return facts;
     facts.format = PictureFormatOfHeader(headOf(media, entry));
     return facts;
