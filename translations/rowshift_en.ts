@@ -279,6 +279,18 @@
         <source>规则“%1”只能用于价格或数量</source>
         <translation>Rule “%1” applies to prices or quantities only</translation>
     </message>
+    <message>
+        <source>调整后的图片“%1”无法保存：%2</source>
+        <translation>The fitted picture “%1” could not be saved: %2</translation>
+    </message>
+    <message>
+        <source>图片调整以符合平台要求</source>
+        <translation>Pictures fitted to the marketplace</translation>
+    </message>
+    <message>
+        <source>规则“%1”只能用于图片</source>
+        <translation>Rule “%1” applies to pictures only</translation>
+    </message>
 </context>
 <context>
     <name>BatchEditDialog</name>
@@ -1001,6 +1013,10 @@
         <source>数量改为 SKU 数量之和</source>
         <translation>Quantity to the sum of SKU quantities</translation>
     </message>
+    <message>
+        <source>调整图片以符合平台要求</source>
+        <translation>Fit pictures to the marketplace</translation>
+    </message>
 </context>
 <context>
     <name>Cli</name>
@@ -1364,11 +1380,16 @@
 </translation>
     </message>
     <message>
+        <source>违禁词列表为空：%1</source>
+        <translation>The forbidden-word list is empty: %1</translation>
+    </message>
+    <message>
         <source>edit CID[,CID...] [--with-sub] [--ticked] OPERATION... [--dry-run]
   数值：--price EXPR  --quantity EXPR（=V、+V、-V、*F）  --round STEP  --ending .9  --range MIN:MAX
   标题：--title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
   检查问题的修正：--fit-title（标题截断至 60 字节）  --remove-forbidden-words（标题和描述删除违禁词列表中的词）
         --price-from-skus（价格改为最低 SKU 价格）  --quantity-from-skus（数量改为 SKU 数量之和）
+        --fit-pictures LAYOUT（图片调整以符合 taobao4、taobao5 或 shopify 的要求，另存为新图片，原图保留）
   描述：--desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
         --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
         --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
@@ -1383,6 +1404,7 @@
   Title:       --title-replace OLD NEW  --title-regex PATTERN NEW  --title-prefix T  --title-suffix T  --title-max BYTES
   Check fixes: --fit-title (cut titles to 60 bytes)  --remove-forbidden-words (the forbidden-word list out of titles and descriptions)
                --price-from-skus (price to the lowest SKU price)  --quantity-from-skus (quantity to the sum of SKU quantities)
+               --fit-pictures LAYOUT (pictures fitted to taobao4, taobao5 or shopify, stored as new pictures, the originals kept)
   Description: --desc-replace OLD NEW  --desc-regex PATTERN NEW  --desc-replace-list FILE
                --desc-delete-between START END  --desc-prepend FILE  --desc-append FILE
                --desc-remove-links  --desc-remove-images PATTERN  --desc-remove-scripts
@@ -1394,8 +1416,8 @@
   Matching:    --ignore-case  --ignore-width (apply to all non-regex replacements)</translation>
     </message>
     <message>
-        <source>违禁词列表为空：%1</source>
-        <translation>The forbidden-word list is empty: %1</translation>
+        <source>--fit-pictures 只能用于 taobao4、taobao5 或 shopify：%1</source>
+        <translation>--fit-pictures takes taobao4, taobao5 or shopify: %1</translation>
     </message>
 </context>
 <context>
