@@ -17,6 +17,7 @@
 #include "store/item_edit_store.h"
 #include "store/item_tables.h"
 #include "store/store_attempt.h"
+#include "store/unit_of_work.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -150,6 +151,7 @@ private:
     ProgressSink *m_progress;
     EditReport m_report;
     std::unique_ptr<EditStatements> m_statements;
+    UnitOfWork *m_unit = nullptr; // the edit's, while run() holds it
     qint64 m_editId = 0;
     qint64 m_seq = 0;
     QList<JournalMedia> m_made;                       // entries this edit made
@@ -649,10 +651,12 @@ EditReport EditRun::run()
         m_report.error = QCoreApplication::translate("BatchEdit", "没有选择任何编辑操作");
         return m_report;
     }
-    if (!m_dm.beginWork(&m_report.error)) {
-        m_dm.rollbackWork();
+    UnitOfWork unit(m_dm);
+    if (const Outcome<> began = unit.began(); !began.isDone()) {
+        m_report.error = began.error();
         return m_report;
     }
+    m_unit = &unit;
     try {
         const Outcome<EditReport> edited = AttemptStore([this] { return editInsideWork(); });
         if (edited.isDone())
@@ -665,7 +669,7 @@ EditReport EditRun::run()
         m_report.error = QCoreApplication::translate("BatchEdit", "批量编辑已取消，没有任何改动");
     }
     m_statements.reset();
-    m_dm.rollbackWork();
+    unit.rollback();
     RemoveMadeEntries(*m_media, m_made);
     return m_report;
 }
@@ -700,7 +704,7 @@ EditReport EditRun::editInsideWork()
     if (m_dryRun || m_report.changedItems == 0) {
         // An edit that changed nothing leaves no journal and no history entry.
         m_statements.reset();
-        m_dm.rollbackWork();
+        m_unit->rollback();
         RemoveMadeEntries(*m_media, m_made);
         m_report.status = EditReport::Done;
         return m_report;
@@ -712,7 +716,7 @@ EditReport EditRun::editInsideWork()
     SetEditSummary(m_dm, m_editId, m_report.summary);
     pruneHistory();
     m_statements.reset();
-    if (!CommitEdit(m_dm, *m_media, m_made, m_pruned, &m_report.error))
+    if (!CommitEdit(*m_unit, *m_media, m_made, m_pruned, &m_report.error))
         return m_report;
     m_report.editId = m_editId;
     m_report.status = EditReport::Done;

@@ -7,6 +7,7 @@
 #include "store/item_edit_store.h"
 #include "store/item_tables.h"
 #include "store/conversions.h"
+#include "store/unit_of_work.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -68,10 +69,12 @@ void RemoveMadeEntries(const MediaStore &media, QList<JournalMedia> &made)
     made.clear();
 }
 
-bool CommitEdit(CatalogConnection &dm, const MediaStore &media, QList<JournalMedia> &made, const QList<JournalMedia> &pruned,
+bool CommitEdit(UnitOfWork &unit, const MediaStore &media, QList<JournalMedia> &made, const QList<JournalMedia> &pruned,
                 QString *error)
 {
-    if (!dm.commitWork(error)) {
+    if (const Outcome<> committed = unit.commit(); !committed.isDone()) {
+        if (error)
+            *error = committed.error();
         RemoveMadeEntries(media, made);
         return false;
     }

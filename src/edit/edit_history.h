@@ -7,6 +7,7 @@
 
 class MediaStore;
 class CatalogConnection;
+class UnitOfWork;
 
 // What every undoable edit does with the catalog's journal, be it a batch edit or the save of
 // one item: open a history entry, and keep only the newest edits once it commits.
@@ -29,5 +30,5 @@ void RemoveMadeEntries(const MediaStore &media, QList<JournalMedia> &made);
 
 // Commits the edit's unit of work and then removes the entries its pruning retired; when the
 // commit fails, removes the entries the edit made instead. False with the error when it failed.
-bool CommitEdit(CatalogConnection &dm, const MediaStore &media, QList<JournalMedia> &made, const QList<JournalMedia> &pruned,
+bool CommitEdit(UnitOfWork &unit, const MediaStore &media, QList<JournalMedia> &made, const QList<JournalMedia> &pruned,
                 QString *error);

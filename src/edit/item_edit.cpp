@@ -12,6 +12,7 @@
 #include "store/item_tables.h"
 #include "store/server_media_store.h"
 #include "store/store_attempt.h"
+#include "store/unit_of_work.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -309,21 +310,22 @@ EditReport ItemSave::run()
         m_report.error = problems.join(QLatin1Char('\n'));
         return m_report;
     }
-    if (!m_dm.beginWork(&m_report.error)) {
-        m_dm.rollbackWork();
+    UnitOfWork unit(m_dm);
+    if (const Outcome<> began = unit.began(); !began.isDone()) {
+        m_report.error = began.error();
         return m_report;
     }
     try {
         const Outcome<> saved = AttemptStore([this] { saveInsideWork(); });
         if (saved.isDone() && !m_changed) {
             // Nothing to save: no journal, no history entry.
-            m_dm.rollbackWork();
+            unit.rollback();
             RemoveMadeEntries(*m_media, m_made);
             m_report.status = EditReport::Done;
             return m_report;
         }
         if (saved.isDone()) {
-            if (!CommitEdit(m_dm, *m_media, m_made, m_pruned, &m_report.error))
+            if (!CommitEdit(unit, *m_media, m_made, m_pruned, &m_report.error))
                 return m_report;
             m_report.editId = m_editId;
             m_report.status = EditReport::Done;
@@ -334,7 +336,7 @@ EditReport ItemSave::run()
         m_report.error = e.message;
     }
     m_statements.reset();
-    m_dm.rollbackWork();
+    unit.rollback();
     RemoveMadeEntries(*m_media, m_made);
     return m_report;
 }

@@ -17,6 +17,7 @@
 #include "store/catalog_connection.h"
 #include "store/item_queries.h"
 #include "store/server_media_store.h"
+#include "store/unit_of_work.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -216,13 +217,12 @@ private:
 
 // Ends the export's transaction. The staging table of 5.x is emptied whatever happened;
 // the native rows a conversion made are kept.
-bool finishWork(CatalogConnection &dm, int format, QString &error)
+bool finishWork(CatalogConnection &dm, UnitOfWork &unit, int format, QString &error)
 {
     QString clearError;
     const bool cleared = format != FormatTaobao5 || ClearBabyNewData(dm, clearError);
-    QString commitError;
-    if (!dm.commitWork(&commitError)) {
-        error = commitError;
+    if (const Outcome<> committed = unit.commit(); !committed.isDone()) {
+        error = committed.error();
         return false;
     }
     if (!cleared)
@@ -251,8 +251,9 @@ WriteStatus WriteCategoryFile(CatalogConnection &dm, const CategoryFileJob &job,
         error = QCoreApplication::translate("Export", "不支持的导出格式：%1").arg(job.format);
         return WriteStatus::Failed;
     }
-    if (!dm.beginWork(&error)) {
-        dm.rollbackWork();
+    UnitOfWork unit(dm);
+    if (const Outcome<> began = unit.began(); !began.isDone()) {
+        error = began.error();
         return WriteStatus::Failed;
     }
     WriteStatus status = WriteStatus::Failed;
@@ -265,7 +266,7 @@ WriteStatus WriteCategoryFile(CatalogConnection &dm, const CategoryFileJob &job,
             status = countItemsWithVariants(dm, job, *shortfall, error);
     }
     QString finishError;
-    if (!finishWork(dm, job.format, finishError) && status == WriteStatus::Written) {
+    if (!finishWork(dm, unit, job.format, finishError) && status == WriteStatus::Written) {
         error = finishError;
         status = WriteStatus::Failed;
     }

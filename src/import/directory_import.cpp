@@ -9,6 +9,7 @@
 #include "store/item_queries.h"
 #include "store/item_tables.h"
 #include "store/store_attempt.h"
+#include "store/unit_of_work.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -122,10 +123,9 @@ Outcome<> QueryImportFiles(CatalogConnection &dm, const FolderQueryOptions &inpu
     QString error;
     if (!AttemptStoreStep(error, [&] { return ClearImportFiles(dm, error); }))
         return Outcome<>::failed(error);
-    if (!dm.beginWork(&error)) {
-        dm.rollbackWork();
-        return Outcome<>::failed(error);
-    }
+    UnitOfWork unit(dm);
+    if (const Outcome<> began = unit.began(); !began.isDone())
+        return began;
     bool nothingListed = false;
     const Outcome<> listed = AttemptStore([&] {
         topTarget = SettleImportTarget(dm, options.target, name, options.folder);
@@ -139,14 +139,12 @@ Outcome<> QueryImportFiles(CatalogConnection &dm, const FolderQueryOptions &inpu
     });
     // A folder without a file to import leaves no category behind, not even a hidden one.
     if (nothingListed) {
-        dm.rollbackWork();
         topTarget = 0;
-        return listed;
+        return listed; // the unit rolls back
     }
     // rows listed before a failure stay in ImFile
-    if (!dm.commitWork(&error) && listed.isDone())
-        return Outcome<>::failed(error);
-    return listed;
+    const Outcome<> committed = unit.commit();
+    return committed.isDone() || !listed.isDone() ? listed : committed;
 }
 
 namespace {

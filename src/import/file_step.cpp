@@ -17,6 +17,7 @@
 #include "store/item_tables.h"
 #include "store/server_media_store.h"
 #include "store/store_attempt.h"
+#include "store/unit_of_work.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -407,8 +408,9 @@ private:
 bool RunFileStep(CatalogConnection &dm, const Home &home, const FileStepOptions &options, int &formatCode, ProgressSink *progress,
                  QString &error)
 {
-    if (!dm.beginWork(&error)) {
-        dm.rollbackWork();
+    UnitOfWork unit(dm);
+    if (const Outcome<> began = unit.began(); !began.isDone()) {
+        error = began.error();
         return false;
     }
     bool ok = false;
@@ -432,9 +434,9 @@ bool RunFileStep(CatalogConnection &dm, const Home &home, const FileStepOptions 
             *options.linkedOutside += consumer.linkedOutside();
     }
     // Rows stored before a failure stay: commit in both cases.
-    QString commitError;
-    if (!dm.commitWork(&commitError) && ok) {
-        error = commitError;
+    const Outcome<> committed = unit.commit();
+    if (!committed.isDone() && ok) {
+        error = committed.error();
         ok = false;
     }
     return ok;

@@ -10,6 +10,7 @@
 #include "store/catalog_connection.h"
 #include "store/item_tables.h"
 #include "store/store_attempt.h"
+#include "store/unit_of_work.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -106,24 +107,19 @@ bool FinishImportCategories(CatalogConnection &dm, const QList<qint64> &categori
 Outcome<> RunImportWork(CatalogConnection &dm, bool keepOnFailure, const std::function<bool()> &cancelled,
                         const std::function<bool(QString &failure)> &work)
 {
-    QString error;
-    if (!dm.beginWork(&error)) {
-        dm.rollbackWork();
-        return Outcome<>::failed(error);
-    }
+    UnitOfWork unit(dm);
+    if (const Outcome<> began = unit.began(); !began.isDone())
+        return began;
     Outcome<> outcome = AttemptStore([&] {
         QString failure;
         return work(failure) ? Outcome<>::done() : Outcome<>::failed(failure);
     });
     if (outcome.isFailed() && cancelled())
         outcome = Outcome<>::cancelled(); // the user's cancel stopped it, whatever it then said
-    if (outcome.isCancelled() || (outcome.isFailed() && !keepOnFailure)) {
-        dm.rollbackWork();
-        return outcome;
-    }
-    if (!dm.commitWork(&error) && outcome.isDone())
-        return Outcome<>::failed(error);
-    return outcome;
+    if (outcome.isCancelled() || (outcome.isFailed() && !keepOnFailure))
+        return outcome; // the unit rolls back
+    const Outcome<> committed = unit.commit();
+    return committed.isDone() || !outcome.isDone() ? outcome : committed;
 }
 
 Outcome<> ImportOneFile(CatalogConnection &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
