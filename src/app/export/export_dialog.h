@@ -38,7 +38,7 @@ public:
     const Outcome<> &loaded() const { return m_loaded; }
 
 
-    // The export button (cxButton1): the page that shows decides.
+    // The export button: the page that shows decides.
     void Export();
     // First page: one category into one file.
     void ExportSingleCategory();
@@ -49,41 +49,41 @@ public:
     void ExportListCheck();
     // Removes the selected items of the export list.
     void RemoveListedCategories();
-    // Builds the file list from the listed categories (cxButton3); empties it (cxButton4).
+    // Builds the file list from the listed categories (the query button); empties it (the clear button).
     void QueryFiles();
     void ClearFiles();
 
-    QTabWidget *pgcExport = nullptr;
+    QTabWidget *m_pages = nullptr;
     // one category
-    QComboBox *cbbExFile_Type = nullptr;
-    QComboBox *cbbExFile_DataCat = nullptr;
-    QComboBox *cbbExFile_Range = nullptr;
-    ButtonEdit *btnExFile = nullptr;
-    QCheckBox *chkExFile_ImageCheck = nullptr;
-    QComboBox *cbbExFile_ImageDir = nullptr;
+    QComboBox *m_fileFormatCombo = nullptr;
+    QComboBox *m_categoryCombo = nullptr;
+    QComboBox *m_rangeCombo = nullptr;
+    ButtonEdit *m_fileEdit = nullptr;
+    QCheckBox *m_filePicturesCheck = nullptr;
+    QComboBox *m_pictureFolderCombo = nullptr;
     // many categories
-    QComboBox *cbbExDir_Type = nullptr;
-    QTabWidget *pgcExportDir = nullptr;
-    QTreeWidget *cxTreeView = nullptr;
-    QPushButton *btnAddCat = nullptr;
-    QPushButton *btnDelCat = nullptr;
-    QTreeWidget *cxListView = nullptr;
-    QLineEdit *edtExDir_SubPreDef = nullptr;
-    QLineEdit *edtExDir_SubSufDef = nullptr;
-    RadioGroup *RgExDir_Range = nullptr;
-    QCheckBox *chkExDir_ImageCheck = nullptr;
-    QGroupBox *GbExDir_ImageDir = nullptr;
-    QRadioButton *rbExDir_ImageDirSame = nullptr;
-    QRadioButton *rbExDir_ImageDirFix = nullptr;
-    QRadioButton *rbExDir_ImageDirGiven = nullptr;
-    ButtonEdit *btnExDir_ImageDir = nullptr;
-    ButtonEdit *btnExDir = nullptr;
-    QPushButton *cxButton3 = nullptr;
-    QPushButton *cxButton4 = nullptr;
-    QTableView *grdImfile = nullptr;
+    QComboBox *m_folderFormatCombo = nullptr;
+    QTabWidget *m_folderPages = nullptr;
+    QTreeWidget *m_categoryTree = nullptr;
+    QPushButton *m_addCategoryButton = nullptr;
+    QPushButton *m_removeCategoryButton = nullptr;
+    QTreeWidget *m_listedCategories = nullptr;
+    QLineEdit *m_subFolderPrefixEdit = nullptr;
+    QLineEdit *m_subFolderSuffixEdit = nullptr;
+    RadioGroup *m_folderRangeGroup = nullptr;
+    QCheckBox *m_folderPicturesCheck = nullptr;
+    QGroupBox *m_pictureFolderGroup = nullptr;
+    QRadioButton *m_pictureFolderSameName = nullptr;
+    QRadioButton *m_pictureFolderImages = nullptr;
+    QRadioButton *m_pictureFolderGiven = nullptr;
+    ButtonEdit *m_givenPictureFolderEdit = nullptr;
+    ButtonEdit *m_folderEdit = nullptr;
+    QPushButton *m_queryButton = nullptr;
+    QPushButton *m_clearButton = nullptr;
+    QTableView *m_fileTable = nullptr;
     // bottom panel
-    QPushButton *cxButton1 = nullptr;
-    QPushButton *cxButton2 = nullptr;
+    QPushButton *m_exportButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 
 public slots:
     void done(int result) override;

@@ -232,8 +232,8 @@ QWidget *MainWindow::buildCategoryPanel()
     auto *buttons = new QGridLayout(bar);
     buttons->setContentsMargins(1, 1, 1, 1);
     buttons->setSpacing(0);
-    m_pmCat = new QMenu(this);
-    m_pmCat->setObjectName(QStringLiteral("pmCat"));
+    m_categoryMenu = new QMenu(this);
+    m_categoryMenu->setObjectName(QStringLiteral("pmCat"));
     int at = 0;
     for (const char *name : {"actCatAdd", "ActCatEdit", "ActCatChild", "ActCatCopy", "ActCatDel", "ActCatClear"}) {
         QAction *command = m_actions.value(QString::fromLatin1(name));
@@ -245,7 +245,7 @@ QWidget *MainWindow::buildCategoryPanel()
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         buttons->addWidget(button, at / 2, at % 2);
         ++at;
-        m_pmCat->addAction(command);
+        m_categoryMenu->addAction(command);
     }
 
     m_categories = new CategoryTreeModel(m_dm, this);
@@ -259,7 +259,7 @@ QWidget *MainWindow::buildCategoryPanel()
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tree, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { m_pmCat->popup(m_tree->viewport()->mapToGlobal(at)); });
+            [this](const QPoint &at) { m_categoryMenu->popup(m_tree->viewport()->mapToGlobal(at)); });
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &MainWindow::OnCategorySelected);
     connect(m_categories, &QAbstractItemModel::rowsInserted, this, &MainWindow::ExpandInsertedCategories);
     connect(m_categories, &QAbstractItemModel::modelReset, m_tree, &QTreeView::expandAll);
@@ -289,18 +289,18 @@ QWidget *MainWindow::buildItemPanel()
 
     m_grid = new QStackedWidget;
     m_grid->setObjectName(QStringLiteral("cxGrid"));
-    m_pmGrid = new QMenu(this);
-    m_pmGrid->setObjectName(QStringLiteral("pmGrid"));
-    m_pmGrid->addAction(m_actions.value(QStringLiteral("actSelectAll")));
-    m_pmGrid->addSeparator();
+    m_gridMenu = new QMenu(this);
+    m_gridMenu->setObjectName(QStringLiteral("pmGrid"));
+    m_gridMenu->addAction(m_actions.value(QStringLiteral("actSelectAll")));
+    m_gridMenu->addSeparator();
     for (const char *name : {"actCheck", "actRevCheck", "actCanCheck", "actCanAllCheck"})
-        m_pmGrid->addAction(m_actions.value(QString::fromLatin1(name)));
+        m_gridMenu->addAction(m_actions.value(QString::fromLatin1(name)));
     for (ItemGridLevel *level : {m_base, m_baby, m_pp}) {
         m_grid->addWidget(level);
         QTableView *view = level->view();
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,
-                [this, view](const QPoint &at) { m_pmGrid->popup(view->viewport()->mapToGlobal(at)); });
+                [this, view](const QPoint &at) { m_gridMenu->popup(view->viewport()->mapToGlobal(at)); });
         connect(level, &ItemGridLevel::currentRowChanged, this, [this, level] { ShowDescription(level); });
         connect(level, &ItemGridLevel::writeFailed, this, &MainWindow::ShowError);
         connect(level, &ItemGridLevel::tickRequested, this,

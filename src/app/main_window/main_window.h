@@ -161,8 +161,8 @@ private:
 
     QHash<QString, QAction *> m_actions;
     QAction *m_deleteRows = nullptr;
-    QMenu *m_pmCat = nullptr;
-    QMenu *m_pmGrid = nullptr;
+    QMenu *m_categoryMenu = nullptr;
+    QMenu *m_gridMenu = nullptr;
     QTreeView *m_tree = nullptr;
     CategoryTreeModel *m_categories = nullptr;
     QStackedWidget *m_grid = nullptr;
