@@ -322,66 +322,33 @@ Outcome<CheckReport> RunItemCheck(QWidget *parent, CatalogConnection &dm, const 
     return outcome.isDone() ? Outcome<CheckReport>::done(report) : Outcome<CheckReport>::endedAs(outcome);
 }
 
-namespace {
-
-CheckTarget targetOfView(const MainWindow &main)
+ExportCheck CheckBeforeExport(const AppContext &context, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly,
+                              const QString &progressCaption, const ProductFileSettings &productFile)
 {
-    const ItemGridLevel *level = main.ActiveLevel();
-    return level && level == main.Level(ViewType::Paipai) ? CheckTarget::Paipai : CheckTarget::Taobao5;
-}
-
-// Selects the item in the main window's grid, or says that the grid does not show it.
-void selectItemInGrid(MainWindow &main, QWidget *window, qint64 bID)
-{
-    ItemGridLevel *level = main.ActiveLevel();
-    const int row = level ? level->model()->rowWhere(QStringLiteral("bID"), bID) : -1;
-    if (row < 0) {
-        MessageBoxes::inform(window, window->windowTitle(), CheckProblemsWindow::tr("当前表格中没有宝贝 %1。").arg(bID));
-        return;
-    }
-    level->setCurrentRow(row);
-    level->view()->setFocus();
-}
-
-void openProblemsWindow(MainWindow &main, qint64 cID, CheckTarget target, const CheckReport *report)
-{
-    auto *window = new CheckProblemsWindow(&main, main.dm(), main.home(), cID, target);
-    QObject::connect(window, &CheckProblemsWindow::itemChosen, window,
-                     [&main, window](qint64 bID) { selectItemInGrid(main, window, bID); });
-    QObject::connect(window, &CheckProblemsWindow::itemsEdited, &main, &MainWindow::ShowEditedItems);
-    window->show();
-    if (report)
-        window->setReport(*report);
-    else
-        window->Recheck();
-}
-
-} // namespace
-
-ExportCheckChoice CheckBeforeExport(MainWindow &main, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly,
-                                     const QString &progressCaption, const ProductFileSettings &productFile)
-{
+    ExportCheck check;
     const std::optional<CheckTarget> target = CheckTargetOfFormat(formatCode);
     if (!target)
-        return ExportCheckChoice::Export;
+        return check;
+    check.target = *target;
     CheckRequest request{*target, {cID}, tickedOnly, {}};
     request.productFile = {productFile.imageBaseUrl, productFile.handleFromOuterId};
-    const Outcome<CheckReport> checked = RunItemCheck(parent, main.dm(), main.home(), request, progressCaption);
+    const Outcome<CheckReport> checked = RunItemCheck(parent, context.catalog, context.home, request, progressCaption);
     if (checked.isCancelled()) {
         MessageBoxes::inform(parent, parent->windowTitle(), CancelledText());
-        return ExportCheckChoice::Cancel;
+        check.choice = ExportCheckChoice::Cancel;
+        return check;
     }
     if (checked.isFailed()) {
         MessageBoxes::error(parent, parent->windowTitle(), CheckBeforeExportDialog::tr("检查未能进行：%1").arg(checked.error()));
-        return ExportCheckChoice::Export;
+        return check;
     }
     if (checked.value().problems.isEmpty())
-        return ExportCheckChoice::Export;
+        return check;
     CheckBeforeExportDialog dialog(checked.value(), parent);
     MessageBoxes::runModal(dialog);
-    if (dialog.choice() == ExportCheckChoice::Fix)
-        openProblemsWindow(main, cID, *target, &checked.value());
-    return dialog.choice();
+    check.choice = dialog.choice();
+    check.report = checked.value();
+    return check;
 }
 
 void InstallItemCheckCommand(MainWindow &main)
@@ -398,13 +365,13 @@ void InstallItemCheckCommand(MainWindow &main)
             MessageBoxes::inform(&main, MainWindow::Caption(), CheckProblemsWindow::tr("请先选择一个分类。"));
             return;
         }
-        openProblemsWindow(main, category->cID, targetOfView(main), nullptr);
+        main.ShowCheckProblems(category->cID, main.CheckTargetOfView(), nullptr);
     });
 }
 
 void InstallProblemSearch(MainWindow &main, SearchBar &bar)
 {
     bar.setProblemCheck([&main](const QVector<qint64> &categories) {
-        return RunItemCheck(&main, main.dm(), main.home(), {targetOfView(main), categories, false});
+        return RunItemCheck(&main, main.dm(), main.home(), {main.CheckTargetOfView(), categories, false});
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/app_context.h"
 #include "base/outcome.h"
 #include "checks/category_check.h"
 #include "export/product_file_settings.h"
@@ -125,12 +126,19 @@ Outcome<CheckReport> RunItemCheck(QWidget *parent, CatalogConnection &dm, const 
                                   const QString &caption = QString());
 
 // The check an export runs first: Export when nothing was found, the layout has no checks, the
-// check could not run (the seller is told) or the seller exports anyway. Fix shows the problems
-// in the main window. A cancelled check is said ("已取消") and cancels the export. The progress
-// window carries the export's caption: the check is its first step.
+// check could not run (the seller is told) or the seller exports anyway. Fix: the seller wants to
+// fix the problems found (report, for the target checked). A cancelled check is said ("已取消")
+// and cancels the export. The progress window carries the export's caption: the check is its
+// first step.
 // productFile: the Shopify and WooCommerce settings the export writes with.
-ExportCheckChoice CheckBeforeExport(MainWindow &main, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly,
-                                    const QString &progressCaption, const ProductFileSettings &productFile = {});
+struct ExportCheck
+{
+    ExportCheckChoice choice = ExportCheckChoice::Export;
+    CheckTarget target = CheckTarget::Taobao5;
+    CheckReport report;
+};
+ExportCheck CheckBeforeExport(const AppContext &context, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly,
+                              const QString &progressCaption, const ProductFileSettings &productFile = {});
 
 // Adds 检查商品 to the 工具 menu.
 void InstallItemCheckCommand(MainWindow &main);

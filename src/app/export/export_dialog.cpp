@@ -8,8 +8,9 @@
 #include "app/widgets/dialog_widgets.h"
 #include "app/widgets/file_dialogs.h"
 #include "app/import/folder_option_pages.h"
-#include "app/main_window/main_window.h"
 #include "app/widgets/message_boxes.h"
+#include "base/home.h"
+#include "settings/settings.h"
 #include "app/import/staging_file_model.h"
 #include "app/jobs/core_jobs.h"
 #include "app/jobs/job_window.h"
@@ -18,6 +19,7 @@
 #include "export/export_file_list.h"
 #include "export/export_layouts.h"
 #include "store/catalog_connection.h"
+#include "store/category_store.h"
 #include "store/item_queries.h"
 
 #include <QCheckBox>
@@ -98,16 +100,17 @@ QString DefaultExportFileName(const QString &saved)
         + QStringLiteral(".csv");
 }
 
-ExportDialog::ExportDialog(MainWindow &owner)
-    : QDialog(&owner)
-    , m_owner(owner)
+ExportDialog::ExportDialog(const AppContext &context, qint64 selectedCategory, QWidget *parent)
+    : QDialog(parent)
+    , m_context(context)
+    , m_selectedCategory(selectedCategory)
 {
     setObjectName(QStringLiteral("ExportDataFrm"));
     setWindowTitle(tr("导出数据选项"));
     setFont(DialogFont(14));
     resize(700, 700);
     CentreOnScreen(this);
-    m_files = new StagingFileModel(owner.dm(), QStringLiteral("ExFile"), QStringLiteral("导出图片"), this);
+    m_files = new StagingFileModel(context.catalog, QStringLiteral("ExFile"), QStringLiteral("导出图片"), this);
 
     m_body = new QWidget(this);
     m_pages = named(new QTabWidget(m_body), "pgcExport");
@@ -273,22 +276,20 @@ void ExportDialog::connectControls()
 
 Outcome<> ExportDialog::fillCategories()
 {
-    const Outcome<> filled = FillCategoryCombo(m_owner.dm(), m_categoryCombo, true, false);
+    const Outcome<> filled = FillCategoryCombo(m_context.catalog, m_categoryCombo, true, false);
     if (!filled.isDone())
         return filled;
     int index = 0;
-    if (const TCategory *selected = m_owner.SelectedCategory()) {
-        for (int i = 0; i < m_categoryCombo->count(); ++i)
-            if (ComboCategory(m_categoryCombo, i).cID == selected->cID)
-                index = i;
-    }
+    for (int i = 0; m_selectedCategory > 0 && i < m_categoryCombo->count(); ++i)
+        if (ComboCategory(m_categoryCombo, i).cID == m_selectedCategory)
+            index = i;
     m_categoryCombo->setCurrentIndex(index);
-    return FillCategoryTree(m_owner.dm(), m_categoryTree).withoutValue();
+    return FillCategoryTree(m_context.catalog, m_categoryTree).withoutValue();
 }
 
 void ExportDialog::loadSettings()
 {
-    Settings &settings = m_owner.settings();
+    Settings &settings = m_context.settings;
     if (settings.LoadSettings(SettingsSection::EXPORT))
         applySettings(settings.record());
     else
@@ -386,7 +387,7 @@ ProductFileSettings ExportDialog::productFileSettings() const
 
 void ExportDialog::done(int result)
 {
-    Settings &settings = m_owner.settings();
+    Settings &settings = m_context.settings;
     readBackSettings(settings.record());
     if (!settings.SaveSettings(SettingsSection::EXPORT))
         MessageBoxes::error(this, windowTitle(), SettingsSaveFailureText(settings.errorString()));
@@ -511,7 +512,7 @@ void ExportDialog::QueryFiles()
     for (int i = 0; i < m_listedCategories->topLevelItemCount(); ++i)
         chosen << CategoryOf(m_listedCategories->topLevelItem(i))->cID;
     QString error;
-    const bool ok = BuildExportFileList(m_owner.dm(), options, chosen, error);
+    const bool ok = BuildExportFileList(m_context.catalog, options, chosen, error);
     showGridFailure(reloadGrid());
     if (!ok)
         MessageBoxes::inform(this, windowTitle(), error);
@@ -520,7 +521,7 @@ void ExportDialog::QueryFiles()
 void ExportDialog::ClearFiles()
 {
     QString ignored;
-    if (ClearExportFiles(m_owner.dm(), ignored))
+    if (ClearExportFiles(m_context.catalog, ignored))
         showGridFailure(reloadGrid());
 }
 
@@ -542,7 +543,7 @@ void ExportDialog::ExportSingleCategory()
         return;
     }
     if (m_fileEdit->text().trimmed().isEmpty()) {
-        MessageBoxes::inform(this, MainWindow::Caption(), tr("请先输入导出文件完整路径！"));
+        MessageBoxes::inform(this, ProgramCaption(), tr("请先输入导出文件完整路径！"));
         m_fileEdit->setFocus();
         return;
     }
@@ -556,10 +557,15 @@ void ExportDialog::ExportSingleCategory()
     options.pictureMode = m_pictureFolderCombo->currentIndex();
     options.existing = ExistingFilePolicy::Fail;
     options.productFile = productFileSettings();
-    switch (CheckBeforeExport(m_owner, this, options.format, options.cID, options.range == ExportRange::TickedRows,
-                              tr("正在导出数据..."), options.productFile)) {
+    const ExportCheck check = CheckBeforeExport(m_context, this, options.format, options.cID,
+                                                options.range == ExportRange::TickedRows, tr("正在导出数据..."),
+                                                options.productFile);
+    switch (check.choice) {
     case ExportCheckChoice::Export: break;
-    case ExportCheckChoice::Fix: reject(); return; // the problems stay open beside the main window
+    case ExportCheckChoice::Fix:
+        emit problemsToFix(options.cID, check.target, check.report); // they stay open beside the main window
+        reject();
+        return;
     case ExportCheckChoice::Cancel: return;
     }
     if (QFileInfo::exists(ExportCsvPath(options.file))) {
@@ -574,9 +580,9 @@ void ExportDialog::ExportSingleCategory()
     }
 
     ProgressDialog progress(this, tr("正在导出数据..."));
-    const Home &home = m_owner.home();
+    const Home &home = m_context.home;
     ExportResult result;
-    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ExportCategoryJob(home, options, result),
+    const Outcome<> outcome = RunJobInWindow(progress, m_context.catalog, ExportCategoryJob(home, options, result),
                                              {nullptr, &progress, nullptr});
     if (!outcome.isDone()) {
         result.status = outcome.isCancelled() ? ExportResult::Cancelled : ExportResult::Failed;
@@ -605,10 +611,10 @@ void ExportDialog::ExportFileList()
     TwoBarProgressDialog progress(this, tr("正在导出数据..."));
     progress.files().setProgress(0, count);
     DialogMessages messages(this, windowTitle(), &progress.records());
-    const Home &home = m_owner.home();
+    const Home &home = m_context.home;
     const int format = FormatFromIndex(m_folderFormatCombo->currentIndex());
     ExportRunResult result;
-    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ExportListJob(home, format, productFileSettings(), result,
+    const Outcome<> outcome = RunJobInWindow(progress, m_context.catalog, ExportListJob(home, format, productFileSettings(), result,
                                                                                  m_fitPictures->isChecked()),
                                              {&progress.files(), &progress.records(), &messages});
     if (outcome.isFailed()) {

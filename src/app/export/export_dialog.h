@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/app_context.h"
 #include "base/outcome.h"
+#include "checks/category_check.h"
 #include "export/category_export.h"
 
 #include <QDialog>
@@ -18,7 +20,6 @@ class QTableView;
 class QTreeWidget;
 class RadioGroup;
 class StagingFileModel;
-class MainWindow;
 struct SettingsRecord;
 
 // The saved export file name, or "download" + the current minute ("yyyyMMddHHmm") + ".csv".
@@ -26,18 +27,24 @@ QString DefaultExportFileName(const QString &saved);
 
 // The export dialog: one category into one file on its first page, a set of category trees
 // into a folder of files on its second. It reads the EXPORT settings when it is made and saves
-// them whenever it closes; it stays open after an export.
+// them whenever it closes; it stays open after an export. When the seller chooses to fix the
+// problems that the check before an export found, it says so (problemsToFix) and closes.
 class ExportDialog final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ExportDialog(MainWindow &owner);
+    // selectedCategory: the category the first page starts on (0: the first of the list).
+    ExportDialog(const AppContext &context, qint64 selectedCategory, QWidget *parent = nullptr);
 
     // Whether the dialog read its category lists and its file list when it was made; one that
     // could not is not shown.
     const Outcome<> &loaded() const { return m_loaded; }
 
+signals:
+    // The check before an export found these problems of the category, and the seller wants to fix them.
+    void problemsToFix(qint64 cID, CheckTarget target, const CheckReport &report);
 
+public:
     // The export button: the page that shows decides.
     void Export();
     // First page: one category into one file.
@@ -114,7 +121,8 @@ private:
     void updateProductFileBox();
     ProductFileSettings productFileSettings() const;
 
-    MainWindow &m_owner;
+    AppContext m_context;
+    qint64 m_selectedCategory;
     bool m_fileNameEdited = false; // typed or picked by the seller
     QWidget *m_body = nullptr;
     PictureOptionsPage *m_pictures = nullptr;

@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "base/home.h"
 #include "base/shop_options.h"
+#include "checks/check_target.h"
 #include "app/jobs/job.h"
 #include "settings/settings.h"
 
@@ -27,6 +28,7 @@ class CategoryTreeModel;
 class QModelIndex;
 class QTreeView;
 class CatalogConnection;
+struct CheckReport;
 struct TCategory;
 
 // The program's one main window: menus and toolbars, the category tree, the item grid with
@@ -53,6 +55,11 @@ public:
     void ShowImported(qint64 cID);
     void ShowEditedItems();
     void ShowSwitchedCatalog();
+    // The problems of a category in a window beside this one (a check runs first when no report
+    // is given); a double-click on a problem selects its item in the grid.
+    void ShowCheckProblems(qint64 cID, CheckTarget target, const CheckReport *report);
+    // What a check of the items shown checks for: the Paipai view's layout or Taobao's.
+    CheckTarget CheckTargetOfView() const;
     static constexpr int CategoryPaneWidth = 230; // wide enough for an import path in the tree
 
     PictureStrip *pictureStrip() const { return m_pictures; }
@@ -139,6 +146,8 @@ private:
     void OpenExportDialog();
     void OpenDatabaseDialog();
     void ShowError(const QString &message);
+    // Selects the item in the grid, or says in the window that the grid does not show it.
+    void SelectItemInGrid(QWidget *window, qint64 bID);
     bool RunCategoryDialog(const QString &caption, const QString &name, const QString &path, QString &result);
     bool AddCategoryUnder(const QModelIndex &parent, const QString &caption, const QString &errorTitle);
     Outcome<QVector<qint64>> LinkedIds(ItemGridLevel *level, const QVector<qint64> &keys) const;
