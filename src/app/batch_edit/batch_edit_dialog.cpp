@@ -5,12 +5,12 @@
 #include "base/home.h"
 #include "settings/settings.h"
 #include "store/catalog_connection.h"
+#include "store/category_store.h"
 #include "app/batch_edit/edit_jobs.h"
 #include "app/batch_edit/variant_rules_box.h"
 #include "app/jobs/job_window.h"
 #include "app/category/category_tree.h"
 #include "app/widgets/file_dialogs.h"
-#include "app/main_window/main_window.h"
 #include "app/widgets/message_boxes.h"
 
 #include "edit/batch_edit.h"
@@ -465,22 +465,14 @@ void BatchEditDialog::done(int result)
     QDialog::done(result);
 }
 
-void InstallBatchEditCommand(MainWindow &main)
+void RunBatchEdit(const AppContext &context, const TCategory *category, QWidget *parent,
+                  const std::function<void()> &itemsEdited)
 {
-    auto *action = new QAction(BatchEditDialog::tr("批量编辑(&P)…"), &main);
-    action->setObjectName(QStringLiteral("actBatchEdit"));
-    if (QAction *editMenu = main.command(QStringLiteral("actRedact")); editMenu && editMenu->menu()) {
-        editMenu->menu()->addSeparator();
-        editMenu->menu()->addAction(action);
+    if (!category) {
+        MessageBoxes::inform(parent, ProgramCaption(), BatchEditDialog::tr("请先选择一个分类。"));
+        return;
     }
-    QObject::connect(action, &QAction::triggered, &main, [&main] {
-        const TCategory *category = main.SelectedCategory();
-        if (!category) {
-            MessageBoxes::inform(&main, MainWindow::Caption(), BatchEditDialog::tr("请先选择一个分类。"));
-            return;
-        }
-        BatchEditDialog dialog(main.context(), category->cID, category->cName, &main);
-        QObject::connect(&dialog, &BatchEditDialog::itemsEdited, &main, &MainWindow::ShowEditedItems);
-        MessageBoxes::runModal(dialog);
-    });
+    BatchEditDialog dialog(context, category->cID, category->cName, parent);
+    QObject::connect(&dialog, &BatchEditDialog::itemsEdited, parent, itemsEdited);
+    MessageBoxes::runModal(dialog);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/app_context.h"
 #include "edit/edit_choices.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -14,8 +17,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
-class MainWindow;
-#include "app/app_context.h"
+struct TCategory;
 class VariantRulesBox;
 struct EditReport;
 
@@ -115,5 +117,7 @@ private:
     QList<EditOperation> m_operations; // of the last preview or edit
 };
 
-// Adds 批量编辑… and its command to the main window's 编辑 menu.
-void InstallBatchEditCommand(MainWindow &main);
+// 编辑 → 批量编辑…: the batch edit of a category (none selected: the seller is told), modally.
+// itemsEdited follows each edit and undo.
+void RunBatchEdit(const AppContext &context, const TCategory *category, QWidget *parent,
+                  const std::function<void()> &itemsEdited);

@@ -1,26 +1,20 @@
 #include "app/checks/check_table.h"
 
-#include "app/search/search_bar.h"
-
 #include "app/progress/progress_dialog.h"
-#include "app/grid/item_grid_level.h"
-#include "app/grid/item_grid_model.h"
-#include "app/main_window/main_window.h"
 #include "app/widgets/message_boxes.h"
 #include "app/batch_edit/edit_jobs.h"
 #include "app/jobs/job_window.h"
 
+#include "base/home.h"
 #include "checks/check_fixes.h"
 #include "store/category_store.h"
 #include "store/server_media_store.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
@@ -351,27 +345,18 @@ ExportCheck CheckBeforeExport(const AppContext &context, QWidget *parent, int fo
     return check;
 }
 
-void InstallItemCheckCommand(MainWindow &main)
+CheckProblemsWindow *OpenCheckProblems(const AppContext &context, QWidget *parent, qint64 cID, CheckTarget target,
+                                       const CheckReport *report)
 {
-    auto *action = new QAction(CheckProblemsWindow::tr("检查商品(&K)…"), &main);
-    action->setObjectName(QStringLiteral("actCheckItems"));
-    if (QAction *toolMenu = main.command(QStringLiteral("actTool")); toolMenu && toolMenu->menu()) {
-        toolMenu->menu()->addAction(action);
-        toolMenu->setVisible(true);
+    if (cID <= 0) {
+        MessageBoxes::inform(parent, ProgramCaption(), CheckProblemsWindow::tr("请先选择一个分类。"));
+        return nullptr;
     }
-    QObject::connect(action, &QAction::triggered, &main, [&main] {
-        const TCategory *category = main.SelectedCategory();
-        if (!category) {
-            MessageBoxes::inform(&main, MainWindow::Caption(), CheckProblemsWindow::tr("请先选择一个分类。"));
-            return;
-        }
-        main.ShowCheckProblems(category->cID, main.CheckTargetOfView(), nullptr);
-    });
-}
-
-void InstallProblemSearch(MainWindow &main, SearchBar &bar)
-{
-    bar.setProblemCheck([&main](const QVector<qint64> &categories) {
-        return RunItemCheck(&main, main.dm(), main.home(), {main.CheckTargetOfView(), categories, false});
-    });
+    auto *window = new CheckProblemsWindow(parent, context.catalog, context.home, cID, target);
+    window->show();
+    if (report)
+        window->setReport(*report);
+    else
+        window->Recheck();
+    return window;
 }

@@ -14,8 +14,6 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class CatalogConnection;
-class SearchBar;
-class MainWindow;
 
 // The problems of a check, one row each: level, item, rule, value and the sentence that says it.
 class CheckProblemModel final : public QAbstractTableModel
@@ -140,7 +138,8 @@ struct ExportCheck
 ExportCheck CheckBeforeExport(const AppContext &context, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly,
                               const QString &progressCaption, const ProductFileSettings &productFile = {});
 
-// Adds 检查商品 to the 工具 menu.
-void InstallItemCheckCommand(MainWindow &main);
-// Lets the search box find "有问题的商品": checked for the layout of the view shown.
-void InstallProblemSearch(MainWindow &main, SearchBar &bar);
+// 工具 → 检查商品, and the fix the seller chose before an export: the problems of a category
+// (cID; 0 when none is selected, which the seller is told) in a window beside the parent. It
+// shows the report given, or runs the check first. Null when there was no category.
+CheckProblemsWindow *OpenCheckProblems(const AppContext &context, QWidget *parent, qint64 cID, CheckTarget target,
+                                       const CheckReport *report);

@@ -3,8 +3,6 @@
 #include "app/checks/check_table.h"
 #include "app/main_window/command_icons.h"
 #include "app/main_window/empty_catalog_hint.h"
-#include "app/batch_edit/batch_edit_dialog.h"
-#include "app/item_editor/item_editor_command.h"
 
 #include "app/category/category_tree_model.h"
 #include "app/item_panes/description_browser.h"
@@ -115,8 +113,8 @@ MainWindow::MainWindow(CatalogConnection &dm, const Home &home, std::unique_ptr<
     buildStatusBar();
     buildTray();
     connectCommands();
+    connectFeatureCommands();
     EnableImportDrop(*this);
-    InstallItemEditorCommand(*this);
     ApplyCommandIcons(*this);
     new EmptyCatalogHint(m_grid, m_categories, m_actions.value(QStringLiteral("actImportTB")),
                          m_actions.value(QStringLiteral("actImportPP")));
@@ -132,6 +130,7 @@ QString MainWindow::Caption()
 void MainWindow::buildCommands()
 {
     m_actions = CreateCommandActions(this);
+    createFeatureCommands();
     // Only commands placed on a menu, a bar or a context menu listen to their keys.
     for (const QString &name : {QStringLiteral("actCatAdd"), QStringLiteral("ActCatEdit"), QStringLiteral("ActCatCopy"),
                                 QStringLiteral("ActCatDel"), QStringLiteral("ActCatChild"), QStringLiteral("ActCatClear"),
@@ -163,13 +162,11 @@ void MainWindow::buildMenus()
     QMenu *systemMenu = m_actions.value(QStringLiteral("actSys"))->menu();
     systemMenu->insertMenu(systemMenu->actions().at(1), CreateLanguageMenu(this, *m_settings));
     menu("actOper", {"actImportTB", "actImportPP", "actImportYA", "", "actExportDat"});
-    menu("actRedact", {"actSelectAll", "", "actCheck", "actCanCheck", "actRevCheck", "actCanAllCheck"});
+    menu("actRedact", {"actEditItem", "", "actSelectAll", "", "actCheck", "actCanCheck", "actRevCheck", "actCanAllCheck",
+                       "", "actBatchEdit"});
     menu("actView", {"actBrowseTB", "actBrowsePP", "actBrowseYA", "actBrowseBase"});
-    menu("actTool", {"ActOption"});
+    menu("actTool", {"ActOption", "actCheckItems"});
     menu("actMenuHelp", {"ActHelp", "", "ActAbout"});
-    m_actions.value(QStringLiteral("actTool"))->setVisible(false);
-    InstallBatchEditCommand(*this);
-    InstallItemCheckCommand(*this);
 }
 
 QAction *MainWindow::toolBarEntry(const QString &name, const QString &caption, QAction *command)
@@ -332,7 +329,7 @@ QWidget *MainWindow::buildItemPanel()
         if (SelectCategory(cID))
             RereadItems(bID);
     });
-    InstallProblemSearch(*this, *search);
+    search->setProblemCheck([this](const QVector<qint64> &categories) { return CheckForSearch(categories); });
     gridLayout->addWidget(search);
     gridLayout->addWidget(groupBy);
     gridLayout->addWidget(m_grid, 1);

@@ -58,8 +58,6 @@ public:
     // The problems of a category in a window beside this one (a check runs first when no report
     // is given); a double-click on a problem selects its item in the grid.
     void ShowCheckProblems(qint64 cID, CheckTarget target, const CheckReport *report);
-    // What a check of the items shown checks for: the Paipai view's layout or Taobao's.
-    CheckTarget CheckTargetOfView() const;
     static constexpr int CategoryPaneWidth = 230; // wide enough for an import path in the tree
 
     PictureStrip *pictureStrip() const { return m_pictures; }
@@ -116,6 +114,9 @@ protected:
 
 private:
     void buildCommands();
+    // The commands of the features on the menus: 编辑商品…, 批量编辑… and 检查商品….
+    void createFeatureCommands();
+    void connectFeatureCommands();
     void buildMenus();
     void buildToolBars();
     QWidget *buildCategoryPanel();
@@ -146,6 +147,12 @@ private:
     void OpenExportDialog();
     void OpenDatabaseDialog();
     void ShowError(const QString &message);
+    // The current row's item of the view shown; 0 when no row is current.
+    qint64 CurrentItem() const;
+    // What a check of the items shown checks for: the Paipai view's layout or Taobao's.
+    CheckTarget CheckTargetOfView() const;
+    // The check behind the search box's "有问题的商品".
+    Outcome<CheckReport> CheckForSearch(const QVector<qint64> &categories);
     // Selects the item in the grid, or says in the window that the grid does not show it.
     void SelectItemInGrid(QWidget *window, qint64 bID);
     bool RunCategoryDialog(const QString &caption, const QString &name, const QString &path, QString &result);
