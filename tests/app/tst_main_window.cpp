@@ -316,7 +316,7 @@ void TestMainWindow::unreadableListFileEndsStartup()
     MessageBoxes::Script quiet;
     Window readable(home.home());
     QVERIFY(readable.frm.Initialize());
-    QCOMPARE(readable.frm.settings().list(QStringLiteral("AddressList.txt")), QStringList{QStringLiteral("北京")});
+    QCOMPARE(readable.frm.context().settings.list(QStringLiteral("AddressList.txt")), QStringList{QStringLiteral("北京")});
 }
 
 void TestMainWindow::creationFailuresOfferHelp()

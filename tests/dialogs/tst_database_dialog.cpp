@@ -256,7 +256,7 @@ void TestDatabaseDialog::connectsToAnotherDatabaseFile()
     QCOMPARE(treeTexts(desk.frm->categoryTree()), (QStringList{QStringLiteral("别的店"), QStringLiteral("第二家")}));
     QCOMPARE(desk.frm->SelectedCategory()->cName, QStringLiteral("别的店"));
     QCOMPARE(categoriesSeenBy(*desk.dm), 2);
-    QCOMPARE(desk.frm->settings().record().ConnSelect, 0);
+    QCOMPARE(desk.frm->context().settings.record().ConnSelect, 0);
     QVERIFY(TestFiles::read(desk.home(QStringLiteral("settings/settings.ini"))).contains("ConnSelect=0"));
 }
 
@@ -282,7 +282,7 @@ void TestDatabaseDialog::connectsThroughAConnectionString()
     QCOMPARE(boxes.texts(), (QStringList{kAskCreateTables, kConnected}));
     QCOMPARE(desk.frm->categoryTree()->model()->rowCount(), 0);
     QCOMPARE(categoriesSeenBy(*desk.dm), 0);
-    QCOMPARE(desk.frm->settings().record().ConnString, QStringLiteral("Driver=QSQLITE;Database=") + bare);
+    QCOMPARE(desk.frm->context().settings.record().ConnString, QStringLiteral("Driver=QSQLITE;Database=") + bare);
 
     onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         QCOMPARE(dlg.m_fileEdit->text(), DataLinkFileText(bare)); // opened on the catalog now open
@@ -432,7 +432,7 @@ void TestDatabaseDialog::createsANewCatalogFile()
     QVector<bool> present;
     QVERIFY(FindTables(check, expected, present, error));
     QVERIFY(!present.contains(false));
-    QCOMPARE(desk.frm->settings().record().ConnFile, DataLinkFileText(fresh));
+    QCOMPARE(desk.frm->context().settings.record().ConnFile, DataLinkFileText(fresh));
 }
 
 void TestDatabaseDialog::serverFormAndStringFollowEachOther_data()
@@ -492,9 +492,9 @@ void TestDatabaseDialog::serverFormAndStringFollowEachOther()
     desk.trigger("ActSetDb");
 
     // a saved server source fills the form back in; the open file stays the chosen source
-    desk.frm->settings().record().ConnSelect = 1;
-    desk.frm->settings().record().ConnString = text;
-    QVERIFY(desk.frm->settings().SaveSettings(SettingsSection::ConnSet));
+    desk.frm->context().settings.record().ConnSelect = 1;
+    desk.frm->context().settings.record().ConnString = text;
+    QVERIFY(desk.frm->context().settings.SaveSettings(SettingsSection::ConnSet));
     onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         QVERIFY(dlg.m_fileChoice->isChecked());
         formShows(dlg, QString());

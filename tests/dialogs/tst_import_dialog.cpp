@@ -252,9 +252,9 @@ void TestImportDialog::enablingFollowsTheChoices()
 {
     Desk desk;
     QVERIFY(desk.start());
-    desk.frm->settings().record().ImCatSel = 1;
-    desk.frm->settings().record().ImDir_CatSel = 1;
-    QVERIFY(desk.frm->settings().SaveSettings(SettingsSection::IMPORT));
+    desk.frm->context().settings.record().ImCatSel = 1;
+    desk.frm->context().settings.record().ImDir_CatSel = 1;
+    QVERIFY(desk.frm->context().settings.SaveSettings(SettingsSection::IMPORT));
 
     MessageBoxes::Script boxes;
     onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {

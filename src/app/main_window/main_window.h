@@ -63,9 +63,6 @@ public:
     PictureStrip *pictureStrip() const { return m_pictures; }
     VariantTable *variantTable() const { return m_variants; }
 
-    CatalogConnection &dm() const { return m_dm; }
-    const Home &home() const { return m_home; }
-    Settings &settings() const { return *m_settings; }
     QAction *command(const QString &name) const { return m_actions.value(name); }
     QTreeView *categoryTree() const { return m_tree; }
     CategoryTreeModel *categoryModel() const { return m_categories; }
