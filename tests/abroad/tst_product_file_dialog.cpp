@@ -68,18 +68,18 @@ void TestProductFileDialog::exportsWithTheSellersSettings()
     onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         auto *box = dlg.findChild<QGroupBox *>(QStringLiteral("gbProductFile"));
         QVERIFY(box);
-        dlg.pgcExport->setCurrentIndex(0);
-        dlg.cbbExFile_Type->setCurrentIndex(0);
+        dlg.m_pages->setCurrentIndex(0);
+        dlg.m_fileFormatCombo->setCurrentIndex(0);
         QVERIFY2(!box->isEnabled(), "the box is for Shopify and WooCommerce only");
-        dlg.cbbExFile_Type->setCurrentIndex(typeIndex);
+        dlg.m_fileFormatCombo->setCurrentIndex(typeIndex);
         QVERIFY(box->isEnabled());
-        chooseCategory(dlg.cbbExFile_DataCat, dress);
-        dlg.btnExFile->setText(file);
-        dlg.chkExFile_ImageCheck->setChecked(true);
+        chooseCategory(dlg.m_categoryCombo, dress);
+        dlg.m_fileEdit->setText(file);
+        dlg.m_filePicturesCheck->setChecked(true);
         dlg.findChild<QLineEdit *>(QStringLiteral("edtImageBaseUrl"))->setText(QStringLiteral("https://img.example.com/p/"));
         dlg.findChild<QLineEdit *>(QStringLiteral("edtVendor"))->setText(QStringLiteral("岚石小店"));
-        dlg.cxButton1->click();
-        dlg.cxButton2->click();
+        dlg.m_exportButton->click();
+        dlg.m_cancelButton->click();
     });
     desk.trigger("actExportDat");
     QCOMPARE(boxes.texts(), QStringList{ExportSucceededQuestion()});
@@ -97,11 +97,11 @@ void TestProductFileDialog::exportsWithTheSellersSettings()
     // the dialog remembers the address, the shop and the layout
     QVERIFY(desk.restart());
     onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
-        QCOMPARE(dlg.cbbExFile_Type->currentIndex(), typeIndex);
+        QCOMPARE(dlg.m_fileFormatCombo->currentIndex(), typeIndex);
         QCOMPARE(dlg.findChild<QLineEdit *>(QStringLiteral("edtImageBaseUrl"))->text(),
                  QStringLiteral("https://img.example.com/p/"));
         QCOMPARE(dlg.findChild<QLineEdit *>(QStringLiteral("edtVendor"))->text(), QStringLiteral("岚石小店"));
-        dlg.cxButton2->click();
+        dlg.m_cancelButton->click();
     });
     desk.trigger("actExportDat");
 }

@@ -112,21 +112,21 @@ void TestItemEditor::doubleClickOpensEditorThatSavesAndUndoes()
         QVERIFY2(dlg, qPrintable(dialog.objectName()));
         opened = true;
         QSignalSpy edited(dlg, &ItemEditorDialog::itemsEdited);
-        QCOMPARE(dlg->edtTitle->text(), titleBefore);
-        QVERIFY2(dlg->lblTitleBytes->text().startsWith(u("%1/60").arg(GbkByteLength(titleBefore))),
-                 qPrintable(dlg->lblTitleBytes->text()));
-        QCOMPARE(cells(dlg->tblVariants, 0), (QStringList{u("白色"), u("28381"), u("199"), u("20"), u("NX-001-39")}));
-        QVERIFY(dlg->edtPrice->isReadOnly()); // it follows the SKUs
+        QCOMPARE(dlg->m_titleEdit->text(), titleBefore);
+        QVERIFY2(dlg->m_titleBytesLabel->text().startsWith(u("%1/60").arg(GbkByteLength(titleBefore))),
+                 qPrintable(dlg->m_titleBytesLabel->text()));
+        QCOMPARE(cells(dlg->m_variantTable, 0), (QStringList{u("白色"), u("28381"), u("199"), u("20"), u("NX-001-39")}));
+        QVERIFY(dlg->m_priceEdit->isReadOnly()); // it follows the SKUs
 
-        dlg->edtTitle->setText(u("新款男鞋 透气"));
-        QVERIFY(dlg->lblTitleBytes->text().startsWith(u("13/60")));
-        dlg->edtCode->setText(u("NX-NEW"));
-        dlg->edtDescription->setPlainText(u("<p>舒适<b>透气</b></p>"));
+        dlg->m_titleEdit->setText(u("新款男鞋 透气"));
+        QVERIFY(dlg->m_titleBytesLabel->text().startsWith(u("13/60")));
+        dlg->m_codeEdit->setText(u("NX-NEW"));
+        dlg->m_descriptionEdit->setPlainText(u("<p>舒适<b>透气</b></p>"));
         QCOMPARE(dlg->descriptionPreview->toPlainText(), u("舒适透气"));
-        dlg->btnSave->click();
+        dlg->m_saveButton->click();
         QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(u("|"))));
         QCOMPARE(edited.count(), 1);
-        QVERIFY(dlg->btnUndo->isEnabled());
+        QVERIFY(dlg->m_undoButton->isEnabled());
         // The grid behind the dialog shows the new title at once.
         QCOMPARE(level->currentValue(u("商品名称")).toString(), u("新款男鞋 透气"));
         for (const auto &[table, title] : {std::pair{u("BaseData"), u("商品名称")}, std::pair{u("BabyData"), u("宝贝名称")}})
@@ -137,11 +137,11 @@ void TestItemEditor::doubleClickOpensEditorThatSavesAndUndoes()
         QCOMPARE(TestMedia::read(store.dm, store.home(), MediaKind::Description, description),
                  AnsiText::encode(u("<p>舒适<b>透气</b></p>")));
 
-        dlg->btnUndo->click();
+        dlg->m_undoButton->click();
         QCOMPARE(edited.count(), 2);
-        QVERIFY(!dlg->btnUndo->isEnabled());
-        QCOMPARE(dlg->edtTitle->text(), titleBefore);
-        dlg->btnClose->click();
+        QVERIFY(!dlg->m_undoButton->isEnabled());
+        QCOMPARE(dlg->m_titleEdit->text(), titleBefore);
+        dlg->m_closeButton->click();
     });
     const QRect cell = level->view()->visualRect(level->view()->model()->index(0, 2));
     QTest::mouseClick(level->view()->viewport(), Qt::LeftButton, {}, cell.center());
@@ -161,19 +161,19 @@ void TestItemEditor::variantsKeepTheItemConsistent()
     QVERIFY2(dlg.loadError().isEmpty(), qPrintable(dlg.loadError()));
 
     // A new colour: one more SKU at the lowest price with nothing in stock.
-    QCOMPARE(dlg.cbbValueProperty->currentText(), u("颜色分类"));
-    dlg.edtNewValue->setText(u("黑色"));
-    dlg.btnAddValue->click();
-    QCOMPARE(dlg.tblVariants->rowCount(), 2);
-    QCOMPARE(cells(dlg.tblVariants, 1), (QStringList{u("黑色"), u("28381"), u("199"), u("0"), QString()}));
-    setCell(dlg.tblVariants, 1, 2, u("179"));
-    setCell(dlg.tblVariants, 1, 3, u("5"));
-    setCell(dlg.tblVariants, 1, 4, u("NX-001-BK"));
-    QCOMPARE(dlg.edtPrice->text(), u("179"));
-    QCOMPARE(dlg.edtQuantity->text(), u("25"));
+    QCOMPARE(dlg.m_valuePropertyCombo->currentText(), u("颜色分类"));
+    dlg.m_newValueEdit->setText(u("黑色"));
+    dlg.m_addValueButton->click();
+    QCOMPARE(dlg.m_variantTable->rowCount(), 2);
+    QCOMPARE(cells(dlg.m_variantTable, 1), (QStringList{u("黑色"), u("28381"), u("199"), u("0"), QString()}));
+    setCell(dlg.m_variantTable, 1, 2, u("179"));
+    setCell(dlg.m_variantTable, 1, 3, u("5"));
+    setCell(dlg.m_variantTable, 1, 4, u("NX-001-BK"));
+    QCOMPARE(dlg.m_priceEdit->text(), u("179"));
+    QCOMPARE(dlg.m_quantityEdit->text(), u("25"));
     // Renaming a value in one cell renames it in every SKU that has it.
-    setCell(dlg.tblVariants, 0, 0, u("米白"));
-    QCOMPARE(dlg.tblVariants->item(0, 0)->text(), u("米白"));
+    setCell(dlg.m_variantTable, 0, 0, u("米白"));
+    QCOMPARE(dlg.m_variantTable->item(0, 0)->text(), u("米白"));
     const QString description = value(store, u("BaseData"), u("商品描述"), bID).toString();
     QVERIFY(dlg.Save());
     // Untouched, the description stays the entry it was.
@@ -186,9 +186,9 @@ void TestItemEditor::variantsKeepTheItemConsistent()
     QCOMPARE(value(store, u("BaseData"), u("商品数量"), bID).toLongLong(), 25);
 
     // Removing the first colour takes its SKU away; the item follows the one left.
-    dlg.tblVariants->setCurrentCell(0, 0);
-    dlg.btnRemoveValue->click();
-    QCOMPARE(dlg.tblVariants->rowCount(), 1);
+    dlg.m_variantTable->setCurrentCell(0, 0);
+    dlg.m_removeValueButton->click();
+    QCOMPARE(dlg.m_variantTable->rowCount(), 1);
     QVERIFY(dlg.Save());
     QCOMPARE(value(store, u("BabyData"), u("销售属性组合"), bID).toString(), u("179:5:NX-001-BK:1627207:-1001;20509:28381;"));
     QCOMPARE(value(store, u("BaseData"), u("商品数量"), bID).toLongLong(), 5);
@@ -215,11 +215,11 @@ void TestItemEditor::picturesReorderAddAndRemove()
     files.answer(file);
     ItemEditorDialog dlg(store.dm, store.home(), bID);
     const int before = dlg.pictures->rowCount();
-    dlg.btnAddPicture->click();
+    dlg.m_addPictureButton->click();
     QCOMPARE(dlg.pictures->rowCount(), before + 1);
     QCOMPARE(dlg.pictures->names().last(), file);
-    dlg.lstPictures->setCurrentIndex(dlg.pictures->index(before));
-    dlg.btnPictureUp->click();
+    dlg.m_pictureList->setCurrentIndex(dlg.pictures->index(before));
+    dlg.m_pictureUpButton->click();
     QCOMPARE(dlg.pictures->names().value(before - 1), file);
     QVERIFY(dlg.Save());
     const QString stored = value(store, u("BaseData"), u("图片%1").arg(before), bID).toString();
@@ -229,8 +229,8 @@ void TestItemEditor::picturesReorderAddAndRemove()
     QVERIFY(value(store, u("BabyData"), u("新图片"), bID).toString().contains(stored + u(":0:%1:").arg(before - 1)));
 
     // The first picture removed: the others move up.
-    dlg.lstPictures->setCurrentIndex(dlg.pictures->index(0));
-    dlg.btnRemovePicture->click();
+    dlg.m_pictureList->setCurrentIndex(dlg.pictures->index(0));
+    dlg.m_removePictureButton->click();
     QVERIFY(dlg.Save());
     QVERIFY(value(store, u("BaseData"), u("图片1"), bID).toString() != first);
     QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(u("|"))));
@@ -244,15 +244,15 @@ void TestItemEditor::refusesWhatTheMarketplaceRefuses()
     const QString title = value(store, u("BaseData"), u("商品名称"), bID).toString();
     MessageBoxes::Script boxes;
     ItemEditorDialog dlg(store.dm, store.home(), bID);
-    dlg.edtTitle->setText(QString(31, QChar(0x978B))); // 鞋 × 31: 62 bytes
-    QVERIFY(dlg.lblTitleBytes->text().startsWith(u("62/60")));
+    dlg.m_titleEdit->setText(QString(31, QChar(0x978B))); // 鞋 × 31: 62 bytes
+    QVERIFY(dlg.m_titleBytesLabel->text().startsWith(u("62/60")));
     QVERIFY(!dlg.Save());
     QVERIFY2(boxes.texts().last().contains(u("62 字节")), qPrintable(boxes.texts().join(u("|"))));
-    dlg.edtTitle->setText(title);
-    setCell(dlg.tblVariants, 0, 2, u("-5"));
+    dlg.m_titleEdit->setText(title);
+    setCell(dlg.m_variantTable, 0, 2, u("-5"));
     QVERIFY(!dlg.Save());
     QVERIFY2(boxes.texts().last().contains(u("规格 1 的价格")), qPrintable(boxes.texts().join(u("|"))));
-    QVERIFY(!dlg.btnUndo->isEnabled());
+    QVERIFY(!dlg.m_undoButton->isEnabled());
     QCOMPARE(value(store, u("BabyData"), u("销售属性组合"), bID).toString().left(7), u("199:20:"));
     QCOMPARE(value(store, u("BaseData"), u("商品名称"), bID).toString(), title);
 

@@ -212,7 +212,7 @@ void TestJobs::progressWindowRunsTheJobModally()
     bool modalWhileRunning = false;
     QTimer::singleShot(0, &window, [&] {
         modalWhileRunning = window.isVisible() && QApplication::activeModalWidget() == &window;
-        window.btnCancel->click();
+        window.m_cancelButton->click();
     });
     const Outcome<> outcome = RunJobInWindow(
         window, store.dm,

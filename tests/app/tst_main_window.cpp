@@ -316,7 +316,7 @@ void TestMainWindow::unreadableListFileEndsStartup()
     MessageBoxes::Script quiet;
     Window readable(home.home());
     QVERIFY(readable.frm.Initialize());
-    QCOMPARE(readable.frm.settings().list(QStringLiteral("AddressList.txt")), QStringList{QStringLiteral("北京")});
+    QCOMPARE(readable.frm.context().settings.list(QStringLiteral("AddressList.txt")), QStringList{QStringLiteral("北京")});
 }
 
 void TestMainWindow::creationFailuresOfferHelp()
@@ -1018,8 +1018,8 @@ void TestMainWindow::addCategories()
     const auto name = [](const QString &text) {
         return [text](QDialog &dialog) {
             auto &form = static_cast<CategoryDialog &>(dialog);
-            form.edtName->setText(text);
-            form.btnOK->click();
+            form.m_nameEdit->setText(text);
+            form.m_okButton->click();
         };
     };
 
@@ -1043,11 +1043,11 @@ void TestMainWindow::addCategories()
     script.onDialog([&](QDialog &dialog) {
         auto &form = static_cast<CategoryDialog &>(dialog);
         firstCaption = form.windowTitle();
-        form.edtName->setText(QStringLiteral("   "));
-        form.btnOK->click();
+        form.m_nameEdit->setText(QStringLiteral("   "));
+        form.m_okButton->click();
         acceptedBlank = form.result() == QDialog::Accepted;
-        form.edtName->setText(QStringLiteral("child of second"));
-        form.btnOK->click();
+        form.m_nameEdit->setText(QStringLiteral("child of second"));
+        form.m_okButton->click();
     });
     script.clear();
     w.selectCategory(second);
@@ -1067,7 +1067,7 @@ void TestMainWindow::addCategories()
     QCOMPARE(script.unhandledDialogs(), 0);
 
     // cancelling adds nothing
-    script.onDialog([](QDialog &dialog) { static_cast<CategoryDialog &>(dialog).btnCancel->click(); });
+    script.onDialog([](QDialog &dialog) { static_cast<CategoryDialog &>(dialog).m_cancelButton->click(); });
     w.trigger("actCatAdd");
     const qint64 rows = store.dm.scalar(QStringLiteral("select count(*) from Category")).toLongLong();
     QCOMPARE(rows, 6);
@@ -1104,11 +1104,11 @@ void TestMainWindow::renameAndCopyCategories()
     QString shownPath;
     script.onDialog([&](QDialog &dialog) {
         auto &form = static_cast<CategoryDialog &>(dialog);
-        shownPath = form.edtUrl->text();
-        QVERIFY(form.edtUrl->isReadOnly());
-        QCOMPARE(form.edtName->text(), QStringLiteral("女装"));
-        form.edtName->setText(QStringLiteral(" 裙装 "));
-        form.btnOK->click();
+        shownPath = form.m_urlEdit->text();
+        QVERIFY(form.m_urlEdit->isReadOnly());
+        QCOMPARE(form.m_nameEdit->text(), QStringLiteral("女装"));
+        form.m_nameEdit->setText(QStringLiteral(" 裙装 "));
+        form.m_okButton->click();
     });
     w.trigger("ActCatEdit");
     QCOMPARE(shownPath, QStringLiteral("/shop/女装.csv"));
@@ -1329,7 +1329,7 @@ void TestMainWindow::cancelledCommandsChangeNothing()
         auto *progress = w.frm.findChild<ProgressDialog *>();
         QVERIFY(progress);
         modal = QApplication::activeModalWidget() == progress;
-        progress->btnCancel->click();
+        progress->m_cancelButton->click();
         QVERIFY(store.dm.commitWork());
     });
     w.trigger(command.constData());

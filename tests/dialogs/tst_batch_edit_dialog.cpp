@@ -76,25 +76,25 @@ void TestBatchEditDialog::previewEditAndUndo()
     MessageBoxes::Script boxes;
     openDialog(desk, boxes, [&](BatchEditDialog &dlg) {
         QCOMPARE(dlg.windowTitle(), u("批量编辑"));
-        QVERIFY(!dlg.btnUndo->isEnabled());
-        dlg.cbbPriceOperate->setCurrentIndex(4); // 乘以
-        dlg.edtPrice->setValue(2);
-        dlg.chkEndInNine->setChecked(true);
-        typePair(dlg.tblTitlePairs, u("春季"), u("夏季"));
-        QCOMPARE(dlg.tblTitlePairs->rowCount(), 2); // a fresh row to type the next pair into
+        QVERIFY(!dlg.m_undoButton->isEnabled());
+        dlg.m_priceOperationCombo->setCurrentIndex(4); // 乘以
+        dlg.m_priceEdit->setValue(2);
+        dlg.m_endInNineCheck->setChecked(true);
+        typePair(dlg.m_titlePairsTable, u("春季"), u("夏季"));
+        QCOMPARE(dlg.m_titlePairsTable->rowCount(), 2); // a fresh row to type the next pair into
 
-        dlg.btnPreview->click();
-        QVERIFY(dlg.tblPreview->rowCount() > 0);
-        QCOMPARE(dlg.tblPreview->item(0, 2)->text(), pricesBefore.first());
-        QVERIFY2(dlg.lblSummary->text().contains(u("将修改 3 个")), qPrintable(dlg.lblSummary->text()));
+        dlg.m_previewButton->click();
+        QVERIFY(dlg.m_previewTable->rowCount() > 0);
+        QCOMPARE(dlg.m_previewTable->item(0, 2)->text(), pricesBefore.first());
+        QVERIFY2(dlg.m_summaryLabel->text().contains(u("将修改 3 个")), qPrintable(dlg.m_summaryLabel->text()));
         QCOMPARE(prices(desk.store.dm), pricesBefore);
 
-        dlg.btnApply->click();
+        dlg.m_applyButton->click();
         QVERIFY2(boxes.texts().last().contains(u("共修改 3 个商品")), qPrintable(boxes.texts().join(u("|"))));
-        QVERIFY(dlg.btnUndo->isEnabled());
-        QCOMPARE(dlg.tblHistory->rowCount(), 1); // the catalog's history, newest first
-        QVERIFY2(dlg.tblHistory->item(0, 4)->text().contains(u("3 个商品")), qPrintable(dlg.tblHistory->item(0, 4)->text()));
-        dlg.btnClose->click();
+        QVERIFY(dlg.m_undoButton->isEnabled());
+        QCOMPARE(dlg.m_historyTable->rowCount(), 1); // the catalog's history, newest first
+        QVERIFY2(dlg.m_historyTable->item(0, 4)->text().contains(u("3 个商品")), qPrintable(dlg.m_historyTable->item(0, 4)->text()));
+        dlg.m_closeButton->click();
     });
     const QStringList edited = titles(desk.store.dm, u("BabyData"), u("宝贝名称"));
     QVERIFY(edited.first().startsWith(u("夏季")));
@@ -110,14 +110,14 @@ void TestBatchEditDialog::previewEditAndUndo()
     QVERIFY(desk.restart());
     boxes.answer(QMessageBox::Yes);
     openDialog(desk, boxes, [&](BatchEditDialog &dlg) {
-        QCOMPARE(dlg.cbbPriceOperate->currentIndex(), 4);
-        QVERIFY(dlg.chkEndInNine->isChecked());
-        QCOMPARE(dlg.tblTitlePairs->item(0, 1)->text(), u("夏季"));
-        QVERIFY(dlg.btnUndo->isEnabled());
-        dlg.btnUndo->click();
-        QVERIFY(!dlg.btnUndo->isEnabled());
-        QCOMPARE(dlg.tblHistory->rowCount(), 0);
-        dlg.btnClose->click();
+        QCOMPARE(dlg.m_priceOperationCombo->currentIndex(), 4);
+        QVERIFY(dlg.m_endInNineCheck->isChecked());
+        QCOMPARE(dlg.m_titlePairsTable->item(0, 1)->text(), u("夏季"));
+        QVERIFY(dlg.m_undoButton->isEnabled());
+        dlg.m_undoButton->click();
+        QVERIFY(!dlg.m_undoButton->isEnabled());
+        QCOMPARE(dlg.m_historyTable->rowCount(), 0);
+        dlg.m_closeButton->click();
     });
     QCOMPARE(titles(desk.store.dm, u("BaseData"), u("商品名称")), titlesBefore);
     QCOMPARE(prices(desk.store.dm), pricesBefore);
@@ -134,15 +134,15 @@ void TestBatchEditDialog::malformedListNamesTheLine()
     FileDialogs::Script files;
     files.answer(list);
     openDialog(desk, boxes, [&](BatchEditDialog &dlg) {
-        dlg.btnLoadList->click();
+        dlg.m_loadListButton->click();
         QVERIFY2(boxes.texts().last().contains(u("第 2 行")), qPrintable(boxes.texts().join(u("|"))));
-        QCOMPARE(dlg.tblDescPairs->rowCount(), 1);
+        QCOMPARE(dlg.m_descriptionPairsTable->rowCount(), 1);
 
         QVERIFY(TestFiles::write(list, AnsiText::encode(u("旧店\t新店\r\n"))));
         files.answer(list);
-        dlg.btnLoadList->click();
-        QCOMPARE(dlg.tblDescPairs->item(0, 1)->text(), u("新店"));
-        dlg.btnClose->click();
+        dlg.m_loadListButton->click();
+        QCOMPARE(dlg.m_descriptionPairsTable->item(0, 1)->text(), u("新店"));
+        dlg.m_closeButton->click();
     });
 }
 
@@ -161,14 +161,14 @@ void TestBatchEditDialog::variantRulesReachTheSkus()
     openDialog(desk, boxes, [&](BatchEditDialog &dlg) {
         // A rule that does not read is named by its row, and nothing runs.
         dlg.variantRules->addRule(VariantRulesBox::ValuePrice, u("尺码:28381"), u("10"));
-        dlg.btnApply->click();
+        dlg.m_applyButton->click();
         QVERIFY2(boxes.texts().last().contains(u("规格规则第 1 行无效")), qPrintable(boxes.texts().join(u("|"))));
         dlg.variantRules->rules()->item(0, 2)->setText(u("+10"));
         dlg.variantRules->addRule(VariantRulesBox::RenameValue, u("颜色分类:28341"), u("白"));
         dlg.variantRules->addRule(VariantRulesBox::SkuCodes, QString(), u("{code}-{n}"));
-        dlg.btnApply->click();
+        dlg.m_applyButton->click();
         QVERIFY2(boxes.texts().last().contains(u("共修改")), qPrintable(boxes.texts().join(u("|"))));
-        dlg.btnClose->click();
+        dlg.m_closeButton->click();
     });
     const QString code = first(u("商家编码"));
     QVERIFY2(first(u("销售属性组合")).startsWith(u("209:20:%1-1:").arg(code)), qPrintable(first(u("销售属性组合"))));

@@ -95,11 +95,11 @@ private slots:
         bool asked = false;
         bool stillOpen = false;
         onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
-            dlg.pgcExport->setCurrentIndex(0);
-            dlg.cbbExFile_Type->setCurrentIndex(1);
-            chooseCategory(dlg.cbbExFile_DataCat, desk.shoes);
-            dlg.btnExFile->setText(file);
-            dlg.chkExFile_ImageCheck->setChecked(false);
+            dlg.m_pages->setCurrentIndex(0);
+            dlg.m_fileFormatCombo->setCurrentIndex(1);
+            chooseCategory(dlg.m_categoryCombo, desk.shoes);
+            dlg.m_fileEdit->setText(file);
+            dlg.m_filePicturesCheck->setChecked(false);
             onDialog<CheckBeforeExportDialog>(boxes, [&](CheckBeforeExportDialog &check) {
                 asked = true;
                 verifyTable(*check.table());
@@ -110,10 +110,10 @@ private slots:
             boxes.answer(QMessageBox::No); // the success question, when there is one
             bool closed = false;
             QObject::connect(&dlg, &QDialog::finished, &dlg, [&closed] { closed = true; });
-            dlg.cxButton1->click();
+            dlg.m_exportButton->click();
             stillOpen = !closed;
             if (stillOpen)
-                dlg.cxButton2->click();
+                dlg.m_cancelButton->click();
         });
         desk.trigger("actExportDat");
         QVERIFY(asked);

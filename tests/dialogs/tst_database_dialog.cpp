@@ -89,20 +89,20 @@ void typeInto(QLineEdit *edit, const QString &text)
 
 void chooseSslMode(DatabaseDialog &dlg, const QString &mode)
 {
-    const int index = dlg.cbbSslMode->findData(mode);
+    const int index = dlg.m_sslModeCombo->findData(mode);
     QVERIFY(index >= 0);
-    dlg.cbbSslMode->setCurrentIndex(index);
-    emit dlg.cbbSslMode->activated(index);
+    dlg.m_sslModeCombo->setCurrentIndex(index);
+    emit dlg.m_sslModeCombo->activated(index);
 }
 
 void fillServerForm(DatabaseDialog &dlg, const ConnectionFields &fields)
 {
-    dlg.rbConnStr->setChecked(true);
-    typeInto(dlg.edtHost, fields.host);
-    typeInto(dlg.edtPort, fields.port);
-    typeInto(dlg.edtDatabase, fields.database);
-    typeInto(dlg.edtUser, fields.user);
-    typeInto(dlg.edtPassword, fields.password);
+    dlg.m_connectionStringChoice->setChecked(true);
+    typeInto(dlg.m_hostEdit, fields.host);
+    typeInto(dlg.m_portEdit, fields.port);
+    typeInto(dlg.m_databaseEdit, fields.database);
+    typeInto(dlg.m_userEdit, fields.user);
+    typeInto(dlg.m_passwordEdit, fields.password);
     chooseSslMode(dlg, fields.sslMode);
 }
 
@@ -148,20 +148,20 @@ void TestDatabaseDialog::opensWithTheDefaults()
         QCOMPARE(dlg.windowTitle(), QStringLiteral("数据库配置"));
         QCOMPARE(dlg.mode(), 1);
         // it opens on the catalog that is open: the home's Data.db
-        QVERIFY(dlg.rbConnFile->isChecked());
-        QCOMPARE(dlg.btnConnFile->text(), DataLinkFileText(desk.store.home().databasePath()));
-        QVERIFY(dlg.btnConnFile->isEnabled());
-        QCOMPARE(dlg.btnConnStr->text(), QStringLiteral("Driver=QSQLITE;Database=Data.db"));
-        QVERIFY(!dlg.btnConnStr->isEnabled());
+        QVERIFY(dlg.m_fileChoice->isChecked());
+        QCOMPARE(dlg.m_fileEdit->text(), DataLinkFileText(desk.store.home().databasePath()));
+        QVERIFY(dlg.m_fileEdit->isEnabled());
+        QCOMPARE(dlg.m_connectionStringEdit->text(), QStringLiteral("Driver=QSQLITE;Database=Data.db"));
+        QVERIFY(!dlg.m_connectionStringEdit->isEnabled());
         // the server form stands beside the string; a file's string leaves it empty
-        dlg.rbConnStr->setChecked(true);
-        QVERIFY(dlg.grpServer->isEnabled());
-        QCOMPARE(dlg.edtHost->text(), QString());
-        QCOMPARE(dlg.edtDatabase->text(), QString());
-        QCOMPARE(dlg.edtPassword->echoMode(), QLineEdit::Password);
-        dlg.rbConnFile->setChecked(true);
-        QVERIFY(!dlg.grpServer->isEnabled());
-        dlg.cxButton3->click();
+        dlg.m_connectionStringChoice->setChecked(true);
+        QVERIFY(dlg.m_serverGroup->isEnabled());
+        QCOMPARE(dlg.m_hostEdit->text(), QString());
+        QCOMPARE(dlg.m_databaseEdit->text(), QString());
+        QCOMPARE(dlg.m_passwordEdit->echoMode(), QLineEdit::Password);
+        dlg.m_fileChoice->setChecked(true);
+        QVERIFY(!dlg.m_serverGroup->isEnabled());
+        dlg.m_cancelButton->click();
     });
     desk.trigger("ActSetDb");
     QCOMPARE(boxes.pendingDialogs(), 0);
@@ -180,14 +180,14 @@ void TestDatabaseDialog::savesTheChosenSource()
     files.answer(other);
     files.answer(QString()); // the second pick is cancelled
     onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
-        dlg.rbConnFile->setChecked(true);
-        QVERIFY(dlg.btnConnFile->isEnabled());
-        QVERIFY(!dlg.btnConnStr->isEnabled());
-        dlg.btnConnFile->clickButton();
-        dlg.btnConnFile->clickButton();
-        QCOMPARE(dlg.btnConnFile->text(), QStringLiteral("FILE NAME=") + QDir::toNativeSeparators(other));
-        dlg.cxButton1->click();
-        dlg.cxButton3->click(); // cancel after saving: the saved source stays
+        dlg.m_fileChoice->setChecked(true);
+        QVERIFY(dlg.m_fileEdit->isEnabled());
+        QVERIFY(!dlg.m_connectionStringEdit->isEnabled());
+        dlg.m_fileEdit->clickButton();
+        dlg.m_fileEdit->clickButton();
+        QCOMPARE(dlg.m_fileEdit->text(), QStringLiteral("FILE NAME=") + QDir::toNativeSeparators(other));
+        dlg.m_saveButton->click();
+        dlg.m_cancelButton->click(); // cancel after saving: the saved source stays
     });
     desk.trigger("ActSetDb");
     QCOMPARE(boxes.texts(),
@@ -201,28 +201,28 @@ void TestDatabaseDialog::savesTheChosenSource()
     QString stringSource;
     onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         // the saved file is not open (the home's Data.db is): the dialog shows the open one
-        QVERIFY(dlg.rbConnFile->isChecked());
-        QVERIFY(dlg.btnConnFile->isEnabled());
-        QVERIFY(!dlg.btnConnStr->isEnabled());
-        QCOMPARE(dlg.btnConnFile->text(), DataLinkFileText(desk.store.home().databasePath()));
-        dlg.rbConnStr->setChecked(true);
-        dlg.btnConnStr->clickButton();
-        dlg.btnConnStr->clickButton();
-        stringSource = dlg.btnConnStr->text();
-        dlg.cxButton3->click();
+        QVERIFY(dlg.m_fileChoice->isChecked());
+        QVERIFY(dlg.m_fileEdit->isEnabled());
+        QVERIFY(!dlg.m_connectionStringEdit->isEnabled());
+        QCOMPARE(dlg.m_fileEdit->text(), DataLinkFileText(desk.store.home().databasePath()));
+        dlg.m_connectionStringChoice->setChecked(true);
+        dlg.m_connectionStringEdit->clickButton();
+        dlg.m_connectionStringEdit->clickButton();
+        stringSource = dlg.m_connectionStringEdit->text();
+        dlg.m_cancelButton->click();
     });
     // the connection string's own editor: one field per parameter
     onDialog<ConnectionStringEditor>(boxes, [](ConnectionStringEditor &editor) {
-        QCOMPARE(editor.cbbDriver->currentText(), QStringLiteral("QSQLITE"));
-        QCOMPARE(editor.edtDatabase->text(), QStringLiteral("Data.db"));
-        editor.edtDatabase->setText(QStringLiteral("/商店/Data.db"));
-        editor.edtHost->setText(QStringLiteral("localhost"));
-        editor.edtPort->setText(QStringLiteral("5432"));
-        editor.btnOK->click();
+        QCOMPARE(editor.m_driverCombo->currentText(), QStringLiteral("QSQLITE"));
+        QCOMPARE(editor.m_databaseEdit->text(), QStringLiteral("Data.db"));
+        editor.m_databaseEdit->setText(QStringLiteral("/商店/Data.db"));
+        editor.m_hostEdit->setText(QStringLiteral("localhost"));
+        editor.m_portEdit->setText(QStringLiteral("5432"));
+        editor.m_okButton->click();
     });
     onDialog<ConnectionStringEditor>(boxes, [](ConnectionStringEditor &editor) {
-        editor.edtHost->setText(QStringLiteral("elsewhere"));
-        editor.btnCancel->click();
+        editor.m_hostEdit->setText(QStringLiteral("elsewhere"));
+        editor.m_cancelButton->click();
     });
     desk.trigger("ActSetDb");
     QCOMPARE(stringSource, QStringLiteral("Driver=QSQLITE;Database=/商店/Data.db;Host=localhost;Port=5432"));
@@ -245,9 +245,9 @@ void TestDatabaseDialog::connectsToAnotherDatabaseFile()
     files.answer(other.home().databasePath());
     int result = -1;
     onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
-        dlg.rbConnFile->setChecked(true);
-        dlg.btnConnFile->clickButton();
-        dlg.cxButton2->click();
+        dlg.m_fileChoice->setChecked(true);
+        dlg.m_fileEdit->clickButton();
+        dlg.m_connectButton->click();
         result = dlg.result();
     });
     desk.trigger("ActSetDb");
@@ -256,7 +256,7 @@ void TestDatabaseDialog::connectsToAnotherDatabaseFile()
     QCOMPARE(treeTexts(desk.frm->categoryTree()), (QStringList{QStringLiteral("别的店"), QStringLiteral("第二家")}));
     QCOMPARE(desk.frm->SelectedCategory()->cName, QStringLiteral("别的店"));
     QCOMPARE(categoriesSeenBy(*desk.dm), 2);
-    QCOMPARE(desk.frm->settings().record().ConnSelect, 0);
+    QCOMPARE(desk.frm->context().settings.record().ConnSelect, 0);
     QVERIFY(TestFiles::read(desk.home(QStringLiteral("settings/settings.ini"))).contains("ConnSelect=0"));
 }
 
@@ -274,21 +274,21 @@ void TestDatabaseDialog::connectsThroughAConnectionString()
     MessageBoxes::Script boxes;
     boxes.answer(QMessageBox::Yes);
     onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
-        dlg.rbConnStr->setChecked(true);
-        dlg.btnConnStr->setText(QStringLiteral("Driver=QSQLITE;Database=") + bare);
-        dlg.cxButton2->click();
+        dlg.m_connectionStringChoice->setChecked(true);
+        dlg.m_connectionStringEdit->setText(QStringLiteral("Driver=QSQLITE;Database=") + bare);
+        dlg.m_connectButton->click();
     });
     desk.trigger("ActSetDb");
     QCOMPARE(boxes.texts(), (QStringList{kAskCreateTables, kConnected}));
     QCOMPARE(desk.frm->categoryTree()->model()->rowCount(), 0);
     QCOMPARE(categoriesSeenBy(*desk.dm), 0);
-    QCOMPARE(desk.frm->settings().record().ConnString, QStringLiteral("Driver=QSQLITE;Database=") + bare);
+    QCOMPARE(desk.frm->context().settings.record().ConnString, QStringLiteral("Driver=QSQLITE;Database=") + bare);
 
     onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
-        QCOMPARE(dlg.btnConnFile->text(), DataLinkFileText(bare)); // opened on the catalog now open
-        dlg.rbConnStr->setChecked(true);
-        dlg.btnConnStr->setText(QStringLiteral("Driver=QSQLITE;Database=Data.db"));
-        dlg.cxButton2->click();
+        QCOMPARE(dlg.m_fileEdit->text(), DataLinkFileText(bare)); // opened on the catalog now open
+        dlg.m_connectionStringChoice->setChecked(true);
+        dlg.m_connectionStringEdit->setText(QStringLiteral("Driver=QSQLITE;Database=Data.db"));
+        dlg.m_connectButton->click();
     });
     desk.trigger("ActSetDb");
     QCOMPARE(treeTexts(desk.frm->categoryTree()), QStringList{QStringLiteral("本店")});
@@ -330,12 +330,12 @@ void TestDatabaseDialog::failedConnectionKeepsTheOpenOne()
     MessageBoxes::Script boxes;
     int result = -1;
     onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
-        (fileSource ? dlg.rbConnFile : dlg.rbConnStr)->setChecked(true);
-        (fileSource ? dlg.btnConnFile : dlg.btnConnStr)->setText(QString(source).replace(QStringLiteral("%1"), desk.home()));
-        dlg.btnTest->click();
-        dlg.cxButton2->click();
+        (fileSource ? dlg.m_fileChoice : dlg.m_connectionStringChoice)->setChecked(true);
+        (fileSource ? dlg.m_fileEdit : dlg.m_connectionStringEdit)->setText(QString(source).replace(QStringLiteral("%1"), desk.home()));
+        dlg.m_testButton->click();
+        dlg.m_connectButton->click();
         result = dlg.result();
-        dlg.cxButton3->click();
+        dlg.m_cancelButton->click();
     });
     desk.trigger("ActSetDb");
     QCOMPARE(boxes.texts().size(), 2);
@@ -394,15 +394,15 @@ void TestDatabaseDialog::createsANewCatalogFile()
     files.answer(fresh);
     const auto connectOnce = [&](DatabaseDialog &dlg, QMessageBox::StandardButton create) {
         boxes.answer(create);
-        dlg.cxButton2->click();
+        dlg.m_connectButton->click();
         return dlg.result();
     };
     QList<int> results;
     onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
-        dlg.rbConnFile->setChecked(true);
-        dlg.btnConnFile->setText(DataLinkFileText(unwritable));
+        dlg.m_fileChoice->setChecked(true);
+        dlg.m_fileEdit->setText(DataLinkFileText(unwritable));
         results << connectOnce(dlg, QMessageBox::Yes); // the folder is not there: nothing is made
-        dlg.btnConnFile->clickButton();            // a name that does not exist yet
+        dlg.m_fileEdit->clickButton();            // a name that does not exist yet
         results << connectOnce(dlg, QMessageBox::No);  // declined: nothing is made
         QVERIFY(!QFileInfo::exists(fresh));
         QCOMPARE(categoriesSeenBy(*desk.dm), 1);
@@ -432,7 +432,7 @@ void TestDatabaseDialog::createsANewCatalogFile()
     QVector<bool> present;
     QVERIFY(FindTables(check, expected, present, error));
     QVERIFY(!present.contains(false));
-    QCOMPARE(desk.frm->settings().record().ConnFile, DataLinkFileText(fresh));
+    QCOMPARE(desk.frm->context().settings.record().ConnFile, DataLinkFileText(fresh));
 }
 
 void TestDatabaseDialog::serverFormAndStringFollowEachOther_data()
@@ -465,12 +465,12 @@ void TestDatabaseDialog::serverFormAndStringFollowEachOther()
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
     const auto formShows = [&](DatabaseDialog &dlg, const QString &password) {
-        QCOMPARE(dlg.edtHost->text(), host);
-        QCOMPARE(dlg.edtPort->text(), port);
-        QCOMPARE(dlg.edtDatabase->text(), database);
-        QCOMPARE(dlg.edtUser->text(), user);
-        QCOMPARE(dlg.cbbSslMode->currentData().toString(), sslMode);
-        QCOMPARE(dlg.edtPassword->text(), password);
+        QCOMPARE(dlg.m_hostEdit->text(), host);
+        QCOMPARE(dlg.m_portEdit->text(), port);
+        QCOMPARE(dlg.m_databaseEdit->text(), database);
+        QCOMPARE(dlg.m_userEdit->text(), user);
+        QCOMPARE(dlg.m_sslModeCombo->currentData().toString(), sslMode);
+        QCOMPARE(dlg.m_passwordEdit->text(), password);
     };
     onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         ConnectionFields fields;
@@ -481,24 +481,24 @@ void TestDatabaseDialog::serverFormAndStringFollowEachOther()
         fields.sslMode = sslMode;
         fields.password = QStringLiteral("秘密pw");
         fillServerForm(dlg, fields);
-        QCOMPARE(dlg.btnConnStr->text(), text); // the password stays in the form
+        QCOMPARE(dlg.m_connectionStringEdit->text(), text); // the password stays in the form
         // a string typed by hand fills the form, its password too
-        typeInto(dlg.btnConnStr, QStringLiteral("Driver=QSQLITE;Database=Data.db"));
-        QCOMPARE(dlg.edtHost->text(), QString());
-        typeInto(dlg.btnConnStr, text + QStringLiteral(";Password=typed"));
+        typeInto(dlg.m_connectionStringEdit, QStringLiteral("Driver=QSQLITE;Database=Data.db"));
+        QCOMPARE(dlg.m_hostEdit->text(), QString());
+        typeInto(dlg.m_connectionStringEdit, text + QStringLiteral(";Password=typed"));
         formShows(dlg, QStringLiteral("typed"));
-        dlg.cxButton3->click();
+        dlg.m_cancelButton->click();
     });
     desk.trigger("ActSetDb");
 
     // a saved server source fills the form back in; the open file stays the chosen source
-    desk.frm->settings().record().ConnSelect = 1;
-    desk.frm->settings().record().ConnString = text;
-    QVERIFY(desk.frm->settings().SaveSettings(SettingsSection::ConnSet));
+    desk.frm->context().settings.record().ConnSelect = 1;
+    desk.frm->context().settings.record().ConnString = text;
+    QVERIFY(desk.frm->context().settings.SaveSettings(SettingsSection::ConnSet));
     onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
-        QVERIFY(dlg.rbConnFile->isChecked());
+        QVERIFY(dlg.m_fileChoice->isChecked());
         formShows(dlg, QString());
-        dlg.cxButton3->click();
+        dlg.m_cancelButton->click();
     });
     desk.trigger("ActSetDb");
     QCOMPARE(boxes.pendingDialogs(), 0);
@@ -539,13 +539,13 @@ void TestDatabaseDialog::unusableServersAreRefused()
     MessageBoxes::Script boxes;
     int result = -1;
     onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
-        dlg.rbConnStr->setChecked(true);
-        typeInto(dlg.btnConnStr, source);
-        dlg.btnTest->click();
+        dlg.m_connectionStringChoice->setChecked(true);
+        typeInto(dlg.m_connectionStringEdit, source);
+        dlg.m_testButton->click();
         boxes.answer(QMessageBox::Yes); // would create tables, were it asked
-        dlg.cxButton2->click();
+        dlg.m_connectButton->click();
         result = dlg.result();
-        dlg.cxButton3->click();
+        dlg.m_cancelButton->click();
     });
     desk.trigger("ActSetDb");
     const QStringList texts = boxes.texts();
@@ -592,15 +592,15 @@ void TestDatabaseDialog::opensOnTheOpenCatalog()
     MessageBoxes::Script boxes;
     onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         if (TestEngine::serverRun()) {
-            QVERIFY(dlg.rbConnStr->isChecked());
-            QCOMPARE(dlg.edtHost->text(), open.host);
-            QCOMPARE(dlg.edtDatabase->text(), open.database);
-            QVERIFY(!dlg.btnConnStr->text().contains(QStringLiteral("Password"), Qt::CaseInsensitive));
+            QVERIFY(dlg.m_connectionStringChoice->isChecked());
+            QCOMPARE(dlg.m_hostEdit->text(), open.host);
+            QCOMPARE(dlg.m_databaseEdit->text(), open.database);
+            QVERIFY(!dlg.m_connectionStringEdit->text().contains(QStringLiteral("Password"), Qt::CaseInsensitive));
         } else {
-            QVERIFY(dlg.rbConnFile->isChecked());
-            QCOMPARE(dlg.btnConnFile->text(), DataLinkFileText(desk.store.home().databasePath()));
+            QVERIFY(dlg.m_fileChoice->isChecked());
+            QCOMPARE(dlg.m_fileEdit->text(), DataLinkFileText(desk.store.home().databasePath()));
         }
-        dlg.cxButton3->click();
+        dlg.m_cancelButton->click();
     });
     desk.trigger("ActSetDb");
     QCOMPARE(boxes.pendingDialogs(), 0);
@@ -670,11 +670,11 @@ void TestDatabaseDialog::createsTablesInAnEmptyServerDatabase()
     QStringList tablesAfterNo;
     onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         fillServerForm(dlg, server);
-        dlg.cxButton2->click(); // the tables are not wanted
+        dlg.m_connectButton->click(); // the tables are not wanted
         results << dlg.result();
         tablesAfterNo = tablesOf(ConnectionFieldsText(server));
         boxes.answer(QMessageBox::Yes);
-        dlg.cxButton2->click();
+        dlg.m_connectButton->click();
         results << dlg.result();
     });
     desk.trigger("ActSetDb");
@@ -698,14 +698,14 @@ void TestDatabaseDialog::createsTablesInAnEmptyServerDatabase()
     QVERIFY(restarted);
     QVERIFY(desk.dm->onServer());
     onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
-        QVERIFY(dlg.rbConnStr->isChecked());
-        QCOMPARE(dlg.edtHost->text(), server.host);
-        QCOMPARE(dlg.edtPort->text(), server.port);
-        QCOMPARE(dlg.edtDatabase->text(), server.database);
-        QCOMPARE(dlg.edtUser->text(), server.user);
-        QCOMPARE(dlg.cbbSslMode->currentData().toString(), server.sslMode);
-        QCOMPARE(dlg.edtPassword->text(), QString());
-        dlg.cxButton3->click();
+        QVERIFY(dlg.m_connectionStringChoice->isChecked());
+        QCOMPARE(dlg.m_hostEdit->text(), server.host);
+        QCOMPARE(dlg.m_portEdit->text(), server.port);
+        QCOMPARE(dlg.m_databaseEdit->text(), server.database);
+        QCOMPARE(dlg.m_userEdit->text(), server.user);
+        QCOMPARE(dlg.m_sslModeCombo->currentData().toString(), server.sslMode);
+        QCOMPARE(dlg.m_passwordEdit->text(), QString());
+        dlg.m_cancelButton->click();
     });
     desk.trigger("ActSetDb");
     QCOMPARE(boxes.pendingDialogs(), 0);

@@ -90,29 +90,29 @@ QStringList filesIn(const QString &folder, const QString &pattern)
 // The first page set up for one category into one file, pictures in the folder named like it.
 void setUpFilePage(ExportDialog &dlg, int typeIndex, qint64 cID, const QString &file)
 {
-    dlg.pgcExport->setCurrentIndex(0);
-    dlg.cbbExFile_Type->setCurrentIndex(typeIndex);
-    chooseCategory(dlg.cbbExFile_DataCat, cID);
-    dlg.cbbExFile_Range->setCurrentIndex(0);
-    dlg.btnExFile->setText(file);
-    dlg.chkExFile_ImageCheck->setChecked(true);
-    dlg.cbbExFile_ImageDir->setCurrentIndex(0);
+    dlg.m_pages->setCurrentIndex(0);
+    dlg.m_fileFormatCombo->setCurrentIndex(typeIndex);
+    chooseCategory(dlg.m_categoryCombo, cID);
+    dlg.m_rangeCombo->setCurrentIndex(0);
+    dlg.m_fileEdit->setText(file);
+    dlg.m_filePicturesCheck->setChecked(true);
+    dlg.m_pictureFolderCombo->setCurrentIndex(0);
 }
 
 // The second page set up for 店铺 and 男鞋 into a folder, sub-folders suffixed "_子目录".
 void setUpTreePage(ExportDialog &dlg, const ExportDesk &desk, int typeIndex)
 {
-    dlg.pgcExport->setCurrentIndex(1);
-    dlg.cbbExDir_Type->setCurrentIndex(typeIndex);
-    selectInTree(dlg.cxTreeView, {desk.shop, desk.shoes});
-    dlg.btnAddCat->click();
-    dlg.btnExDir->setText(desk.out());
-    dlg.edtExDir_SubPreDef->clear();
-    dlg.edtExDir_SubSufDef->setText(QStringLiteral("_子目录"));
-    dlg.RgExDir_Range->setItemIndex(0);
-    dlg.chkExDir_ImageCheck->setChecked(true);
-    dlg.rbExDir_ImageDirSame->setChecked(true);
-    dlg.cxButton3->click();
+    dlg.m_pages->setCurrentIndex(1);
+    dlg.m_folderFormatCombo->setCurrentIndex(typeIndex);
+    selectInTree(dlg.m_categoryTree, {desk.shop, desk.shoes});
+    dlg.m_addCategoryButton->click();
+    dlg.m_folderEdit->setText(desk.out());
+    dlg.m_subFolderPrefixEdit->clear();
+    dlg.m_subFolderSuffixEdit->setText(QStringLiteral("_子目录"));
+    dlg.m_folderRangeGroup->setItemIndex(0);
+    dlg.m_folderPicturesCheck->setChecked(true);
+    dlg.m_pictureFolderSameName->setChecked(true);
+    dlg.m_queryButton->click();
 }
 
 } // namespace
@@ -169,13 +169,13 @@ void TestExportDialog::exportsOneCategoryInEachLayout()
     onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         QCOMPARE(dlg.windowTitle(), QStringLiteral("导出数据选项"));
         // the main window's selection is chosen; "全部分类" comes last
-        QCOMPARE(ComboCategory(dlg.cbbExFile_DataCat, dlg.cbbExFile_DataCat->currentIndex()).cID,
+        QCOMPARE(ComboCategory(dlg.m_categoryCombo, dlg.m_categoryCombo->currentIndex()).cID,
                  desk.frm->SelectedCategory()->cID);
-        QCOMPARE(dlg.cbbExFile_DataCat->itemText(dlg.cbbExFile_DataCat->count() - 1), QStringLiteral("全部分类"));
+        QCOMPARE(dlg.m_categoryCombo->itemText(dlg.m_categoryCombo->count() - 1), QStringLiteral("全部分类"));
         setUpFilePage(dlg, typeIndex, desk.dress, file); // ".csv" is added by the export
-        dlg.cxButton1->click();
+        dlg.m_exportButton->click();
         QVERIFY2(dlg.result() != QDialog::Accepted, "the dialog stays open after an export");
-        dlg.cxButton2->click();
+        dlg.m_cancelButton->click();
     });
     desk.trigger("actExportDat");
 
@@ -213,10 +213,10 @@ void TestExportDialog::existingFileIsAskedAbout()
     boxes.answer(QMessageBox::StandardButton(answer));     // the file exists now
     onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         setUpFilePage(dlg, 0, desk.dress, file);
-        dlg.chkExFile_ImageCheck->setChecked(false);
-        dlg.cxButton1->click();
-        dlg.cxButton1->click();
-        dlg.cxButton2->click();
+        dlg.m_filePicturesCheck->setChecked(false);
+        dlg.m_exportButton->click();
+        dlg.m_exportButton->click();
+        dlg.m_cancelButton->click();
     });
     desk.trigger("actExportDat");
 
@@ -256,16 +256,16 @@ void TestExportDialog::refusesBeforeExporting()
     onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         if (page == 0) {
             setUpFilePage(dlg, 0, desk.dress, desk.home(fileOrFolder));
-            dlg.btnExFile->setText(fileOrFolder == QLatin1String("   ") ? fileOrFolder : desk.home(fileOrFolder));
+            dlg.m_fileEdit->setText(fileOrFolder == QLatin1String("   ") ? fileOrFolder : desk.home(fileOrFolder));
             if (noCategory)
-                dlg.cbbExFile_DataCat->setCurrentIndex(-1);
-            dlg.cxButton1->click();
+                dlg.m_categoryCombo->setCurrentIndex(-1);
+            dlg.m_exportButton->click();
         } else {
-            dlg.pgcExport->setCurrentIndex(1);
-            dlg.btnExDir->setText(fileOrFolder);
-            (page == 1 ? dlg.cxButton1 : dlg.cxButton3)->click();
+            dlg.m_pages->setCurrentIndex(1);
+            dlg.m_folderEdit->setText(fileOrFolder);
+            (page == 1 ? dlg.m_exportButton : dlg.m_queryButton)->click();
         }
-        dlg.cxButton2->click();
+        dlg.m_cancelButton->click();
     });
     desk.trigger("actExportDat");
     QCOMPARE(boxes.texts(), QStringList{message});
@@ -280,24 +280,24 @@ void TestExportDialog::exportListKeepsCategoriesApart()
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
     onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
-        dlg.pgcExport->setCurrentIndex(1);
-        selectInTree(dlg.cxTreeView, {desk.digital});
-        dlg.btnAddCat->click();
-        QCOMPARE(listed(dlg.cxListView), QList<qint64>{desk.digital});
-        selectInTree(dlg.cxTreeView, {desk.dress});
-        dlg.btnAddCat->click(); // the parent replaces its listed descendant
-        QCOMPARE(listed(dlg.cxListView), QList<qint64>{desk.dress});
-        selectInTree(dlg.cxTreeView, {desk.digital, desk.dress});
-        dlg.btnAddCat->click(); // a listed ancestor keeps it out; no category twice
-        QCOMPARE(listed(dlg.cxListView), QList<qint64>{desk.dress});
-        selectInTree(dlg.cxTreeView, {desk.shop, desk.shoes});
-        dlg.btnAddCat->click();
-        QCOMPARE(listed(dlg.cxListView), (QList<qint64>{desk.shop, desk.shoes}));
-        QCOMPARE(dlg.cxListView->topLevelItem(0)->text(0), CategoryNodeById(dlg.cxTreeView, desk.shop)->text(0));
-        dlg.cxListView->topLevelItem(0)->setSelected(true);
-        dlg.btnDelCat->click();
-        QCOMPARE(listed(dlg.cxListView), QList<qint64>{desk.shoes});
-        dlg.cxButton2->click();
+        dlg.m_pages->setCurrentIndex(1);
+        selectInTree(dlg.m_categoryTree, {desk.digital});
+        dlg.m_addCategoryButton->click();
+        QCOMPARE(listed(dlg.m_listedCategories), QList<qint64>{desk.digital});
+        selectInTree(dlg.m_categoryTree, {desk.dress});
+        dlg.m_addCategoryButton->click(); // the parent replaces its listed descendant
+        QCOMPARE(listed(dlg.m_listedCategories), QList<qint64>{desk.dress});
+        selectInTree(dlg.m_categoryTree, {desk.digital, desk.dress});
+        dlg.m_addCategoryButton->click(); // a listed ancestor keeps it out; no category twice
+        QCOMPARE(listed(dlg.m_listedCategories), QList<qint64>{desk.dress});
+        selectInTree(dlg.m_categoryTree, {desk.shop, desk.shoes});
+        dlg.m_addCategoryButton->click();
+        QCOMPARE(listed(dlg.m_listedCategories), (QList<qint64>{desk.shop, desk.shoes}));
+        QCOMPARE(dlg.m_listedCategories->topLevelItem(0)->text(0), CategoryNodeById(dlg.m_categoryTree, desk.shop)->text(0));
+        dlg.m_listedCategories->topLevelItem(0)->setSelected(true);
+        dlg.m_removeCategoryButton->click();
+        QCOMPARE(listed(dlg.m_listedCategories), QList<qint64>{desk.shoes});
+        dlg.m_cancelButton->click();
     });
     desk.trigger("actExportDat");
     QCOMPARE(boxes.pendingDialogs(), 0);
@@ -327,7 +327,7 @@ void TestExportDialog::exportsCategoryTreesInEachLayout()
     QStringList paths, pictureDirs;
     onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         setUpTreePage(dlg, desk, typeIndex);
-        QAbstractItemModel *grid = dlg.grdImfile->model();
+        QAbstractItemModel *grid = dlg.m_fileTable->model();
         for (int r = 0; r < grid->rowCount(); ++r) {
             paths << QDir::fromNativeSeparators(grid->index(r, 1).data().toString());
             pictureDirs << QDir::fromNativeSeparators(grid->index(r, 3).data().toString());
@@ -336,8 +336,8 @@ void TestExportDialog::exportsCategoryTreesInEachLayout()
         QVERIFY(grid->setData(grid->index(2, 1), native(moved), Qt::EditRole));
         QCOMPARE(desk.store.dm.scalar(QStringLiteral("select 文件路径 from ExFile where cID=?"), {desk.shoes}).toString(),
                  native(moved));
-        dlg.cxButton1->click();
-        dlg.cxButton2->click();
+        dlg.m_exportButton->click();
+        dlg.m_cancelButton->click();
     });
     desk.trigger("actExportDat");
 
@@ -377,8 +377,8 @@ void TestExportDialog::questionButtonsAnswer()
     QFETCH(int, code);
     OverwriteQuestion dlg(nullptr, QStringLiteral("问题"));
     QCOMPARE(dlg.windowTitle(), QStringLiteral("导出数据选项"));
-    QCOMPARE(dlg.Memo->toPlainText(), QStringLiteral("问题"));
-    QVERIFY(dlg.Memo->isReadOnly());
+    QCOMPARE(dlg.m_questionText->toPlainText(), QStringLiteral("问题"));
+    QVERIFY(dlg.m_questionText->isReadOnly());
     auto *b = dlg.findChild<QPushButton *>(QStringLiteral("cxButton%1").arg(button));
     QVERIFY(b);
     QCOMPARE(b->text(), caption);
@@ -428,18 +428,18 @@ void TestExportDialog::existingFilesAreAskedAbout()
     QStringList questions;
     onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         setUpTreePage(dlg, desk, 0);
-        QAbstractItemModel *grid = dlg.grdImfile->model();
+        QAbstractItemModel *grid = dlg.m_fileTable->model();
         for (int r = 0; r < grid->rowCount(); ++r) {
             paths << grid->index(r, 1).data().toString();
             QVERIFY(TestFiles::write(paths.last(), TestFiles::utf16le(QStringLiteral("旧\r\n"))));
         }
-        dlg.cxButton1->click();
-        dlg.cxButton2->click();
+        dlg.m_exportButton->click();
+        dlg.m_cancelButton->click();
     });
     for (int answer : answers) {
         onDialog<OverwriteQuestion>(boxes, [&questions, answer](OverwriteQuestion &question) {
             questions << question.question();
-            QCOMPARE(question.Memo->toPlainText(), QString(question.question()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            QCOMPARE(question.m_questionText->toPlainText(), QString(question.question()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             if (answer < 0)
                 question.reject();
             else
@@ -474,37 +474,37 @@ void TestExportDialog::pictureFolderFollowsTheFormat()
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
     onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
-        dlg.cbbExFile_Type->setCurrentIndex(0);
-        dlg.chkExFile_ImageCheck->setChecked(true);
-        dlg.cbbExFile_ImageDir->setCurrentIndex(1);
-        QVERIFY(dlg.cbbExFile_ImageDir->isEnabled());
-        dlg.cbbExFile_Type->setCurrentIndex(2); // Paipai: the folder named like the file
-        QCOMPARE(dlg.cbbExFile_ImageDir->currentIndex(), 0);
-        QVERIFY(!dlg.cbbExFile_ImageDir->isEnabled());
-        dlg.cbbExFile_Type->setCurrentIndex(1);
-        QVERIFY(dlg.cbbExFile_ImageDir->isEnabled());
-        QCOMPARE(dlg.cbbExFile_ImageDir->currentIndex(), 0);
-        dlg.chkExFile_ImageCheck->setChecked(false);
-        QVERIFY(!dlg.cbbExFile_ImageDir->isEnabled());
+        dlg.m_fileFormatCombo->setCurrentIndex(0);
+        dlg.m_filePicturesCheck->setChecked(true);
+        dlg.m_pictureFolderCombo->setCurrentIndex(1);
+        QVERIFY(dlg.m_pictureFolderCombo->isEnabled());
+        dlg.m_fileFormatCombo->setCurrentIndex(2); // Paipai: the folder named like the file
+        QCOMPARE(dlg.m_pictureFolderCombo->currentIndex(), 0);
+        QVERIFY(!dlg.m_pictureFolderCombo->isEnabled());
+        dlg.m_fileFormatCombo->setCurrentIndex(1);
+        QVERIFY(dlg.m_pictureFolderCombo->isEnabled());
+        QCOMPARE(dlg.m_pictureFolderCombo->currentIndex(), 0);
+        dlg.m_filePicturesCheck->setChecked(false);
+        QVERIFY(!dlg.m_pictureFolderCombo->isEnabled());
 
-        dlg.cbbExDir_Type->setCurrentIndex(0);
-        dlg.chkExDir_ImageCheck->setChecked(true);
-        dlg.rbExDir_ImageDirGiven->setChecked(true);
-        QVERIFY(dlg.btnExDir_ImageDir->isEnabledTo(&dlg));
-        dlg.cbbExDir_Type->setCurrentIndex(2);
-        QVERIFY(dlg.rbExDir_ImageDirSame->isChecked());
-        for (QRadioButton *b : {dlg.rbExDir_ImageDirSame, dlg.rbExDir_ImageDirFix, dlg.rbExDir_ImageDirGiven})
+        dlg.m_folderFormatCombo->setCurrentIndex(0);
+        dlg.m_folderPicturesCheck->setChecked(true);
+        dlg.m_pictureFolderGiven->setChecked(true);
+        QVERIFY(dlg.m_givenPictureFolderEdit->isEnabledTo(&dlg));
+        dlg.m_folderFormatCombo->setCurrentIndex(2);
+        QVERIFY(dlg.m_pictureFolderSameName->isChecked());
+        for (QRadioButton *b : {dlg.m_pictureFolderSameName, dlg.m_pictureFolderImages, dlg.m_pictureFolderGiven})
             QVERIFY(!b->isEnabledTo(&dlg));
-        QVERIFY(!dlg.btnExDir_ImageDir->isEnabledTo(&dlg));
-        QVERIFY(dlg.chkExDir_ImageCheck->isEnabledTo(&dlg));
-        dlg.cbbExDir_Type->setCurrentIndex(1);
-        QVERIFY(dlg.rbExDir_ImageDirFix->isEnabledTo(&dlg));
-        dlg.rbExDir_ImageDirGiven->setChecked(true);
-        QVERIFY(dlg.btnExDir_ImageDir->isEnabledTo(&dlg));
-        dlg.chkExDir_ImageCheck->setChecked(false);
-        QVERIFY(!dlg.rbExDir_ImageDirGiven->isEnabledTo(&dlg));
-        QVERIFY(!dlg.btnExDir_ImageDir->isEnabledTo(&dlg));
-        dlg.cxButton2->click();
+        QVERIFY(!dlg.m_givenPictureFolderEdit->isEnabledTo(&dlg));
+        QVERIFY(dlg.m_folderPicturesCheck->isEnabledTo(&dlg));
+        dlg.m_folderFormatCombo->setCurrentIndex(1);
+        QVERIFY(dlg.m_pictureFolderImages->isEnabledTo(&dlg));
+        dlg.m_pictureFolderGiven->setChecked(true);
+        QVERIFY(dlg.m_givenPictureFolderEdit->isEnabledTo(&dlg));
+        dlg.m_folderPicturesCheck->setChecked(false);
+        QVERIFY(!dlg.m_pictureFolderGiven->isEnabledTo(&dlg));
+        QVERIFY(!dlg.m_givenPictureFolderEdit->isEnabledTo(&dlg));
+        dlg.m_cancelButton->click();
     });
     desk.trigger("actExportDat");
     QCOMPARE(boxes.pendingDialogs(), 0);
@@ -538,11 +538,11 @@ void TestExportDialog::cancelStopsTheExport()
             QVERIFY(progress && progress->isVisible());
             QCOMPARE(progress->windowTitle(), QStringLiteral("正在导出数据..."));
             blockedWhileRunning = QApplication::activeModalWidget() == progress;
-            progress->btnCancel->click();
+            progress->m_cancelButton->click();
             QVERIFY(desk.store.dm.commitWork());
         });
-        dlg.cxButton1->click();
-        dlg.cxButton2->click();
+        dlg.m_exportButton->click();
+        dlg.m_cancelButton->click();
     });
     desk.trigger("actExportDat");
     QVERIFY(blockedWhileRunning);
@@ -559,32 +559,32 @@ void TestExportDialog::settingsSurviveARestart()
     const QString file = desk.out(QStringLiteral("我的.csv"));
     onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
         // first run: the built-in choices give way to the settings' defaults
-        QCOMPARE(dlg.pgcExport->currentIndex(), 0);
-        QCOMPARE(dlg.cbbExFile_Type->currentIndex(), 0);
-        QCOMPARE(dlg.cbbExDir_Type->currentIndex(), 1);
-        QCOMPARE(dlg.cbbExFile_ImageDir->currentIndex(), 1);
-        QCOMPARE(dlg.edtExDir_SubSufDef->text(), QString());
+        QCOMPARE(dlg.m_pages->currentIndex(), 0);
+        QCOMPARE(dlg.m_fileFormatCombo->currentIndex(), 0);
+        QCOMPARE(dlg.m_folderFormatCombo->currentIndex(), 1);
+        QCOMPARE(dlg.m_pictureFolderCombo->currentIndex(), 1);
+        QCOMPARE(dlg.m_subFolderSuffixEdit->text(), QString());
         // the file is named after the category selected in the main window, then follows the combo
-        QCOMPARE(dlg.btnExFile->text(), native(QDir::currentPath() + QStringLiteral("/店铺.csv")));
-        chooseCategory(dlg.cbbExFile_DataCat, desk.digital);
-        QCOMPARE(dlg.btnExFile->text(), native(QDir::currentPath() + QStringLiteral("/数码.csv")));
-        chooseCategory(dlg.cbbExFile_DataCat, 0); // 全部分类 keeps the name
-        QCOMPARE(dlg.btnExFile->text(), native(QDir::currentPath() + QStringLiteral("/数码.csv")));
-        dlg.btnExFile->setText(native(desk.out(QStringLiteral("手写.cs"))));
-        QTest::keyClick(dlg.btnExFile, 'v'); // typed by the seller
-        chooseCategory(dlg.cbbExFile_DataCat, desk.dress); // a typed name stays
-        QCOMPARE(dlg.btnExFile->text(), native(desk.out(QStringLiteral("手写.csv"))));
+        QCOMPARE(dlg.m_fileEdit->text(), native(QDir::currentPath() + QStringLiteral("/店铺.csv")));
+        chooseCategory(dlg.m_categoryCombo, desk.digital);
+        QCOMPARE(dlg.m_fileEdit->text(), native(QDir::currentPath() + QStringLiteral("/数码.csv")));
+        chooseCategory(dlg.m_categoryCombo, 0); // 全部分类 keeps the name
+        QCOMPARE(dlg.m_fileEdit->text(), native(QDir::currentPath() + QStringLiteral("/数码.csv")));
+        dlg.m_fileEdit->setText(native(desk.out(QStringLiteral("手写.cs"))));
+        QTest::keyClick(dlg.m_fileEdit, 'v'); // typed by the seller
+        chooseCategory(dlg.m_categoryCombo, desk.dress); // a typed name stays
+        QCOMPARE(dlg.m_fileEdit->text(), native(desk.out(QStringLiteral("手写.csv"))));
 
         setUpTreePage(dlg, desk, 2);
-        dlg.edtExDir_SubPreDef->setText(QStringLiteral("前"));
-        dlg.RgExDir_Range->setItemIndex(2);
-        dlg.btnExDir_ImageDir->setText(QStringLiteral("/图片"));
-        dlg.pgcExportDir->setCurrentIndex(2);
-        dlg.cbbExFile_Type->setCurrentIndex(1);
-        dlg.cbbExFile_Range->setCurrentIndex(1);
-        dlg.btnExFile->setText(native(file));
-        dlg.chkExFile_ImageCheck->setChecked(false);
-        dlg.cbbExFile_ImageDir->setCurrentIndex(0);
+        dlg.m_subFolderPrefixEdit->setText(QStringLiteral("前"));
+        dlg.m_folderRangeGroup->setItemIndex(2);
+        dlg.m_givenPictureFolderEdit->setText(QStringLiteral("/图片"));
+        dlg.m_folderPages->setCurrentIndex(2);
+        dlg.m_fileFormatCombo->setCurrentIndex(1);
+        dlg.m_rangeCombo->setCurrentIndex(1);
+        dlg.m_fileEdit->setText(native(file));
+        dlg.m_filePicturesCheck->setChecked(false);
+        dlg.m_pictureFolderCombo->setCurrentIndex(0);
         QCheckBox *fit = dlg.findChild<QCheckBox *>(QStringLiteral("chkFitPictures"));
         QVERIFY(fit && !fit->isChecked());
         fit->setChecked(true);
@@ -594,24 +594,24 @@ void TestExportDialog::settingsSurviveARestart()
     desk.trigger("actExportDat");
     QVERIFY(desk.restart());
     onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
-        QCOMPARE(dlg.pgcExport->currentIndex(), 1);
-        QCOMPARE(dlg.pgcExportDir->currentIndex(), 2);
-        QCOMPARE(dlg.cbbExFile_Type->currentIndex(), 1);
-        QCOMPARE(dlg.cbbExFile_Range->currentIndex(), 1);
+        QCOMPARE(dlg.m_pages->currentIndex(), 1);
+        QCOMPARE(dlg.m_folderPages->currentIndex(), 2);
+        QCOMPARE(dlg.m_fileFormatCombo->currentIndex(), 1);
+        QCOMPARE(dlg.m_rangeCombo->currentIndex(), 1);
         // the folder is kept; the name follows the selected category again
-        QCOMPARE(dlg.btnExFile->text(), native(desk.out(QStringLiteral("店铺.csv"))));
-        QVERIFY(!dlg.chkExFile_ImageCheck->isChecked());
-        QCOMPARE(dlg.cbbExFile_ImageDir->currentIndex(), 0);
+        QCOMPARE(dlg.m_fileEdit->text(), native(desk.out(QStringLiteral("店铺.csv"))));
+        QVERIFY(!dlg.m_filePicturesCheck->isChecked());
+        QCOMPARE(dlg.m_pictureFolderCombo->currentIndex(), 0);
         QVERIFY(dlg.findChild<QCheckBox *>(QStringLiteral("chkFitPictures"))->isChecked());
-        QCOMPARE(dlg.cbbExDir_Type->currentIndex(), 2);
-        QCOMPARE(dlg.edtExDir_SubPreDef->text(), QStringLiteral("前"));
-        QCOMPARE(dlg.edtExDir_SubSufDef->text(), QStringLiteral("_子目录"));
-        QCOMPARE(dlg.RgExDir_Range->itemIndex(), 2);
-        QVERIFY(dlg.rbExDir_ImageDirSame->isChecked());
-        QCOMPARE(dlg.btnExDir_ImageDir->text(), QStringLiteral("/图片"));
-        QCOMPARE(dlg.btnExDir->text(), desk.out());
-        QCOMPARE(dlg.grdImfile->model()->rowCount(), 3); // the file list outlives the dialog
-        dlg.cxButton2->click();
+        QCOMPARE(dlg.m_folderFormatCombo->currentIndex(), 2);
+        QCOMPARE(dlg.m_subFolderPrefixEdit->text(), QStringLiteral("前"));
+        QCOMPARE(dlg.m_subFolderSuffixEdit->text(), QStringLiteral("_子目录"));
+        QCOMPARE(dlg.m_folderRangeGroup->itemIndex(), 2);
+        QVERIFY(dlg.m_pictureFolderSameName->isChecked());
+        QCOMPARE(dlg.m_givenPictureFolderEdit->text(), QStringLiteral("/图片"));
+        QCOMPARE(dlg.m_folderEdit->text(), desk.out());
+        QCOMPARE(dlg.m_fileTable->model()->rowCount(), 3); // the file list outlives the dialog
+        dlg.m_cancelButton->click();
     });
     desk.trigger("actExportDat");
     QCOMPARE(boxes.pendingDialogs(), 0);

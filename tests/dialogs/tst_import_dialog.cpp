@@ -131,13 +131,13 @@ void TestImportDialog::importsEachExampleFile()
     QString caption;
     onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         caption = dlg.windowTitle();
-        dlg.pgcImport->setCurrentIndex(0);
-        dlg.btnImFile->clickButton();
-        QCOMPARE(dlg.btnImFile->text(), native(path));
-        QCOMPARE(dlg.btnImFile_ImageDir->text(), native(path.chopped(4)));
-        dlg.chkImFile_ImageCheck->setChecked(true);
-        dlg.rbImFile_CatNew->setChecked(true);
-        dlg.cxButton1->click();
+        dlg.m_pages->setCurrentIndex(0);
+        dlg.m_fileEdit->clickButton();
+        QCOMPARE(dlg.m_fileEdit->text(), native(path));
+        QCOMPARE(dlg.m_filePictureFolderEdit->text(), native(path.chopped(4)));
+        dlg.m_filePicturesCheck->setChecked(true);
+        dlg.m_fileNewCategoryChoice->setChecked(true);
+        dlg.m_importButton->click();
         result = dlg.result();
     });
     desk.trigger(command.toLatin1());
@@ -164,15 +164,15 @@ void TestImportDialog::importsIntoAnExistingCategory()
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
     onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
-        dlg.pgcImport->setCurrentIndex(0);
-        dlg.btnImFile->setText(native(example(QStringLiteral("taobao4/女装.csv"))));
-        dlg.chkImFile_ImageCheck->setChecked(false);
-        QVERIFY(dlg.rbImFile_CatExi->isEnabled());
-        dlg.rbImFile_CatExi->setChecked(true);
-        QCOMPARE(dlg.cbbImFile_CatExi->currentIndex(), -1); // nothing is chosen for the user
-        dlg.cbbImFile_CatExi->setCurrentIndex(0);
-        dlg.chkImFile_CatRep->setChecked(true);
-        dlg.cxButton1->click();
+        dlg.m_pages->setCurrentIndex(0);
+        dlg.m_fileEdit->setText(native(example(QStringLiteral("taobao4/女装.csv"))));
+        dlg.m_filePicturesCheck->setChecked(false);
+        QVERIFY(dlg.m_fileExistingCategoryChoice->isEnabled());
+        dlg.m_fileExistingCategoryChoice->setChecked(true);
+        QCOMPARE(dlg.m_fileCategoryCombo->currentIndex(), -1); // nothing is chosen for the user
+        dlg.m_fileCategoryCombo->setCurrentIndex(0);
+        dlg.m_fileRenameCategoryCheck->setChecked(true);
+        dlg.m_importButton->click();
     });
     desk.trigger("actImportTB");
     QCOMPARE(boxes.texts(), QStringList{success(3)});
@@ -230,15 +230,15 @@ void TestImportDialog::refusesBeforeImporting()
     int result = -1;
     onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         caption = dlg.windowTitle();
-        dlg.pgcImport->setCurrentIndex(page);
-        dlg.btnImFile->setText(desk.home(file));
-        dlg.chkImFile_ImageCheck->setChecked(pictures);
-        dlg.btnImFile_ImageDir->setText(desk.home(pictureDir));
-        (existing ? dlg.rbImFile_CatExi : dlg.rbImFile_CatNew)->setChecked(true);
-        (existing ? dlg.rbImDir_CatExi : dlg.rbImDir_CatNew)->setChecked(true);
-        dlg.cxButton1->click();
+        dlg.m_pages->setCurrentIndex(page);
+        dlg.m_fileEdit->setText(desk.home(file));
+        dlg.m_filePicturesCheck->setChecked(pictures);
+        dlg.m_filePictureFolderEdit->setText(desk.home(pictureDir));
+        (existing ? dlg.m_fileExistingCategoryChoice : dlg.m_fileNewCategoryChoice)->setChecked(true);
+        (existing ? dlg.m_folderExistingCategoryChoice : dlg.m_folderNewCategoryChoice)->setChecked(true);
+        dlg.m_importButton->click();
         result = dlg.result();
-        dlg.cxButton2->click();
+        dlg.m_cancelButton->click();
     });
     desk.trigger("actImportTB");
     QCOMPARE(boxes.texts(), QStringList{message});
@@ -252,30 +252,30 @@ void TestImportDialog::enablingFollowsTheChoices()
 {
     Desk desk;
     QVERIFY(desk.start());
-    desk.frm->settings().record().ImCatSel = 1;
-    desk.frm->settings().record().ImDir_CatSel = 1;
-    QVERIFY(desk.frm->settings().SaveSettings(SettingsSection::IMPORT));
+    desk.frm->context().settings.record().ImCatSel = 1;
+    desk.frm->context().settings.record().ImDir_CatSel = 1;
+    QVERIFY(desk.frm->context().settings.SaveSettings(SettingsSection::IMPORT));
 
     MessageBoxes::Script boxes;
     onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         // no visible category: the existing choice cannot be made
-        QVERIFY(!dlg.rbImFile_CatExi->isEnabled());
-        QVERIFY(dlg.rbImFile_CatNew->isChecked());
-        QVERIFY(!dlg.cbbImFile_CatExi->isEnabled());
-        QVERIFY(!dlg.rbImDir_CatExi->isEnabled());
-        dlg.chkImFile_ImageCheck->setChecked(false);
-        QVERIFY(!dlg.btnImFile_ImageDir->isEnabled());
-        dlg.chkImFile_ImageCheck->setChecked(true);
-        QVERIFY(dlg.btnImFile_ImageDir->isEnabled());
-        dlg.chkImDir_ImageCheck->setChecked(true);
-        dlg.rbImDir_ImageDirSame->setChecked(true);
-        QVERIFY(!dlg.btnImDir_ImageDir->isEnabled());
-        dlg.rbImDir_ImageDirGiven->setChecked(true);
-        QVERIFY(dlg.btnImDir_ImageDir->isEnabledTo(&dlg));
-        dlg.chkImDir_ImageCheck->setChecked(false);
-        QVERIFY(!dlg.rbImDir_ImageDirFix->isEnabledTo(&dlg));
-        QVERIFY(!dlg.btnImDir_ImageDir->isEnabledTo(&dlg));
-        dlg.cxButton2->click();
+        QVERIFY(!dlg.m_fileExistingCategoryChoice->isEnabled());
+        QVERIFY(dlg.m_fileNewCategoryChoice->isChecked());
+        QVERIFY(!dlg.m_fileCategoryCombo->isEnabled());
+        QVERIFY(!dlg.m_folderExistingCategoryChoice->isEnabled());
+        dlg.m_filePicturesCheck->setChecked(false);
+        QVERIFY(!dlg.m_filePictureFolderEdit->isEnabled());
+        dlg.m_filePicturesCheck->setChecked(true);
+        QVERIFY(dlg.m_filePictureFolderEdit->isEnabled());
+        dlg.m_folderPicturesCheck->setChecked(true);
+        dlg.m_pictureFolderSameName->setChecked(true);
+        QVERIFY(!dlg.m_givenPictureFolderEdit->isEnabled());
+        dlg.m_pictureFolderGiven->setChecked(true);
+        QVERIFY(dlg.m_givenPictureFolderEdit->isEnabledTo(&dlg));
+        dlg.m_folderPicturesCheck->setChecked(false);
+        QVERIFY(!dlg.m_pictureFolderImages->isEnabledTo(&dlg));
+        QVERIFY(!dlg.m_givenPictureFolderEdit->isEnabledTo(&dlg));
+        dlg.m_cancelButton->click();
     });
     desk.trigger("actImportTB");
 
@@ -283,14 +283,14 @@ void TestImportDialog::enablingFollowsTheChoices()
     desk.store.category(QStringLiteral("下层"), top);
     desk.store.category(QStringLiteral("隐藏"), 0, false);
     onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
-        QVERIFY(dlg.rbImFile_CatExi->isEnabled());
-        QCOMPARE(dlg.cbbImFile_CatExi->count(), 2); // every visible category
-        QCOMPARE(dlg.cbbImDir_CatExi->count(), 1);  // the top level only
-        dlg.rbImFile_CatExi->setChecked(true);
-        QVERIFY(dlg.cbbImFile_CatExi->isEnabled() && dlg.chkImFile_CatRep->isEnabled());
-        dlg.rbImFile_CatNew->setChecked(true);
-        QVERIFY(!dlg.cbbImFile_CatExi->isEnabled() && !dlg.chkImFile_CatRep->isEnabled());
-        dlg.cxButton2->click();
+        QVERIFY(dlg.m_fileExistingCategoryChoice->isEnabled());
+        QCOMPARE(dlg.m_fileCategoryCombo->count(), 2); // every visible category
+        QCOMPARE(dlg.m_folderCategoryCombo->count(), 1);  // the top level only
+        dlg.m_fileExistingCategoryChoice->setChecked(true);
+        QVERIFY(dlg.m_fileCategoryCombo->isEnabled() && dlg.m_fileRenameCategoryCheck->isEnabled());
+        dlg.m_fileNewCategoryChoice->setChecked(true);
+        QVERIFY(!dlg.m_fileCategoryCombo->isEnabled() && !dlg.m_fileRenameCategoryCheck->isEnabled());
+        dlg.m_cancelButton->click();
     });
     desk.trigger("actImportTB");
     QCOMPARE(boxes.pendingDialogs(), 0);
@@ -314,11 +314,11 @@ void TestImportDialog::importsAProductFileFromAbroad()
     FileDialogs::Script files;
     files.answer(path);
     onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
-        QCOMPARE(dlg.cbbImFile_Source->currentText(), QStringLiteral("淘宝助理"));
-        dlg.btnImFile->clickButton();
-        QCOMPARE(dlg.cbbImFile_Source->currentText(), QStringLiteral("Shopify"));
-        dlg.rbImFile_CatNew->setChecked(true);
-        dlg.cxButton1->click();
+        QCOMPARE(dlg.m_fileLayoutCombo->currentText(), QStringLiteral("淘宝助理"));
+        dlg.m_fileEdit->clickButton();
+        QCOMPARE(dlg.m_fileLayoutCombo->currentText(), QStringLiteral("Shopify"));
+        dlg.m_fileNewCategoryChoice->setChecked(true);
+        dlg.m_importButton->click();
     });
     desk.trigger("actImportTB");
     QCOMPARE(boxes.texts(), QStringList{success(2)});
@@ -342,22 +342,22 @@ void TestImportDialog::pictureFolderFollowsATypedFile()
         QTest::keyClick(box, text.back().toLatin1());
     };
     onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
-        type(dlg.btnImFile, native(typed));
-        QCOMPARE(dlg.btnImFile_ImageDir->text(), native(shop.path() + QStringLiteral("/女装")));
-        QVERIFY(dlg.chkImFile_ImageCheck->isChecked());
+        type(dlg.m_fileEdit, native(typed));
+        QCOMPARE(dlg.m_filePictureFolderEdit->text(), native(shop.path() + QStringLiteral("/女装")));
+        QVERIFY(dlg.m_filePicturesCheck->isChecked());
         // no folder beside the file: none is proposed, and the pictures stay unticked
-        type(dlg.btnImFile, native(other));
-        QCOMPARE(dlg.btnImFile_ImageDir->text(), QString());
-        QVERIFY(!dlg.chkImFile_ImageCheck->isChecked());
+        type(dlg.m_fileEdit, native(other));
+        QCOMPARE(dlg.m_filePictureFolderEdit->text(), QString());
+        QVERIFY(!dlg.m_filePicturesCheck->isChecked());
         QVERIFY(QDir(shop.path()).mkpath(QStringLiteral("images")));
-        type(dlg.btnImFile, native(other));
-        QCOMPARE(dlg.btnImFile_ImageDir->text(), native(shop.path() + QStringLiteral("/images")));
-        QVERIFY(dlg.chkImFile_ImageCheck->isChecked());
+        type(dlg.m_fileEdit, native(other));
+        QCOMPARE(dlg.m_filePictureFolderEdit->text(), native(shop.path() + QStringLiteral("/images")));
+        QVERIFY(dlg.m_filePicturesCheck->isChecked());
         // once the seller edits the folder, it stays
-        QTest::keyClick(dlg.btnImFile_ImageDir, '2');
-        type(dlg.btnImFile, native(typed));
-        QCOMPARE(dlg.btnImFile_ImageDir->text(), native(shop.path() + QStringLiteral("/images2")));
-        dlg.cxButton2->click();
+        QTest::keyClick(dlg.m_filePictureFolderEdit, '2');
+        type(dlg.m_fileEdit, native(typed));
+        QCOMPARE(dlg.m_filePictureFolderEdit->text(), native(shop.path() + QStringLiteral("/images2")));
+        dlg.m_cancelButton->click();
     });
     desk.trigger("actImportTB");
     QCOMPARE(boxes.pendingDialogs(), 0);
@@ -375,16 +375,16 @@ void TestImportDialog::importsAFolderThroughTheGrid()
     FileDialogs::Script files;
     files.answer(shop);
     onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
-        dlg.pgcImport->setCurrentIndex(1);
-        dlg.btnImDir->clickButton();
-        QCOMPARE(dlg.btnImDir->text(), native(shop));
-        dlg.edtImDir_SubPreDef->clear();
-        dlg.edtImDir_SubSufDef->setText(QStringLiteral("_子目录"));
-        dlg.chkImDir_ImageCheck->setChecked(true);
-        dlg.rbImDir_ImageDirSame->setChecked(true);
-        dlg.rbImDir_CatNew->setChecked(true);
-        dlg.cxButton3->click();
-        QAbstractItemModel *grid = dlg.grdImfile->model();
+        dlg.m_pages->setCurrentIndex(1);
+        dlg.m_folderEdit->clickButton();
+        QCOMPARE(dlg.m_folderEdit->text(), native(shop));
+        dlg.m_subFolderPrefixEdit->clear();
+        dlg.m_subFolderSuffixEdit->setText(QStringLiteral("_子目录"));
+        dlg.m_folderPicturesCheck->setChecked(true);
+        dlg.m_pictureFolderSameName->setChecked(true);
+        dlg.m_folderNewCategoryChoice->setChecked(true);
+        dlg.m_queryButton->click();
+        QAbstractItemModel *grid = dlg.m_fileTable->model();
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(grid->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID"));
         int shoes = -1;
@@ -396,7 +396,7 @@ void TestImportDialog::importsAFolderThroughTheGrid()
         // a changed cell is stored at once
         QVERIFY(grid->setData(grid->index(shoes, 2), Qt::Unchecked, Qt::CheckStateRole));
         QCOMPARE(desk.store.dm.scalar(QStringLiteral("select 导入图片 from ImFile where 文件路径 like '%男鞋.csv'")).toInt(), 0);
-        dlg.cxButton1->click();
+        dlg.m_importButton->click();
     });
     desk.trigger("actImportTB");
     QCOMPARE(boxes.texts(), QStringList{success(5)});
@@ -445,20 +445,20 @@ void TestImportDialog::picturesLinkedOutOfTheirFolderAreCounted()
 
     MessageBoxes::Script boxes;
     onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
-        dlg.pgcImport->setCurrentIndex(page);
+        dlg.m_pages->setCurrentIndex(page);
         if (page == 0) {
-            dlg.btnImFile->setText(native(shop + QStringLiteral("/女装.csv")));
-            dlg.btnImFile_ImageDir->setText(native(shop + QStringLiteral("/女装")));
-            dlg.chkImFile_ImageCheck->setChecked(true);
-            dlg.rbImFile_CatNew->setChecked(true);
+            dlg.m_fileEdit->setText(native(shop + QStringLiteral("/女装.csv")));
+            dlg.m_filePictureFolderEdit->setText(native(shop + QStringLiteral("/女装")));
+            dlg.m_filePicturesCheck->setChecked(true);
+            dlg.m_fileNewCategoryChoice->setChecked(true);
         } else {
-            dlg.btnImDir->setText(native(shop));
-            dlg.chkImDir_ImageCheck->setChecked(true);
-            dlg.rbImDir_ImageDirSame->setChecked(true);
-            dlg.rbImDir_CatNew->setChecked(true);
-            dlg.cxButton3->click();
+            dlg.m_folderEdit->setText(native(shop));
+            dlg.m_folderPicturesCheck->setChecked(true);
+            dlg.m_pictureFolderSameName->setChecked(true);
+            dlg.m_folderNewCategoryChoice->setChecked(true);
+            dlg.m_queryButton->click();
         }
-        dlg.cxButton1->click();
+        dlg.m_importButton->click();
     });
     desk.trigger("actImportTB");
     const QString counted = QStringLiteral("\n%1 个图片或描述文件链接到其文件夹之外，未读取。").arg(links);
@@ -483,28 +483,28 @@ void TestImportDialog::mixedFolderSkipsTheOtherLayout()
 
     MessageBoxes::Script boxes;
     onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
-        dlg.pgcImport->setCurrentIndex(1);
-        dlg.chkImDir_ImageCheck->setChecked(false);
-        dlg.rbImDir_CatNew->setChecked(true);
-        dlg.btnImDir->setText(empty);
-        dlg.cxButton3->click();
+        dlg.m_pages->setCurrentIndex(1);
+        dlg.m_folderPicturesCheck->setChecked(false);
+        dlg.m_folderNewCategoryChoice->setChecked(true);
+        dlg.m_folderEdit->setText(empty);
+        dlg.m_queryButton->click();
         QCOMPARE(boxes.texts().size(), 1);
         QVERIFY2(boxes.texts().first().contains(QStringLiteral("没有可导入的CSV文件")), qPrintable(boxes.texts().first()));
         boxes.clear();
 
-        dlg.btnImDir->setText(shop);
-        dlg.cxButton3->click();
-        QAbstractItemModel *grid = dlg.grdImfile->model();
+        dlg.m_folderEdit->setText(shop);
+        dlg.m_queryButton->click();
+        QAbstractItemModel *grid = dlg.m_fileTable->model();
         QCOMPARE(grid->rowCount(), 3);
         int shoes = -1;
         for (int r = 0; r < grid->rowCount(); ++r)
             if (grid->index(r, 1).data().toString().endsWith(QStringLiteral("男鞋.csv")))
                 shoes = r;
         QVERIFY(shoes >= 0);
-        dlg.grdImfile->selectRow(shoes);
-        dlg.btnRemoveFiles->click();
+        dlg.m_fileTable->selectRow(shoes);
+        dlg.m_removeFilesButton->click();
         QCOMPARE(grid->rowCount(), 2);
-        dlg.cxButton1->click();
+        dlg.m_importButton->click();
     });
     desk.trigger("actImportTB");
 
@@ -532,12 +532,12 @@ void TestImportDialog::failedImportReportsAndStaysOpen()
     MessageBoxes::Script boxes;
     int result = -1;
     onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
-        dlg.pgcImport->setCurrentIndex(0);
-        dlg.btnImFile->setText(example(QStringLiteral("taobao4/女装.csv")));
-        dlg.chkImFile_ImageCheck->setChecked(false);
-        dlg.cxButton1->click(); // a Taobao file through the Paipai command
+        dlg.m_pages->setCurrentIndex(0);
+        dlg.m_fileEdit->setText(example(QStringLiteral("taobao4/女装.csv")));
+        dlg.m_filePicturesCheck->setChecked(false);
+        dlg.m_importButton->click(); // a Taobao file through the Paipai command
         result = dlg.result();
-        dlg.cxButton2->click();
+        dlg.m_cancelButton->click();
     });
     desk.trigger("actImportPP");
     QCOMPARE(boxes.shown().size(), 1);
@@ -561,9 +561,9 @@ void TestImportDialog::cancelStopsTheImport()
     bool blockedWhileRunning = false;
     int result = -1;
     onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
-        dlg.pgcImport->setCurrentIndex(0);
-        dlg.btnImFile->setText(example(QStringLiteral("taobao4/女装.csv")));
-        dlg.chkImFile_ImageCheck->setChecked(false);
+        dlg.m_pages->setCurrentIndex(0);
+        dlg.m_fileEdit->setText(example(QStringLiteral("taobao4/女装.csv")));
+        dlg.m_filePicturesCheck->setChecked(false);
         // Another connection holds the write lock, so the import waits at its start until the
         // cancel has been pressed.
         QVERIFY(desk.store.dm.beginWork());
@@ -573,13 +573,13 @@ void TestImportDialog::cancelStopsTheImport()
             QCOMPARE(progress->windowTitle(), QStringLiteral("正在导入数据..."));
             // the window is modal while the import runs on its worker: the dialog takes no input
             blockedWhileRunning = QApplication::activeModalWidget() == progress;
-            progress->btnCancel->click();
+            progress->m_cancelButton->click();
             QVERIFY(desk.store.dm.commitWork());
         });
-        dlg.cxButton1->click();
+        dlg.m_importButton->click();
         result = dlg.result();
-        QVERIFY(dlg.cxButton1->isEnabled());
-        dlg.cxButton2->click();
+        QVERIFY(dlg.m_importButton->isEnabled());
+        dlg.m_cancelButton->click();
     });
     desk.trigger("actImportTB");
     QVERIFY(blockedWhileRunning);
@@ -600,21 +600,21 @@ void TestImportDialog::settingsSurviveARestart()
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
     onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
-        dlg.btnImFile->setText(QStringLiteral("/货源/某个.csv"));
-        dlg.btnImFile_ImageDir->setText(QStringLiteral("/货源/某个"));
-        dlg.chkImFile_ImageCheck->setChecked(false);
-        dlg.chkImFile_CatRep->setChecked(true);
-        dlg.btnImDir->setText(shop);
-        dlg.edtImDir_SubPreDef->setText(QStringLiteral("前"));
-        dlg.edtImDir_SubSufDef->setText(QStringLiteral("后"));
-        dlg.RgImDir_Range->setItemIndex(2);
-        dlg.rbImDir_ImageDirFix->setChecked(true);
-        dlg.btnImDir_ImageDir->setText(QStringLiteral("/图片"));
-        dlg.pgcImportDir->setCurrentIndex(1);
-        dlg.RgImDir_Range->setItemIndex(1);
-        dlg.cxButton3->click(); // lists 女装.csv in ImFile
-        QCOMPARE(dlg.grdImfile->model()->rowCount(), 1);
-        dlg.pgcImport->setCurrentIndex(1);
+        dlg.m_fileEdit->setText(QStringLiteral("/货源/某个.csv"));
+        dlg.m_filePictureFolderEdit->setText(QStringLiteral("/货源/某个"));
+        dlg.m_filePicturesCheck->setChecked(false);
+        dlg.m_fileRenameCategoryCheck->setChecked(true);
+        dlg.m_folderEdit->setText(shop);
+        dlg.m_subFolderPrefixEdit->setText(QStringLiteral("前"));
+        dlg.m_subFolderSuffixEdit->setText(QStringLiteral("后"));
+        dlg.m_folderRangeGroup->setItemIndex(2);
+        dlg.m_pictureFolderImages->setChecked(true);
+        dlg.m_givenPictureFolderEdit->setText(QStringLiteral("/图片"));
+        dlg.m_folderPages->setCurrentIndex(1);
+        dlg.m_folderRangeGroup->setItemIndex(1);
+        dlg.m_queryButton->click(); // lists 女装.csv in ImFile
+        QCOMPARE(dlg.m_fileTable->model()->rowCount(), 1);
+        dlg.m_pages->setCurrentIndex(1);
         dlg.show();
         dlg.close(); // the window's own close box saves too
     });
@@ -623,21 +623,21 @@ void TestImportDialog::settingsSurviveARestart()
 
     QVERIFY(desk.restart());
     onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
-        QCOMPARE(dlg.pgcImport->currentIndex(), 1);
-        QCOMPARE(dlg.pgcImportDir->currentIndex(), 1);
-        QCOMPARE(dlg.btnImFile->text(), QStringLiteral("/货源/某个.csv"));
-        QCOMPARE(dlg.btnImFile_ImageDir->text(), QStringLiteral("/货源/某个"));
-        QVERIFY(!dlg.chkImFile_ImageCheck->isChecked());
-        QVERIFY(dlg.chkImFile_CatRep->isChecked());
-        QCOMPARE(dlg.btnImDir->text(), shop);
-        QCOMPARE(dlg.edtImDir_SubPreDef->text(), QStringLiteral("前"));
-        QCOMPARE(dlg.edtImDir_SubSufDef->text(), QStringLiteral("后"));
-        QCOMPARE(dlg.RgImDir_Range->itemIndex(), 1);
-        QVERIFY(dlg.rbImDir_ImageDirFix->isChecked());
-        QCOMPARE(dlg.btnImDir_ImageDir->text(), QStringLiteral("/图片"));
-        QCOMPARE(dlg.grdImfile->model()->rowCount(), 1); // the list left in ImFile
+        QCOMPARE(dlg.m_pages->currentIndex(), 1);
+        QCOMPARE(dlg.m_folderPages->currentIndex(), 1);
+        QCOMPARE(dlg.m_fileEdit->text(), QStringLiteral("/货源/某个.csv"));
+        QCOMPARE(dlg.m_filePictureFolderEdit->text(), QStringLiteral("/货源/某个"));
+        QVERIFY(!dlg.m_filePicturesCheck->isChecked());
+        QVERIFY(dlg.m_fileRenameCategoryCheck->isChecked());
+        QCOMPARE(dlg.m_folderEdit->text(), shop);
+        QCOMPARE(dlg.m_subFolderPrefixEdit->text(), QStringLiteral("前"));
+        QCOMPARE(dlg.m_subFolderSuffixEdit->text(), QStringLiteral("后"));
+        QCOMPARE(dlg.m_folderRangeGroup->itemIndex(), 1);
+        QVERIFY(dlg.m_pictureFolderImages->isChecked());
+        QCOMPARE(dlg.m_givenPictureFolderEdit->text(), QStringLiteral("/图片"));
+        QCOMPARE(dlg.m_fileTable->model()->rowCount(), 1); // the list left in ImFile
         // rows left from before import without a query of this dialog
-        dlg.cxButton1->click();
+        dlg.m_importButton->click();
     });
     desk.trigger("actImportTB");
     QCOMPARE(boxes.texts().last(), success(3));
@@ -677,11 +677,11 @@ void TestImportDialog::droppedPathsOpenTheDialog()
     int shownPage = -1;
     onDialog<ImportDialog>(boxes, [&](ImportDialog &dlg) {
         caption = dlg.windowTitle();
-        shownPage = dlg.pgcImport->currentIndex();
-        file = dlg.btnImFile->text();
-        folder = dlg.btnImDir->text();
-        pictures = dlg.btnImFile_ImageDir->text();
-        dlg.cxButton2->click();
+        shownPage = dlg.m_pages->currentIndex();
+        file = dlg.m_fileEdit->text();
+        folder = dlg.m_folderEdit->text();
+        pictures = dlg.m_filePictureFolderEdit->text();
+        dlg.m_cancelButton->click();
     });
     QCOMPARE(dropOnto(desk.frm.get(), full), accepted);
     if (!accepted) {

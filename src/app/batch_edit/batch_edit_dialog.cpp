@@ -5,12 +5,12 @@
 #include "base/home.h"
 #include "settings/settings.h"
 #include "store/catalog_connection.h"
+#include "store/category_store.h"
 #include "app/batch_edit/edit_jobs.h"
 #include "app/batch_edit/variant_rules_box.h"
 #include "app/jobs/job_window.h"
 #include "app/category/category_tree.h"
 #include "app/widgets/file_dialogs.h"
-#include "app/main_window/main_window.h"
 #include "app/widgets/message_boxes.h"
 
 #include "edit/batch_edit.h"
@@ -110,50 +110,50 @@ BatchEditDialog::BatchEditDialog(const AppContext &main, qint64 cID, const QStri
     setWindowTitle(tr("批量编辑"));
     resize(820, 640);
 
-    chkWithSub = named(new QCheckBox(tr("包含子分类")), "chkWithSub");
-    chkTicked = named(new QCheckBox(tr("只编辑勾选的商品")), "chkTicked");
-    auto *scope = WidgetRow({new QLabel(tr("分类：%1").arg(categoryName)), chkWithSub, chkTicked});
+    m_withSubcategoriesCheck = named(new QCheckBox(tr("包含子分类")), "chkWithSub");
+    m_tickedOnlyCheck = named(new QCheckBox(tr("只编辑勾选的商品")), "chkTicked");
+    auto *scope = WidgetRow({new QLabel(tr("分类：%1").arg(categoryName)), m_withSubcategoriesCheck, m_tickedOnlyCheck});
 
-    pgcEdit = named(new QTabWidget, "pgcEdit");
-    pgcEdit->addTab(buildNumbersPage(), tr("价格和数量"));
-    pgcEdit->addTab(buildTitlesPage(), tr("标题和编码"));
-    pgcEdit->addTab(buildDescriptionsPage(), tr("描述"));
-    pgcEdit->addTab(buildPicturesPage(), tr("图片"));
+    m_pages = named(new QTabWidget, "pgcEdit");
+    m_pages->addTab(buildNumbersPage(), tr("价格和数量"));
+    m_pages->addTab(buildTitlesPage(), tr("标题和编码"));
+    m_pages->addTab(buildDescriptionsPage(), tr("描述"));
+    m_pages->addTab(buildPicturesPage(), tr("图片"));
     variantRules = new VariantRulesBox;
-    pgcEdit->addTab(variantRules, tr("规格"));
+    m_pages->addTab(variantRules, tr("规格"));
 
-    tblPreview = NewEditChangesTable();
-    lblSummary = named(new QLabel, "lblSummary");
-    lblSummary->setWordWrap(true);
+    m_previewTable = NewEditChangesTable();
+    m_summaryLabel = named(new QLabel, "lblSummary");
+    m_summaryLabel->setWordWrap(true);
 
-    btnPreview = named(new QPushButton(tr("预览(&P)")), "btnPreview");
-    btnApply = named(new QPushButton(tr("执行(&O)")), "btnApply");
-    tblHistory = named(new QTableWidget(0, 5), "tblHistory");
-    tblHistory->setHorizontalHeaderLabels({tr("编号"), tr("时间"), tr("电脑/用户"), tr("范围"), tr("摘要")});
-    tblHistory->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tblHistory->horizontalHeader()->setStretchLastSection(true);
-    tblHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tblHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tblHistory->setSelectionMode(QAbstractItemView::SingleSelection);
-    btnUndo = named(new QPushButton(tr("撤销所选批量编辑(&U)")), "btnUndo");
-    btnClose = named(new QPushButton(tr("关闭(&C)")), "btnClose");
-    connect(btnPreview, &QPushButton::clicked, this, &BatchEditDialog::Preview);
-    connect(btnApply, &QPushButton::clicked, this, &BatchEditDialog::Apply);
-    connect(btnUndo, &QPushButton::clicked, this, &BatchEditDialog::UndoLast);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    m_previewButton = named(new QPushButton(tr("预览(&P)")), "btnPreview");
+    m_applyButton = named(new QPushButton(tr("执行(&O)")), "btnApply");
+    m_historyTable = named(new QTableWidget(0, 5), "tblHistory");
+    m_historyTable->setHorizontalHeaderLabels({tr("编号"), tr("时间"), tr("电脑/用户"), tr("范围"), tr("摘要")});
+    m_historyTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_historyTable->horizontalHeader()->setStretchLastSection(true);
+    m_historyTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_historyTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_historyTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_undoButton = named(new QPushButton(tr("撤销所选批量编辑(&U)")), "btnUndo");
+    m_closeButton = named(new QPushButton(tr("关闭(&C)")), "btnClose");
+    connect(m_previewButton, &QPushButton::clicked, this, &BatchEditDialog::Preview);
+    connect(m_applyButton, &QPushButton::clicked, this, &BatchEditDialog::Apply);
+    connect(m_undoButton, &QPushButton::clicked, this, &BatchEditDialog::UndoLast);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(scope);
-    layout->addWidget(pgcEdit, 3);
+    layout->addWidget(m_pages, 3);
     layout->addWidget(new QLabel(tr("预览（前 %1 处修改）：").arg(kEditSamples)));
-    layout->addWidget(tblPreview, 2);
-    layout->addWidget(lblSummary);
+    layout->addWidget(m_previewTable, 2);
+    layout->addWidget(m_summaryLabel);
     layout->addWidget(new QLabel(tr("最近的批量编辑：")));
-    layout->addWidget(tblHistory, 1);
+    layout->addWidget(m_historyTable, 1);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btnUndo);
+    buttons->addWidget(m_undoButton);
     buttons->addStretch();
-    for (QPushButton *button : {btnPreview, btnApply, btnClose})
+    for (QPushButton *button : {m_previewButton, m_applyButton, m_closeButton})
         buttons->addWidget(button);
     layout->addLayout(buttons);
 
@@ -167,199 +167,199 @@ BatchEditDialog::BatchEditDialog(const AppContext &main, qint64 cID, const QStri
 
 QWidget *BatchEditDialog::buildNumbersPage()
 {
-    cbbPriceOperate = operateBox("cbbPriceOperate");
-    edtPrice = numberBox("edtPrice", 4);
-    chkPriceRange = named(new QCheckBox(tr("只修改价格在此范围内的商品：")), "chkPriceRange");
-    edtPriceLow = numberBox("edtPriceLow", 2);
-    edtPriceHigh = numberBox("edtPriceHigh", 2);
-    edtRoundStep = numberBox("edtRoundStep", 2, 10000);
-    edtRoundStep->setMinimum(0.01);
-    chkEndInNine = named(new QCheckBox(tr("价格尾数改为 .9")), "chkEndInNine");
-    cbbNumberOperate = operateBox("cbbNumberOperate");
-    edtNumber = numberBox("edtNumber", 2);
-    chkNumberRange = named(new QCheckBox(tr("只修改数量在此范围内的商品：")), "chkNumberRange");
-    edtNumberLow = numberBox("edtNumberLow", 0);
-    edtNumberHigh = numberBox("edtNumberHigh", 0);
+    m_priceOperationCombo = operateBox("cbbPriceOperate");
+    m_priceEdit = numberBox("edtPrice", 4);
+    m_priceRangeCheck = named(new QCheckBox(tr("只修改价格在此范围内的商品：")), "chkPriceRange");
+    m_priceLowEdit = numberBox("edtPriceLow", 2);
+    m_priceHighEdit = numberBox("edtPriceHigh", 2);
+    m_roundStepEdit = numberBox("edtRoundStep", 2, 10000);
+    m_roundStepEdit->setMinimum(0.01);
+    m_endInNineCheck = named(new QCheckBox(tr("价格尾数改为 .9")), "chkEndInNine");
+    m_quantityOperationCombo = operateBox("cbbNumberOperate");
+    m_quantityEdit = numberBox("edtNumber", 2);
+    m_quantityRangeCheck = named(new QCheckBox(tr("只修改数量在此范围内的商品：")), "chkNumberRange");
+    m_quantityLowEdit = numberBox("edtNumberLow", 0);
+    m_quantityHighEdit = numberBox("edtNumberHigh", 0);
 
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    form->addRow(tr("价格："), WidgetRow({cbbPriceOperate, edtPrice}));
-    form->addRow(QString(), WidgetRow({chkPriceRange, edtPriceLow, new QLabel(tr("至")), edtPriceHigh}));
-    form->addRow(tr("取整单位："), WidgetRow({edtRoundStep, chkEndInNine}));
-    form->addRow(tr("数量："), WidgetRow({cbbNumberOperate, edtNumber}));
-    form->addRow(QString(), WidgetRow({chkNumberRange, edtNumberLow, new QLabel(tr("至")), edtNumberHigh}));
+    form->addRow(tr("价格："), WidgetRow({m_priceOperationCombo, m_priceEdit}));
+    form->addRow(QString(), WidgetRow({m_priceRangeCheck, m_priceLowEdit, new QLabel(tr("至")), m_priceHighEdit}));
+    form->addRow(tr("取整单位："), WidgetRow({m_roundStepEdit, m_endInNineCheck}));
+    form->addRow(tr("数量："), WidgetRow({m_quantityOperationCombo, m_quantityEdit}));
+    form->addRow(QString(), WidgetRow({m_quantityRangeCheck, m_quantityLowEdit, new QLabel(tr("至")), m_quantityHighEdit}));
     return page;
 }
 
 QWidget *BatchEditDialog::buildTitlesPage()
 {
-    cbbTitleMode = modeBox("cbbTitleMode");
-    tblTitlePairs = pairsTable("tblTitlePairs");
-    edtTitlePrefix = named(new QLineEdit, "edtTitlePrefix");
-    edtTitleSuffix = named(new QLineEdit, "edtTitleSuffix");
-    chkTitleCut = named(new QCheckBox(tr("标题截断至")), "chkTitleCut");
-    edtTitleMaxBytes = named(new QSpinBox, "edtTitleMaxBytes");
-    edtTitleMaxBytes->setRange(1, 1000);
-    edtCodePrefix = named(new QLineEdit, "edtCodePrefix");
-    edtCodeSuffix = named(new QLineEdit, "edtCodeSuffix");
+    m_titleModeCombo = modeBox("cbbTitleMode");
+    m_titlePairsTable = pairsTable("tblTitlePairs");
+    m_titlePrefixEdit = named(new QLineEdit, "edtTitlePrefix");
+    m_titleSuffixEdit = named(new QLineEdit, "edtTitleSuffix");
+    m_titleCutCheck = named(new QCheckBox(tr("标题截断至")), "chkTitleCut");
+    m_titleMaxBytesEdit = named(new QSpinBox, "edtTitleMaxBytes");
+    m_titleMaxBytesEdit->setRange(1, 1000);
+    m_codePrefixEdit = named(new QLineEdit, "edtCodePrefix");
+    m_codeSuffixEdit = named(new QLineEdit, "edtCodeSuffix");
 
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    form->addRow(tr("替换方式："), cbbTitleMode);
-    form->addRow(tr("标题替换："), tblTitlePairs);
-    form->addRow(tr("标题前缀："), edtTitlePrefix);
-    form->addRow(tr("标题后缀："), edtTitleSuffix);
-    form->addRow(QString(), WidgetRow({chkTitleCut, edtTitleMaxBytes, new QLabel(tr("字节（淘宝最多 60 字节）"))}));
-    form->addRow(tr("商家编码前缀："), edtCodePrefix);
-    form->addRow(tr("商家编码后缀："), edtCodeSuffix);
+    form->addRow(tr("替换方式："), m_titleModeCombo);
+    form->addRow(tr("标题替换："), m_titlePairsTable);
+    form->addRow(tr("标题前缀："), m_titlePrefixEdit);
+    form->addRow(tr("标题后缀："), m_titleSuffixEdit);
+    form->addRow(QString(), WidgetRow({m_titleCutCheck, m_titleMaxBytesEdit, new QLabel(tr("字节（淘宝最多 60 字节）"))}));
+    form->addRow(tr("商家编码前缀："), m_codePrefixEdit);
+    form->addRow(tr("商家编码后缀："), m_codeSuffixEdit);
     return page;
 }
 
 QWidget *BatchEditDialog::buildDescriptionsPage()
 {
-    cbbDescMode = modeBox("cbbDescMode");
-    tblDescPairs = pairsTable("tblDescPairs");
-    btnLoadList = named(new QPushButton(tr("载入替换列表…")), "btnLoadList");
-    btnSaveList = named(new QPushButton(tr("保存替换列表…")), "btnSaveList");
-    connect(btnLoadList, &QPushButton::clicked, this, &BatchEditDialog::LoadDescriptionList);
-    connect(btnSaveList, &QPushButton::clicked, this, &BatchEditDialog::SaveDescriptionList);
-    edtDeleteStart = named(new QLineEdit, "edtDeleteStart");
-    edtDeleteEnd = named(new QLineEdit, "edtDeleteEnd");
-    chkDeleteEvery = named(new QCheckBox(tr("删除每一处")), "chkDeleteEvery");
-    chkDeleteMarkers = named(new QCheckBox(tr("连同开始和结束文字一起删除")), "chkDeleteMarkers");
-    chkAddStart = named(new QCheckBox(tr("在开头添加：")), "chkAddStart");
-    edtHeader = named(new QPlainTextEdit, "edtHeader");
-    chkAddEnd = named(new QCheckBox(tr("在结尾添加：")), "chkAddEnd");
-    edtFooter = named(new QPlainTextEdit, "edtFooter");
-    for (QPlainTextEdit *edit : {edtHeader, edtFooter})
+    m_descriptionModeCombo = modeBox("cbbDescMode");
+    m_descriptionPairsTable = pairsTable("tblDescPairs");
+    m_loadListButton = named(new QPushButton(tr("载入替换列表…")), "btnLoadList");
+    m_saveListButton = named(new QPushButton(tr("保存替换列表…")), "btnSaveList");
+    connect(m_loadListButton, &QPushButton::clicked, this, &BatchEditDialog::LoadDescriptionList);
+    connect(m_saveListButton, &QPushButton::clicked, this, &BatchEditDialog::SaveDescriptionList);
+    m_deleteStartEdit = named(new QLineEdit, "edtDeleteStart");
+    m_deleteEndEdit = named(new QLineEdit, "edtDeleteEnd");
+    m_deleteEveryCheck = named(new QCheckBox(tr("删除每一处")), "chkDeleteEvery");
+    m_deleteMarkersCheck = named(new QCheckBox(tr("连同开始和结束文字一起删除")), "chkDeleteMarkers");
+    m_addHeaderCheck = named(new QCheckBox(tr("在开头添加：")), "chkAddStart");
+    m_headerEdit = named(new QPlainTextEdit, "edtHeader");
+    m_addFooterCheck = named(new QCheckBox(tr("在结尾添加：")), "chkAddEnd");
+    m_footerEdit = named(new QPlainTextEdit, "edtFooter");
+    for (QPlainTextEdit *edit : {m_headerEdit, m_footerEdit})
         edit->setMaximumHeight(60);
-    chkRemoveLinks = named(new QCheckBox(tr("删除链接（保留链接文字）")), "chkRemoveLinks");
-    chkRemoveImages = named(new QCheckBox(tr("删除地址符合此模式的图片：")), "chkRemoveImages");
-    edtImagePattern = named(new QLineEdit, "edtImagePattern");
-    edtImagePattern->setPlaceholderText(tr("例如 *.oldshop.com/*，留空删除所有图片"));
-    chkRemoveScripts = named(new QCheckBox(tr("删除脚本、样式和框架")), "chkRemoveScripts");
+    m_removeLinksCheck = named(new QCheckBox(tr("删除链接（保留链接文字）")), "chkRemoveLinks");
+    m_removeImagesCheck = named(new QCheckBox(tr("删除地址符合此模式的图片：")), "chkRemoveImages");
+    m_imagePatternEdit = named(new QLineEdit, "edtImagePattern");
+    m_imagePatternEdit->setPlaceholderText(tr("例如 *.oldshop.com/*，留空删除所有图片"));
+    m_removeScriptsCheck = named(new QCheckBox(tr("删除脚本、样式和框架")), "chkRemoveScripts");
 
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    form->addRow(tr("替换方式："), WidgetRow({cbbDescMode, btnLoadList, btnSaveList}));
-    form->addRow(tr("描述替换："), tblDescPairs);
-    form->addRow(tr("删除从："), WidgetRow({edtDeleteStart, new QLabel(tr("到")), edtDeleteEnd}));
-    form->addRow(QString(), WidgetRow({chkDeleteEvery, chkDeleteMarkers}));
-    form->addRow(chkAddStart, edtHeader);
-    form->addRow(chkAddEnd, edtFooter);
-    form->addRow(QString(), WidgetRow({chkRemoveLinks, chkRemoveScripts}));
-    form->addRow(QString(), WidgetRow({chkRemoveImages, edtImagePattern}));
+    form->addRow(tr("替换方式："), WidgetRow({m_descriptionModeCombo, m_loadListButton, m_saveListButton}));
+    form->addRow(tr("描述替换："), m_descriptionPairsTable);
+    form->addRow(tr("删除从："), WidgetRow({m_deleteStartEdit, new QLabel(tr("到")), m_deleteEndEdit}));
+    form->addRow(QString(), WidgetRow({m_deleteEveryCheck, m_deleteMarkersCheck}));
+    form->addRow(m_addHeaderCheck, m_headerEdit);
+    form->addRow(m_addFooterCheck, m_footerEdit);
+    form->addRow(QString(), WidgetRow({m_removeLinksCheck, m_removeScriptsCheck}));
+    form->addRow(QString(), WidgetRow({m_removeImagesCheck, m_imagePatternEdit}));
     return page;
 }
 
 QWidget *BatchEditDialog::buildPicturesPage()
 {
-    chkRenamePictures = named(new QCheckBox(tr("修改图片名称（同时改名图片文件）")), "chkRenamePictures");
-    tblPicturePairs = pairsTable("tblPicturePairs");
+    m_renamePicturesCheck = named(new QCheckBox(tr("修改图片名称（同时改名图片文件）")), "chkRenamePictures");
+    m_picturePairsTable = pairsTable("tblPicturePairs");
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(chkRenamePictures);
-    layout->addWidget(tblPicturePairs);
+    layout->addWidget(m_renamePicturesCheck);
+    layout->addWidget(m_picturePairsTable);
     return page;
 }
 
 EditChoices BatchEditDialog::choices() const
 {
     EditChoices c;
-    c.priceOperate = cbbPriceOperate->currentIndex();
-    c.price = edtPrice->value();
-    c.priceRange = chkPriceRange->isChecked();
-    c.priceLow = edtPriceLow->value();
-    c.priceHigh = edtPriceHigh->value();
-    c.roundStep = edtRoundStep->value();
-    c.endInNine = chkEndInNine->isChecked();
-    c.numberOperate = cbbNumberOperate->currentIndex();
-    c.number = edtNumber->value();
-    c.numberRange = chkNumberRange->isChecked();
-    c.numberLow = edtNumberLow->value();
-    c.numberHigh = edtNumberHigh->value();
-    c.titleMode = cbbTitleMode->currentIndex();
-    c.titlePairs = pairsOf(tblTitlePairs);
-    c.titlePrefix = edtTitlePrefix->text();
-    c.titleSuffix = edtTitleSuffix->text();
-    c.titleCut = chkTitleCut->isChecked();
-    c.titleMaxBytes = edtTitleMaxBytes->value();
-    c.codePrefix = edtCodePrefix->text();
-    c.codeSuffix = edtCodeSuffix->text();
-    c.descMode = cbbDescMode->currentIndex();
-    c.descPairs = pairsOf(tblDescPairs);
-    c.deleteStart = edtDeleteStart->text();
-    c.deleteEnd = edtDeleteEnd->text();
-    c.deleteEvery = chkDeleteEvery->isChecked();
-    c.deleteMarkers = chkDeleteMarkers->isChecked();
-    c.addStart = chkAddStart->isChecked();
-    c.header = edtHeader->toPlainText();
-    c.addEnd = chkAddEnd->isChecked();
-    c.footer = edtFooter->toPlainText();
-    c.removeLinks = chkRemoveLinks->isChecked();
-    c.removeImages = chkRemoveImages->isChecked();
-    c.imagePattern = edtImagePattern->text();
-    c.removeScripts = chkRemoveScripts->isChecked();
-    c.renamePictures = chkRenamePictures->isChecked();
-    c.picturePairs = pairsOf(tblPicturePairs);
-    c.withSubcategories = chkWithSub->isChecked();
-    c.tickedOnly = chkTicked->isChecked();
+    c.priceOperate = m_priceOperationCombo->currentIndex();
+    c.price = m_priceEdit->value();
+    c.priceRange = m_priceRangeCheck->isChecked();
+    c.priceLow = m_priceLowEdit->value();
+    c.priceHigh = m_priceHighEdit->value();
+    c.roundStep = m_roundStepEdit->value();
+    c.endInNine = m_endInNineCheck->isChecked();
+    c.numberOperate = m_quantityOperationCombo->currentIndex();
+    c.number = m_quantityEdit->value();
+    c.numberRange = m_quantityRangeCheck->isChecked();
+    c.numberLow = m_quantityLowEdit->value();
+    c.numberHigh = m_quantityHighEdit->value();
+    c.titleMode = m_titleModeCombo->currentIndex();
+    c.titlePairs = pairsOf(m_titlePairsTable);
+    c.titlePrefix = m_titlePrefixEdit->text();
+    c.titleSuffix = m_titleSuffixEdit->text();
+    c.titleCut = m_titleCutCheck->isChecked();
+    c.titleMaxBytes = m_titleMaxBytesEdit->value();
+    c.codePrefix = m_codePrefixEdit->text();
+    c.codeSuffix = m_codeSuffixEdit->text();
+    c.descMode = m_descriptionModeCombo->currentIndex();
+    c.descPairs = pairsOf(m_descriptionPairsTable);
+    c.deleteStart = m_deleteStartEdit->text();
+    c.deleteEnd = m_deleteEndEdit->text();
+    c.deleteEvery = m_deleteEveryCheck->isChecked();
+    c.deleteMarkers = m_deleteMarkersCheck->isChecked();
+    c.addStart = m_addHeaderCheck->isChecked();
+    c.header = m_headerEdit->toPlainText();
+    c.addEnd = m_addFooterCheck->isChecked();
+    c.footer = m_footerEdit->toPlainText();
+    c.removeLinks = m_removeLinksCheck->isChecked();
+    c.removeImages = m_removeImagesCheck->isChecked();
+    c.imagePattern = m_imagePatternEdit->text();
+    c.removeScripts = m_removeScriptsCheck->isChecked();
+    c.renamePictures = m_renamePicturesCheck->isChecked();
+    c.picturePairs = pairsOf(m_picturePairsTable);
+    c.withSubcategories = m_withSubcategoriesCheck->isChecked();
+    c.tickedOnly = m_tickedOnlyCheck->isChecked();
     return c;
 }
 
 void BatchEditDialog::showChoices(const EditChoices &c)
 {
-    cbbPriceOperate->setCurrentIndex(qBound(0, c.priceOperate, 4));
-    edtPrice->setValue(c.price);
-    chkPriceRange->setChecked(c.priceRange);
-    edtPriceLow->setValue(c.priceLow);
-    edtPriceHigh->setValue(c.priceHigh);
-    edtRoundStep->setValue(c.roundStep);
-    chkEndInNine->setChecked(c.endInNine);
-    cbbNumberOperate->setCurrentIndex(qBound(0, c.numberOperate, 4));
-    edtNumber->setValue(c.number);
-    chkNumberRange->setChecked(c.numberRange);
-    edtNumberLow->setValue(c.numberLow);
-    edtNumberHigh->setValue(c.numberHigh);
-    cbbTitleMode->setCurrentIndex(qBound(0, c.titleMode, 3));
-    showPairs(tblTitlePairs, c.titlePairs);
-    edtTitlePrefix->setText(c.titlePrefix);
-    edtTitleSuffix->setText(c.titleSuffix);
-    chkTitleCut->setChecked(c.titleCut);
-    edtTitleMaxBytes->setValue(c.titleMaxBytes);
-    edtCodePrefix->setText(c.codePrefix);
-    edtCodeSuffix->setText(c.codeSuffix);
-    cbbDescMode->setCurrentIndex(qBound(0, c.descMode, 3));
-    showPairs(tblDescPairs, c.descPairs);
-    edtDeleteStart->setText(c.deleteStart);
-    edtDeleteEnd->setText(c.deleteEnd);
-    chkDeleteEvery->setChecked(c.deleteEvery);
-    chkDeleteMarkers->setChecked(c.deleteMarkers);
-    chkAddStart->setChecked(c.addStart);
-    edtHeader->setPlainText(c.header);
-    chkAddEnd->setChecked(c.addEnd);
-    edtFooter->setPlainText(c.footer);
-    chkRemoveLinks->setChecked(c.removeLinks);
-    chkRemoveImages->setChecked(c.removeImages);
-    edtImagePattern->setText(c.imagePattern);
-    chkRemoveScripts->setChecked(c.removeScripts);
-    chkRenamePictures->setChecked(c.renamePictures);
-    showPairs(tblPicturePairs, c.picturePairs);
-    chkWithSub->setChecked(c.withSubcategories);
-    chkTicked->setChecked(c.tickedOnly);
+    m_priceOperationCombo->setCurrentIndex(qBound(0, c.priceOperate, 4));
+    m_priceEdit->setValue(c.price);
+    m_priceRangeCheck->setChecked(c.priceRange);
+    m_priceLowEdit->setValue(c.priceLow);
+    m_priceHighEdit->setValue(c.priceHigh);
+    m_roundStepEdit->setValue(c.roundStep);
+    m_endInNineCheck->setChecked(c.endInNine);
+    m_quantityOperationCombo->setCurrentIndex(qBound(0, c.numberOperate, 4));
+    m_quantityEdit->setValue(c.number);
+    m_quantityRangeCheck->setChecked(c.numberRange);
+    m_quantityLowEdit->setValue(c.numberLow);
+    m_quantityHighEdit->setValue(c.numberHigh);
+    m_titleModeCombo->setCurrentIndex(qBound(0, c.titleMode, 3));
+    showPairs(m_titlePairsTable, c.titlePairs);
+    m_titlePrefixEdit->setText(c.titlePrefix);
+    m_titleSuffixEdit->setText(c.titleSuffix);
+    m_titleCutCheck->setChecked(c.titleCut);
+    m_titleMaxBytesEdit->setValue(c.titleMaxBytes);
+    m_codePrefixEdit->setText(c.codePrefix);
+    m_codeSuffixEdit->setText(c.codeSuffix);
+    m_descriptionModeCombo->setCurrentIndex(qBound(0, c.descMode, 3));
+    showPairs(m_descriptionPairsTable, c.descPairs);
+    m_deleteStartEdit->setText(c.deleteStart);
+    m_deleteEndEdit->setText(c.deleteEnd);
+    m_deleteEveryCheck->setChecked(c.deleteEvery);
+    m_deleteMarkersCheck->setChecked(c.deleteMarkers);
+    m_addHeaderCheck->setChecked(c.addStart);
+    m_headerEdit->setPlainText(c.header);
+    m_addFooterCheck->setChecked(c.addEnd);
+    m_footerEdit->setPlainText(c.footer);
+    m_removeLinksCheck->setChecked(c.removeLinks);
+    m_removeImagesCheck->setChecked(c.removeImages);
+    m_imagePatternEdit->setText(c.imagePattern);
+    m_removeScriptsCheck->setChecked(c.removeScripts);
+    m_renamePicturesCheck->setChecked(c.renamePictures);
+    showPairs(m_picturePairsTable, c.picturePairs);
+    m_withSubcategoriesCheck->setChecked(c.withSubcategories);
+    m_tickedOnlyCheck->setChecked(c.tickedOnly);
 }
 
 void BatchEditDialog::showReport(const EditReport &report, bool dryRun)
 {
-    ShowEditReport(*tblPreview, *lblSummary, report, m_operations, dryRun);
+    ShowEditReport(*m_previewTable, *m_summaryLabel, report, m_operations, dryRun);
 }
 
 void BatchEditDialog::run(bool dryRun)
 {
     BatchEdit edit;
     edit.scope.categories = {m_cID};
-    edit.scope.withSubcategories = chkWithSub->isChecked();
-    edit.scope.tickedOnly = chkTicked->isChecked();
+    edit.scope.withSubcategories = m_withSubcategoriesCheck->isChecked();
+    edit.scope.tickedOnly = m_tickedOnlyCheck->isChecked();
     edit.operations = choices().operations();
     QString ruleError;
     if (!variantRules->operations(edit.operations, ruleError)) {
@@ -394,11 +394,11 @@ void BatchEditDialog::Apply() { run(false); }
 
 void BatchEditDialog::UndoLast()
 {
-    const int row = tblHistory->currentRow() >= 0 ? tblHistory->currentRow() : 0;
-    if (row >= tblHistory->rowCount())
+    const int row = m_historyTable->currentRow() >= 0 ? m_historyTable->currentRow() : 0;
+    if (row >= m_historyTable->rowCount())
         return;
-    const qint64 editId = tblHistory->item(row, 0)->text().toLongLong();
-    const QString summary = tblHistory->item(row, 4)->text();
+    const qint64 editId = m_historyTable->item(row, 0)->text().toLongLong();
+    const QString summary = m_historyTable->item(row, 4)->text();
     if (!MessageBoxes::ask(this, windowTitle(), tr("撤销批量编辑 #%1？").arg(editId) + QStringLiteral("\r\n") + summary))
         return;
     const EditReport report = UndoBatchEditInWindow(this, m_context.catalog, m_context.home, editId);
@@ -423,7 +423,7 @@ void BatchEditDialog::LoadDescriptionList()
         MessageBoxes::error(this, windowTitle(), error);
         return;
     }
-    showPairs(tblDescPairs, pairs);
+    showPairs(m_descriptionPairsTable, pairs);
 }
 
 void BatchEditDialog::SaveDescriptionList()
@@ -433,7 +433,7 @@ void BatchEditDialog::SaveDescriptionList()
     if (path.isEmpty())
         return;
     QString error;
-    if (!ReplacementList::save(path, pairsOf(tblDescPairs), error))
+    if (!ReplacementList::save(path, pairsOf(m_descriptionPairsTable), error))
         MessageBoxes::error(this, windowTitle(), error);
 }
 
@@ -443,18 +443,18 @@ void BatchEditDialog::updateUndo()
     const Outcome<QList<EditHistoryEntry>> history =
         BatchEditHistory(m_context.catalog, EditSessionFromSettings(m_context.home.settingsDir()).historySize);
     const QList<EditHistoryEntry> entries = history.isDone() ? history.value() : QList<EditHistoryEntry>();
-    tblHistory->setRowCount(int(entries.size()));
+    m_historyTable->setRowCount(int(entries.size()));
     for (int row = 0; row < entries.size(); ++row) {
         const EditHistoryEntry &entry = entries[row];
         const QStringList cells{QString::number(entry.id), entry.madeAt, entry.computer + QLatin1Char('/') + entry.user,
                                 entry.scope, entry.summary};
         for (int column = 0; column < cells.size(); ++column)
-            tblHistory->setItem(row, column, new QTableWidgetItem(cells[column]));
+            m_historyTable->setItem(row, column, new QTableWidgetItem(cells[column]));
     }
     if (!entries.isEmpty())
-        tblHistory->selectRow(0);
-    btnUndo->setEnabled(!entries.isEmpty());
-    btnUndo->setToolTip(entries.isEmpty() ? QString() : entries.first().summary);
+        m_historyTable->selectRow(0);
+    m_undoButton->setEnabled(!entries.isEmpty());
+    m_undoButton->setToolTip(entries.isEmpty() ? QString() : entries.first().summary);
 }
 
 void BatchEditDialog::done(int result)
@@ -465,22 +465,14 @@ void BatchEditDialog::done(int result)
     QDialog::done(result);
 }
 
-void InstallBatchEditCommand(MainWindow &main)
+void RunBatchEdit(const AppContext &context, const TCategory *category, QWidget *parent,
+                  const std::function<void()> &itemsEdited)
 {
-    auto *action = new QAction(BatchEditDialog::tr("批量编辑(&P)…"), &main);
-    action->setObjectName(QStringLiteral("actBatchEdit"));
-    if (QAction *editMenu = main.command(QStringLiteral("actRedact")); editMenu && editMenu->menu()) {
-        editMenu->menu()->addSeparator();
-        editMenu->menu()->addAction(action);
+    if (!category) {
+        MessageBoxes::inform(parent, ProgramCaption(), BatchEditDialog::tr("请先选择一个分类。"));
+        return;
     }
-    QObject::connect(action, &QAction::triggered, &main, [&main] {
-        const TCategory *category = main.SelectedCategory();
-        if (!category) {
-            MessageBoxes::inform(&main, MainWindow::Caption(), BatchEditDialog::tr("请先选择一个分类。"));
-            return;
-        }
-        BatchEditDialog dialog(main.context(), category->cID, category->cName, &main);
-        QObject::connect(&dialog, &BatchEditDialog::itemsEdited, &main, &MainWindow::ShowEditedItems);
-        MessageBoxes::runModal(dialog);
-    });
+    BatchEditDialog dialog(context, category->cID, category->cName, parent);
+    QObject::connect(&dialog, &BatchEditDialog::itemsEdited, parent, itemsEdited);
+    MessageBoxes::runModal(dialog);
 }

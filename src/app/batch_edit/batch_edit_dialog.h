@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/app_context.h"
 #include "edit/edit_choices.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -14,8 +17,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
-class MainWindow;
-#include "app/app_context.h"
+struct TCategory;
 class VariantRulesBox;
 struct EditReport;
 
@@ -34,61 +36,61 @@ signals:
 
 public:
 
-    QCheckBox *chkWithSub = nullptr;
-    QCheckBox *chkTicked = nullptr;
-    QTabWidget *pgcEdit = nullptr;
+    QCheckBox *m_withSubcategoriesCheck = nullptr;
+    QCheckBox *m_tickedOnlyCheck = nullptr;
+    QTabWidget *m_pages = nullptr;
     // 价格和数量
-    QComboBox *cbbPriceOperate = nullptr;
-    QDoubleSpinBox *edtPrice = nullptr;
-    QCheckBox *chkPriceRange = nullptr;
-    QDoubleSpinBox *edtPriceLow = nullptr;
-    QDoubleSpinBox *edtPriceHigh = nullptr;
-    QDoubleSpinBox *edtRoundStep = nullptr;
-    QCheckBox *chkEndInNine = nullptr;
-    QComboBox *cbbNumberOperate = nullptr;
-    QDoubleSpinBox *edtNumber = nullptr;
-    QCheckBox *chkNumberRange = nullptr;
-    QDoubleSpinBox *edtNumberLow = nullptr;
-    QDoubleSpinBox *edtNumberHigh = nullptr;
+    QComboBox *m_priceOperationCombo = nullptr;
+    QDoubleSpinBox *m_priceEdit = nullptr;
+    QCheckBox *m_priceRangeCheck = nullptr;
+    QDoubleSpinBox *m_priceLowEdit = nullptr;
+    QDoubleSpinBox *m_priceHighEdit = nullptr;
+    QDoubleSpinBox *m_roundStepEdit = nullptr;
+    QCheckBox *m_endInNineCheck = nullptr;
+    QComboBox *m_quantityOperationCombo = nullptr;
+    QDoubleSpinBox *m_quantityEdit = nullptr;
+    QCheckBox *m_quantityRangeCheck = nullptr;
+    QDoubleSpinBox *m_quantityLowEdit = nullptr;
+    QDoubleSpinBox *m_quantityHighEdit = nullptr;
     // 标题
-    QComboBox *cbbTitleMode = nullptr;
-    QTableWidget *tblTitlePairs = nullptr;
-    QLineEdit *edtTitlePrefix = nullptr;
-    QLineEdit *edtTitleSuffix = nullptr;
-    QCheckBox *chkTitleCut = nullptr;
-    QSpinBox *edtTitleMaxBytes = nullptr;
-    QLineEdit *edtCodePrefix = nullptr;
-    QLineEdit *edtCodeSuffix = nullptr;
+    QComboBox *m_titleModeCombo = nullptr;
+    QTableWidget *m_titlePairsTable = nullptr;
+    QLineEdit *m_titlePrefixEdit = nullptr;
+    QLineEdit *m_titleSuffixEdit = nullptr;
+    QCheckBox *m_titleCutCheck = nullptr;
+    QSpinBox *m_titleMaxBytesEdit = nullptr;
+    QLineEdit *m_codePrefixEdit = nullptr;
+    QLineEdit *m_codeSuffixEdit = nullptr;
     // 描述
-    QComboBox *cbbDescMode = nullptr;
-    QTableWidget *tblDescPairs = nullptr;
-    QPushButton *btnLoadList = nullptr;
-    QPushButton *btnSaveList = nullptr;
-    QLineEdit *edtDeleteStart = nullptr;
-    QLineEdit *edtDeleteEnd = nullptr;
-    QCheckBox *chkDeleteEvery = nullptr;
-    QCheckBox *chkDeleteMarkers = nullptr;
-    QCheckBox *chkAddStart = nullptr;
-    QPlainTextEdit *edtHeader = nullptr;
-    QCheckBox *chkAddEnd = nullptr;
-    QPlainTextEdit *edtFooter = nullptr;
-    QCheckBox *chkRemoveLinks = nullptr;
-    QCheckBox *chkRemoveImages = nullptr;
-    QLineEdit *edtImagePattern = nullptr;
-    QCheckBox *chkRemoveScripts = nullptr;
+    QComboBox *m_descriptionModeCombo = nullptr;
+    QTableWidget *m_descriptionPairsTable = nullptr;
+    QPushButton *m_loadListButton = nullptr;
+    QPushButton *m_saveListButton = nullptr;
+    QLineEdit *m_deleteStartEdit = nullptr;
+    QLineEdit *m_deleteEndEdit = nullptr;
+    QCheckBox *m_deleteEveryCheck = nullptr;
+    QCheckBox *m_deleteMarkersCheck = nullptr;
+    QCheckBox *m_addHeaderCheck = nullptr;
+    QPlainTextEdit *m_headerEdit = nullptr;
+    QCheckBox *m_addFooterCheck = nullptr;
+    QPlainTextEdit *m_footerEdit = nullptr;
+    QCheckBox *m_removeLinksCheck = nullptr;
+    QCheckBox *m_removeImagesCheck = nullptr;
+    QLineEdit *m_imagePatternEdit = nullptr;
+    QCheckBox *m_removeScriptsCheck = nullptr;
     // 图片
-    QCheckBox *chkRenamePictures = nullptr;
-    QTableWidget *tblPicturePairs = nullptr;
+    QCheckBox *m_renamePicturesCheck = nullptr;
+    QTableWidget *m_picturePairsTable = nullptr;
     // 规格
     VariantRulesBox *variantRules = nullptr;
     // 预览
-    QTableWidget *tblPreview = nullptr;
-    QLabel *lblSummary = nullptr;
-    QTableWidget *tblHistory = nullptr;
-    QPushButton *btnPreview = nullptr;
-    QPushButton *btnApply = nullptr;
-    QPushButton *btnUndo = nullptr;
-    QPushButton *btnClose = nullptr;
+    QTableWidget *m_previewTable = nullptr;
+    QLabel *m_summaryLabel = nullptr;
+    QTableWidget *m_historyTable = nullptr;
+    QPushButton *m_previewButton = nullptr;
+    QPushButton *m_applyButton = nullptr;
+    QPushButton *m_undoButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
 
     EditChoices choices() const;
     void showChoices(const EditChoices &choices);
@@ -115,5 +117,7 @@ private:
     QList<EditOperation> m_operations; // of the last preview or edit
 };
 
-// Adds 批量编辑… and its command to the main window's 编辑 menu.
-void InstallBatchEditCommand(MainWindow &main);
+// 编辑 → 批量编辑…: the batch edit of a category (none selected: the seller is told), modally.
+// itemsEdited follows each edit and undo.
+void RunBatchEdit(const AppContext &context, const TCategory *category, QWidget *parent,
+                  const std::function<void()> &itemsEdited);

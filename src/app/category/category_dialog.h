@@ -16,10 +16,10 @@ public:
     // The name with blanks trimmed at both ends.
     QString name() const;
 
-    QLineEdit *edtName = nullptr;
-    QLineEdit *edtUrl = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnCancel = nullptr;
+    QLineEdit *m_nameEdit = nullptr;
+    QLineEdit *m_urlEdit = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 
 private:
     void confirm();

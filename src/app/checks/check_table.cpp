@@ -1,26 +1,20 @@
 #include "app/checks/check_table.h"
 
-#include "app/search/search_bar.h"
-
 #include "app/progress/progress_dialog.h"
-#include "app/grid/item_grid_level.h"
-#include "app/grid/item_grid_model.h"
-#include "app/main_window/main_window.h"
 #include "app/widgets/message_boxes.h"
 #include "app/batch_edit/edit_jobs.h"
 #include "app/jobs/job_window.h"
 
+#include "base/home.h"
 #include "checks/check_fixes.h"
 #include "store/category_store.h"
 #include "store/server_media_store.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
@@ -322,89 +316,47 @@ Outcome<CheckReport> RunItemCheck(QWidget *parent, CatalogConnection &dm, const 
     return outcome.isDone() ? Outcome<CheckReport>::done(report) : Outcome<CheckReport>::endedAs(outcome);
 }
 
-namespace {
-
-CheckTarget targetOfView(const MainWindow &main)
+ExportCheck CheckBeforeExport(const AppContext &context, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly,
+                              const QString &progressCaption, const ProductFileSettings &productFile)
 {
-    const ItemGridLevel *level = main.ActiveLevel();
-    return level && level == main.Level(ViewType::Paipai) ? CheckTarget::Paipai : CheckTarget::Taobao5;
-}
-
-// Selects the item in the main window's grid, or says that the grid does not show it.
-void selectItemInGrid(MainWindow &main, QWidget *window, qint64 bID)
-{
-    ItemGridLevel *level = main.ActiveLevel();
-    const int row = level ? level->model()->rowWhere(QStringLiteral("bID"), bID) : -1;
-    if (row < 0) {
-        MessageBoxes::inform(window, window->windowTitle(), CheckProblemsWindow::tr("当前表格中没有宝贝 %1。").arg(bID));
-        return;
+    ExportCheck check;
+    const std::optional<CheckTarget> target = CheckTargetOfFormat(formatCode);
+    if (!target)
+        return check;
+    check.target = *target;
+    CheckRequest request{*target, {cID}, tickedOnly, {}};
+    request.productFile = {productFile.imageBaseUrl, productFile.handleFromOuterId};
+    const Outcome<CheckReport> checked = RunItemCheck(parent, context.catalog, context.home, request, progressCaption);
+    if (checked.isCancelled()) {
+        MessageBoxes::inform(parent, parent->windowTitle(), CancelledText());
+        check.choice = ExportCheckChoice::Cancel;
+        return check;
     }
-    level->setCurrentRow(row);
-    level->view()->setFocus();
+    if (checked.isFailed()) {
+        MessageBoxes::error(parent, parent->windowTitle(), CheckBeforeExportDialog::tr("检查未能进行：%1").arg(checked.error()));
+        return check;
+    }
+    if (checked.value().problems.isEmpty())
+        return check;
+    CheckBeforeExportDialog dialog(checked.value(), parent);
+    MessageBoxes::runModal(dialog);
+    check.choice = dialog.choice();
+    check.report = checked.value();
+    return check;
 }
 
-void openProblemsWindow(MainWindow &main, qint64 cID, CheckTarget target, const CheckReport *report)
+CheckProblemsWindow *OpenCheckProblems(const AppContext &context, QWidget *parent, qint64 cID, CheckTarget target,
+                                       const CheckReport *report)
 {
-    auto *window = new CheckProblemsWindow(&main, main.dm(), main.home(), cID, target);
-    QObject::connect(window, &CheckProblemsWindow::itemChosen, window,
-                     [&main, window](qint64 bID) { selectItemInGrid(main, window, bID); });
-    QObject::connect(window, &CheckProblemsWindow::itemsEdited, &main, &MainWindow::ShowEditedItems);
+    if (cID <= 0) {
+        MessageBoxes::inform(parent, ProgramCaption(), CheckProblemsWindow::tr("请先选择一个分类。"));
+        return nullptr;
+    }
+    auto *window = new CheckProblemsWindow(parent, context.catalog, context.home, cID, target);
     window->show();
     if (report)
         window->setReport(*report);
     else
         window->Recheck();
-}
-
-} // namespace
-
-ExportCheckChoice CheckBeforeExport(MainWindow &main, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly,
-                                     const QString &progressCaption, const ProductFileSettings &productFile)
-{
-    const std::optional<CheckTarget> target = CheckTargetOfFormat(formatCode);
-    if (!target)
-        return ExportCheckChoice::Export;
-    CheckRequest request{*target, {cID}, tickedOnly, {}};
-    request.productFile = {productFile.imageBaseUrl, productFile.handleFromOuterId};
-    const Outcome<CheckReport> checked = RunItemCheck(parent, main.dm(), main.home(), request, progressCaption);
-    if (checked.isCancelled()) {
-        MessageBoxes::inform(parent, parent->windowTitle(), CancelledText());
-        return ExportCheckChoice::Cancel;
-    }
-    if (checked.isFailed()) {
-        MessageBoxes::error(parent, parent->windowTitle(), CheckBeforeExportDialog::tr("检查未能进行：%1").arg(checked.error()));
-        return ExportCheckChoice::Export;
-    }
-    if (checked.value().problems.isEmpty())
-        return ExportCheckChoice::Export;
-    CheckBeforeExportDialog dialog(checked.value(), parent);
-    MessageBoxes::runModal(dialog);
-    if (dialog.choice() == ExportCheckChoice::Fix)
-        openProblemsWindow(main, cID, *target, &checked.value());
-    return dialog.choice();
-}
-
-void InstallItemCheckCommand(MainWindow &main)
-{
-    auto *action = new QAction(CheckProblemsWindow::tr("检查商品(&K)…"), &main);
-    action->setObjectName(QStringLiteral("actCheckItems"));
-    if (QAction *toolMenu = main.command(QStringLiteral("actTool")); toolMenu && toolMenu->menu()) {
-        toolMenu->menu()->addAction(action);
-        toolMenu->setVisible(true);
-    }
-    QObject::connect(action, &QAction::triggered, &main, [&main] {
-        const TCategory *category = main.SelectedCategory();
-        if (!category) {
-            MessageBoxes::inform(&main, MainWindow::Caption(), CheckProblemsWindow::tr("请先选择一个分类。"));
-            return;
-        }
-        openProblemsWindow(main, category->cID, targetOfView(main), nullptr);
-    });
-}
-
-void InstallProblemSearch(MainWindow &main, SearchBar &bar)
-{
-    bar.setProblemCheck([&main](const QVector<qint64> &categories) {
-        return RunItemCheck(&main, main.dm(), main.home(), {targetOfView(main), categories, false});
-    });
+    return window;
 }

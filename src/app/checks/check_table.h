@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/app_context.h"
 #include "base/outcome.h"
 #include "checks/category_check.h"
 #include "export/product_file_settings.h"
@@ -13,8 +14,6 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class CatalogConnection;
-class SearchBar;
-class MainWindow;
 
 // The problems of a check, one row each: level, item, rule, value and the sentence that says it.
 class CheckProblemModel final : public QAbstractTableModel
@@ -125,14 +124,22 @@ Outcome<CheckReport> RunItemCheck(QWidget *parent, CatalogConnection &dm, const 
                                   const QString &caption = QString());
 
 // The check an export runs first: Export when nothing was found, the layout has no checks, the
-// check could not run (the seller is told) or the seller exports anyway. Fix shows the problems
-// in the main window. A cancelled check is said ("已取消") and cancels the export. The progress
-// window carries the export's caption: the check is its first step.
+// check could not run (the seller is told) or the seller exports anyway. Fix: the seller wants to
+// fix the problems found (report, for the target checked). A cancelled check is said ("已取消")
+// and cancels the export. The progress window carries the export's caption: the check is its
+// first step.
 // productFile: the Shopify and WooCommerce settings the export writes with.
-ExportCheckChoice CheckBeforeExport(MainWindow &main, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly,
-                                    const QString &progressCaption, const ProductFileSettings &productFile = {});
+struct ExportCheck
+{
+    ExportCheckChoice choice = ExportCheckChoice::Export;
+    CheckTarget target = CheckTarget::Taobao5;
+    CheckReport report;
+};
+ExportCheck CheckBeforeExport(const AppContext &context, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly,
+                              const QString &progressCaption, const ProductFileSettings &productFile = {});
 
-// Adds 检查商品 to the 工具 menu.
-void InstallItemCheckCommand(MainWindow &main);
-// Lets the search box find "有问题的商品": checked for the layout of the view shown.
-void InstallProblemSearch(MainWindow &main, SearchBar &bar);
+// 工具 → 检查商品, and the fix the seller chose before an export: the problems of a category
+// (cID; 0 when none is selected, which the seller is told) in a window beside the parent. It
+// shows the report given, or runs the check first. Null when there was no category.
+CheckProblemsWindow *OpenCheckProblems(const AppContext &context, QWidget *parent, qint64 cID, CheckTarget target,
+                                       const CheckReport *report);

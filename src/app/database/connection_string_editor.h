@@ -16,12 +16,12 @@ public:
     explicit ConnectionStringEditor(QWidget *parent, const QString &connectionString);
     QString connectionString() const;
 
-    QComboBox *cbbDriver = nullptr;
-    ButtonEdit *edtDatabase = nullptr;
-    QLineEdit *edtHost = nullptr;
-    QLineEdit *edtPort = nullptr;
-    QLineEdit *edtUser = nullptr;
-    QLineEdit *edtPassword = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnCancel = nullptr;
+    QComboBox *m_driverCombo = nullptr;
+    ButtonEdit *m_databaseEdit = nullptr;
+    QLineEdit *m_hostEdit = nullptr;
+    QLineEdit *m_portEdit = nullptr;
+    QLineEdit *m_userEdit = nullptr;
+    QLineEdit *m_passwordEdit = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };

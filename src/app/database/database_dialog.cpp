@@ -50,93 +50,93 @@ DatabaseDialog::DatabaseDialog(const AppContext &owner, QWidget *parent)
     setFont(DialogFont(14));
 
     auto *sources = new QGroupBox(tr("请选择数据库连接源"), this);
-    rbConnFile = new QRadioButton(tr("使用数据链接文件"), sources);
-    rbConnFile->setObjectName(QStringLiteral("rbConnFile"));
-    btnConnFile = new ButtonEdit(QStringLiteral("btnConnFile"), sources);
-    rbConnStr = new QRadioButton(tr("使用连接字符串"), sources);
-    rbConnStr->setObjectName(QStringLiteral("rbConnStr"));
-    btnConnStr = new ButtonEdit(QStringLiteral("btnConnStr"), sources);
+    m_fileChoice = new QRadioButton(tr("使用数据链接文件"), sources);
+    m_fileChoice->setObjectName(QStringLiteral("rbConnFile"));
+    m_fileEdit = new ButtonEdit(QStringLiteral("btnConnFile"), sources);
+    m_connectionStringChoice = new QRadioButton(tr("使用连接字符串"), sources);
+    m_connectionStringChoice->setObjectName(QStringLiteral("rbConnStr"));
+    m_connectionStringEdit = new ButtonEdit(QStringLiteral("btnConnStr"), sources);
     auto *grid = new QGridLayout(sources);
-    grid->addWidget(rbConnFile, 0, 0);
-    grid->addWidget(btnConnFile, 1, 0);
-    grid->addWidget(rbConnStr, 2, 0);
-    grid->addWidget(btnConnStr, 3, 0);
+    grid->addWidget(m_fileChoice, 0, 0);
+    grid->addWidget(m_fileEdit, 1, 0);
+    grid->addWidget(m_connectionStringChoice, 2, 0);
+    grid->addWidget(m_connectionStringEdit, 3, 0);
     grid->addWidget(createServerForm(sources), 4, 0);
 
-    btnTest = button(this, "btnTest", tr("&T测试连接"));
-    cxButton1 = button(this, "cxButton1", tr("&S保存配置"));
-    cxButton2 = button(this, "cxButton2", tr("&O连接"));
-    cxButton3 = button(this, "cxButton3", tr("&C取消"));
+    m_testButton = button(this, "btnTest", tr("&T测试连接"));
+    m_saveButton = button(this, "cxButton1", tr("&S保存配置"));
+    m_connectButton = button(this, "cxButton2", tr("&O连接"));
+    m_cancelButton = button(this, "cxButton3", tr("&C取消"));
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btnTest);
+    buttons->addWidget(m_testButton);
     buttons->addStretch(1);
-    for (QPushButton *b : {cxButton1, cxButton2, cxButton3})
+    for (QPushButton *b : {m_saveButton, m_connectButton, m_cancelButton})
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(sources);
     layout->addLayout(buttons);
     resize(560, height());
 
-    connect(rbConnFile, &QRadioButton::toggled, this, &DatabaseDialog::applyEnabling);
-    connect(rbConnStr, &QRadioButton::toggled, this, &DatabaseDialog::applyEnabling);
-    connect(btnConnFile, &ButtonEdit::buttonClicked, this, &DatabaseDialog::pickDatabaseFile);
-    connect(btnConnStr, &ButtonEdit::buttonClicked, this, &DatabaseDialog::editConnectionString);
-    connect(btnConnStr, &QLineEdit::textEdited, this, &DatabaseDialog::fillForm);
-    connect(btnTest, &QPushButton::clicked, this, &DatabaseDialog::TestConnection);
-    connect(cxButton1, &QPushButton::clicked, this, &DatabaseDialog::SaveConfig);
-    connect(cxButton2, &QPushButton::clicked, this, &DatabaseDialog::Connect);
-    connect(cxButton3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_fileChoice, &QRadioButton::toggled, this, &DatabaseDialog::applyEnabling);
+    connect(m_connectionStringChoice, &QRadioButton::toggled, this, &DatabaseDialog::applyEnabling);
+    connect(m_fileEdit, &ButtonEdit::buttonClicked, this, &DatabaseDialog::pickDatabaseFile);
+    connect(m_connectionStringEdit, &ButtonEdit::buttonClicked, this, &DatabaseDialog::editConnectionString);
+    connect(m_connectionStringEdit, &QLineEdit::textEdited, this, &DatabaseDialog::fillForm);
+    connect(m_testButton, &QPushButton::clicked, this, &DatabaseDialog::TestConnection);
+    connect(m_saveButton, &QPushButton::clicked, this, &DatabaseDialog::SaveConfig);
+    connect(m_connectButton, &QPushButton::clicked, this, &DatabaseDialog::Connect);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     loadSettings();
 }
 
 QGroupBox *DatabaseDialog::createServerForm(QWidget *parent)
 {
-    grpServer = new QGroupBox(tr("数据库服务器（PostgreSQL）"), parent);
-    grpServer->setObjectName(QStringLiteral("grpServer"));
+    m_serverGroup = new QGroupBox(tr("数据库服务器（PostgreSQL）"), parent);
+    m_serverGroup->setObjectName(QStringLiteral("grpServer"));
     const auto field = [this](const char *name) {
-        auto *edit = new QLineEdit(grpServer);
+        auto *edit = new QLineEdit(m_serverGroup);
         edit->setObjectName(QString::fromLatin1(name));
         connect(edit, &QLineEdit::textEdited, this, &DatabaseDialog::composeFromForm);
         return edit;
     };
-    edtHost = field("edtHost");
-    edtHost->setPlaceholderText(tr("服务器名称或地址，或 Unix 套接字所在的文件夹"));
-    edtPort = field("edtPort");
-    edtPort->setValidator(new QIntValidator(1, 65535, edtPort));
-    edtPort->setPlaceholderText(QStringLiteral("5432"));
-    edtDatabase = field("edtDatabase");
-    edtUser = field("edtUser");
-    edtPassword = field("edtPassword");
-    edtPassword->setEchoMode(QLineEdit::Password);
-    edtPassword->setPlaceholderText(tr("只用于本次运行，不会保存"));
-    cbbSslMode = new QComboBox(grpServer);
-    cbbSslMode->setObjectName(QStringLiteral("cbbSslMode"));
-    cbbSslMode->addItem(tr("（默认）"), QString());
+    m_hostEdit = field("edtHost");
+    m_hostEdit->setPlaceholderText(tr("服务器名称或地址，或 Unix 套接字所在的文件夹"));
+    m_portEdit = field("edtPort");
+    m_portEdit->setValidator(new QIntValidator(1, 65535, m_portEdit));
+    m_portEdit->setPlaceholderText(QStringLiteral("5432"));
+    m_databaseEdit = field("edtDatabase");
+    m_userEdit = field("edtUser");
+    m_passwordEdit = field("edtPassword");
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
+    m_passwordEdit->setPlaceholderText(tr("只用于本次运行，不会保存"));
+    m_sslModeCombo = new QComboBox(m_serverGroup);
+    m_sslModeCombo->setObjectName(QStringLiteral("cbbSslMode"));
+    m_sslModeCombo->addItem(tr("（默认）"), QString());
     for (const char *mode : {"disable", "prefer", "require", "verify-ca", "verify-full"})
-        cbbSslMode->addItem(QString::fromLatin1(mode), QString::fromLatin1(mode));
-    connect(cbbSslMode, &QComboBox::activated, this, &DatabaseDialog::composeFromForm);
+        m_sslModeCombo->addItem(QString::fromLatin1(mode), QString::fromLatin1(mode));
+    connect(m_sslModeCombo, &QComboBox::activated, this, &DatabaseDialog::composeFromForm);
 
-    auto *form = new QFormLayout(grpServer);
-    form->addRow(tr("主机(Host):"), edtHost);
-    form->addRow(tr("端口(Port):"), edtPort);
-    form->addRow(tr("数据库(Database):"), edtDatabase);
-    form->addRow(tr("用户(User):"), edtUser);
-    form->addRow(tr("密码(Password):"), edtPassword);
-    form->addRow(tr("加密连接(SslMode):"), cbbSslMode);
-    return grpServer;
+    auto *form = new QFormLayout(m_serverGroup);
+    form->addRow(tr("主机(Host):"), m_hostEdit);
+    form->addRow(tr("端口(Port):"), m_portEdit);
+    form->addRow(tr("数据库(Database):"), m_databaseEdit);
+    form->addRow(tr("用户(User):"), m_userEdit);
+    form->addRow(tr("密码(Password):"), m_passwordEdit);
+    form->addRow(tr("加密连接(SslMode):"), m_sslModeCombo);
+    return m_serverGroup;
 }
 
 void DatabaseDialog::composeFromForm()
 {
     ConnectionFields fields;
     fields.driver = QStringLiteral("QPSQL");
-    fields.host = edtHost->text().trimmed();
-    fields.port = edtPort->text().trimmed();
-    fields.database = edtDatabase->text().trimmed();
-    fields.user = edtUser->text().trimmed();
-    fields.sslMode = cbbSslMode->currentData().toString();
-    btnConnStr->setText(ConnectionFieldsText(fields));
+    fields.host = m_hostEdit->text().trimmed();
+    fields.port = m_portEdit->text().trimmed();
+    fields.database = m_databaseEdit->text().trimmed();
+    fields.user = m_userEdit->text().trimmed();
+    fields.sslMode = m_sslModeCombo->currentData().toString();
+    m_connectionStringEdit->setText(ConnectionFieldsText(fields));
 }
 
 void DatabaseDialog::fillForm(const QString &connectionString)
@@ -144,28 +144,28 @@ void DatabaseDialog::fillForm(const QString &connectionString)
     ConnectionFields fields = ParseConnectionFields(connectionString);
     if (!namesServer(fields))
         fields = ConnectionFields();
-    edtHost->setText(fields.host);
-    edtPort->setText(fields.port);
-    edtDatabase->setText(fields.database);
-    edtUser->setText(fields.user);
+    m_hostEdit->setText(fields.host);
+    m_portEdit->setText(fields.port);
+    m_databaseEdit->setText(fields.database);
+    m_userEdit->setText(fields.user);
     if (!fields.password.isEmpty())
-        edtPassword->setText(fields.password);
-    int mode = cbbSslMode->findData(fields.sslMode);
+        m_passwordEdit->setText(fields.password);
+    int mode = m_sslModeCombo->findData(fields.sslMode);
     if (mode < 0) {
         // A mode this form does not list stays as written; the server judges it.
-        cbbSslMode->addItem(fields.sslMode, fields.sslMode);
-        mode = cbbSslMode->count() - 1;
+        m_sslModeCombo->addItem(fields.sslMode, fields.sslMode);
+        mode = m_sslModeCombo->count() - 1;
     }
-    cbbSslMode->setCurrentIndex(mode);
+    m_sslModeCombo->setCurrentIndex(mode);
 }
 
 QString DatabaseDialog::selectedConnection() const
 {
-    const bool fileSource = rbConnFile->isChecked();
-    QString source = fileSource ? btnConnFile->text() : btnConnStr->text();
+    const bool fileSource = m_fileChoice->isChecked();
+    QString source = fileSource ? m_fileEdit->text() : m_connectionStringEdit->text();
     ConnectionFields fields = ParseConnectionFields(source);
-    if (!fileSource && fields.unknownKeys.isEmpty() && namesServer(fields) && !edtPassword->text().isEmpty()) {
-        fields.password = edtPassword->text();
+    if (!fileSource && fields.unknownKeys.isEmpty() && namesServer(fields) && !m_passwordEdit->text().isEmpty()) {
+        fields.password = m_passwordEdit->text();
         source = ConnectionFieldsText(fields);
     }
     return ResolveConnectionSource(source, fileSource, m_context.home.root());
@@ -176,21 +176,21 @@ void DatabaseDialog::loadSettings()
     Settings &settings = m_context.settings;
     const bool loaded = settings.LoadSettings(SettingsSection::ConnSet);
     const SettingsRecord &r = settings.record();
-    btnConnFile->setText(r.ConnFile);
-    btnConnStr->setText(r.ConnString);
+    m_fileEdit->setText(r.ConnFile);
+    m_connectionStringEdit->setText(r.ConnString);
     fillForm(r.ConnString);
     // The dialog opens on the catalog that is open now, whatever the settings name.
     const QString current = CurrentConnection(m_context.catalog);
     const ConnectionFields fields = ParseConnectionFields(current);
     const bool onServer = m_context.catalog.database().isOpen() && namesServer(fields);
     if (onServer) {
-        btnConnStr->setText(WithoutPassword(current));
+        m_connectionStringEdit->setText(WithoutPassword(current));
         fillForm(current);
     } else if (m_context.catalog.database().isOpen() && !fields.database.isEmpty()) {
-        btnConnFile->setText(DataLinkFileText(fields.database));
+        m_fileEdit->setText(DataLinkFileText(fields.database));
     }
     const bool serverChosen = m_context.catalog.database().isOpen() ? onServer : r.ConnSelect != 0;
-    (serverChosen ? rbConnStr : rbConnFile)->setChecked(true);
+    (serverChosen ? m_connectionStringChoice : m_fileChoice)->setChecked(true);
     applyEnabling();
     if (!loaded)
         MessageBoxes::error(this, windowTitle(), tr("初始化参数失败，请重试，仍有问题请联系软件开发商！"));
@@ -198,14 +198,14 @@ void DatabaseDialog::loadSettings()
 
 void DatabaseDialog::applyEnabling()
 {
-    btnConnFile->setEnabled(rbConnFile->isChecked());
-    btnConnStr->setEnabled(rbConnStr->isChecked());
-    grpServer->setEnabled(rbConnStr->isChecked());
+    m_fileEdit->setEnabled(m_fileChoice->isChecked());
+    m_connectionStringEdit->setEnabled(m_connectionStringChoice->isChecked());
+    m_serverGroup->setEnabled(m_connectionStringChoice->isChecked());
 }
 
 void DatabaseDialog::pickDatabaseFile()
 {
-    QString start = btnConnFile->text().trimmed();
+    QString start = m_fileEdit->text().trimmed();
     if (start.startsWith(kFileNamePrefix, Qt::CaseInsensitive))
         start = start.mid(kFileNamePrefix.size());
     if (start.isEmpty())
@@ -214,15 +214,15 @@ void DatabaseDialog::pickDatabaseFile()
     const QString chosen = FileDialogs::saveFile(this, tr("选择或新建数据库文件"), start,
                                                  tr("数据库文件 (*.db *.sqlite *.sqlite3);;All Files (*.*)"));
     if (!chosen.isEmpty())
-        btnConnFile->setText(DataLinkFileText(chosen));
+        m_fileEdit->setText(DataLinkFileText(chosen));
 }
 
 void DatabaseDialog::editConnectionString()
 {
-    ConnectionStringEditor editor(this, btnConnStr->text());
+    ConnectionStringEditor editor(this, m_connectionStringEdit->text());
     if (MessageBoxes::runModal(editor) == QDialog::Accepted) {
-        btnConnStr->setText(editor.connectionString());
-        fillForm(btnConnStr->text());
+        m_connectionStringEdit->setText(editor.connectionString());
+        fillForm(m_connectionStringEdit->text());
     }
 }
 
@@ -230,9 +230,9 @@ bool DatabaseDialog::storeFields()
 {
     Settings &settings = m_context.settings;
     SettingsRecord &r = settings.record();
-    r.ConnFile = btnConnFile->text();
-    r.ConnString = WithoutPassword(btnConnStr->text());
-    r.ConnSelect = rbConnFile->isChecked() ? 0 : 1;
+    r.ConnFile = m_fileEdit->text();
+    r.ConnString = WithoutPassword(m_connectionStringEdit->text());
+    r.ConnSelect = m_fileChoice->isChecked() ? 0 : 1;
     return settings.SaveSettings(SettingsSection::ConnSet);
 }
 

@@ -38,22 +38,22 @@ public:
     void Connect();
     void TestConnection();
 
-    QRadioButton *rbConnFile = nullptr;
-    ButtonEdit *btnConnFile = nullptr;
-    QRadioButton *rbConnStr = nullptr;
-    ButtonEdit *btnConnStr = nullptr;
-    QPushButton *cxButton1 = nullptr;
-    QPushButton *cxButton2 = nullptr;
-    QPushButton *cxButton3 = nullptr;
-    QPushButton *btnTest = nullptr;
+    QRadioButton *m_fileChoice = nullptr;
+    ButtonEdit *m_fileEdit = nullptr;
+    QRadioButton *m_connectionStringChoice = nullptr;
+    ButtonEdit *m_connectionStringEdit = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_connectButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_testButton = nullptr;
 
-    QGroupBox *grpServer = nullptr;
-    QLineEdit *edtHost = nullptr;
-    QLineEdit *edtPort = nullptr;
-    QLineEdit *edtDatabase = nullptr;
-    QLineEdit *edtUser = nullptr;
-    QLineEdit *edtPassword = nullptr;
-    QComboBox *cbbSslMode = nullptr;
+    QGroupBox *m_serverGroup = nullptr;
+    QLineEdit *m_hostEdit = nullptr;
+    QLineEdit *m_portEdit = nullptr;
+    QLineEdit *m_databaseEdit = nullptr;
+    QLineEdit *m_userEdit = nullptr;
+    QLineEdit *m_passwordEdit = nullptr;
+    QComboBox *m_sslModeCombo = nullptr;
 
 private:
     void loadSettings();

@@ -1,6 +1,6 @@
 #include "app/database/startup_failure_dialog.h"
 
-#include "app/main_window/main_window.h"
+#include "app/app_context.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -23,7 +23,7 @@ TStartupFailureDlg::TStartupFailureDlg(const Failure &failure, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("StartupFailureDlg"));
-    setWindowTitle(MainWindow::Caption());
+    setWindowTitle(ProgramCaption());
 
     auto *icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));

@@ -8,8 +8,9 @@
 #include "app/widgets/dialog_widgets.h"
 #include "app/widgets/file_dialogs.h"
 #include "app/import/folder_option_pages.h"
-#include "app/main_window/main_window.h"
 #include "app/widgets/message_boxes.h"
+#include "base/home.h"
+#include "settings/settings.h"
 #include "app/import/staging_file_model.h"
 #include "app/jobs/core_jobs.h"
 #include "app/jobs/job_window.h"
@@ -18,6 +19,7 @@
 #include "export/export_file_list.h"
 #include "export/export_layouts.h"
 #include "store/catalog_connection.h"
+#include "store/category_store.h"
 #include "store/item_queries.h"
 
 #include <QCheckBox>
@@ -98,31 +100,32 @@ QString DefaultExportFileName(const QString &saved)
         + QStringLiteral(".csv");
 }
 
-ExportDialog::ExportDialog(MainWindow &owner)
-    : QDialog(&owner)
-    , m_owner(owner)
+ExportDialog::ExportDialog(const AppContext &context, qint64 selectedCategory, QWidget *parent)
+    : QDialog(parent)
+    , m_context(context)
+    , m_selectedCategory(selectedCategory)
 {
     setObjectName(QStringLiteral("ExportDataFrm"));
     setWindowTitle(tr("导出数据选项"));
     setFont(DialogFont(14));
     resize(700, 700);
     CentreOnScreen(this);
-    m_files = new StagingFileModel(owner.dm(), QStringLiteral("ExFile"), QStringLiteral("导出图片"), this);
+    m_files = new StagingFileModel(context.catalog, QStringLiteral("ExFile"), QStringLiteral("导出图片"), this);
 
     m_body = new QWidget(this);
-    pgcExport = named(new QTabWidget(m_body), "pgcExport");
-    pgcExport->addTab(buildFilePage(), tr("导出单个分类"));
-    pgcExport->addTab(buildTreePage(), tr("导出多个分类"));
-    cxButton1 = named(new QPushButton(tr("&E导出"), m_body), "cxButton1");
-    cxButton2 = named(new QPushButton(tr("&C取消"), m_body), "cxButton2");
+    m_pages = named(new QTabWidget(m_body), "pgcExport");
+    m_pages->addTab(buildFilePage(), tr("导出单个分类"));
+    m_pages->addTab(buildTreePage(), tr("导出多个分类"));
+    m_exportButton = named(new QPushButton(tr("&E导出"), m_body), "cxButton1");
+    m_cancelButton = named(new QPushButton(tr("&C取消"), m_body), "cxButton2");
     auto *bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->addWidget(pgcExport, 1);
+    bodyLayout->addWidget(m_pages, 1);
     m_fitPictures = named(new QCheckBox(tr("调整图片以符合目标平台要求"), m_body), "chkFitPictures");
     m_fitPictures->setToolTip(tr("导出的图片转为目标平台接受的格式，并缩小到它的尺寸和文件大小上限以内；图片库中的原图不变"));
     bodyLayout->addWidget(m_fitPictures);
     bodyLayout->addWidget(buildProductFileBox());
-    bodyLayout->addWidget(BottomPanel(m_body, {cxButton1, cxButton2}));
+    bodyLayout->addWidget(BottomPanel(m_body, {m_exportButton, m_cancelButton}));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_body);
@@ -141,20 +144,20 @@ ExportDialog::ExportDialog(MainWindow &owner)
 QWidget *ExportDialog::buildFilePage()
 {
     auto *page = new QWidget;
-    cbbExFile_Type = fixedList(page, "cbbExFile_Type", formatItems());
-    cbbExFile_DataCat = named(new QComboBox(page), "cbbExFile_DataCat");
-    cbbExFile_Range = fixedList(page, "cbbExFile_Range", {tr("当前分类的数据"), tr("勾选的数据")});
-    btnExFile = new ButtonEdit(QStringLiteral("btnExFile"), page);
-    chkExFile_ImageCheck = named(new QCheckBox(tr("导出图片"), page), "chkExFile_ImageCheck");
-    cbbExFile_ImageDir = fixedList(page, "cbbExFile_ImageDir", {tr("与CSV文件同名"), QStringLiteral("images")});
+    m_fileFormatCombo = fixedList(page, "cbbExFile_Type", formatItems());
+    m_categoryCombo = named(new QComboBox(page), "cbbExFile_DataCat");
+    m_rangeCombo = fixedList(page, "cbbExFile_Range", {tr("当前分类的数据"), tr("勾选的数据")});
+    m_fileEdit = new ButtonEdit(QStringLiteral("btnExFile"), page);
+    m_filePicturesCheck = named(new QCheckBox(tr("导出图片"), page), "chkExFile_ImageCheck");
+    m_pictureFolderCombo = fixedList(page, "cbbExFile_ImageDir", {tr("与CSV文件同名"), QStringLiteral("images")});
     auto *pictures = new QHBoxLayout;
-    pictures->addWidget(chkExFile_ImageCheck);
-    pictures->addWidget(cbbExFile_ImageDir, 1);
+    pictures->addWidget(m_filePicturesCheck);
+    pictures->addWidget(m_pictureFolderCombo, 1);
     auto *form = new QFormLayout(page);
-    form->addRow(tr("导出格式"), cbbExFile_Type);
-    form->addRow(tr("选择分类"), cbbExFile_DataCat);
-    form->addRow(tr("导出范围"), cbbExFile_Range);
-    form->addRow(tr("导出文件名"), btnExFile);
+    form->addRow(tr("导出格式"), m_fileFormatCombo);
+    form->addRow(tr("选择分类"), m_categoryCombo);
+    form->addRow(tr("导出范围"), m_rangeCombo);
+    form->addRow(tr("导出文件名"), m_fileEdit);
     form->addRow(QString(), pictures);
     return page;
 }
@@ -162,26 +165,26 @@ QWidget *ExportDialog::buildFilePage()
 QWidget *ExportDialog::buildCategorySheet()
 {
     auto *sheet = new QWidget;
-    cxTreeView = named(new QTreeWidget(sheet), "cxTreeView");
-    cxTreeView->setHeaderHidden(true);
-    cxTreeView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    cxTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxListView = named(new QTreeWidget(sheet), "cxListView");
-    cxListView->setHeaderLabels({tr("需要导出的分类")});
-    cxListView->setRootIsDecorated(false);
-    cxListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    cxListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    btnAddCat = named(new QPushButton(QStringLiteral("→"), sheet), "btnAddCat");
-    btnDelCat = named(new QPushButton(QStringLiteral("←"), sheet), "btnDelCat");
+    m_categoryTree = named(new QTreeWidget(sheet), "cxTreeView");
+    m_categoryTree->setHeaderHidden(true);
+    m_categoryTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_categoryTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_listedCategories = named(new QTreeWidget(sheet), "cxListView");
+    m_listedCategories->setHeaderLabels({tr("需要导出的分类")});
+    m_listedCategories->setRootIsDecorated(false);
+    m_listedCategories->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_listedCategories->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_addCategoryButton = named(new QPushButton(QStringLiteral("→"), sheet), "btnAddCat");
+    m_removeCategoryButton = named(new QPushButton(QStringLiteral("←"), sheet), "btnDelCat");
     auto *arrows = new QVBoxLayout;
     arrows->addStretch(1);
-    arrows->addWidget(btnAddCat);
-    arrows->addWidget(btnDelCat);
+    arrows->addWidget(m_addCategoryButton);
+    arrows->addWidget(m_removeCategoryButton);
     arrows->addStretch(1);
     auto *layout = new QHBoxLayout(sheet);
-    layout->addWidget(cxTreeView, 1);
+    layout->addWidget(m_categoryTree, 1);
     layout->addLayout(arrows);
-    layout->addWidget(cxListView, 1);
+    layout->addWidget(m_listedCategories, 1);
     return sheet;
 }
 
@@ -193,78 +196,78 @@ QWidget *ExportDialog::buildSubFolderSheet()
         {tr("导出全部分类的数据（包含子分类）"), tr("只导出主分类的数据"),
          tr("只导出子分类的数据")},
         1);
-    edtExDir_SubPreDef = sheet->prefix;
-    edtExDir_SubSufDef = sheet->suffix;
-    RgExDir_Range = sheet->range;
+    m_subFolderPrefixEdit = sheet->prefix;
+    m_subFolderSuffixEdit = sheet->suffix;
+    m_folderRangeGroup = sheet->range;
     return sheet;
 }
 
 QWidget *ExportDialog::buildPictureSheet()
 {
     m_pictures = new PictureOptionsPage(QStringLiteral("ExDir"), tr("是否导出图片"));
-    std::tie(chkExDir_ImageCheck, GbExDir_ImageDir, rbExDir_ImageDirSame, rbExDir_ImageDirFix, rbExDir_ImageDirGiven,
-             btnExDir_ImageDir) = m_pictures->controls();
+    std::tie(m_folderPicturesCheck, m_pictureFolderGroup, m_pictureFolderSameName, m_pictureFolderImages, m_pictureFolderGiven,
+             m_givenPictureFolderEdit) = m_pictures->controls();
     return m_pictures;
 }
 
 QWidget *ExportDialog::buildTreePage()
 {
     auto *page = new QWidget;
-    cbbExDir_Type = fixedList(page, "cbbExDir_Type", formatItems());
-    pgcExportDir = named(new QTabWidget(page), "pgcExportDir");
-    pgcExportDir->addTab(buildCategorySheet(), tr("导出分类"));
-    pgcExportDir->addTab(buildSubFolderSheet(), tr("子分类选项"));
-    pgcExportDir->addTab(buildPictureSheet(), tr("图片选项"));
-    btnExDir = new ButtonEdit(QStringLiteral("btnExDir"), page);
-    cxButton3 = named(new QPushButton(tr("&Q查询导出文件"), page), "cxButton3");
-    cxButton4 = named(new QPushButton(tr("&C清空"), page), "cxButton4");
+    m_folderFormatCombo = fixedList(page, "cbbExDir_Type", formatItems());
+    m_folderPages = named(new QTabWidget(page), "pgcExportDir");
+    m_folderPages->addTab(buildCategorySheet(), tr("导出分类"));
+    m_folderPages->addTab(buildSubFolderSheet(), tr("子分类选项"));
+    m_folderPages->addTab(buildPictureSheet(), tr("图片选项"));
+    m_folderEdit = new ButtonEdit(QStringLiteral("btnExDir"), page);
+    m_queryButton = named(new QPushButton(tr("&Q查询导出文件"), page), "cxButton3");
+    m_clearButton = named(new QPushButton(tr("&C清空"), page), "cxButton4");
     auto *step4 = new QHBoxLayout;
     step4->addWidget(new QLabel(tr("第四步："), page));
-    step4->addWidget(cxButton3);
+    step4->addWidget(m_queryButton);
     auto *note = new QLabel(tr("结过上面设置后，导出将根据下面表格的设置，可以修改导出信息"), page);
     note->setWordWrap(true);
     step4->addWidget(note, 1);
-    step4->addWidget(cxButton4);
-    grdImfile = NewStagingGrid(page, m_files);
+    step4->addWidget(m_clearButton);
+    m_fileTable = NewStagingGrid(page, m_files);
 
     auto *layout = new QVBoxLayout(page);
     auto *step1 = new QHBoxLayout;
     step1->addWidget(new QLabel(tr("第一步：请选择导出格式"), page));
-    step1->addWidget(cbbExDir_Type, 1);
+    step1->addWidget(m_folderFormatCombo, 1);
     layout->addLayout(step1);
     layout->addWidget(new QLabel(tr("第二步：请选择需要导出的分类，可以选择多个分类一起导出到指定文件夹"), page));
-    layout->addWidget(pgcExportDir, 2);
+    layout->addWidget(m_folderPages, 2);
     layout->addWidget(new QLabel(tr("第三步：请选择导出目录"), page));
-    layout->addWidget(btnExDir);
+    layout->addWidget(m_folderEdit);
     layout->addLayout(step4);
-    layout->addWidget(grdImfile, 1);
+    layout->addWidget(m_fileTable, 1);
     return page;
 }
 
 void ExportDialog::connectControls()
 {
-    connect(cbbExFile_Type, &QComboBox::currentIndexChanged, this, &ExportDialog::updateFilePagePictures);
-    connect(chkExFile_ImageCheck, &QCheckBox::toggled, this, &ExportDialog::updateFilePagePictures);
-    connect(cbbExDir_Type, &QComboBox::currentIndexChanged, this, &ExportDialog::updateTreePagePictures);
-    for (QComboBox *layout : {cbbExFile_Type, cbbExDir_Type})
+    connect(m_fileFormatCombo, &QComboBox::currentIndexChanged, this, &ExportDialog::updateFilePagePictures);
+    connect(m_filePicturesCheck, &QCheckBox::toggled, this, &ExportDialog::updateFilePagePictures);
+    connect(m_folderFormatCombo, &QComboBox::currentIndexChanged, this, &ExportDialog::updateTreePagePictures);
+    for (QComboBox *layout : {m_fileFormatCombo, m_folderFormatCombo})
         connect(layout, &QComboBox::currentIndexChanged, this, &ExportDialog::updateProductFileBox);
-    connect(pgcExport, &QTabWidget::currentChanged, this, &ExportDialog::updateProductFileBox);
-    connect(chkExDir_ImageCheck, &QCheckBox::toggled, this, &ExportDialog::updateTreePagePictures);
-    for (QRadioButton *b : {rbExDir_ImageDirSame, rbExDir_ImageDirFix, rbExDir_ImageDirGiven})
+    connect(m_pages, &QTabWidget::currentChanged, this, &ExportDialog::updateProductFileBox);
+    connect(m_folderPicturesCheck, &QCheckBox::toggled, this, &ExportDialog::updateTreePagePictures);
+    for (QRadioButton *b : {m_pictureFolderSameName, m_pictureFolderImages, m_pictureFolderGiven})
         connect(b, &QRadioButton::toggled, this, &ExportDialog::updateGivenFolder);
-    connect(btnExFile, &ButtonEdit::buttonClicked, this, &ExportDialog::browseFile);
-    connect(btnExFile, &QLineEdit::textEdited, this, [this] { m_fileNameEdited = true; });
-    connect(cbbExFile_DataCat, &QComboBox::currentIndexChanged, this, &ExportDialog::followCategory);
-    for (ButtonEdit *box : {btnExDir, btnExDir_ImageDir})
+    connect(m_fileEdit, &ButtonEdit::buttonClicked, this, &ExportDialog::browseFile);
+    connect(m_fileEdit, &QLineEdit::textEdited, this, [this] { m_fileNameEdited = true; });
+    connect(m_categoryCombo, &QComboBox::currentIndexChanged, this, &ExportDialog::followCategory);
+    for (ButtonEdit *box : {m_folderEdit, m_givenPictureFolderEdit})
         connect(box, &ButtonEdit::buttonClicked, this, [this, box] { browseFolder(box); });
-    connect(btnAddCat, &QPushButton::clicked, this, &ExportDialog::ExportListCheck);
-    connect(cxTreeView, &QTreeWidget::itemDoubleClicked, this, &ExportDialog::ExportListCheck);
-    connect(btnDelCat, &QPushButton::clicked, this, &ExportDialog::RemoveListedCategories);
-    connect(cxListView, &QTreeWidget::itemDoubleClicked, this, &ExportDialog::RemoveListedCategories);
-    connect(cxButton1, &QPushButton::clicked, this, &ExportDialog::Export);
-    connect(cxButton2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cxButton3, &QPushButton::clicked, this, &ExportDialog::QueryFiles);
-    connect(cxButton4, &QPushButton::clicked, this, &ExportDialog::ClearFiles);
+    connect(m_addCategoryButton, &QPushButton::clicked, this, &ExportDialog::ExportListCheck);
+    connect(m_categoryTree, &QTreeWidget::itemDoubleClicked, this, &ExportDialog::ExportListCheck);
+    connect(m_removeCategoryButton, &QPushButton::clicked, this, &ExportDialog::RemoveListedCategories);
+    connect(m_listedCategories, &QTreeWidget::itemDoubleClicked, this, &ExportDialog::RemoveListedCategories);
+    connect(m_exportButton, &QPushButton::clicked, this, &ExportDialog::Export);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_queryButton, &QPushButton::clicked, this, &ExportDialog::QueryFiles);
+    connect(m_clearButton, &QPushButton::clicked, this, &ExportDialog::ClearFiles);
     connect(m_files, &StagingFileModel::writeFailed, this,
             [this](const QString &message) { MessageBoxes::error(this, windowTitle(), message); });
 }
@@ -273,22 +276,20 @@ void ExportDialog::connectControls()
 
 Outcome<> ExportDialog::fillCategories()
 {
-    const Outcome<> filled = FillCategoryCombo(m_owner.dm(), cbbExFile_DataCat, true, false);
+    const Outcome<> filled = FillCategoryCombo(m_context.catalog, m_categoryCombo, true, false);
     if (!filled.isDone())
         return filled;
     int index = 0;
-    if (const TCategory *selected = m_owner.SelectedCategory()) {
-        for (int i = 0; i < cbbExFile_DataCat->count(); ++i)
-            if (ComboCategory(cbbExFile_DataCat, i).cID == selected->cID)
-                index = i;
-    }
-    cbbExFile_DataCat->setCurrentIndex(index);
-    return FillCategoryTree(m_owner.dm(), cxTreeView).withoutValue();
+    for (int i = 0; m_selectedCategory > 0 && i < m_categoryCombo->count(); ++i)
+        if (ComboCategory(m_categoryCombo, i).cID == m_selectedCategory)
+            index = i;
+    m_categoryCombo->setCurrentIndex(index);
+    return FillCategoryTree(m_context.catalog, m_categoryTree).withoutValue();
 }
 
 void ExportDialog::loadSettings()
 {
-    Settings &settings = m_owner.settings();
+    Settings &settings = m_context.settings;
     if (settings.LoadSettings(SettingsSection::EXPORT))
         applySettings(settings.record());
     else
@@ -299,25 +300,25 @@ void ExportDialog::loadSettings()
 
 void ExportDialog::applySettings(const SettingsRecord &r)
 {
-    pgcExport->setCurrentIndex(qBound(0, r.ExportPageIndex, 1));
-    pgcExportDir->setCurrentIndex(qBound(0, r.ExportDirPageIndex, 2));
-    selectItem(cbbExFile_Type, r.ExFormat);
-    selectItem(cbbExFile_Range, r.ExRange);
+    m_pages->setCurrentIndex(qBound(0, r.ExportPageIndex, 1));
+    m_folderPages->setCurrentIndex(qBound(0, r.ExportDirPageIndex, 2));
+    selectItem(m_fileFormatCombo, r.ExFormat);
+    selectItem(m_rangeCombo, r.ExRange);
     const QString folder = r.ExFilePath.isEmpty() ? QDir::toNativeSeparators(QDir::currentPath() + QLatin1Char('/'))
                                                   : r.ExFilePath;
-    btnExFile->setText(folder + DefaultExportFileName(r.ExFileName));
-    selectItem(cbbExFile_ImageDir, r.ExImageDir);
-    chkExFile_ImageCheck->setChecked(r.ExImageCheck);
-    selectItem(cbbExDir_Type, r.ExDir_Type);
-    edtExDir_SubPreDef->setText(r.ExDir_SubPreDef);
-    edtExDir_SubSufDef->setText(r.ExDir_SubSufDef);
-    RgExDir_Range->setItemIndex(r.ExDir_Range);
-    checkFirstSet({{rbExDir_ImageDirSame, r.ExDir_ImageDirSame},
-                   {rbExDir_ImageDirFix, r.ExDir_ImageDirFix},
-                   {rbExDir_ImageDirGiven, r.ExDir_ImageDirGiven}});
-    btnExDir_ImageDir->setText(r.ExDir_ImageDir);
-    chkExDir_ImageCheck->setChecked(r.ExDir_ImageCheck);
-    btnExDir->setText(r.ExDirName);
+    m_fileEdit->setText(folder + DefaultExportFileName(r.ExFileName));
+    selectItem(m_pictureFolderCombo, r.ExImageDir);
+    m_filePicturesCheck->setChecked(r.ExImageCheck);
+    selectItem(m_folderFormatCombo, r.ExDir_Type);
+    m_subFolderPrefixEdit->setText(r.ExDir_SubPreDef);
+    m_subFolderSuffixEdit->setText(r.ExDir_SubSufDef);
+    m_folderRangeGroup->setItemIndex(r.ExDir_Range);
+    checkFirstSet({{m_pictureFolderSameName, r.ExDir_ImageDirSame},
+                   {m_pictureFolderImages, r.ExDir_ImageDirFix},
+                   {m_pictureFolderGiven, r.ExDir_ImageDirGiven}});
+    m_givenPictureFolderEdit->setText(r.ExDir_ImageDir);
+    m_folderPicturesCheck->setChecked(r.ExDir_ImageCheck);
+    m_folderEdit->setText(r.ExDirName);
     m_imageBaseUrl->setText(r.ExImageBaseUrl);
     m_vendor->setText(r.ExVendor);
     m_handleFromCode->setChecked(r.ExHandleFromCode);
@@ -326,26 +327,26 @@ void ExportDialog::applySettings(const SettingsRecord &r)
 
 void ExportDialog::readBackSettings(SettingsRecord &r) const
 {
-    r.ExportPageIndex = pgcExport->currentIndex();
-    r.ExportDirPageIndex = pgcExportDir->currentIndex();
-    r.ExFormat = cbbExFile_Type->currentIndex();
-    r.ExRange = cbbExFile_Range->currentIndex();
-    const QString file = btnExFile->text().trimmed();
+    r.ExportPageIndex = m_pages->currentIndex();
+    r.ExportDirPageIndex = m_folderPages->currentIndex();
+    r.ExFormat = m_fileFormatCombo->currentIndex();
+    r.ExRange = m_rangeCombo->currentIndex();
+    const QString file = m_fileEdit->text().trimmed();
     const int cut = lastSeparator(file) + 1;
     r.ExFilePath = file.left(cut);
     r.ExFileName = file.mid(cut);
-    r.ExImageDir = cbbExFile_ImageDir->currentIndex();
-    r.ExImageCheck = chkExFile_ImageCheck->isChecked();
-    r.ExDir_Type = cbbExDir_Type->currentIndex();
-    r.ExDir_SubPreDef = edtExDir_SubPreDef->text();
-    r.ExDir_SubSufDef = edtExDir_SubSufDef->text();
-    r.ExDir_Range = RgExDir_Range->itemIndex();
-    r.ExDir_ImageDirSame = rbExDir_ImageDirSame->isChecked();
-    r.ExDir_ImageDirFix = rbExDir_ImageDirFix->isChecked();
-    r.ExDir_ImageDirGiven = rbExDir_ImageDirGiven->isChecked();
-    r.ExDir_ImageDir = btnExDir_ImageDir->text();
-    r.ExDir_ImageCheck = chkExDir_ImageCheck->isChecked();
-    r.ExDirName = btnExDir->text();
+    r.ExImageDir = m_pictureFolderCombo->currentIndex();
+    r.ExImageCheck = m_filePicturesCheck->isChecked();
+    r.ExDir_Type = m_folderFormatCombo->currentIndex();
+    r.ExDir_SubPreDef = m_subFolderPrefixEdit->text();
+    r.ExDir_SubSufDef = m_subFolderSuffixEdit->text();
+    r.ExDir_Range = m_folderRangeGroup->itemIndex();
+    r.ExDir_ImageDirSame = m_pictureFolderSameName->isChecked();
+    r.ExDir_ImageDirFix = m_pictureFolderImages->isChecked();
+    r.ExDir_ImageDirGiven = m_pictureFolderGiven->isChecked();
+    r.ExDir_ImageDir = m_givenPictureFolderEdit->text();
+    r.ExDir_ImageCheck = m_folderPicturesCheck->isChecked();
+    r.ExDirName = m_folderEdit->text();
     r.ExImageBaseUrl = m_imageBaseUrl->text().trimmed();
     r.ExVendor = m_vendor->text().trimmed();
     r.ExHandleFromCode = m_handleFromCode->isChecked();
@@ -371,7 +372,7 @@ QWidget *ExportDialog::buildProductFileBox()
 // The box counts only for the layout chosen on the page that is showing.
 void ExportDialog::updateProductFileBox()
 {
-    const QComboBox *layout = pgcExport->currentIndex() == 0 ? cbbExFile_Type : cbbExDir_Type;
+    const QComboBox *layout = m_pages->currentIndex() == 0 ? m_fileFormatCombo : m_folderFormatCombo;
     m_productBox->setEnabled(IsProductFileFormat(FormatFromIndex(layout->currentIndex())));
 }
 
@@ -386,7 +387,7 @@ ProductFileSettings ExportDialog::productFileSettings() const
 
 void ExportDialog::done(int result)
 {
-    Settings &settings = m_owner.settings();
+    Settings &settings = m_context.settings;
     readBackSettings(settings.record());
     if (!settings.SaveSettings(SettingsSection::EXPORT))
         MessageBoxes::error(this, windowTitle(), SettingsSaveFailureText(settings.errorString()));
@@ -399,35 +400,35 @@ void ExportDialog::done(int result)
 // A Paipai file names its pictures beside itself: the folder named like the file.
 void ExportDialog::updateFilePagePictures()
 {
-    if (PictureFolderIsFixed(FormatFromIndex(cbbExFile_Type->currentIndex()))) {
-        cbbExFile_ImageDir->setCurrentIndex(0);
-        cbbExFile_ImageDir->setEnabled(false);
+    if (PictureFolderIsFixed(FormatFromIndex(m_fileFormatCombo->currentIndex()))) {
+        m_pictureFolderCombo->setCurrentIndex(0);
+        m_pictureFolderCombo->setEnabled(false);
     } else {
-        cbbExFile_ImageDir->setEnabled(chkExFile_ImageCheck->isChecked());
+        m_pictureFolderCombo->setEnabled(m_filePicturesCheck->isChecked());
     }
 }
 
 void ExportDialog::updateTreePagePictures()
 {
-    const bool fixed = PictureFolderIsFixed(FormatFromIndex(cbbExDir_Type->currentIndex()));
+    const bool fixed = PictureFolderIsFixed(FormatFromIndex(m_folderFormatCombo->currentIndex()));
     if (fixed)
-        rbExDir_ImageDirSame->setChecked(true);
-    for (QRadioButton *b : {rbExDir_ImageDirSame, rbExDir_ImageDirFix, rbExDir_ImageDirGiven})
-        b->setEnabled(!fixed && chkExDir_ImageCheck->isChecked());
+        m_pictureFolderSameName->setChecked(true);
+    for (QRadioButton *b : {m_pictureFolderSameName, m_pictureFolderImages, m_pictureFolderGiven})
+        b->setEnabled(!fixed && m_folderPicturesCheck->isChecked());
     updateGivenFolder();
 }
 
 void ExportDialog::updateGivenFolder()
 {
-    btnExDir_ImageDir->setEnabled(rbExDir_ImageDirGiven->isEnabledTo(m_body) && rbExDir_ImageDirGiven->isChecked());
+    m_givenPictureFolderEdit->setEnabled(m_pictureFolderGiven->isEnabledTo(m_body) && m_pictureFolderGiven->isChecked());
 }
 
 void ExportDialog::browseFile()
 {
-    const QString chosen = FileDialogs::saveFile(this, tr("保存"), btnExFile->text(), csvFilter());
+    const QString chosen = FileDialogs::saveFile(this, tr("保存"), m_fileEdit->text(), csvFilter());
     if (chosen.isEmpty())
         return;
-    btnExFile->setText(QDir::toNativeSeparators(WithCsvExtension(chosen)));
+    m_fileEdit->setText(QDir::toNativeSeparators(WithCsvExtension(chosen)));
     m_fileNameEdited = true;
 }
 
@@ -435,11 +436,11 @@ void ExportDialog::browseFile()
 // types or picks a name of their own. 全部分类 keeps the name there is.
 void ExportDialog::followCategory()
 {
-    const TObjCat category = ComboCategory(cbbExFile_DataCat, cbbExFile_DataCat->currentIndex());
+    const TObjCat category = ComboCategory(m_categoryCombo, m_categoryCombo->currentIndex());
     if (m_fileNameEdited || category.cID == 0)
         return;
-    const QString file = btnExFile->text().trimmed();
-    btnExFile->setText(file.left(lastSeparator(file) + 1) + SafeFileName(category.cName) + QStringLiteral(".csv"));
+    const QString file = m_fileEdit->text().trimmed();
+    m_fileEdit->setText(file.left(lastSeparator(file) + 1) + SafeFileName(category.cName) + QStringLiteral(".csv"));
 }
 
 void ExportDialog::browseFolder(ButtonEdit *box)
@@ -453,30 +454,30 @@ void ExportDialog::browseFolder(ButtonEdit *box)
 
 void ExportDialog::ExportListCheck()
 {
-    for (QTreeWidgetItemIterator it(cxTreeView, QTreeWidgetItemIterator::Selected); *it; ++it) {
+    for (QTreeWidgetItemIterator it(m_categoryTree, QTreeWidgetItemIterator::Selected); *it; ++it) {
         const TCategory *candidate = CategoryOf(*it);
         if (!candidate)
             continue;
         bool add = true;
-        for (int i = cxListView->topLevelItemCount() - 1; i >= 0 && add; --i) {
-            const TCategory *listed = CategoryOf(cxListView->topLevelItem(i));
+        for (int i = m_listedCategories->topLevelItemCount() - 1; i >= 0 && add; --i) {
+            const TCategory *listed = CategoryOf(m_listedCategories->topLevelItem(i));
             if (listed->cID == candidate->cID || candidate->ancestors.contains(listed->cID))
                 add = false;
             else if (listed->ancestors.contains(candidate->cID))
-                delete cxListView->takeTopLevelItem(i);
+                delete m_listedCategories->takeTopLevelItem(i);
         }
         if (!add)
             continue;
         auto *item = new CategoryNode(*candidate);
         item->setText(0, (*it)->text(0));
         item->setIcon(0, (*it)->icon(0));
-        cxListView->addTopLevelItem(item);
+        m_listedCategories->addTopLevelItem(item);
     }
 }
 
 void ExportDialog::RemoveListedCategories()
 {
-    qDeleteAll(cxListView->selectedItems());
+    qDeleteAll(m_listedCategories->selectedItems());
 }
 
 Outcome<> ExportDialog::reloadGrid()
@@ -493,25 +494,25 @@ void ExportDialog::showGridFailure(const Outcome<> &reloaded)
 void ExportDialog::QueryFiles()
 {
     ExportTreeOptions options;
-    options.exportFolder = btnExDir->text().trimmed();
+    options.exportFolder = m_folderEdit->text().trimmed();
     if (options.exportFolder.isEmpty()) {
         // an empty folder would put the files at the top of the file system
         MessageBoxes::inform(this, windowTitle(), tr("请先选择导出目录！"));
-        btnExDir->setFocus();
+        m_folderEdit->setFocus();
         return;
     }
     options.pictureMode = m_pictures->mode();
-    options.givenPictureDir = btnExDir_ImageDir->text().trimmed();
-    options.exportPictures = chkExDir_ImageCheck->isChecked();
-    options.range = FolderRange(RgExDir_Range->itemIndex());
-    options.format = FormatFromIndex(cbbExDir_Type->currentIndex());
-    options.prefix = edtExDir_SubPreDef->text().trimmed();
-    options.suffix = edtExDir_SubSufDef->text().trimmed();
+    options.givenPictureDir = m_givenPictureFolderEdit->text().trimmed();
+    options.exportPictures = m_folderPicturesCheck->isChecked();
+    options.range = FolderRange(m_folderRangeGroup->itemIndex());
+    options.format = FormatFromIndex(m_folderFormatCombo->currentIndex());
+    options.prefix = m_subFolderPrefixEdit->text().trimmed();
+    options.suffix = m_subFolderSuffixEdit->text().trimmed();
     QList<qint64> chosen;
-    for (int i = 0; i < cxListView->topLevelItemCount(); ++i)
-        chosen << CategoryOf(cxListView->topLevelItem(i))->cID;
+    for (int i = 0; i < m_listedCategories->topLevelItemCount(); ++i)
+        chosen << CategoryOf(m_listedCategories->topLevelItem(i))->cID;
     QString error;
-    const bool ok = BuildExportFileList(m_owner.dm(), options, chosen, error);
+    const bool ok = BuildExportFileList(m_context.catalog, options, chosen, error);
     showGridFailure(reloadGrid());
     if (!ok)
         MessageBoxes::inform(this, windowTitle(), error);
@@ -520,7 +521,7 @@ void ExportDialog::QueryFiles()
 void ExportDialog::ClearFiles()
 {
     QString ignored;
-    if (ClearExportFiles(m_owner.dm(), ignored))
+    if (ClearExportFiles(m_context.catalog, ignored))
         showGridFailure(reloadGrid());
 }
 
@@ -528,7 +529,7 @@ void ExportDialog::ClearFiles()
 
 void ExportDialog::Export()
 {
-    if (pgcExport->currentIndex() == 1)
+    if (m_pages->currentIndex() == 1)
         ExportFileList();
     else
         ExportSingleCategory();
@@ -536,30 +537,35 @@ void ExportDialog::Export()
 
 void ExportDialog::ExportSingleCategory()
 {
-    if (cbbExFile_DataCat->currentIndex() < 0) {
+    if (m_categoryCombo->currentIndex() < 0) {
         MessageBoxes::inform(this, windowTitle(), tr("请先选择导出哪个分类..."));
-        cbbExFile_DataCat->setFocus();
+        m_categoryCombo->setFocus();
         return;
     }
-    if (btnExFile->text().trimmed().isEmpty()) {
-        MessageBoxes::inform(this, MainWindow::Caption(), tr("请先输入导出文件完整路径！"));
-        btnExFile->setFocus();
+    if (m_fileEdit->text().trimmed().isEmpty()) {
+        MessageBoxes::inform(this, ProgramCaption(), tr("请先输入导出文件完整路径！"));
+        m_fileEdit->setFocus();
         return;
     }
     ExportOptions options;
-    options.format = FormatFromIndex(cbbExFile_Type->currentIndex());
-    options.cID = ComboCategory(cbbExFile_DataCat, cbbExFile_DataCat->currentIndex()).cID;
-    options.range = ExportRange(cbbExFile_Range->currentIndex());
-    options.file = btnExFile->text();
-    options.exportPictures = chkExFile_ImageCheck->isChecked();
+    options.format = FormatFromIndex(m_fileFormatCombo->currentIndex());
+    options.cID = ComboCategory(m_categoryCombo, m_categoryCombo->currentIndex()).cID;
+    options.range = ExportRange(m_rangeCombo->currentIndex());
+    options.file = m_fileEdit->text();
+    options.exportPictures = m_filePicturesCheck->isChecked();
     options.fitPictures = m_fitPictures->isChecked();
-    options.pictureMode = cbbExFile_ImageDir->currentIndex();
+    options.pictureMode = m_pictureFolderCombo->currentIndex();
     options.existing = ExistingFilePolicy::Fail;
     options.productFile = productFileSettings();
-    switch (CheckBeforeExport(m_owner, this, options.format, options.cID, options.range == ExportRange::TickedRows,
-                              tr("正在导出数据..."), options.productFile)) {
+    const ExportCheck check = CheckBeforeExport(m_context, this, options.format, options.cID,
+                                                options.range == ExportRange::TickedRows, tr("正在导出数据..."),
+                                                options.productFile);
+    switch (check.choice) {
     case ExportCheckChoice::Export: break;
-    case ExportCheckChoice::Fix: reject(); return; // the problems stay open beside the main window
+    case ExportCheckChoice::Fix:
+        emit problemsToFix(options.cID, check.target, check.report); // they stay open beside the main window
+        reject();
+        return;
     case ExportCheckChoice::Cancel: return;
     }
     if (QFileInfo::exists(ExportCsvPath(options.file))) {
@@ -574,9 +580,9 @@ void ExportDialog::ExportSingleCategory()
     }
 
     ProgressDialog progress(this, tr("正在导出数据..."));
-    const Home &home = m_owner.home();
+    const Home &home = m_context.home;
     ExportResult result;
-    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ExportCategoryJob(home, options, result),
+    const Outcome<> outcome = RunJobInWindow(progress, m_context.catalog, ExportCategoryJob(home, options, result),
                                              {nullptr, &progress, nullptr});
     if (!outcome.isDone()) {
         result.status = outcome.isCancelled() ? ExportResult::Cancelled : ExportResult::Failed;
@@ -605,10 +611,10 @@ void ExportDialog::ExportFileList()
     TwoBarProgressDialog progress(this, tr("正在导出数据..."));
     progress.files().setProgress(0, count);
     DialogMessages messages(this, windowTitle(), &progress.records());
-    const Home &home = m_owner.home();
-    const int format = FormatFromIndex(cbbExDir_Type->currentIndex());
+    const Home &home = m_context.home;
+    const int format = FormatFromIndex(m_folderFormatCombo->currentIndex());
     ExportRunResult result;
-    const Outcome<> outcome = RunJobInWindow(progress, m_owner.dm(), ExportListJob(home, format, productFileSettings(), result,
+    const Outcome<> outcome = RunJobInWindow(progress, m_context.catalog, ExportListJob(home, format, productFileSettings(), result,
                                                                                  m_fitPictures->isChecked()),
                                              {&progress.files(), &progress.records(), &messages});
     if (outcome.isFailed()) {

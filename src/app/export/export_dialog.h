@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/app_context.h"
 #include "base/outcome.h"
+#include "checks/category_check.h"
 #include "export/category_export.h"
 
 #include <QDialog>
@@ -18,7 +20,6 @@ class QTableView;
 class QTreeWidget;
 class RadioGroup;
 class StagingFileModel;
-class MainWindow;
 struct SettingsRecord;
 
 // The saved export file name, or "download" + the current minute ("yyyyMMddHHmm") + ".csv".
@@ -26,19 +27,25 @@ QString DefaultExportFileName(const QString &saved);
 
 // The export dialog: one category into one file on its first page, a set of category trees
 // into a folder of files on its second. It reads the EXPORT settings when it is made and saves
-// them whenever it closes; it stays open after an export.
+// them whenever it closes; it stays open after an export. When the seller chooses to fix the
+// problems that the check before an export found, it says so (problemsToFix) and closes.
 class ExportDialog final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ExportDialog(MainWindow &owner);
+    // selectedCategory: the category the first page starts on (0: the first of the list).
+    ExportDialog(const AppContext &context, qint64 selectedCategory, QWidget *parent = nullptr);
 
     // Whether the dialog read its category lists and its file list when it was made; one that
     // could not is not shown.
     const Outcome<> &loaded() const { return m_loaded; }
 
+signals:
+    // The check before an export found these problems of the category, and the seller wants to fix them.
+    void problemsToFix(qint64 cID, CheckTarget target, const CheckReport &report);
 
-    // The export button (cxButton1): the page that shows decides.
+public:
+    // The export button: the page that shows decides.
     void Export();
     // First page: one category into one file.
     void ExportSingleCategory();
@@ -49,41 +56,41 @@ public:
     void ExportListCheck();
     // Removes the selected items of the export list.
     void RemoveListedCategories();
-    // Builds the file list from the listed categories (cxButton3); empties it (cxButton4).
+    // Builds the file list from the listed categories (the query button); empties it (the clear button).
     void QueryFiles();
     void ClearFiles();
 
-    QTabWidget *pgcExport = nullptr;
+    QTabWidget *m_pages = nullptr;
     // one category
-    QComboBox *cbbExFile_Type = nullptr;
-    QComboBox *cbbExFile_DataCat = nullptr;
-    QComboBox *cbbExFile_Range = nullptr;
-    ButtonEdit *btnExFile = nullptr;
-    QCheckBox *chkExFile_ImageCheck = nullptr;
-    QComboBox *cbbExFile_ImageDir = nullptr;
+    QComboBox *m_fileFormatCombo = nullptr;
+    QComboBox *m_categoryCombo = nullptr;
+    QComboBox *m_rangeCombo = nullptr;
+    ButtonEdit *m_fileEdit = nullptr;
+    QCheckBox *m_filePicturesCheck = nullptr;
+    QComboBox *m_pictureFolderCombo = nullptr;
     // many categories
-    QComboBox *cbbExDir_Type = nullptr;
-    QTabWidget *pgcExportDir = nullptr;
-    QTreeWidget *cxTreeView = nullptr;
-    QPushButton *btnAddCat = nullptr;
-    QPushButton *btnDelCat = nullptr;
-    QTreeWidget *cxListView = nullptr;
-    QLineEdit *edtExDir_SubPreDef = nullptr;
-    QLineEdit *edtExDir_SubSufDef = nullptr;
-    RadioGroup *RgExDir_Range = nullptr;
-    QCheckBox *chkExDir_ImageCheck = nullptr;
-    QGroupBox *GbExDir_ImageDir = nullptr;
-    QRadioButton *rbExDir_ImageDirSame = nullptr;
-    QRadioButton *rbExDir_ImageDirFix = nullptr;
-    QRadioButton *rbExDir_ImageDirGiven = nullptr;
-    ButtonEdit *btnExDir_ImageDir = nullptr;
-    ButtonEdit *btnExDir = nullptr;
-    QPushButton *cxButton3 = nullptr;
-    QPushButton *cxButton4 = nullptr;
-    QTableView *grdImfile = nullptr;
+    QComboBox *m_folderFormatCombo = nullptr;
+    QTabWidget *m_folderPages = nullptr;
+    QTreeWidget *m_categoryTree = nullptr;
+    QPushButton *m_addCategoryButton = nullptr;
+    QPushButton *m_removeCategoryButton = nullptr;
+    QTreeWidget *m_listedCategories = nullptr;
+    QLineEdit *m_subFolderPrefixEdit = nullptr;
+    QLineEdit *m_subFolderSuffixEdit = nullptr;
+    RadioGroup *m_folderRangeGroup = nullptr;
+    QCheckBox *m_folderPicturesCheck = nullptr;
+    QGroupBox *m_pictureFolderGroup = nullptr;
+    QRadioButton *m_pictureFolderSameName = nullptr;
+    QRadioButton *m_pictureFolderImages = nullptr;
+    QRadioButton *m_pictureFolderGiven = nullptr;
+    ButtonEdit *m_givenPictureFolderEdit = nullptr;
+    ButtonEdit *m_folderEdit = nullptr;
+    QPushButton *m_queryButton = nullptr;
+    QPushButton *m_clearButton = nullptr;
+    QTableView *m_fileTable = nullptr;
     // bottom panel
-    QPushButton *cxButton1 = nullptr;
-    QPushButton *cxButton2 = nullptr;
+    QPushButton *m_exportButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 
 public slots:
     void done(int result) override;
@@ -114,7 +121,8 @@ private:
     void updateProductFileBox();
     ProductFileSettings productFileSettings() const;
 
-    MainWindow &m_owner;
+    AppContext m_context;
+    qint64 m_selectedCategory;
     bool m_fileNameEdited = false; // typed or picked by the seller
     QWidget *m_body = nullptr;
     PictureOptionsPage *m_pictures = nullptr;

@@ -14,7 +14,7 @@ class QRadioButton;
 class RadioGroup;
 
 // The two option pages that a folder import and a many-category export share. Their controls
-// are named after the dialog's part ("ImDir", "ExDir"): edtImDir_SubPreDef, rbExDir_ImageDirSame...
+// take object names after the dialog's part ("ImDir", "ExDir"), such as "edtImDir_SubPreDef".
 
 // Sub-folder names (prefix + category name + suffix) and which levels take part.
 class SubFolderOptionsPage final : public QWidget

@@ -83,15 +83,15 @@ ImportDialog::ImportDialog(const AppContext &owner, int formatCode, const QStrin
     m_files = new StagingFileModel(owner.catalog, QStringLiteral("ImFile"), QStringLiteral("导入图片"), this);
 
     m_body = new QWidget(this);
-    pgcImport = named(new QTabWidget(m_body), "pgcImport");
-    pgcImport->addTab(buildFilePage(), tr("导入单个文件"));
-    pgcImport->addTab(buildFolderPage(), tr("导入整个目录"));
-    cxButton1 = named(new QPushButton(tr("&I导入"), m_body), "cxButton1");
-    cxButton2 = named(new QPushButton(tr("&C取消"), m_body), "cxButton2");
+    m_pages = named(new QTabWidget(m_body), "pgcImport");
+    m_pages->addTab(buildFilePage(), tr("导入单个文件"));
+    m_pages->addTab(buildFolderPage(), tr("导入整个目录"));
+    m_importButton = named(new QPushButton(tr("&I导入"), m_body), "cxButton1");
+    m_cancelButton = named(new QPushButton(tr("&C取消"), m_body), "cxButton2");
     auto *bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->addWidget(pgcImport, 1);
-    bodyLayout->addWidget(BottomPanel(m_body, {cxButton1, cxButton2}));
+    bodyLayout->addWidget(m_pages, 1);
+    bodyLayout->addWidget(BottomPanel(m_body, {m_importButton, m_cancelButton}));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_body);
@@ -107,36 +107,36 @@ ImportDialog::ImportDialog(const AppContext &owner, int formatCode, const QStrin
 QWidget *ImportDialog::buildFilePage()
 {
     auto *page = new QWidget;
-    btnImFile = new ButtonEdit(QStringLiteral("btnImFile"), page);
-    cbbImFile_Source = named(new QComboBox(page), "cbbImFile_Source");
-    cbbImFile_Source->addItems({m_formatCode == FormatPaipai ? tr("拍拍助理") : tr("淘宝助理"), QStringLiteral("Shopify"),
+    m_fileEdit = new ButtonEdit(QStringLiteral("btnImFile"), page);
+    m_fileLayoutCombo = named(new QComboBox(page), "cbbImFile_Source");
+    m_fileLayoutCombo->addItems({m_formatCode == FormatPaipai ? tr("拍拍助理") : tr("淘宝助理"), QStringLiteral("Shopify"),
                                 QStringLiteral("WooCommerce")});
-    chkImFile_ImageCheck = named(new QCheckBox(tr("导入图片"), page), "chkImFile_ImageCheck");
-    btnImFile_ImageDir = new ButtonEdit(QStringLiteral("btnImFile_ImageDir"), page);
+    m_filePicturesCheck = named(new QCheckBox(tr("导入图片"), page), "chkImFile_ImageCheck");
+    m_filePictureFolderEdit = new ButtonEdit(QStringLiteral("btnImFile_ImageDir"), page);
 
     auto *target = new QGroupBox(tr("第二步：请选择数据导入到哪个分类"), page);
     target->setObjectName(QStringLiteral("GbImFile_Cat"));
-    rbImFile_CatNew = named(new QRadioButton(tr("自动生成新的分类"), target), "rbImFile_CatNew");
-    rbImFile_CatExi = named(new QRadioButton(tr("选择已有的分类"), target), "rbImFile_CatExi");
-    cbbImFile_CatExi = named(new QComboBox(target), "cbbImFile_CatExi");
-    chkImFile_CatRep = named(new QCheckBox(tr("使用新的分类名称覆盖已有分类的名称"), target), "chkImFile_CatRep");
-    rbImFile_CatNew->setChecked(true);
+    m_fileNewCategoryChoice = named(new QRadioButton(tr("自动生成新的分类"), target), "rbImFile_CatNew");
+    m_fileExistingCategoryChoice = named(new QRadioButton(tr("选择已有的分类"), target), "rbImFile_CatExi");
+    m_fileCategoryCombo = named(new QComboBox(target), "cbbImFile_CatExi");
+    m_fileRenameCategoryCheck = named(new QCheckBox(tr("使用新的分类名称覆盖已有分类的名称"), target), "chkImFile_CatRep");
+    m_fileNewCategoryChoice->setChecked(true);
     auto *targetLayout = new QGridLayout(target);
-    targetLayout->addWidget(rbImFile_CatNew, 0, 0, 1, 2);
-    targetLayout->addWidget(rbImFile_CatExi, 1, 0);
-    targetLayout->addWidget(cbbImFile_CatExi, 1, 1);
-    targetLayout->addWidget(chkImFile_CatRep, 2, 1);
+    targetLayout->addWidget(m_fileNewCategoryChoice, 0, 0, 1, 2);
+    targetLayout->addWidget(m_fileExistingCategoryChoice, 1, 0);
+    targetLayout->addWidget(m_fileCategoryCombo, 1, 1);
+    targetLayout->addWidget(m_fileRenameCategoryCheck, 2, 1);
     targetLayout->setColumnStretch(1, 1);
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(tr("第一步：导入文件名"), page));
-    layout->addWidget(btnImFile);
+    layout->addWidget(m_fileEdit);
     auto *source = new QHBoxLayout;
     source->addWidget(new QLabel(tr("文件格式："), page));
-    source->addWidget(cbbImFile_Source, 1);
+    source->addWidget(m_fileLayoutCombo, 1);
     layout->addLayout(source);
-    layout->addWidget(chkImFile_ImageCheck);
-    layout->addWidget(btnImFile_ImageDir);
+    layout->addWidget(m_filePicturesCheck);
+    layout->addWidget(m_filePictureFolderEdit);
     layout->addWidget(target);
     layout->addStretch(1);
     return page;
@@ -148,95 +148,95 @@ QWidget *ImportDialog::buildSubFolderSheet()
         QStringLiteral("ImDir"), tr("说明：程序会将子目录导入到子分类，请指定子目录名称格式！"),
         tr("选择导入范围"),
         {tr("导入所有目录的文件"), tr("只导入主目录的文件"), tr("只导入子目录的文件")}, 3);
-    edtImDir_SubPreDef = sheet->prefix;
-    edtImDir_SubSufDef = sheet->suffix;
-    RgImDir_Range = sheet->range;
+    m_subFolderPrefixEdit = sheet->prefix;
+    m_subFolderSuffixEdit = sheet->suffix;
+    m_folderRangeGroup = sheet->range;
     return sheet;
 }
 
 QWidget *ImportDialog::buildPictureSheet()
 {
     m_pictures = new PictureOptionsPage(QStringLiteral("ImDir"), tr("是否导入图片"));
-    std::tie(chkImDir_ImageCheck, GbImDir_ImageDir, rbImDir_ImageDirSame, rbImDir_ImageDirFix, rbImDir_ImageDirGiven,
-             btnImDir_ImageDir) = m_pictures->controls();
+    std::tie(m_folderPicturesCheck, m_pictureFolderGroup, m_pictureFolderSameName, m_pictureFolderImages, m_pictureFolderGiven,
+             m_givenPictureFolderEdit) = m_pictures->controls();
     return m_pictures;
 }
 
 QGroupBox *ImportDialog::buildFolderTargetGroup()
 {
-    GbCat = named(new QGroupBox(tr("第二步：选择导入分类")), "GbCat");
-    rbImDir_CatNew = named(new QRadioButton(tr("自动生成新的分类"), GbCat), "rbImDir_CatNew");
-    rbImDir_CatExi = named(new QRadioButton(tr("选择已有的分类"), GbCat), "rbImDir_CatExi");
-    cbbImDir_CatExi = named(new QComboBox(GbCat), "cbbImDir_CatExi");
-    chkImDir_CatRep = named(new QCheckBox(tr("使用新的分类名称覆盖已有分类的名称"), GbCat), "chkImDir_CatRep");
-    rbImDir_CatNew->setChecked(true);
-    auto *layout = new QGridLayout(GbCat);
-    layout->addWidget(rbImDir_CatNew, 0, 0);
-    layout->addWidget(rbImDir_CatExi, 0, 1);
-    layout->addWidget(cbbImDir_CatExi, 0, 2);
-    layout->addWidget(chkImDir_CatRep, 1, 1, 1, 2);
+    m_folderCategoryGroup = named(new QGroupBox(tr("第二步：选择导入分类")), "GbCat");
+    m_folderNewCategoryChoice = named(new QRadioButton(tr("自动生成新的分类"), m_folderCategoryGroup), "rbImDir_CatNew");
+    m_folderExistingCategoryChoice = named(new QRadioButton(tr("选择已有的分类"), m_folderCategoryGroup), "rbImDir_CatExi");
+    m_folderCategoryCombo = named(new QComboBox(m_folderCategoryGroup), "cbbImDir_CatExi");
+    m_folderRenameCategoryCheck = named(new QCheckBox(tr("使用新的分类名称覆盖已有分类的名称"), m_folderCategoryGroup), "chkImDir_CatRep");
+    m_folderNewCategoryChoice->setChecked(true);
+    auto *layout = new QGridLayout(m_folderCategoryGroup);
+    layout->addWidget(m_folderNewCategoryChoice, 0, 0);
+    layout->addWidget(m_folderExistingCategoryChoice, 0, 1);
+    layout->addWidget(m_folderCategoryCombo, 0, 2);
+    layout->addWidget(m_folderRenameCategoryCheck, 1, 1, 1, 2);
     layout->setColumnStretch(2, 1);
-    return GbCat;
+    return m_folderCategoryGroup;
 }
 
 QWidget *ImportDialog::buildFolderPage()
 {
     auto *page = new QWidget;
-    btnImDir = new ButtonEdit(QStringLiteral("btnImDir"), page);
-    pgcImportDir = named(new QTabWidget(page), "pgcImportDir");
-    pgcImportDir->addTab(buildSubFolderSheet(), tr("子目录选项"));
-    pgcImportDir->addTab(buildPictureSheet(), tr("图片选项"));
+    m_folderEdit = new ButtonEdit(QStringLiteral("btnImDir"), page);
+    m_folderPages = named(new QTabWidget(page), "pgcImportDir");
+    m_folderPages->addTab(buildSubFolderSheet(), tr("子目录选项"));
+    m_folderPages->addTab(buildPictureSheet(), tr("图片选项"));
     QGroupBox *target = buildFolderTargetGroup();
     target->setParent(page);
 
-    cxButton3 = named(new QPushButton(tr("&Q查询导入文件"), page), "cxButton3");
-    cxButton4 = named(new QPushButton(tr("&C清空"), page), "cxButton4");
-    btnRemoveFiles = named(new QPushButton(tr("移除选中"), page), "btnRemoveFiles");
+    m_queryButton = named(new QPushButton(tr("&Q查询导入文件"), page), "cxButton3");
+    m_clearButton = named(new QPushButton(tr("&C清空"), page), "cxButton4");
+    m_removeFilesButton = named(new QPushButton(tr("移除选中"), page), "btnRemoveFiles");
     auto *step3 = new QHBoxLayout;
     step3->addWidget(new QLabel(tr("第三步："), page));
-    step3->addWidget(cxButton3);
+    step3->addWidget(m_queryButton);
     auto *note = new QLabel(tr("结过上面设置后，导入将根据下面表格的设置，可以修改导入信息"), page);
     note->setWordWrap(true);
     step3->addWidget(note, 1);
-    step3->addWidget(btnRemoveFiles);
-    step3->addWidget(cxButton4);
-    grdImfile = NewStagingGrid(page, m_files);
-    auto *removeKey = new QAction(grdImfile);
+    step3->addWidget(m_removeFilesButton);
+    step3->addWidget(m_clearButton);
+    m_fileTable = NewStagingGrid(page, m_files);
+    auto *removeKey = new QAction(m_fileTable);
     removeKey->setShortcut(QKeySequence::Delete);
     removeKey->setShortcutContext(Qt::WidgetShortcut);
-    grdImfile->addAction(removeKey);
+    m_fileTable->addAction(removeKey);
     connect(removeKey, &QAction::triggered, this, &ImportDialog::RemoveSelectedFiles);
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(tr("第一步：选择导入目录"), page));
-    layout->addWidget(btnImDir);
-    layout->addWidget(pgcImportDir);
+    layout->addWidget(m_folderEdit);
+    layout->addWidget(m_folderPages);
     layout->addWidget(target);
     layout->addLayout(step3);
-    layout->addWidget(grdImfile, 1);
+    layout->addWidget(m_fileTable, 1);
     return page;
 }
 
 void ImportDialog::connectControls()
 {
-    connect(btnImFile, &ButtonEdit::buttonClicked, this, &ImportDialog::browseFile);
+    connect(m_fileEdit, &ButtonEdit::buttonClicked, this, &ImportDialog::browseFile);
     // The picture folder follows a typed file name until the seller edits the folder.
-    connect(btnImFile, &QLineEdit::textEdited, this, [this](const QString &file) {
+    connect(m_fileEdit, &QLineEdit::textEdited, this, [this](const QString &file) {
         if (!m_pictureFolderEdited && !file.trimmed().isEmpty())
             fillPictureFolderFor(file.trimmed());
     });
-    connect(btnImFile_ImageDir, &QLineEdit::textEdited, this, [this] { m_pictureFolderEdited = true; });
-    for (ButtonEdit *box : {btnImFile_ImageDir, btnImDir, btnImDir_ImageDir})
+    connect(m_filePictureFolderEdit, &QLineEdit::textEdited, this, [this] { m_pictureFolderEdited = true; });
+    for (ButtonEdit *box : {m_filePictureFolderEdit, m_folderEdit, m_givenPictureFolderEdit})
         connect(box, &ButtonEdit::buttonClicked, this, [this, box] { browseFolder(box); });
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
-             chkImFile_ImageCheck, rbImFile_CatNew, rbImFile_CatExi, chkImDir_ImageCheck, rbImDir_ImageDirSame,
-             rbImDir_ImageDirFix, rbImDir_ImageDirGiven, rbImDir_CatNew, rbImDir_CatExi})
+             m_filePicturesCheck, m_fileNewCategoryChoice, m_fileExistingCategoryChoice, m_folderPicturesCheck, m_pictureFolderSameName,
+             m_pictureFolderImages, m_pictureFolderGiven, m_folderNewCategoryChoice, m_folderExistingCategoryChoice})
         connect(b, &QAbstractButton::toggled, this, &ImportDialog::applyEnabling);
-    connect(cxButton1, &QPushButton::clicked, this, &ImportDialog::Import);
-    connect(cxButton2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cxButton3, &QPushButton::clicked, this, &ImportDialog::QueryFiles);
-    connect(cxButton4, &QPushButton::clicked, this, &ImportDialog::ClearFiles);
-    connect(btnRemoveFiles, &QPushButton::clicked, this, &ImportDialog::RemoveSelectedFiles);
+    connect(m_importButton, &QPushButton::clicked, this, &ImportDialog::Import);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_queryButton, &QPushButton::clicked, this, &ImportDialog::QueryFiles);
+    connect(m_clearButton, &QPushButton::clicked, this, &ImportDialog::ClearFiles);
+    connect(m_removeFilesButton, &QPushButton::clicked, this, &ImportDialog::RemoveSelectedFiles);
     connect(m_files, &StagingFileModel::writeFailed, this,
             [this](const QString &message) { MessageBoxes::error(this, windowTitle(), message); });
 }
@@ -254,46 +254,46 @@ void ImportDialog::loadSettings()
 
 void ImportDialog::applySettings(const SettingsRecord &r)
 {
-    pgcImport->setCurrentIndex(qBound(0, r.ImportPageIndex, 1));
-    pgcImportDir->setCurrentIndex(qBound(0, r.ImportDirPageIndex, 1));
-    (r.ImCatSel != 0 ? rbImFile_CatExi : rbImFile_CatNew)->setChecked(true);
-    chkImFile_CatRep->setChecked(r.ImRepCat);
-    btnImFile->setText(r.ImFileName);
-    btnImFile_ImageDir->setText(r.ImImageDir);
-    chkImFile_ImageCheck->setChecked(r.ImImageCheck);
-    (r.ImDir_CatSel != 0 ? rbImDir_CatExi : rbImDir_CatNew)->setChecked(true);
-    chkImDir_CatRep->setChecked(r.ImDir_CatRep);
-    btnImDir->setText(r.ImDirName);
-    edtImDir_SubPreDef->setText(r.ImDir_SubPreDef);
-    edtImDir_SubSufDef->setText(r.ImDir_SubSufDef);
-    RgImDir_Range->setItemIndex(r.ImDir_Range);
-    checkFirstSet({{rbImDir_ImageDirSame, r.ImDir_ImageDirSame},
-                   {rbImDir_ImageDirFix, r.ImDir_ImageDirFix},
-                   {rbImDir_ImageDirGiven, r.ImDir_ImageDirGiven}});
-    btnImDir_ImageDir->setText(r.ImDir_ImageDir);
-    chkImDir_ImageCheck->setChecked(r.ImDir_ImageCheck);
+    m_pages->setCurrentIndex(qBound(0, r.ImportPageIndex, 1));
+    m_folderPages->setCurrentIndex(qBound(0, r.ImportDirPageIndex, 1));
+    (r.ImCatSel != 0 ? m_fileExistingCategoryChoice : m_fileNewCategoryChoice)->setChecked(true);
+    m_fileRenameCategoryCheck->setChecked(r.ImRepCat);
+    m_fileEdit->setText(r.ImFileName);
+    m_filePictureFolderEdit->setText(r.ImImageDir);
+    m_filePicturesCheck->setChecked(r.ImImageCheck);
+    (r.ImDir_CatSel != 0 ? m_folderExistingCategoryChoice : m_folderNewCategoryChoice)->setChecked(true);
+    m_folderRenameCategoryCheck->setChecked(r.ImDir_CatRep);
+    m_folderEdit->setText(r.ImDirName);
+    m_subFolderPrefixEdit->setText(r.ImDir_SubPreDef);
+    m_subFolderSuffixEdit->setText(r.ImDir_SubSufDef);
+    m_folderRangeGroup->setItemIndex(r.ImDir_Range);
+    checkFirstSet({{m_pictureFolderSameName, r.ImDir_ImageDirSame},
+                   {m_pictureFolderImages, r.ImDir_ImageDirFix},
+                   {m_pictureFolderGiven, r.ImDir_ImageDirGiven}});
+    m_givenPictureFolderEdit->setText(r.ImDir_ImageDir);
+    m_folderPicturesCheck->setChecked(r.ImDir_ImageCheck);
 }
 
 void ImportDialog::readBackSettings(SettingsRecord &r) const
 {
-    r.ImportPageIndex = pgcImport->currentIndex();
-    r.ImportDirPageIndex = pgcImportDir->currentIndex();
-    r.ImCatSel = rbImFile_CatExi->isChecked() ? 1 : 0;
-    r.ImRepCat = chkImFile_CatRep->isChecked();
-    r.ImFileName = btnImFile->text();
-    r.ImImageDir = btnImFile_ImageDir->text();
-    r.ImImageCheck = chkImFile_ImageCheck->isChecked();
-    r.ImDir_CatSel = rbImDir_CatExi->isChecked() ? 1 : 0;
-    r.ImDir_CatRep = chkImDir_CatRep->isChecked();
-    r.ImDirName = btnImDir->text();
-    r.ImDir_SubPreDef = edtImDir_SubPreDef->text();
-    r.ImDir_SubSufDef = edtImDir_SubSufDef->text();
-    r.ImDir_Range = RgImDir_Range->itemIndex();
-    r.ImDir_ImageDirSame = rbImDir_ImageDirSame->isChecked();
-    r.ImDir_ImageDirFix = rbImDir_ImageDirFix->isChecked();
-    r.ImDir_ImageDirGiven = rbImDir_ImageDirGiven->isChecked();
-    r.ImDir_ImageDir = btnImDir_ImageDir->text();
-    r.ImDir_ImageCheck = chkImDir_ImageCheck->isChecked();
+    r.ImportPageIndex = m_pages->currentIndex();
+    r.ImportDirPageIndex = m_folderPages->currentIndex();
+    r.ImCatSel = m_fileExistingCategoryChoice->isChecked() ? 1 : 0;
+    r.ImRepCat = m_fileRenameCategoryCheck->isChecked();
+    r.ImFileName = m_fileEdit->text();
+    r.ImImageDir = m_filePictureFolderEdit->text();
+    r.ImImageCheck = m_filePicturesCheck->isChecked();
+    r.ImDir_CatSel = m_folderExistingCategoryChoice->isChecked() ? 1 : 0;
+    r.ImDir_CatRep = m_folderRenameCategoryCheck->isChecked();
+    r.ImDirName = m_folderEdit->text();
+    r.ImDir_SubPreDef = m_subFolderPrefixEdit->text();
+    r.ImDir_SubSufDef = m_subFolderSuffixEdit->text();
+    r.ImDir_Range = m_folderRangeGroup->itemIndex();
+    r.ImDir_ImageDirSame = m_pictureFolderSameName->isChecked();
+    r.ImDir_ImageDirFix = m_pictureFolderImages->isChecked();
+    r.ImDir_ImageDirGiven = m_pictureFolderGiven->isChecked();
+    r.ImDir_ImageDir = m_givenPictureFolderEdit->text();
+    r.ImDir_ImageCheck = m_folderPicturesCheck->isChecked();
 }
 
 void ImportDialog::done(int result)
@@ -310,20 +310,20 @@ void ImportDialog::done(int result)
 
 Outcome<> ImportDialog::fillCategoryLists()
 {
-    cbbImFile_CatExi->clear();
-    cbbImDir_CatExi->clear();
-    Outcome<> filled = FillCategoryCombo(m_context.catalog, cbbImFile_CatExi, false, false);
+    m_fileCategoryCombo->clear();
+    m_folderCategoryCombo->clear();
+    Outcome<> filled = FillCategoryCombo(m_context.catalog, m_fileCategoryCombo, false, false);
     if (filled.isDone())
-        filled = FillCategoryCombo(m_context.catalog, cbbImDir_CatExi, false, true);
+        filled = FillCategoryCombo(m_context.catalog, m_folderCategoryCombo, false, true);
     // Nothing is chosen until the user chooses.
-    cbbImFile_CatExi->setCurrentIndex(-1);
-    cbbImDir_CatExi->setCurrentIndex(-1);
+    m_fileCategoryCombo->setCurrentIndex(-1);
+    m_folderCategoryCombo->setCurrentIndex(-1);
     return filled;
 }
 
 void ImportDialog::applyEnabling()
 {
-    btnImFile_ImageDir->setEnabled(chkImFile_ImageCheck->isChecked());
+    m_filePictureFolderEdit->setEnabled(m_filePicturesCheck->isChecked());
     // "选择已有的分类" needs a category to choose from.
     const auto existingChoice = [](QRadioButton *existing, QRadioButton *fresh, QComboBox *list, QCheckBox *rename) {
         existing->setEnabled(list->count() > 0);
@@ -332,10 +332,10 @@ void ImportDialog::applyEnabling()
         list->setEnabled(existing->isChecked());
         rename->setEnabled(existing->isChecked());
     };
-    existingChoice(rbImFile_CatExi, rbImFile_CatNew, cbbImFile_CatExi, chkImFile_CatRep);
-    existingChoice(rbImDir_CatExi, rbImDir_CatNew, cbbImDir_CatExi, chkImDir_CatRep);
-    GbImDir_ImageDir->setEnabled(chkImDir_ImageCheck->isChecked());
-    btnImDir_ImageDir->setEnabled(rbImDir_ImageDirGiven->isChecked());
+    existingChoice(m_fileExistingCategoryChoice, m_fileNewCategoryChoice, m_fileCategoryCombo, m_fileRenameCategoryCheck);
+    existingChoice(m_folderExistingCategoryChoice, m_folderNewCategoryChoice, m_folderCategoryCombo, m_folderRenameCategoryCheck);
+    m_pictureFolderGroup->setEnabled(m_folderPicturesCheck->isChecked());
+    m_givenPictureFolderEdit->setEnabled(m_pictureFolderGiven->isChecked());
 }
 
 Outcome<> ImportDialog::reloadGrid()
@@ -351,11 +351,11 @@ void ImportDialog::showGridFailure(const Outcome<> &reloaded)
 
 void ImportDialog::browseFile()
 {
-    QString chosen = FileDialogs::openFile(this, tr("打开"), btnImFile->text(), csvFilter());
+    QString chosen = FileDialogs::openFile(this, tr("打开"), m_fileEdit->text(), csvFilter());
     if (chosen.isEmpty())
         return;
     chosen = WithCsvExtension(chosen);
-    btnImFile->setText(native(chosen));
+    m_fileEdit->setText(native(chosen));
     fillPictureFolderFor(chosen);
 }
 
@@ -364,18 +364,18 @@ void ImportDialog::fillPictureFolderFor(const QString &file)
     m_pictureFolderEdited = false;
     // a product file from abroad shows by its header
     const int abroad = AbroadLayoutOfFile(file);
-    cbbImFile_Source->setCurrentIndex(abroad == FormatShopify ? 1 : abroad == FormatWooCommerce ? 2 : 0);
+    m_fileLayoutCombo->setCurrentIndex(abroad == FormatShopify ? 1 : abroad == FormatWooCommerce ? 2 : 0);
     // Only a folder that exists is proposed: without one the pictures stay unticked.
     const QString sameName = PathWithoutFileExtension(file);
     const QString images = QFileInfo(file).absolutePath() + QStringLiteral("/images");
     const QString folder = QFileInfo(sameName).isDir() ? sameName : QFileInfo(images).isDir() ? images : QString();
-    btnImFile_ImageDir->setText(native(folder));
-    chkImFile_ImageCheck->setChecked(!folder.isEmpty());
+    m_filePictureFolderEdit->setText(native(folder));
+    m_filePicturesCheck->setChecked(!folder.isEmpty());
 }
 
 int ImportDialog::chosenFileFormat() const
 {
-    switch (cbbImFile_Source->currentIndex()) {
+    switch (m_fileLayoutCombo->currentIndex()) {
     case 1: return FormatShopify;
     case 2: return FormatWooCommerce;
     default: return m_formatCode;
@@ -388,19 +388,19 @@ void ImportDialog::browseFolder(ButtonEdit *box)
     if (chosen.isEmpty())
         return;
     box->setText(native(chosen));
-    if (box == btnImFile_ImageDir)
+    if (box == m_filePictureFolderEdit)
         m_pictureFolderEdited = true;
 }
 
 void ImportDialog::takeDroppedPath(const QString &path)
 {
     if (QFileInfo(path).isDir()) {
-        pgcImport->setCurrentIndex(1);
-        btnImDir->setText(native(path));
+        m_pages->setCurrentIndex(1);
+        m_folderEdit->setText(native(path));
         return;
     }
-    pgcImport->setCurrentIndex(0);
-    btnImFile->setText(native(path));
+    m_pages->setCurrentIndex(0);
+    m_fileEdit->setText(native(path));
     fillPictureFolderFor(path);
 }
 
@@ -417,25 +417,25 @@ bool ImportDialog::checkExistingChoice(QRadioButton *existing, QComboBox *list)
 
 bool ImportDialog::checkFilePage()
 {
-    if (!checkExistingChoice(rbImFile_CatExi, cbbImFile_CatExi))
+    if (!checkExistingChoice(m_fileExistingCategoryChoice, m_fileCategoryCombo))
         return false;
-    const QString file = btnImFile->text().trimmed();
+    const QString file = m_fileEdit->text().trimmed();
     if (!QFileInfo(file).isFile()) {
         MessageBoxes::inform(this, ProgramCaption(),
                              tr("当前导入文件不存在，无法导入，请选择CSV数据文件再导入！"));
-        btnImFile->setFocus();
+        m_fileEdit->setFocus();
         return false;
     }
     if (!file.endsWith(QLatin1String(".csv"))) {
         MessageBoxes::inform(this, ProgramCaption(),
                              tr("当前导入不是CSV文件，无法导入，请选择CSV数据文件再导入！"));
-        btnImFile->setFocus();
+        m_fileEdit->setFocus();
         return false;
     }
-    if (chkImFile_ImageCheck->isChecked() && !QFileInfo(btnImFile_ImageDir->text().trimmed()).isDir()) {
+    if (m_filePicturesCheck->isChecked() && !QFileInfo(m_filePictureFolderEdit->text().trimmed()).isDir()) {
         MessageBoxes::inform(this, ProgramCaption(),
                              tr("当前导入图片目录不存在，请先选择正确的图片目录再导入数据！"));
-        btnImFile_ImageDir->setFocus();
+        m_filePictureFolderEdit->setFocus();
         return false;
     }
     return true;
@@ -443,7 +443,7 @@ bool ImportDialog::checkFilePage()
 
 void ImportDialog::Import()
 {
-    if (pgcImport->currentIndex() == 1)
+    if (m_pages->currentIndex() == 1)
         importFolder();
     else if (checkFilePage())
         importFile();
@@ -452,17 +452,17 @@ void ImportDialog::Import()
 void ImportDialog::importFile()
 {
     SingleImportOptions options;
-    options.filePath = btnImFile->text().trimmed();
+    options.filePath = m_fileEdit->text().trimmed();
     options.formatCode = chosenFileFormat();
-    options.target.useExisting = rbImFile_CatExi->isChecked();
+    options.target.useExisting = m_fileExistingCategoryChoice->isChecked();
     if (options.target.useExisting) {
-        const TObjCat chosen = ComboCategory(cbbImFile_CatExi, cbbImFile_CatExi->currentIndex());
+        const TObjCat chosen = ComboCategory(m_fileCategoryCombo, m_fileCategoryCombo->currentIndex());
         options.target.existingId = chosen.cID;
         options.target.existingName = chosen.cName;
-        options.target.rename = chkImFile_CatRep->isChecked();
+        options.target.rename = m_fileRenameCategoryCheck->isChecked();
     }
-    options.importPictures = chkImFile_ImageCheck->isChecked();
-    options.pictureDir = btnImFile_ImageDir->text().trimmed();
+    options.importPictures = m_filePicturesCheck->isChecked();
+    options.pictureDir = m_filePictureFolderEdit->text().trimmed();
 
     ProgressDialog progress(this, tr("正在导入数据..."));
     const Home &home = m_context.home;
@@ -479,7 +479,7 @@ void ImportDialog::importFile()
 
 void ImportDialog::importFolder()
 {
-    if (!checkExistingChoice(rbImDir_CatExi, cbbImDir_CatExi))
+    if (!checkExistingChoice(m_folderExistingCategoryChoice, m_folderCategoryCombo))
         return;
     const Outcome<> listed = reloadGrid();
     if (listed.isFailed()) {
@@ -562,22 +562,22 @@ void ImportDialog::showFailure(const QString &reason)
 
 void ImportDialog::QueryFiles()
 {
-    if (!checkExistingChoice(rbImDir_CatExi, cbbImDir_CatExi))
+    if (!checkExistingChoice(m_folderExistingCategoryChoice, m_folderCategoryCombo))
         return;
     FolderQueryOptions options;
-    options.folder = btnImDir->text();
-    options.prefix = edtImDir_SubPreDef->text();
-    options.suffix = edtImDir_SubSufDef->text();
-    options.range = FolderRange(RgImDir_Range->itemIndex());
-    options.importPictures = chkImDir_ImageCheck->isChecked();
+    options.folder = m_folderEdit->text();
+    options.prefix = m_subFolderPrefixEdit->text();
+    options.suffix = m_subFolderSuffixEdit->text();
+    options.range = FolderRange(m_folderRangeGroup->itemIndex());
+    options.importPictures = m_folderPicturesCheck->isChecked();
     options.pictureMode = m_pictures->mode();
-    options.givenPictureDir = btnImDir_ImageDir->text();
-    options.target.useExisting = rbImDir_CatExi->isChecked();
+    options.givenPictureDir = m_givenPictureFolderEdit->text();
+    options.target.useExisting = m_folderExistingCategoryChoice->isChecked();
     if (options.target.useExisting) {
-        const TObjCat chosen = ComboCategory(cbbImDir_CatExi, cbbImDir_CatExi->currentIndex());
+        const TObjCat chosen = ComboCategory(m_folderCategoryCombo, m_folderCategoryCombo->currentIndex());
         options.target.existingId = chosen.cID;
         options.target.existingName = chosen.cName;
-        options.target.rename = chkImDir_CatRep->isChecked();
+        options.target.rename = m_folderRenameCategoryCheck->isChecked();
     }
     qint64 top = 0;
     Outcome<> listed = QueryImportFiles(m_context.catalog, options, top);
@@ -598,10 +598,10 @@ void ImportDialog::QueryFiles()
 void ImportDialog::RemoveSelectedFiles()
 {
     QVector<qint64> ids;
-    for (const QModelIndex &index : grdImfile->selectionModel()->selectedRows())
+    for (const QModelIndex &index : m_fileTable->selectionModel()->selectedRows())
         ids << m_files->idOfRow(index.row());
-    if (ids.isEmpty() && grdImfile->currentIndex().isValid())
-        ids << m_files->idOfRow(grdImfile->currentIndex().row());
+    if (ids.isEmpty() && m_fileTable->currentIndex().isValid())
+        ids << m_files->idOfRow(m_fileTable->currentIndex().row());
     if (ids.isEmpty())
         return;
     QString error;

@@ -45,49 +45,49 @@ public:
     // Fills in a file or folder dropped onto the main window and shows its page.
     void takeDroppedPath(const QString &path);
 
-    // The import button (cxButton1) on the page that shows.
+    // The import button of the page that shows.
     void Import();
-    // The folder page's query (cxButton3) and clear (cxButton4) buttons.
+    // The folder page's query and clear buttons.
     void QueryFiles();
     void ClearFiles();
-    // Takes the selected rows off the list (btnRemoveFiles, or the Delete key in the list).
+    // Takes the selected rows off the list (the remove button, or the Delete key in the list).
     void RemoveSelectedFiles();
 
-    QTabWidget *pgcImport = nullptr;
+    QTabWidget *m_pages = nullptr;
     // single file
-    ButtonEdit *btnImFile = nullptr;
+    ButtonEdit *m_fileEdit = nullptr;
     // the file's layout: the dialog's own (Taobao or Paipai), Shopify or WooCommerce
-    QComboBox *cbbImFile_Source = nullptr;
-    QCheckBox *chkImFile_ImageCheck = nullptr;
-    ButtonEdit *btnImFile_ImageDir = nullptr;
-    QRadioButton *rbImFile_CatNew = nullptr;
-    QRadioButton *rbImFile_CatExi = nullptr;
-    QComboBox *cbbImFile_CatExi = nullptr;
-    QCheckBox *chkImFile_CatRep = nullptr;
+    QComboBox *m_fileLayoutCombo = nullptr;
+    QCheckBox *m_filePicturesCheck = nullptr;
+    ButtonEdit *m_filePictureFolderEdit = nullptr;
+    QRadioButton *m_fileNewCategoryChoice = nullptr;
+    QRadioButton *m_fileExistingCategoryChoice = nullptr;
+    QComboBox *m_fileCategoryCombo = nullptr;
+    QCheckBox *m_fileRenameCategoryCheck = nullptr;
     // folder
-    ButtonEdit *btnImDir = nullptr;
-    QTabWidget *pgcImportDir = nullptr;
-    QLineEdit *edtImDir_SubPreDef = nullptr;
-    QLineEdit *edtImDir_SubSufDef = nullptr;
-    RadioGroup *RgImDir_Range = nullptr;
-    QCheckBox *chkImDir_ImageCheck = nullptr;
-    QGroupBox *GbImDir_ImageDir = nullptr;
-    QRadioButton *rbImDir_ImageDirSame = nullptr;
-    QRadioButton *rbImDir_ImageDirFix = nullptr;
-    QRadioButton *rbImDir_ImageDirGiven = nullptr;
-    ButtonEdit *btnImDir_ImageDir = nullptr;
-    QGroupBox *GbCat = nullptr;
-    QRadioButton *rbImDir_CatNew = nullptr;
-    QRadioButton *rbImDir_CatExi = nullptr;
-    QComboBox *cbbImDir_CatExi = nullptr;
-    QCheckBox *chkImDir_CatRep = nullptr;
-    QPushButton *cxButton3 = nullptr;
-    QPushButton *cxButton4 = nullptr;
-    QPushButton *btnRemoveFiles = nullptr;
-    QTableView *grdImfile = nullptr;
+    ButtonEdit *m_folderEdit = nullptr;
+    QTabWidget *m_folderPages = nullptr;
+    QLineEdit *m_subFolderPrefixEdit = nullptr;
+    QLineEdit *m_subFolderSuffixEdit = nullptr;
+    RadioGroup *m_folderRangeGroup = nullptr;
+    QCheckBox *m_folderPicturesCheck = nullptr;
+    QGroupBox *m_pictureFolderGroup = nullptr;
+    QRadioButton *m_pictureFolderSameName = nullptr;
+    QRadioButton *m_pictureFolderImages = nullptr;
+    QRadioButton *m_pictureFolderGiven = nullptr;
+    ButtonEdit *m_givenPictureFolderEdit = nullptr;
+    QGroupBox *m_folderCategoryGroup = nullptr;
+    QRadioButton *m_folderNewCategoryChoice = nullptr;
+    QRadioButton *m_folderExistingCategoryChoice = nullptr;
+    QComboBox *m_folderCategoryCombo = nullptr;
+    QCheckBox *m_folderRenameCategoryCheck = nullptr;
+    QPushButton *m_queryButton = nullptr;
+    QPushButton *m_clearButton = nullptr;
+    QPushButton *m_removeFilesButton = nullptr;
+    QTableView *m_fileTable = nullptr;
     // bottom panel
-    QPushButton *cxButton1 = nullptr;
-    QPushButton *cxButton2 = nullptr;
+    QPushButton *m_importButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 
 public slots:
     void done(int result) override;

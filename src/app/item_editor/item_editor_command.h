@@ -1,7 +1,14 @@
 #pragma once
 
-class MainWindow;
+#include "app/app_context.h"
 
-// Adds 编辑商品… to the main window's 编辑 menu; a double click on a grid row does the same for
-// its item. After a save or an undo the grid shows the new values.
-void InstallItemEditorCommand(MainWindow &main);
+#include <QtGlobal>
+
+#include <functional>
+
+class QWidget;
+
+// 编辑 → 编辑商品…, and a double click on a grid row: the editor of the item (bID; 0 when no row
+// is current, which the seller is told), modally. itemsEdited follows each save and undo, so
+// that the grid shows the new values.
+void RunItemEditor(const AppContext &context, qint64 bID, QWidget *parent, const std::function<void()> &itemsEdited);

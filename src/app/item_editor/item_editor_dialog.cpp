@@ -52,19 +52,19 @@ ItemEditorDialog::ItemEditorDialog(CatalogConnection &dm, const Home &home, qint
     tabs->addTab(buildPicturesPage(), tr("图片"));
     tabs->addTab(buildVariantsPage(), tr("规格"));
 
-    btnSave = named(new QPushButton(tr("保存(&S)")), "btnSave");
-    btnUndo = named(new QPushButton(tr("撤销保存(&U)")), "btnUndo");
-    btnClose = named(new QPushButton(tr("关闭(&C)")), "btnClose");
-    btnUndo->setEnabled(false);
-    connect(btnSave, &QPushButton::clicked, this, &ItemEditorDialog::Save);
-    connect(btnUndo, &QPushButton::clicked, this, &ItemEditorDialog::UndoSave);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    m_saveButton = named(new QPushButton(tr("保存(&S)")), "btnSave");
+    m_undoButton = named(new QPushButton(tr("撤销保存(&U)")), "btnUndo");
+    m_closeButton = named(new QPushButton(tr("关闭(&C)")), "btnClose");
+    m_undoButton->setEnabled(false);
+    connect(m_saveButton, &QPushButton::clicked, this, &ItemEditorDialog::Save);
+    connect(m_undoButton, &QPushButton::clicked, this, &ItemEditorDialog::UndoSave);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btnUndo);
+    buttons->addWidget(m_undoButton);
     buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnClose);
+    buttons->addWidget(m_saveButton);
+    buttons->addWidget(m_closeButton);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(buttons);
@@ -72,7 +72,7 @@ ItemEditorDialog::ItemEditorDialog(CatalogConnection &dm, const Home &home, qint
     if (load())
         showDraft();
     else
-        btnSave->setEnabled(false);
+        m_saveButton->setEnabled(false);
 }
 
 ItemEditorDialog::~ItemEditorDialog()
@@ -82,82 +82,82 @@ ItemEditorDialog::~ItemEditorDialog()
 
 QWidget *ItemEditorDialog::buildFieldsPage()
 {
-    edtTitle = named(new QLineEdit, "edtTitle");
-    lblTitleBytes = named(new QLabel, "lblTitleBytes");
-    edtPrice = named(new QLineEdit, "edtPrice");
-    edtQuantity = named(new QLineEdit, "edtQuantity");
-    edtCode = named(new QLineEdit, "edtCode");
-    connect(edtTitle, &QLineEdit::textChanged, this, &ItemEditorDialog::showTitleBytes);
+    m_titleEdit = named(new QLineEdit, "edtTitle");
+    m_titleBytesLabel = named(new QLabel, "lblTitleBytes");
+    m_priceEdit = named(new QLineEdit, "edtPrice");
+    m_quantityEdit = named(new QLineEdit, "edtQuantity");
+    m_codeEdit = named(new QLineEdit, "edtCode");
+    connect(m_titleEdit, &QLineEdit::textChanged, this, &ItemEditorDialog::showTitleBytes);
 
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    form->addRow(tr("标题："), edtTitle);
-    form->addRow(QString(), lblTitleBytes);
-    form->addRow(tr("价格："), WidgetRow({edtPrice}));
-    form->addRow(tr("数量："), WidgetRow({edtQuantity}));
-    form->addRow(tr("商家编码："), edtCode);
+    form->addRow(tr("标题："), m_titleEdit);
+    form->addRow(QString(), m_titleBytesLabel);
+    form->addRow(tr("价格："), WidgetRow({m_priceEdit}));
+    form->addRow(tr("数量："), WidgetRow({m_quantityEdit}));
+    form->addRow(tr("商家编码："), m_codeEdit);
     return page;
 }
 
 QWidget *ItemEditorDialog::buildDescriptionPage()
 {
-    edtDescription = named(new QPlainTextEdit, "edtDescription");
+    m_descriptionEdit = named(new QPlainTextEdit, "edtDescription");
     descriptionPreview = named(new DescriptionBrowser, "descriptionPreview");
     descriptionPreview->setMediaStore(m_media);
-    connect(edtDescription, &QPlainTextEdit::textChanged, this,
-            [this] { descriptionPreview->setHtml(edtDescription->toPlainText()); });
+    connect(m_descriptionEdit, &QPlainTextEdit::textChanged, this,
+            [this] { descriptionPreview->setHtml(m_descriptionEdit->toPlainText()); });
     auto *splitter = new QSplitter(Qt::Horizontal);
-    splitter->addWidget(edtDescription);
+    splitter->addWidget(m_descriptionEdit);
     splitter->addWidget(descriptionPreview);
     return splitter;
 }
 
 QWidget *ItemEditorDialog::buildPicturesPage()
 {
-    lstPictures = named(new QListView, "lstPictures");
+    m_pictureList = named(new QListView, "lstPictures");
     pictures = new PictureStripModel(m_pictureSource, this);
-    lstPictures->setModel(pictures);
-    lstPictures->setViewMode(QListView::IconMode);
-    lstPictures->setFlow(QListView::LeftToRight);
-    lstPictures->setMovement(QListView::Static);
-    lstPictures->setIconSize(QSize(PictureStripModel::ThumbnailSide, PictureStripModel::ThumbnailSide));
-    btnPictureUp = named(new QPushButton(tr("前移")), "btnPictureUp");
-    btnPictureDown = named(new QPushButton(tr("后移")), "btnPictureDown");
-    btnAddPicture = named(new QPushButton(tr("添加图片…")), "btnAddPicture");
-    btnRemovePicture = named(new QPushButton(tr("删除图片")), "btnRemovePicture");
-    connect(btnPictureUp, &QPushButton::clicked, this, [this] { MovePicture(-1); });
-    connect(btnPictureDown, &QPushButton::clicked, this, [this] { MovePicture(1); });
-    connect(btnAddPicture, &QPushButton::clicked, this, &ItemEditorDialog::AddPicture);
-    connect(btnRemovePicture, &QPushButton::clicked, this, &ItemEditorDialog::RemovePicture);
+    m_pictureList->setModel(pictures);
+    m_pictureList->setViewMode(QListView::IconMode);
+    m_pictureList->setFlow(QListView::LeftToRight);
+    m_pictureList->setMovement(QListView::Static);
+    m_pictureList->setIconSize(QSize(PictureStripModel::ThumbnailSide, PictureStripModel::ThumbnailSide));
+    m_pictureUpButton = named(new QPushButton(tr("前移")), "btnPictureUp");
+    m_pictureDownButton = named(new QPushButton(tr("后移")), "btnPictureDown");
+    m_addPictureButton = named(new QPushButton(tr("添加图片…")), "btnAddPicture");
+    m_removePictureButton = named(new QPushButton(tr("删除图片")), "btnRemovePicture");
+    connect(m_pictureUpButton, &QPushButton::clicked, this, [this] { MovePicture(-1); });
+    connect(m_pictureDownButton, &QPushButton::clicked, this, [this] { MovePicture(1); });
+    connect(m_addPictureButton, &QPushButton::clicked, this, &ItemEditorDialog::AddPicture);
+    connect(m_removePictureButton, &QPushButton::clicked, this, &ItemEditorDialog::RemovePicture);
 
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(tr("主图（最多 %1 张，第一张为宝贝主图）：").arg(kItemPictures)));
-    layout->addWidget(lstPictures);
-    layout->addWidget(WidgetRow({btnPictureUp, btnPictureDown, btnAddPicture, btnRemovePicture}));
+    layout->addWidget(m_pictureList);
+    layout->addWidget(WidgetRow({m_pictureUpButton, m_pictureDownButton, m_addPictureButton, m_removePictureButton}));
     return page;
 }
 
 QWidget *ItemEditorDialog::buildVariantsPage()
 {
-    tblVariants = named(new QTableWidget, "tblVariants");
-    tblVariants->verticalHeader()->hide();
-    connect(tblVariants, &QTableWidget::cellChanged, this, &ItemEditorDialog::variantEdited);
-    cbbValueProperty = named(new QComboBox, "cbbValueProperty");
-    edtNewValue = named(new QLineEdit, "edtNewValue");
-    edtNewValue->setPlaceholderText(tr("新值的名称"));
-    btnAddValue = named(new QPushButton(tr("添加值")), "btnAddValue");
-    btnRemoveValue = named(new QPushButton(tr("删除所选的值")), "btnRemoveValue");
-    connect(btnAddValue, &QPushButton::clicked, this, &ItemEditorDialog::AddValue);
-    connect(btnRemoveValue, &QPushButton::clicked, this, &ItemEditorDialog::RemoveValue);
+    m_variantTable = named(new QTableWidget, "tblVariants");
+    m_variantTable->verticalHeader()->hide();
+    connect(m_variantTable, &QTableWidget::cellChanged, this, &ItemEditorDialog::variantEdited);
+    m_valuePropertyCombo = named(new QComboBox, "cbbValueProperty");
+    m_newValueEdit = named(new QLineEdit, "edtNewValue");
+    m_newValueEdit->setPlaceholderText(tr("新值的名称"));
+    m_addValueButton = named(new QPushButton(tr("添加值")), "btnAddValue");
+    m_removeValueButton = named(new QPushButton(tr("删除所选的值")), "btnRemoveValue");
+    connect(m_addValueButton, &QPushButton::clicked, this, &ItemEditorDialog::AddValue);
+    connect(m_removeValueButton, &QPushButton::clicked, this, &ItemEditorDialog::RemoveValue);
 
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     auto *hint = new QLabel(tr("改值的名称即改它在所有规格中的名称；有规格的商品，价格为最低的规格价格，数量为各规格数量之和。"));
     hint->setWordWrap(true);
     layout->addWidget(hint);
-    layout->addWidget(tblVariants);
-    layout->addWidget(WidgetRow({cbbValueProperty, edtNewValue, btnAddValue, btnRemoveValue}));
+    layout->addWidget(m_variantTable);
+    layout->addWidget(WidgetRow({m_valuePropertyCombo, m_newValueEdit, m_addValueButton, m_removeValueButton}));
     return page;
 }
 
@@ -176,12 +176,12 @@ bool ItemEditorDialog::load()
 void ItemEditorDialog::showDraft()
 {
     m_showing = true;
-    edtTitle->setText(m_draft.title);
-    edtPrice->setText(m_draft.price);
-    edtQuantity->setText(m_draft.quantity);
-    edtCode->setText(m_draft.code);
-    edtDescription->setPlainText(m_draft.description);
-    edtDescription->setReadOnly(!m_draft.descriptionReadable);
+    m_titleEdit->setText(m_draft.title);
+    m_priceEdit->setText(m_draft.price);
+    m_quantityEdit->setText(m_draft.quantity);
+    m_codeEdit->setText(m_draft.code);
+    m_descriptionEdit->setPlainText(m_draft.description);
+    m_descriptionEdit->setReadOnly(!m_draft.descriptionReadable);
     showTitleBytes();
     showPictures();
     showVariants();
@@ -190,9 +190,9 @@ void ItemEditorDialog::showDraft()
 
 void ItemEditorDialog::showTitleBytes()
 {
-    const int bytes = GbkByteLength(edtTitle->text());
-    lblTitleBytes->setText(tr("%1/%2 字节（一个汉字算 2 字节）").arg(bytes).arg(kTitleBytes));
-    lblTitleBytes->setStyleSheet(bytes > kTitleBytes ? QStringLiteral("color: #c00000;") : QString());
+    const int bytes = GbkByteLength(m_titleEdit->text());
+    m_titleBytesLabel->setText(tr("%1/%2 字节（一个汉字算 2 字节）").arg(bytes).arg(kTitleBytes));
+    m_titleBytesLabel->setStyleSheet(bytes > kTitleBytes ? QStringLiteral("color: #c00000;") : QString());
 }
 
 void ItemEditorDialog::showPictures()
@@ -201,7 +201,7 @@ void ItemEditorDialog::showPictures()
     for (int i = 0; i < m_draft.pictures.size(); ++i)
         names << (m_draft.pictureFiles.value(i).isEmpty() ? m_draft.pictures[i] : m_draft.pictureFiles[i]);
     pictures->setNames(names);
-    btnAddPicture->setEnabled(m_draft.pictures.size() < kItemPictures);
+    m_addPictureButton->setEnabled(m_draft.pictures.size() < kItemPictures);
 }
 
 // One row per SKU: a column per sales property (the value's name, editable), then price,
@@ -213,19 +213,19 @@ void ItemEditorDialog::showVariants()
     const Product &product = m_draft.product;
     m_salesPids.clear();
     QStringList headers;
-    cbbValueProperty->clear();
+    m_valuePropertyCombo->clear();
     for (const Property &property : product.properties) {
         if (!property.inSkus)
             continue;
         m_salesPids << property.pid;
         headers << property.name;
-        cbbValueProperty->addItem(property.name, property.pid);
+        m_valuePropertyCombo->addItem(property.name, property.pid);
     }
     headers << tr("价格") << tr("数量") << tr("商家编码");
-    tblVariants->clear();
-    tblVariants->setColumnCount(headers.size());
-    tblVariants->setHorizontalHeaderLabels(headers);
-    tblVariants->setRowCount(product.skuCount());
+    m_variantTable->clear();
+    m_variantTable->setColumnCount(headers.size());
+    m_variantTable->setHorizontalHeaderLabels(headers);
+    m_variantTable->setRowCount(product.skuCount());
     for (int row = 0; row < product.skuCount(); ++row) {
         const Sku &sku = product.sku(row);
         for (int column = 0; column < m_salesPids.size(); ++column) {
@@ -237,23 +237,23 @@ void ItemEditorDialog::showVariants()
                 cell->setText(value ? value->name() : ref.vid);
                 cell->setToolTip(ref.text());
             }
-            tblVariants->setItem(row, column, cell);
+            m_variantTable->setItem(row, column, cell);
         }
         const int first = int(m_salesPids.size());
-        tblVariants->setItem(row, first, new QTableWidgetItem(sku.price));
-        tblVariants->setItem(row, first + 1, new QTableWidgetItem(sku.quantity));
-        tblVariants->setItem(row, first + 2, new QTableWidgetItem(sku.outerId));
+        m_variantTable->setItem(row, first, new QTableWidgetItem(sku.price));
+        m_variantTable->setItem(row, first + 1, new QTableWidgetItem(sku.quantity));
+        m_variantTable->setItem(row, first + 2, new QTableWidgetItem(sku.outerId));
     }
     const bool withSkus = product.hasSkus();
-    edtPrice->setReadOnly(withSkus);
-    edtQuantity->setReadOnly(withSkus);
+    m_priceEdit->setReadOnly(withSkus);
+    m_quantityEdit->setReadOnly(withSkus);
     if (withSkus) {
         FollowSkus(m_draft);
-        edtPrice->setText(m_draft.price);
-        edtQuantity->setText(m_draft.quantity);
+        m_priceEdit->setText(m_draft.price);
+        m_quantityEdit->setText(m_draft.quantity);
     }
     const bool values = m_draft.hasVariantRow && !m_salesPids.isEmpty();
-    for (QWidget *w : std::initializer_list<QWidget *>{cbbValueProperty, edtNewValue, btnAddValue, btnRemoveValue})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_valuePropertyCombo, m_newValueEdit, m_addValueButton, m_removeValueButton})
         w->setEnabled(values);
     m_showing = showing;
 }
@@ -262,7 +262,7 @@ void ItemEditorDialog::variantEdited(int row, int column)
 {
     if (m_showing || row >= m_draft.product.skuCount())
         return;
-    const QString text = tblVariants->item(row, column)->text().trimmed();
+    const QString text = m_variantTable->item(row, column)->text().trimmed();
     const int first = int(m_salesPids.size());
     if (column < first) {
         for (const ValueRef &ref : m_draft.product.sku(row).values)
@@ -281,12 +281,12 @@ void ItemEditorDialog::variantEdited(int row, int column)
 
 void ItemEditorDialog::takeFields()
 {
-    m_draft.title = edtTitle->text();
-    m_draft.code = edtCode->text();
-    m_draft.price = edtPrice->text().trimmed();
-    m_draft.quantity = edtQuantity->text().trimmed();
+    m_draft.title = m_titleEdit->text();
+    m_draft.code = m_codeEdit->text();
+    m_draft.price = m_priceEdit->text().trimmed();
+    m_draft.quantity = m_quantityEdit->text().trimmed();
     // The editor turns CR LF into LF: a description changed only so is kept as it was read.
-    const QString text = edtDescription->toPlainText();
+    const QString text = m_descriptionEdit->toPlainText();
     QString shown = m_draft.loadedDescription;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (m_draft.descriptionReadable)
@@ -309,7 +309,7 @@ bool ItemEditorDialog::Save()
     }
     if (report.editId > 0) {
         m_saves << report.editId;
-        btnUndo->setEnabled(true);
+        m_undoButton->setEnabled(true);
         emit itemsEdited();
     }
     // The next save starts from what the store holds now.
@@ -328,7 +328,7 @@ void ItemEditorDialog::UndoSave()
         return;
     }
     m_saves.removeLast();
-    btnUndo->setEnabled(!m_saves.isEmpty());
+    m_undoButton->setEnabled(!m_saves.isEmpty());
     emit itemsEdited();
     if (load())
         showDraft();
@@ -351,7 +351,7 @@ void ItemEditorDialog::AddPicture()
 
 void ItemEditorDialog::RemovePicture()
 {
-    const int at = lstPictures->currentIndex().row();
+    const int at = m_pictureList->currentIndex().row();
     if (at < 0 || at >= m_draft.pictures.size())
         return;
     m_draft.pictures.removeAt(at);
@@ -361,38 +361,38 @@ void ItemEditorDialog::RemovePicture()
 
 void ItemEditorDialog::MovePicture(int step)
 {
-    const int at = lstPictures->currentIndex().row();
+    const int at = m_pictureList->currentIndex().row();
     const int to = at + step;
     if (at < 0 || to < 0 || to >= m_draft.pictures.size())
         return;
     m_draft.pictures.swapItemsAt(at, to);
     m_draft.pictureFiles.swapItemsAt(at, to);
     showPictures();
-    lstPictures->setCurrentIndex(pictures->index(to));
+    m_pictureList->setCurrentIndex(pictures->index(to));
 }
 
 void ItemEditorDialog::AddValue()
 {
-    const QString name = edtNewValue->text().trimmed();
+    const QString name = m_newValueEdit->text().trimmed();
     if (name.isEmpty() || name.contains(QLatin1Char(':')) || name.contains(QLatin1Char(';'))) {
         MessageBoxes::error(this, windowTitle(), tr("值的名称不能为空，也不能含有“:”或“;”"));
         return;
     }
-    const QString pid = cbbValueProperty->currentData().toString();
+    const QString pid = m_valuePropertyCombo->currentData().toString();
     if (!m_draft.product.findValues(pid, name).isEmpty()) {
         MessageBoxes::error(this, windowTitle(), tr("已有名为“%1”的值").arg(name));
         return;
     }
     m_draft.product.addValue(pid, name);
-    edtNewValue->clear();
+    m_newValueEdit->clear();
     showVariants();
 }
 
 // Removes the value of the selected cell's property column, with its SKUs and pictures.
 void ItemEditorDialog::RemoveValue()
 {
-    const int row = tblVariants->currentRow();
-    const int column = tblVariants->currentColumn();
+    const int row = m_variantTable->currentRow();
+    const int column = m_variantTable->currentColumn();
     if (row < 0 || column < 0 || column >= m_salesPids.size() || row >= m_draft.product.skuCount()) {
         MessageBoxes::inform(this, windowTitle(), tr("请先在规格表中选择要删除的值。"));
         return;

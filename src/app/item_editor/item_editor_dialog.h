@@ -35,27 +35,27 @@ public:
     QString loadError() const { return m_loadError; }
     const ItemDraft &draft() const { return m_draft; }
 
-    QLineEdit *edtTitle = nullptr;
-    QLabel *lblTitleBytes = nullptr;
-    QLineEdit *edtPrice = nullptr;
-    QLineEdit *edtQuantity = nullptr;
-    QLineEdit *edtCode = nullptr;
-    QPlainTextEdit *edtDescription = nullptr;
+    QLineEdit *m_titleEdit = nullptr;
+    QLabel *m_titleBytesLabel = nullptr;
+    QLineEdit *m_priceEdit = nullptr;
+    QLineEdit *m_quantityEdit = nullptr;
+    QLineEdit *m_codeEdit = nullptr;
+    QPlainTextEdit *m_descriptionEdit = nullptr;
     DescriptionBrowser *descriptionPreview = nullptr;
-    QListView *lstPictures = nullptr;
+    QListView *m_pictureList = nullptr;
     PictureStripModel *pictures = nullptr;
-    QPushButton *btnPictureUp = nullptr;
-    QPushButton *btnPictureDown = nullptr;
-    QPushButton *btnAddPicture = nullptr;
-    QPushButton *btnRemovePicture = nullptr;
-    QTableWidget *tblVariants = nullptr;
-    QComboBox *cbbValueProperty = nullptr;
-    QLineEdit *edtNewValue = nullptr;
-    QPushButton *btnAddValue = nullptr;
-    QPushButton *btnRemoveValue = nullptr;
-    QPushButton *btnSave = nullptr;
-    QPushButton *btnUndo = nullptr;
-    QPushButton *btnClose = nullptr;
+    QPushButton *m_pictureUpButton = nullptr;
+    QPushButton *m_pictureDownButton = nullptr;
+    QPushButton *m_addPictureButton = nullptr;
+    QPushButton *m_removePictureButton = nullptr;
+    QTableWidget *m_variantTable = nullptr;
+    QComboBox *m_valuePropertyCombo = nullptr;
+    QLineEdit *m_newValueEdit = nullptr;
+    QPushButton *m_addValueButton = nullptr;
+    QPushButton *m_removeValueButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_undoButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
 
 public slots:
     // False when the draft was refused (the user has been told).

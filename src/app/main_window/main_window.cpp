@@ -3,8 +3,6 @@
 #include "app/checks/check_table.h"
 #include "app/main_window/command_icons.h"
 #include "app/main_window/empty_catalog_hint.h"
-#include "app/batch_edit/batch_edit_dialog.h"
-#include "app/item_editor/item_editor_command.h"
 
 #include "app/category/category_tree_model.h"
 #include "app/item_panes/description_browser.h"
@@ -115,8 +113,8 @@ MainWindow::MainWindow(CatalogConnection &dm, const Home &home, std::unique_ptr<
     buildStatusBar();
     buildTray();
     connectCommands();
+    connectFeatureCommands();
     EnableImportDrop(*this);
-    InstallItemEditorCommand(*this);
     ApplyCommandIcons(*this);
     new EmptyCatalogHint(m_grid, m_categories, m_actions.value(QStringLiteral("actImportTB")),
                          m_actions.value(QStringLiteral("actImportPP")));
@@ -132,6 +130,7 @@ QString MainWindow::Caption()
 void MainWindow::buildCommands()
 {
     m_actions = CreateCommandActions(this);
+    createFeatureCommands();
     // Only commands placed on a menu, a bar or a context menu listen to their keys.
     for (const QString &name : {QStringLiteral("actCatAdd"), QStringLiteral("ActCatEdit"), QStringLiteral("ActCatCopy"),
                                 QStringLiteral("ActCatDel"), QStringLiteral("ActCatChild"), QStringLiteral("ActCatClear"),
@@ -163,13 +162,11 @@ void MainWindow::buildMenus()
     QMenu *systemMenu = m_actions.value(QStringLiteral("actSys"))->menu();
     systemMenu->insertMenu(systemMenu->actions().at(1), CreateLanguageMenu(this, *m_settings));
     menu("actOper", {"actImportTB", "actImportPP", "actImportYA", "", "actExportDat"});
-    menu("actRedact", {"actSelectAll", "", "actCheck", "actCanCheck", "actRevCheck", "actCanAllCheck"});
+    menu("actRedact", {"actEditItem", "", "actSelectAll", "", "actCheck", "actCanCheck", "actRevCheck", "actCanAllCheck",
+                       "", "actBatchEdit"});
     menu("actView", {"actBrowseTB", "actBrowsePP", "actBrowseYA", "actBrowseBase"});
-    menu("actTool", {"ActOption"});
+    menu("actTool", {"ActOption", "actCheckItems"});
     menu("actMenuHelp", {"ActHelp", "", "ActAbout"});
-    m_actions.value(QStringLiteral("actTool"))->setVisible(false);
-    InstallBatchEditCommand(*this);
-    InstallItemCheckCommand(*this);
 }
 
 QAction *MainWindow::toolBarEntry(const QString &name, const QString &caption, QAction *command)
@@ -232,8 +229,8 @@ QWidget *MainWindow::buildCategoryPanel()
     auto *buttons = new QGridLayout(bar);
     buttons->setContentsMargins(1, 1, 1, 1);
     buttons->setSpacing(0);
-    m_pmCat = new QMenu(this);
-    m_pmCat->setObjectName(QStringLiteral("pmCat"));
+    m_categoryMenu = new QMenu(this);
+    m_categoryMenu->setObjectName(QStringLiteral("pmCat"));
     int at = 0;
     for (const char *name : {"actCatAdd", "ActCatEdit", "ActCatChild", "ActCatCopy", "ActCatDel", "ActCatClear"}) {
         QAction *command = m_actions.value(QString::fromLatin1(name));
@@ -245,7 +242,7 @@ QWidget *MainWindow::buildCategoryPanel()
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         buttons->addWidget(button, at / 2, at % 2);
         ++at;
-        m_pmCat->addAction(command);
+        m_categoryMenu->addAction(command);
     }
 
     m_categories = new CategoryTreeModel(m_dm, this);
@@ -259,7 +256,7 @@ QWidget *MainWindow::buildCategoryPanel()
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tree, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { m_pmCat->popup(m_tree->viewport()->mapToGlobal(at)); });
+            [this](const QPoint &at) { m_categoryMenu->popup(m_tree->viewport()->mapToGlobal(at)); });
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &MainWindow::OnCategorySelected);
     connect(m_categories, &QAbstractItemModel::rowsInserted, this, &MainWindow::ExpandInsertedCategories);
     connect(m_categories, &QAbstractItemModel::modelReset, m_tree, &QTreeView::expandAll);
@@ -289,18 +286,18 @@ QWidget *MainWindow::buildItemPanel()
 
     m_grid = new QStackedWidget;
     m_grid->setObjectName(QStringLiteral("cxGrid"));
-    m_pmGrid = new QMenu(this);
-    m_pmGrid->setObjectName(QStringLiteral("pmGrid"));
-    m_pmGrid->addAction(m_actions.value(QStringLiteral("actSelectAll")));
-    m_pmGrid->addSeparator();
+    m_gridMenu = new QMenu(this);
+    m_gridMenu->setObjectName(QStringLiteral("pmGrid"));
+    m_gridMenu->addAction(m_actions.value(QStringLiteral("actSelectAll")));
+    m_gridMenu->addSeparator();
     for (const char *name : {"actCheck", "actRevCheck", "actCanCheck", "actCanAllCheck"})
-        m_pmGrid->addAction(m_actions.value(QString::fromLatin1(name)));
+        m_gridMenu->addAction(m_actions.value(QString::fromLatin1(name)));
     for (ItemGridLevel *level : {m_base, m_baby, m_pp}) {
         m_grid->addWidget(level);
         QTableView *view = level->view();
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,
-                [this, view](const QPoint &at) { m_pmGrid->popup(view->viewport()->mapToGlobal(at)); });
+                [this, view](const QPoint &at) { m_gridMenu->popup(view->viewport()->mapToGlobal(at)); });
         connect(level, &ItemGridLevel::currentRowChanged, this, [this, level] { ShowDescription(level); });
         connect(level, &ItemGridLevel::writeFailed, this, &MainWindow::ShowError);
         connect(level, &ItemGridLevel::tickRequested, this,
@@ -332,7 +329,7 @@ QWidget *MainWindow::buildItemPanel()
         if (SelectCategory(cID))
             RereadItems(bID);
     });
-    InstallProblemSearch(*this, *search);
+    search->setProblemCheck([this](const QVector<qint64> &categories) { return CheckForSearch(categories); });
     gridLayout->addWidget(search);
     gridLayout->addWidget(groupBy);
     gridLayout->addWidget(m_grid, 1);

@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "base/home.h"
 #include "base/shop_options.h"
+#include "checks/check_target.h"
 #include "app/jobs/job.h"
 #include "settings/settings.h"
 
@@ -27,6 +28,7 @@ class CategoryTreeModel;
 class QModelIndex;
 class QTreeView;
 class CatalogConnection;
+struct CheckReport;
 struct TCategory;
 
 // The program's one main window: menus and toolbars, the category tree, the item grid with
@@ -53,14 +55,14 @@ public:
     void ShowImported(qint64 cID);
     void ShowEditedItems();
     void ShowSwitchedCatalog();
+    // The problems of a category in a window beside this one (a check runs first when no report
+    // is given); a double-click on a problem selects its item in the grid.
+    void ShowCheckProblems(qint64 cID, CheckTarget target, const CheckReport *report);
     static constexpr int CategoryPaneWidth = 230; // wide enough for an import path in the tree
 
     PictureStrip *pictureStrip() const { return m_pictures; }
     VariantTable *variantTable() const { return m_variants; }
 
-    CatalogConnection &dm() const { return m_dm; }
-    const Home &home() const { return m_home; }
-    Settings &settings() const { return *m_settings; }
     QAction *command(const QString &name) const { return m_actions.value(name); }
     QTreeView *categoryTree() const { return m_tree; }
     CategoryTreeModel *categoryModel() const { return m_categories; }
@@ -109,6 +111,9 @@ protected:
 
 private:
     void buildCommands();
+    // The commands of the features on the menus: 编辑商品…, 批量编辑… and 检查商品….
+    void createFeatureCommands();
+    void connectFeatureCommands();
     void buildMenus();
     void buildToolBars();
     QWidget *buildCategoryPanel();
@@ -139,6 +144,14 @@ private:
     void OpenExportDialog();
     void OpenDatabaseDialog();
     void ShowError(const QString &message);
+    // The current row's item of the view shown; 0 when no row is current.
+    qint64 CurrentItem() const;
+    // What a check of the items shown checks for: the Paipai view's layout or Taobao's.
+    CheckTarget CheckTargetOfView() const;
+    // The check behind the search box's "有问题的商品".
+    Outcome<CheckReport> CheckForSearch(const QVector<qint64> &categories);
+    // Selects the item in the grid, or says in the window that the grid does not show it.
+    void SelectItemInGrid(QWidget *window, qint64 bID);
     bool RunCategoryDialog(const QString &caption, const QString &name, const QString &path, QString &result);
     bool AddCategoryUnder(const QModelIndex &parent, const QString &caption, const QString &errorTitle);
     Outcome<QVector<qint64>> LinkedIds(ItemGridLevel *level, const QVector<qint64> &keys) const;
@@ -161,8 +174,8 @@ private:
 
     QHash<QString, QAction *> m_actions;
     QAction *m_deleteRows = nullptr;
-    QMenu *m_pmCat = nullptr;
-    QMenu *m_pmGrid = nullptr;
+    QMenu *m_categoryMenu = nullptr;
+    QMenu *m_gridMenu = nullptr;
     QTreeView *m_tree = nullptr;
     CategoryTreeModel *m_categories = nullptr;
     QStackedWidget *m_grid = nullptr;

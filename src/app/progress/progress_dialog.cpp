@@ -24,14 +24,14 @@ QLabel *makeLabel(QWidget *parent, const QString &name)
 
 ProgressDialog::ProgressDialog(QWidget *parent, const QString &caption)
     : ProgressWindow(parent, QStringLiteral("ProgressFrm"), caption)
-    , cxProgressBar(makeBar(this))
-    , LblStat(makeLabel(this, QStringLiteral("LblStat")))
-    , m_sink(*this, cxProgressBar, LblStat)
+    , m_bar(makeBar(this))
+    , m_statusLabel(makeLabel(this, QStringLiteral("LblStat")))
+    , m_sink(*this, m_bar, m_statusLabel)
 {
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(LblStat, 1);
-    bottom->addWidget(btnCancel);
+    bottom->addWidget(m_statusLabel, 1);
+    bottom->addWidget(m_cancelButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(cxProgressBar);
+    layout->addWidget(m_bar);
     layout->addLayout(bottom);
 }

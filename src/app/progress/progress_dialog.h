@@ -17,8 +17,8 @@ public:
     void setLabel(const QString &text) override { m_sink.setLabel(text); }
     bool isCancelled() const override { return cancelled(); }
 
-    QProgressBar *cxProgressBar = nullptr;
-    QLabel *LblStat = nullptr;
+    QProgressBar *m_bar = nullptr;
+    QLabel *m_statusLabel = nullptr;
 
 private:
     BarProgress m_sink;

@@ -26,11 +26,11 @@ ProgressWindow::ProgressWindow(QWidget *parent, const QString &name, const QStri
     setModal(false);
     setFont(DialogFont(12));
     setFixedWidth(711);
-    btnCancel = new QPushButton(tr("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnCancel, &QPushButton::clicked, this, [this] {
+    m_cancelButton = new QPushButton(tr("取消"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] {
         m_cancelled = true;
-        btnCancel->setEnabled(false);
+        m_cancelButton->setEnabled(false);
         emit cancelRequested();
     });
 }
@@ -50,7 +50,7 @@ void ProgressWindow::finishRun()
 
 void ProgressWindow::reject()
 {
-    btnCancel->click();
+    m_cancelButton->click();
 }
 
 void ProgressWindow::closeEvent(QCloseEvent *event)

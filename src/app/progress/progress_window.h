@@ -18,7 +18,7 @@ public:
     ProgressWindow(QWidget *parent, const QString &name, const QString &caption);
 
     bool cancelled() const { return m_cancelled; }
-    QPushButton *btnCancel = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 
     // Centres the window and runs it modally until finishRun().
     void runModal();

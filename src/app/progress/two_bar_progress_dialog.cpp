@@ -31,18 +31,18 @@ QWidget *panel(QWidget *parent, const QString &name, QLabel *label, QProgressBar
 
 TwoBarProgressDialog::TwoBarProgressDialog(QWidget *parent, const QString &caption)
     : ProgressWindow(parent, QStringLiteral("MulProgressFrm"), caption)
-    , LblStat1(makeLabel(this, QStringLiteral("LblStat1")))
-    , cxProgressBar1(newBar(this, QStringLiteral("cxProgressBar1")))
-    , LblStat2(makeLabel(this, QStringLiteral("LblStat2")))
-    , cxProgressBar2(newBar(this, QStringLiteral("cxProgressBar2")))
-    , m_files(*this, cxProgressBar1, LblStat1)
-    , m_records(*this, cxProgressBar2, LblStat2)
+    , m_fileLabel(makeLabel(this, QStringLiteral("LblStat1")))
+    , m_fileBar(newBar(this, QStringLiteral("cxProgressBar1")))
+    , m_recordLabel(makeLabel(this, QStringLiteral("LblStat2")))
+    , m_recordBar(newBar(this, QStringLiteral("cxProgressBar2")))
+    , m_files(*this, m_fileBar, m_fileLabel)
+    , m_records(*this, m_recordBar, m_recordLabel)
 {
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    bottom->addWidget(btnCancel);
+    bottom->addWidget(m_cancelButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(panel(this, QStringLiteral("Panel1"), LblStat1, cxProgressBar1));
-    layout->addWidget(panel(this, QStringLiteral("Panel2"), LblStat2, cxProgressBar2));
+    layout->addWidget(panel(this, QStringLiteral("Panel1"), m_fileLabel, m_fileBar));
+    layout->addWidget(panel(this, QStringLiteral("Panel2"), m_recordLabel, m_recordBar));
     layout->addLayout(bottom);
 }

@@ -16,10 +16,10 @@ public:
     ProgressSink &files() { return m_files; }
     ProgressSink &records() { return m_records; }
 
-    QLabel *LblStat1 = nullptr;
-    QProgressBar *cxProgressBar1 = nullptr;
-    QLabel *LblStat2 = nullptr;
-    QProgressBar *cxProgressBar2 = nullptr;
+    QLabel *m_fileLabel = nullptr;
+    QProgressBar *m_fileBar = nullptr;
+    QLabel *m_recordLabel = nullptr;
+    QProgressBar *m_recordBar = nullptr;
 
 private:
     BarProgress m_files;

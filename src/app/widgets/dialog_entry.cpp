@@ -6,6 +6,7 @@
 #include "app/main_window/main_window.h"
 #include "app/widgets/message_boxes.h"
 
+#include "store/category_store.h"
 #include "store/item_tables.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,12 @@ void RunImportDialog(MainWindow &owner, int formatCode, const QString &caption)
 
 void RunExportDialog(MainWindow &owner)
 {
-    ExportDialog dialog(owner);
+    const TCategory *selected = owner.SelectedCategory();
+    ExportDialog dialog(owner.context(), selected ? selected->cID : 0, &owner);
+    QObject::connect(&dialog, &ExportDialog::problemsToFix, &owner,
+                     [&owner](qint64 cID, CheckTarget target, const CheckReport &report) {
+                         owner.ShowCheckProblems(cID, target, &report);
+                     });
     if (dialog.loaded().isFailed())
         MessageBoxes::error(&owner, MainWindow::Caption(), dialog.loaded().error());
     else

@@ -79,6 +79,6 @@ QString WithCsvExtension(const QString &path);
 
 class QAbstractItemModel;
 class QTableView;
-// The grid over a staging file list (grdImfile): ID 20, path 160, flag 60, picture folder 160,
+// The grid over a staging file list: ID 20, path 160, flag 60, picture folder 160,
 // category 80, parent 80 pixels; a row indicator and a horizontal scroll bar only.
 QTableView *NewStagingGrid(QWidget *parent, QAbstractItemModel *model);

@@ -21,9 +21,9 @@ OverwriteQuestion::OverwriteQuestion(QWidget *parent, const QString &question)
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(48, 48));
     picture->setAlignment(Qt::AlignTop);
-    Memo = new QPlainTextEdit(question, this);
-    Memo->setObjectName(QStringLiteral("Memo"));
-    Memo->setReadOnly(true);
+    m_questionText = new QPlainTextEdit(question, this);
+    m_questionText->setObjectName(QStringLiteral("Memo"));
+    m_questionText->setReadOnly(true);
 
     const QList<QPair<OverwriteAnswer, QString>> answers = {
         {OverwriteAnswer::Overwrite, tr("覆盖(&F)")},  {OverwriteAnswer::OverwriteAll, tr("全部覆盖(&G)")},
@@ -50,7 +50,7 @@ OverwriteQuestion::OverwriteQuestion(QWidget *parent, const QString &question)
 
     auto *top = new QHBoxLayout;
     top->addWidget(picture);
-    top->addWidget(Memo, 1);
+    top->addWidget(m_questionText, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(buttons);

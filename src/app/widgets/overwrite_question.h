@@ -21,7 +21,7 @@ public:
     // The button of an answer.
     QPushButton *button(OverwriteAnswer answer) const;
 
-    QPlainTextEdit *Memo = nullptr;
+    QPlainTextEdit *m_questionText = nullptr;
 
 private:
     QString m_question;
