@@ -65,8 +65,8 @@ int main(int argc, char *argv[])
         opening.push_back(timer.nsecsElapsed() / 1e6);
         if (!dialog.loadError().isEmpty())
             FailBenchmark(dialog.loadError());
-        if (dialog.tblVariants->rowCount() != 5)
-            FailBenchmark(QStringLiteral("the item shows %1 SKUs, not 5").arg(dialog.tblVariants->rowCount()));
+        if (dialog.m_variantTable->rowCount() != 5)
+            FailBenchmark(QStringLiteral("the item shows %1 SKUs, not 5").arg(dialog.m_variantTable->rowCount()));
     }
 
     std::vector<double> saving;

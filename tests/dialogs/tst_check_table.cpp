@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTabWidget>
@@ -127,6 +128,40 @@ private slots:
         }
     }
 
+    // The many-category page checks every listed category before it writes a file; 修改 writes
+    // nothing and shows the problems beside the main window.
+    void exportListAsksFirst()
+    {
+        CheckDesk desk;
+        QVERIFY(desk.start());
+        const QString folder = desk.home(QStringLiteral("out"));
+        MessageBoxes::Script boxes;
+        bool asked = false;
+        onDialog<ExportDialog>(boxes, [&](ExportDialog &dlg) {
+            dlg.m_pages->setCurrentIndex(1);
+            dlg.m_folderFormatCombo->setCurrentIndex(1);
+            dlg.m_categoryTree->clearSelection();
+            CategoryNodeById(dlg.m_categoryTree, desk.shoes)->setSelected(true);
+            dlg.m_addCategoryButton->click();
+            dlg.m_folderEdit->setText(folder);
+            dlg.m_folderPicturesCheck->setChecked(false);
+            dlg.m_queryButton->click();
+            onDialog<CheckBeforeExportDialog>(boxes, [&](CheckBeforeExportDialog &check) {
+                asked = true;
+                verifyTable(*check.table());
+                check.fixButton->click();
+            });
+            dlg.m_exportButton->click();
+        });
+        desk.trigger("actExportDat");
+        QVERIFY(asked);
+        QVERIFY(QDir(folder).isEmpty());
+        CheckProblemsWindow *window = problemsWindow();
+        QVERIFY(window);
+        verifyTable(*window->table());
+        window->close();
+    }
+
     // 工具 → 检查商品 checks the selected category; a double-click selects the item in the grid.
     void toolsMenuSelectsTheItem()
     {
@@ -142,6 +177,21 @@ private slots:
         window->targets()->setCurrentIndex(2); // Paipai: only the variants it drops
         window->Recheck();
         QCOMPARE(column(*window->table(), CheckProblemModel::RuleColumn), QStringList{QStringLiteral("variants-dropped")});
+        // Shopify, with the picture address the export dialog remembers: none yet, then one.
+        const auto shopifyRules = [&] {
+            window->targets()->setCurrentIndex(3);
+            window->Recheck();
+            return column(*window->table(), CheckProblemModel::RuleColumn);
+        };
+        QVERIFY(shopifyRules().contains(QStringLiteral("picture-address-missing")));
+        window->close();
+        desk.frm->context().settings.record().ExImageBaseUrl = QStringLiteral("https://cdn.example.com/shoes/");
+        command->trigger();
+        window = problemsWindow();
+        QVERIFY(window);
+        QVERIFY(!shopifyRules().contains(QStringLiteral("picture-address-missing")));
+        window->targets()->setCurrentIndex(2);
+        window->Recheck();
 
         const CheckProblemModel *problems = window->table()->problems();
         const qint64 bID = problems->itemAt(0);

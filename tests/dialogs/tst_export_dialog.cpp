@@ -1,5 +1,6 @@
 // The export dialog driven as a seller drives it, and the overwrite question of a many-file export.
 #include "app/export/export_dialog.h"
+#include "app/checks/check_table.h"
 #include "app/progress/two_bar_progress_dialog.h"
 #include "app/widgets/overwrite_question.h"
 #include "app/progress/progress_dialog.h"
@@ -113,6 +114,13 @@ void setUpTreePage(ExportDialog &dlg, const ExportDesk &desk, int typeIndex)
     dlg.m_folderPicturesCheck->setChecked(true);
     dlg.m_pictureFolderSameName->setChecked(true);
     dlg.m_queryButton->click();
+}
+
+// The categories of these tests have problems that the check before an export finds (男鞋's
+// SKUs): the seller exports anyway.
+void exportAnyway(MessageBoxes::Script &boxes)
+{
+    onDialog<CheckBeforeExportDialog>(boxes, [](CheckBeforeExportDialog &check) { check.exportButton->click(); });
 }
 
 } // namespace
@@ -339,6 +347,7 @@ void TestExportDialog::exportsCategoryTreesInEachLayout()
         dlg.m_exportButton->click();
         dlg.m_cancelButton->click();
     });
+    exportAnyway(boxes);
     desk.trigger("actExportDat");
 
     // 店铺 holds no items of its own: no file, but its children are walked
@@ -436,6 +445,7 @@ void TestExportDialog::existingFilesAreAskedAbout()
         dlg.m_exportButton->click();
         dlg.m_cancelButton->click();
     });
+    exportAnyway(boxes);
     for (int answer : answers) {
         onDialog<OverwriteQuestion>(boxes, [&questions, answer](OverwriteQuestion &question) {
             questions << question.question();
@@ -532,15 +542,26 @@ void TestExportDialog::cancelStopsTheExport()
         // Another connection holds the write lock, so the export waits at its start until the
         // cancel has been pressed.
         QVERIFY(desk.store.dm.beginWork());
-        QTimer::singleShot(0, &dlg, [&] {
-            ProgressWindow *progress = page == 0 ? static_cast<ProgressWindow *>(dlg.findChild<ProgressDialog *>())
-                                                 : dlg.findChild<TwoBarProgressDialog *>();
-            QVERIFY(progress && progress->isVisible());
-            QCOMPARE(progress->windowTitle(), QStringLiteral("正在导出数据..."));
-            blockedWhileRunning = QApplication::activeModalWidget() == progress;
-            progress->m_cancelButton->click();
-            QVERIFY(desk.store.dm.commitWork());
-        });
+        const auto cancelWhileRunning = [&] {
+            QTimer::singleShot(0, &dlg, [&] {
+                ProgressWindow *progress = page == 0 ? static_cast<ProgressWindow *>(dlg.findChild<ProgressDialog *>())
+                                                     : dlg.findChild<TwoBarProgressDialog *>();
+                QVERIFY(progress && progress->isVisible());
+                QCOMPARE(progress->windowTitle(), QStringLiteral("正在导出数据..."));
+                blockedWhileRunning = QApplication::activeModalWidget() == progress;
+                progress->m_cancelButton->click();
+                QVERIFY(desk.store.dm.commitWork());
+            });
+        };
+        if (page == 0) {
+            cancelWhileRunning(); // the check of one category runs in the export's own progress window
+        } else {
+            // the listed categories' problems are shown first: the seller exports anyway
+            onDialog<CheckBeforeExportDialog>(boxes, [&](CheckBeforeExportDialog &check) {
+                check.exportButton->click();
+                cancelWhileRunning();
+            });
+        }
         dlg.m_exportButton->click();
         dlg.m_cancelButton->click();
     });

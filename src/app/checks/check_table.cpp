@@ -7,6 +7,7 @@
 
 #include "base/home.h"
 #include "checks/check_fixes.h"
+#include "settings/settings.h"
 #include "store/category_store.h"
 #include "store/server_media_store.h"
 
@@ -136,7 +137,19 @@ void CheckBeforeExportDialog::choose(ExportCheckChoice choice)
 
 namespace {
 
-const QVector<CheckTarget> kTargets{CheckTarget::Taobao4, CheckTarget::Taobao5, CheckTarget::Paipai};
+const QVector<CheckTarget> kTargets{CheckTarget::Taobao4, CheckTarget::Taobao5, CheckTarget::Paipai, CheckTarget::Shopify,
+                                    CheckTarget::WooCommerce};
+
+// The rules any target has a fix for, in the order the checks run them.
+QStringList rulesWithFixes()
+{
+    QStringList rules;
+    for (const CheckTarget target : kTargets)
+        for (const QString &rule : FixableRules(target))
+            if (!rules.contains(rule))
+                rules << rule;
+    return rules;
+}
 
 QString targetCaption(CheckTarget target)
 {
@@ -169,8 +182,9 @@ Job checkJob(const Home &home, const CheckRequest &request, CheckReport &report)
 
 } // namespace
 
-CheckProblemsWindow::CheckProblemsWindow(QWidget *parent, CatalogConnection &dm, const Home &home, qint64 cID, CheckTarget target)
-    : QDialog(parent), m_dm(dm), m_home(home), m_cID(cID), m_targets(new QComboBox(this)), m_summary(new QLabel(this)),
+CheckProblemsWindow::CheckProblemsWindow(QWidget *parent, CatalogConnection &dm, const Home &home,
+                                         const QVector<qint64> &categories, CheckTarget target)
+    : QDialog(parent), m_dm(dm), m_home(home), m_categories(categories), m_targets(new QComboBox(this)), m_summary(new QLabel(this)),
       m_table(new CheckTable(this))
 {
     setObjectName(QStringLiteral("CheckProblemsWindow"));
@@ -191,7 +205,7 @@ CheckProblemsWindow::CheckProblemsWindow(QWidget *parent, CatalogConnection &dm,
     layout->addWidget(m_summary);
     layout->addWidget(m_table, 1);
     auto *fixes = new QHBoxLayout;
-    for (const QString &rule : FixableRules(CheckTarget::Taobao5)) {
+    for (const QString &rule : rulesWithFixes()) {
         auto *button = new QPushButton(FixCaption(rule), this);
         button->setObjectName(QStringLiteral("btnFix-") + rule);
         button->setProperty("rule", rule);
@@ -249,7 +263,7 @@ void CheckProblemsWindow::Fix(const QString &rule)
         return;
     }
     BatchEdit edit;
-    edit.scope.categories = {m_cID}; // what the check read
+    edit.scope.categories = {m_categories.cbegin(), m_categories.cend()}; // what the check read
     edit.operations = FixOperations(rule, target(), lists);
     if (edit.operations.isEmpty())
         return;
@@ -299,7 +313,7 @@ void CheckProblemsWindow::UndoFix()
 
 void CheckProblemsWindow::Recheck()
 {
-    const CheckRequest request{target(), {m_cID}, false, {}};
+    const CheckRequest request{target(), m_categories, false, m_productFile};
     const Outcome<CheckReport> checked = RunItemCheck(this, m_dm, m_home, request);
     if (checked.isFailed())
         MessageBoxes::error(this, windowTitle(), checked.error());
@@ -316,7 +330,7 @@ Outcome<CheckReport> RunItemCheck(QWidget *parent, CatalogConnection &dm, const 
     return outcome.isDone() ? Outcome<CheckReport>::done(report) : Outcome<CheckReport>::endedAs(outcome);
 }
 
-ExportCheck CheckBeforeExport(const AppContext &context, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly,
+ExportCheck CheckBeforeExport(const AppContext &context, QWidget *parent, int formatCode, const QVector<qint64> &categories, bool tickedOnly,
                               const QString &progressCaption, const ProductFileSettings &productFile)
 {
     ExportCheck check;
@@ -324,7 +338,7 @@ ExportCheck CheckBeforeExport(const AppContext &context, QWidget *parent, int fo
     if (!target)
         return check;
     check.target = *target;
-    CheckRequest request{*target, {cID}, tickedOnly, {}};
+    CheckRequest request{*target, categories, tickedOnly, {}};
     request.productFile = {productFile.imageBaseUrl, productFile.handleFromOuterId};
     const Outcome<CheckReport> checked = RunItemCheck(parent, context.catalog, context.home, request, progressCaption);
     if (checked.isCancelled()) {
@@ -345,14 +359,16 @@ ExportCheck CheckBeforeExport(const AppContext &context, QWidget *parent, int fo
     return check;
 }
 
-CheckProblemsWindow *OpenCheckProblems(const AppContext &context, QWidget *parent, qint64 cID, CheckTarget target,
-                                       const CheckReport *report)
+CheckProblemsWindow *OpenCheckProblems(const AppContext &context, QWidget *parent, const QVector<qint64> &categories,
+                                       CheckTarget target, const CheckReport *report)
 {
-    if (cID <= 0) {
+    if (categories.isEmpty() || categories.contains(0)) {
         MessageBoxes::inform(parent, ProgramCaption(), CheckProblemsWindow::tr("请先选择一个分类。"));
         return nullptr;
     }
-    auto *window = new CheckProblemsWindow(parent, context.catalog, context.home, cID, target);
+    auto *window = new CheckProblemsWindow(parent, context.catalog, context.home, categories, target);
+    const SettingsRecord &remembered = context.settings.record();
+    window->setProductFile({remembered.ExImageBaseUrl.trimmed(), remembered.ExHandleFromCode});
     window->show();
     if (report)
         window->setReport(*report);

@@ -74,13 +74,21 @@ private:
     ExportCheckChoice m_choice = ExportCheckChoice::Cancel;
 };
 
-// 工具 → 检查商品: the problems of the selected category for a layout the seller picks, in a
-// window beside the main window; a double-click selects the item in the grid.
+// 工具 → 检查商品: the problems of the selected category (or of the categories an export listed)
+// for a layout the seller picks, in a window beside the main window; a double-click selects the
+// item in the grid.
 class CheckProblemsWindow final : public QDialog
 {
     Q_OBJECT
 public:
-    CheckProblemsWindow(QWidget *parent, CatalogConnection &dm, const Home &home, qint64 cID, CheckTarget target);
+    CheckProblemsWindow(QWidget *parent, CatalogConnection &dm, const Home &home, const QVector<qint64> &categories,
+                        CheckTarget target);
+    CheckProblemsWindow(QWidget *parent, CatalogConnection &dm, const Home &home, qint64 cID, CheckTarget target)
+        : CheckProblemsWindow(parent, dm, home, QVector<qint64>{cID}, target)
+    {
+    }
+    // What a Shopify or WooCommerce check needs to know of the export (the pictures' address).
+    void setProductFile(const ProductFileCheck &productFile) { m_productFile = productFile; }
     // Runs the check again for the target chosen.
     void Recheck();
     CheckTable *table() const { return m_table; }
@@ -110,7 +118,8 @@ private:
 
     CatalogConnection &m_dm;
     const Home &m_home;
-    qint64 m_cID;
+    QVector<qint64> m_categories;
+    ProductFileCheck m_productFile;
     QComboBox *m_targets = nullptr;
     QLabel *m_summary = nullptr;
     CheckTable *m_table = nullptr;
@@ -135,11 +144,12 @@ struct ExportCheck
     CheckTarget target = CheckTarget::Taobao5;
     CheckReport report;
 };
-ExportCheck CheckBeforeExport(const AppContext &context, QWidget *parent, int formatCode, qint64 cID, bool tickedOnly,
+ExportCheck CheckBeforeExport(const AppContext &context, QWidget *parent, int formatCode, const QVector<qint64> &categories, bool tickedOnly,
                               const QString &progressCaption, const ProductFileSettings &productFile = {});
 
-// 工具 → 检查商品, and the fix the seller chose before an export: the problems of a category
-// (cID; 0 when none is selected, which the seller is told) in a window beside the parent. It
-// shows the report given, or runs the check first. Null when there was no category.
-CheckProblemsWindow *OpenCheckProblems(const AppContext &context, QWidget *parent, qint64 cID, CheckTarget target,
-                                       const CheckReport *report);
+// 工具 → 检查商品, and the fix the seller chose before an export: the problems of categories
+// (none when none is selected, which the seller is told) in a window beside the parent. It
+// shows the report given, or runs the check first; a Shopify or WooCommerce check uses the
+// picture address and handles the export dialog remembers. Null when there was no category.
+CheckProblemsWindow *OpenCheckProblems(const AppContext &context, QWidget *parent, const QVector<qint64> &categories,
+                                       CheckTarget target, const CheckReport *report);

@@ -557,13 +557,13 @@ void ExportDialog::ExportSingleCategory()
     options.pictureMode = m_pictureFolderCombo->currentIndex();
     options.existing = ExistingFilePolicy::Fail;
     options.productFile = productFileSettings();
-    const ExportCheck check = CheckBeforeExport(m_context, this, options.format, options.cID,
+    const ExportCheck check = CheckBeforeExport(m_context, this, options.format, {options.cID},
                                                 options.range == ExportRange::TickedRows, tr("正在导出数据..."),
                                                 options.productFile);
     switch (check.choice) {
     case ExportCheckChoice::Export: break;
     case ExportCheckChoice::Fix:
-        emit problemsToFix(options.cID, check.target, check.report); // they stay open beside the main window
+        emit problemsToFix({options.cID}, check.target, check.report); // they stay open beside the main window
         reject();
         return;
     case ExportCheckChoice::Cancel: return;
@@ -608,11 +608,13 @@ void ExportDialog::ExportFileList()
         MessageBoxes::inform(this, windowTitle(), NothingToExportText());
         return;
     }
+    const int format = FormatFromIndex(m_folderFormatCombo->currentIndex());
+    if (!checkListedCategories(format))
+        return;
     TwoBarProgressDialog progress(this, tr("正在导出数据..."));
     progress.files().setProgress(0, count);
     DialogMessages messages(this, windowTitle(), &progress.records());
     const Home &home = m_context.home;
-    const int format = FormatFromIndex(m_folderFormatCombo->currentIndex());
     ExportRunResult result;
     const Outcome<> outcome = RunJobInWindow(progress, m_context.catalog, ExportListJob(home, format, productFileSettings(), result,
                                                                                  m_fitPictures->isChecked()),
@@ -638,6 +640,30 @@ void ExportDialog::ExportFileList()
             MessageBoxes::inform(this, windowTitle(), CancelledText());
         break;
     }
+}
+
+// The categories of the file list are checked together before any file is written, as one
+// category is; false when the seller cancels or goes to fix the problems.
+bool ExportDialog::checkListedCategories(int format)
+{
+    const Outcome<QVector<qint64>> categories = ExportFileCategories(m_context.catalog);
+    if (categories.isFailed()) {
+        MessageBoxes::error(this, windowTitle(), ExportFailedText(categories.error()));
+        return false;
+    }
+    if (!categories.isDone() || categories.value().isEmpty())
+        return true;
+    const ExportCheck check = CheckBeforeExport(m_context, this, format, categories.value(), false,
+                                                tr("正在导出数据..."), productFileSettings());
+    switch (check.choice) {
+    case ExportCheckChoice::Export: return true;
+    case ExportCheckChoice::Fix:
+        emit problemsToFix(categories.value(), check.target, check.report);
+        reject();
+        return false;
+    case ExportCheckChoice::Cancel: return false;
+    }
+    return false;
 }
 
 void ExportDialog::offerToOpenFolderOf(const QString &csvPath, const ExportShortfall &shortfall)

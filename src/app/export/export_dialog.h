@@ -42,7 +42,7 @@ public:
 
 signals:
     // The check before an export found these problems of the category, and the seller wants to fix them.
-    void problemsToFix(qint64 cID, CheckTarget target, const CheckReport &report);
+    void problemsToFix(const QVector<qint64> &categories, CheckTarget target, const CheckReport &report);
 
 public:
     // The export button: the page that shows decides.
@@ -116,6 +116,7 @@ private:
     void browseFile();
     void followCategory();
     void browseFolder(ButtonEdit *box);
+    bool checkListedCategories(int format);
     void offerToOpenFolderOf(const QString &csvPath, const ExportShortfall &shortfall);
     QWidget *buildProductFileBox();
     void updateProductFileBox();

@@ -39,7 +39,7 @@ void MainWindow::connectFeatureCommands()
             [this] { RunBatchEdit(context(), SelectedCategory(), this, [this] { ShowEditedItems(); }); });
     connect(m_actions.value(QStringLiteral("actCheckItems")), &QAction::triggered, this, [this] {
         const TCategory *category = SelectedCategory();
-        ShowCheckProblems(category ? category->cID : 0, CheckTargetOfView(), nullptr);
+        ShowCheckProblems(category ? QVector<qint64>{category->cID} : QVector<qint64>{}, CheckTargetOfView(), nullptr);
     });
 }
 
@@ -72,9 +72,9 @@ void MainWindow::SelectItemInGrid(QWidget *window, qint64 bID)
     level->view()->setFocus();
 }
 
-void MainWindow::ShowCheckProblems(qint64 cID, CheckTarget target, const CheckReport *report)
+void MainWindow::ShowCheckProblems(const QVector<qint64> &categories, CheckTarget target, const CheckReport *report)
 {
-    CheckProblemsWindow *window = OpenCheckProblems(context(), this, cID, target, report);
+    CheckProblemsWindow *window = OpenCheckProblems(context(), this, categories, target, report);
     if (!window)
         return;
     connect(window, &CheckProblemsWindow::itemChosen, window, [this, window](qint64 bID) { SelectItemInGrid(window, bID); });

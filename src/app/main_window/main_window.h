@@ -57,7 +57,7 @@ public:
     void ShowSwitchedCatalog();
     // The problems of a category in a window beside this one (a check runs first when no report
     // is given); a double-click on a problem selects its item in the grid.
-    void ShowCheckProblems(qint64 cID, CheckTarget target, const CheckReport *report);
+    void ShowCheckProblems(const QVector<qint64> &categories, CheckTarget target, const CheckReport *report);
     static constexpr int CategoryPaneWidth = 230; // wide enough for an import path in the tree
 
     PictureStrip *pictureStrip() const { return m_pictures; }

@@ -32,8 +32,8 @@ void RunExportDialog(MainWindow &owner)
     const TCategory *selected = owner.SelectedCategory();
     ExportDialog dialog(owner.context(), selected ? selected->cID : 0, &owner);
     QObject::connect(&dialog, &ExportDialog::problemsToFix, &owner,
-                     [&owner](qint64 cID, CheckTarget target, const CheckReport &report) {
-                         owner.ShowCheckProblems(cID, target, &report);
+                     [&owner](const QVector<qint64> &categories, CheckTarget target, const CheckReport &report) {
+                         owner.ShowCheckProblems(categories, target, &report);
                      });
     if (dialog.loaded().isFailed())
         MessageBoxes::error(&owner, MainWindow::Caption(), dialog.loaded().error());
