@@ -74,17 +74,6 @@ void selectItem(QComboBox *combo, int index)
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : 0);
 }
 
-void checkFirstSet(const QList<QPair<QRadioButton *, bool>> &choices)
-{
-    for (const auto &[button, set] : choices) {
-        if (set) {
-            button->setChecked(true);
-            return;
-        }
-    }
-    choices.first().first->setChecked(true);
-}
-
 int lastSeparator(const QString &path)
 {
     return qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
@@ -190,7 +179,7 @@ QWidget *ExportDialog::buildCategorySheet()
 
 QWidget *ExportDialog::buildSubFolderSheet()
 {
-    auto *sheet = new SubFolderOptionsPage(
+    auto *sheet = m_subFolderPage = new SubFolderOptionsPage(
         QStringLiteral("ExDir"), tr("说明：程序会将子分类导出到子目录，请指定子目录格式，避免与图片目录重复！"),
         tr("选择导出范围"),
         {tr("导出全部分类的数据（包含子分类）"), tr("只导出主分类的数据"),
@@ -310,19 +299,19 @@ void ExportDialog::applySettings(const SettingsRecord &r)
     selectItem(m_pictureFolderCombo, r.ExImageDir);
     m_filePicturesCheck->setChecked(r.ExImageCheck);
     selectItem(m_folderFormatCombo, r.ExDir_Type);
-    m_subFolderPrefixEdit->setText(r.ExDir_SubPreDef);
-    m_subFolderSuffixEdit->setText(r.ExDir_SubSufDef);
-    m_folderRangeGroup->setItemIndex(r.ExDir_Range);
-    checkFirstSet({{m_pictureFolderSameName, r.ExDir_ImageDirSame},
-                   {m_pictureFolderImages, r.ExDir_ImageDirFix},
-                   {m_pictureFolderGiven, r.ExDir_ImageDirGiven}});
-    m_givenPictureFolderEdit->setText(r.ExDir_ImageDir);
-    m_folderPicturesCheck->setChecked(r.ExDir_ImageCheck);
+    SettingsRecord remembered = r;
+    ApplyFolderPageFields(*m_subFolderPage, *m_pictures, folderPageFields(remembered));
     m_folderEdit->setText(r.ExDirName);
     m_imageBaseUrl->setText(r.ExImageBaseUrl);
     m_vendor->setText(r.ExVendor);
     m_handleFromCode->setChecked(r.ExHandleFromCode);
     m_fitPictures->setChecked(r.ExFitPictures);
+}
+
+FolderPageFields ExportDialog::folderPageFields(SettingsRecord &r)
+{
+    return {r.ExDir_SubPreDef,     r.ExDir_SubSufDef,   r.ExDir_Range,    r.ExDir_ImageDirSame,
+            r.ExDir_ImageDirFix,   r.ExDir_ImageDirGiven, r.ExDir_ImageDir, r.ExDir_ImageCheck};
 }
 
 void ExportDialog::readBackSettings(SettingsRecord &r) const
@@ -338,14 +327,7 @@ void ExportDialog::readBackSettings(SettingsRecord &r) const
     r.ExImageDir = m_pictureFolderCombo->currentIndex();
     r.ExImageCheck = m_filePicturesCheck->isChecked();
     r.ExDir_Type = m_folderFormatCombo->currentIndex();
-    r.ExDir_SubPreDef = m_subFolderPrefixEdit->text();
-    r.ExDir_SubSufDef = m_subFolderSuffixEdit->text();
-    r.ExDir_Range = m_folderRangeGroup->itemIndex();
-    r.ExDir_ImageDirSame = m_pictureFolderSameName->isChecked();
-    r.ExDir_ImageDirFix = m_pictureFolderImages->isChecked();
-    r.ExDir_ImageDirGiven = m_pictureFolderGiven->isChecked();
-    r.ExDir_ImageDir = m_givenPictureFolderEdit->text();
-    r.ExDir_ImageCheck = m_folderPicturesCheck->isChecked();
+    ReadFolderPageFields(*m_subFolderPage, *m_pictures, folderPageFields(r));
     r.ExDirName = m_folderEdit->text();
     r.ExImageBaseUrl = m_imageBaseUrl->text().trimmed();
     r.ExVendor = m_vendor->text().trimmed();

@@ -9,6 +9,8 @@
 
 class ButtonEdit;
 class PictureOptionsPage;
+class SubFolderOptionsPage;
+struct FolderPageFields;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -107,6 +109,8 @@ private:
     void loadSettings();
     void applySettings(const SettingsRecord &r);
     void readBackSettings(SettingsRecord &r) const;
+    // The record fields the sub-folder and picture pages are remembered in.
+    static FolderPageFields folderPageFields(SettingsRecord &r);
     void updateFilePagePictures();
     void updateTreePagePictures();
     void updateGivenFolder();
@@ -127,6 +131,7 @@ private:
     bool m_fileNameEdited = false; // typed or picked by the seller
     QWidget *m_body = nullptr;
     PictureOptionsPage *m_pictures = nullptr;
+    SubFolderOptionsPage *m_subFolderPage = nullptr;
     QGroupBox *m_productBox = nullptr; // Shopify and WooCommerce: picture address, shop name, handles
     QLineEdit *m_imageBaseUrl = nullptr;
     QLineEdit *m_vendor = nullptr;

@@ -81,3 +81,42 @@ void PictureOptionsPage::setMode(int mode)
 {
     (mode == PictureFolderImages ? images : mode == PictureFolderGiven ? given : sameName)->setChecked(true);
 }
+
+namespace {
+
+// Checks the first radio button that a stored flag names; none set checks the first.
+void checkFirstSet(const QList<QPair<QRadioButton *, bool>> &choices)
+{
+    for (const auto &[button, set] : choices) {
+        if (set) {
+            button->setChecked(true);
+            return;
+        }
+    }
+    choices.first().first->setChecked(true);
+}
+
+} // namespace
+
+void ApplyFolderPageFields(SubFolderOptionsPage &subFolders, PictureOptionsPage &pictures, const FolderPageFields &fields)
+{
+    subFolders.prefix->setText(fields.prefix);
+    subFolders.suffix->setText(fields.suffix);
+    subFolders.range->setItemIndex(fields.range);
+    checkFirstSet({{pictures.sameName, fields.sameName}, {pictures.images, fields.images}, {pictures.given, fields.given}});
+    pictures.givenFolder->setText(fields.givenFolder);
+    pictures.check->setChecked(fields.pictures);
+}
+
+void ReadFolderPageFields(const SubFolderOptionsPage &subFolders, const PictureOptionsPage &pictures,
+                          const FolderPageFields &fields)
+{
+    fields.prefix = subFolders.prefix->text();
+    fields.suffix = subFolders.suffix->text();
+    fields.range = subFolders.range->itemIndex();
+    fields.sameName = pictures.sameName->isChecked();
+    fields.images = pictures.images->isChecked();
+    fields.given = pictures.given->isChecked();
+    fields.givenFolder = pictures.givenFolder->text();
+    fields.pictures = pictures.check->isChecked();
+}

@@ -16,6 +16,26 @@ class RadioGroup;
 // The two option pages that a folder import and a many-category export share. Their controls
 // take object names after the dialog's part ("ImDir", "ExDir"), such as "edtImDir_SubPreDef".
 
+// The settings fields the two pages are remembered in: the import and the export keep their own
+// (ImDir_…, ExDir_…), and the pages read and fill them the same way.
+struct FolderPageFields
+{
+    QString &prefix;
+    QString &suffix;
+    int &range;
+    bool &sameName;
+    bool &images;
+    bool &given;
+    QString &givenFolder;
+    bool &pictures;
+};
+
+class SubFolderOptionsPage;
+class PictureOptionsPage;
+void ApplyFolderPageFields(SubFolderOptionsPage &subFolders, PictureOptionsPage &pictures, const FolderPageFields &fields);
+void ReadFolderPageFields(const SubFolderOptionsPage &subFolders, const PictureOptionsPage &pictures,
+                          const FolderPageFields &fields);
+
 // Sub-folder names (prefix + category name + suffix) and which levels take part.
 class SubFolderOptionsPage final : public QWidget
 {

@@ -56,18 +56,6 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// Checks the first radio button that a stored flag names; none set checks the first.
-void checkFirstSet(const QList<QPair<QRadioButton *, bool>> &choices)
-{
-    for (const auto &[button, set] : choices) {
-        if (set) {
-            button->setChecked(true);
-            return;
-        }
-    }
-    choices.first().first->setChecked(true);
-}
-
 } // namespace
 
 ImportDialog::ImportDialog(const AppContext &owner, int formatCode, const QString &caption, QWidget *parent)
@@ -144,7 +132,7 @@ QWidget *ImportDialog::buildFilePage()
 
 QWidget *ImportDialog::buildSubFolderSheet()
 {
-    auto *sheet = new SubFolderOptionsPage(
+    auto *sheet = m_subFolderPage = new SubFolderOptionsPage(
         QStringLiteral("ImDir"), tr("说明：程序会将子目录导入到子分类，请指定子目录名称格式！"),
         tr("选择导入范围"),
         {tr("导入所有目录的文件"), tr("只导入主目录的文件"), tr("只导入子目录的文件")}, 3);
@@ -264,14 +252,14 @@ void ImportDialog::applySettings(const SettingsRecord &r)
     (r.ImDir_CatSel != 0 ? m_folderExistingCategoryChoice : m_folderNewCategoryChoice)->setChecked(true);
     m_folderRenameCategoryCheck->setChecked(r.ImDir_CatRep);
     m_folderEdit->setText(r.ImDirName);
-    m_subFolderPrefixEdit->setText(r.ImDir_SubPreDef);
-    m_subFolderSuffixEdit->setText(r.ImDir_SubSufDef);
-    m_folderRangeGroup->setItemIndex(r.ImDir_Range);
-    checkFirstSet({{m_pictureFolderSameName, r.ImDir_ImageDirSame},
-                   {m_pictureFolderImages, r.ImDir_ImageDirFix},
-                   {m_pictureFolderGiven, r.ImDir_ImageDirGiven}});
-    m_givenPictureFolderEdit->setText(r.ImDir_ImageDir);
-    m_folderPicturesCheck->setChecked(r.ImDir_ImageCheck);
+    SettingsRecord remembered = r;
+    ApplyFolderPageFields(*m_subFolderPage, *m_pictures, folderPageFields(remembered));
+}
+
+FolderPageFields ImportDialog::folderPageFields(SettingsRecord &r)
+{
+    return {r.ImDir_SubPreDef,     r.ImDir_SubSufDef,   r.ImDir_Range,    r.ImDir_ImageDirSame,
+            r.ImDir_ImageDirFix,   r.ImDir_ImageDirGiven, r.ImDir_ImageDir, r.ImDir_ImageCheck};
 }
 
 void ImportDialog::readBackSettings(SettingsRecord &r) const
@@ -286,14 +274,7 @@ void ImportDialog::readBackSettings(SettingsRecord &r) const
     r.ImDir_CatSel = m_folderExistingCategoryChoice->isChecked() ? 1 : 0;
     r.ImDir_CatRep = m_folderRenameCategoryCheck->isChecked();
     r.ImDirName = m_folderEdit->text();
-    r.ImDir_SubPreDef = m_subFolderPrefixEdit->text();
-    r.ImDir_SubSufDef = m_subFolderSuffixEdit->text();
-    r.ImDir_Range = m_folderRangeGroup->itemIndex();
-    r.ImDir_ImageDirSame = m_pictureFolderSameName->isChecked();
-    r.ImDir_ImageDirFix = m_pictureFolderImages->isChecked();
-    r.ImDir_ImageDirGiven = m_pictureFolderGiven->isChecked();
-    r.ImDir_ImageDir = m_givenPictureFolderEdit->text();
-    r.ImDir_ImageCheck = m_folderPicturesCheck->isChecked();
+    ReadFolderPageFields(*m_subFolderPage, *m_pictures, folderPageFields(r));
 }
 
 void ImportDialog::done(int result)

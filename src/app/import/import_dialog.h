@@ -6,6 +6,8 @@
 
 class ButtonEdit;
 class PictureOptionsPage;
+class SubFolderOptionsPage;
+struct FolderPageFields;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -103,6 +105,8 @@ private:
     void loadSettings();
     void applySettings(const SettingsRecord &r);
     void readBackSettings(SettingsRecord &r) const;
+    // The record fields the sub-folder and picture pages are remembered in.
+    static FolderPageFields folderPageFields(SettingsRecord &r);
     Outcome<> fillCategoryLists();
     void applyEnabling();
     Outcome<> reloadGrid();
@@ -132,6 +136,7 @@ private:
     QWidget *m_body = nullptr;
     StagingFileModel *m_files = nullptr;
     PictureOptionsPage *m_pictures = nullptr;
+    SubFolderOptionsPage *m_subFolderPage = nullptr;
     qint64 catalogItems() const;
     qint64 m_itemsBefore = -1;
 };
