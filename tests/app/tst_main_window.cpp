@@ -3,7 +3,7 @@
 #include "app/category/category_tree_model.h"
 #include "app/main_window/command_icons.h"
 #include "app/item_panes/description_browser.h"
-#include "app/widgets/dialog_entry.h"
+#include "app/main_window/dialog_entry.h"
 #include "app/item_panes/picture_strip.h"
 #include "app/item_panes/picture_strip_model.h"
 #include "app/widgets/group_by_box.h"

@@ -4,7 +4,7 @@
 #include "app/progress/progress_dialog.h"
 #include "app/category/category_tree.h"
 #include "app/category/category_tree_model.h"
-#include "app/widgets/dialog_entry.h"
+#include "app/main_window/dialog_entry.h"
 #include "app/widgets/dialog_widgets.h"
 #include "app/widgets/file_dialogs.h"
 #include "app/import/staging_file_model.h"

@@ -1,7 +1,7 @@
 #include "app/main_window/import_drop.h"
 
 #include "app/import/import_dialog.h"
-#include "app/widgets/dialog_entry.h"
+#include "app/main_window/dialog_entry.h"
 #include "app/main_window/main_window.h"
 #include "app/widgets/message_boxes.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/category/category_tree_model.h"
 #include "app/item_panes/description_browser.h"
-#include "app/widgets/dialog_entry.h"
+#include "app/main_window/dialog_entry.h"
 #include "app/widgets/group_by_box.h"
 #include "app/main_window/help_links.h"
 #include "app/main_window/import_drop.h"

@@ -4,8 +4,9 @@
 
 class MainWindow;
 
-// The modal dialogs that the main window opens. Each runs modally and is freed when it ends;
-// the import dialog rebuilds the category tree itself after an import.
+// How the main window opens its modal dialogs: each gets the AppContext, runs modally and is
+// freed when it ends; what it reports by signals (imported, problemsToFix) is connected to the
+// main window here.
 void RunImportDialog(MainWindow &owner, int formatCode, const QString &caption);
 void RunExportDialog(MainWindow &owner);
 // True when the user changed the database connection.

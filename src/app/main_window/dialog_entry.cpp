@@ -1,4 +1,4 @@
-#include "app/widgets/dialog_entry.h"
+#include "app/main_window/dialog_entry.h"
 
 #include "app/export/export_dialog.h"
 #include "app/import/import_dialog.h"
