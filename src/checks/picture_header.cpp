@@ -74,16 +74,34 @@ PictureFacts ReadPictureFacts(const MediaStore &media, const QString &entry)
     return facts;
 }
 
+namespace {
+
+// The header's size, read by the plugin the signature names: left to itself, QImageReader asks
+// every installed image plugin in turn whether it reads the file, which took most of the time of
+// a check of thousands of pictures.
+QSize sizeFromHeader(QIODevice &device)
+{
+    const QString format = PictureFormatName(PictureFormatOfHeader(device.peek(kHeadBytes))).toLower();
+    QImageReader reader(&device, format.toLatin1());
+    if (format.isEmpty())
+        reader.setDecideFormatFromContent(true);
+    return reader.size();
+}
+
+} // namespace
+
 QSize ReadPictureSize(const MediaStore &media, const QString &entry)
 {
     if (entry.isEmpty())
         return QSize();
-    if (media.inFolders())
-        return QImageReader(FolderMediaStore::pathIn(media.folder(MediaKind::Picture), entry)).size();
+    if (media.inFolders()) {
+        QFile file(FolderMediaStore::pathIn(media.folder(MediaKind::Picture), entry));
+        return file.open(QIODevice::ReadOnly) ? sizeFromHeader(file) : QSize();
+    }
     QByteArray bytes;
     if (!media.readWithin(MediaKind::Picture, entry, kWholeReadLimit, bytes))
         return QSize();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer).size();
+    return sizeFromHeader(buffer);
 }
