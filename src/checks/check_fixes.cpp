@@ -64,9 +64,20 @@ QList<EditOperation> FixOperations(const QString &rule, CheckTarget target, cons
         return {operation(EditField::Price, EditOperation::FromSkus)};
     if (rule == kQuantityNotSkuSum && IsTaobaoTarget(target))
         return {operation(EditField::Quantity, EditOperation::FromSkus)};
-    if ((rule == kPictureFormat || rule == kPictureTooLarge) && IsTaobaoTarget(target))
+    // Each picture rule is a rule of one kind of layout: the Taobao ones of the format and the
+    // bytes, Shopify's of the dimensions.
+    const bool taobaoRule = rule == kPictureFormat || rule == kPictureTooLarge;
+    if ((taobaoRule && IsTaobaoTarget(target)) || (rule == kPictureDimensions && target == CheckTarget::Shopify))
+        return PictureFixOperations(target);
+    return {};
+}
+
+QList<EditOperation> PictureFixOperations(CheckTarget target)
+{
+    // The layouts whose checks find pictures the marketplace refuses.
+    if (IsTaobaoTarget(target))
         return {fitPictures(PictureLimits::taobao())};
-    if (rule == kPictureDimensions && target == CheckTarget::Shopify)
+    if (target == CheckTarget::Shopify)
         return {fitPictures(PictureLimits::shopify())};
     return {};
 }

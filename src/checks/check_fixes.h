@@ -22,5 +22,9 @@ QStringList FixableRules(CheckTarget target);
 // The forbidden words come from the lists the check used.
 QList<EditOperation> FixOperations(const QString &rule, CheckTarget target, const CheckLists &lists);
 
+// The fix of the picture rules for a target: its pictures fitted to the target's limits; empty
+// for a target whose checks find no picture the marketplace refuses.
+QList<EditOperation> PictureFixOperations(CheckTarget target);
+
 // What a fix does, for its button ("标题截断至 60 字节").
 QString FixCaption(const QString &rule);

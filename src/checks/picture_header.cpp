@@ -82,10 +82,7 @@ namespace {
 QSize sizeFromHeader(QIODevice &device)
 {
     const QString format = PictureFormatName(PictureFormatOfHeader(device.peek(kHeadBytes))).toLower();
-    QImageReader reader(&device, format.toLatin1());
-    if (format.isEmpty())
-        reader.setDecideFormatFromContent(true);
-    return reader.size();
+    return QImageReader(&device, format.toLatin1()).size(); // no format: the reader finds it
 }
 
 } // namespace

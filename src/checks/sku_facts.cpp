@@ -39,10 +39,7 @@ SkuFacts ReadSkuFacts(const QString &skuProps)
         return facts;
     for (const SkuEntry &entry : ReadSkuEntries(skuProps)) {
         if (!entry.parsed) {
-            QStringView body(entry.raw);
-            if (body.endsWith(u';'))
-                body.chop(1);
-            if (body.trimmed().isEmpty())
+            if (entry.isBlank())
                 continue;
             facts.parsed = false;
             facts.badEntry = entry.raw;

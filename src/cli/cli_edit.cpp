@@ -148,15 +148,12 @@ bool parseEdit(const QStringList &args, const Home &home, ParsedEdit &parsed, QS
         {QStringLiteral("--quantity-from-skus"), {0, [&](const QStringList &) { return fix("quantity-not-sku-sum"); }}},
         {QStringLiteral("--fit-pictures"), {1, [&](const QStringList &v) {
              const std::optional<CheckTarget> target = CheckTargetFromName(v[0]);
-             const char *rule = !target                           ? nullptr
-                 : IsTaobaoTarget(*target)                        ? "picture-too-large"
-                 : *target == CheckTarget::Shopify                ? "picture-dimensions"
-                                                                  : nullptr;
-             if (!rule) {
+             const QList<EditOperation> operations = target ? PictureFixOperations(*target) : QList<EditOperation>{};
+             if (operations.isEmpty()) {
                  problem = QCoreApplication::translate("Cli", "--fit-pictures 只能用于 taobao4、taobao5 或 shopify：%1").arg(v[0]);
                  return false;
              }
-             for (const EditOperation &op : FixOperations(QString::fromLatin1(rule), *target, CheckLists{}))
+             for (const EditOperation &op : operations)
                  add(op);
              return true;
          }}},

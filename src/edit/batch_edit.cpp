@@ -114,7 +114,7 @@ public:
 
 private:
     // The edit's unit of work, opened by run(); a failure rises as an exception.
-    EditReport editInsideWork();
+    EditReport editInsideWork(UnitOfWork &unit);
     void startJournal(const QString &categories);
     void pruneHistory();
     bool edits(EditField field) const
@@ -151,7 +151,6 @@ private:
     ProgressSink *m_progress;
     EditReport m_report;
     std::unique_ptr<EditStatements> m_statements;
-    UnitOfWork *m_unit = nullptr; // the edit's, while run() holds it
     qint64 m_editId = 0;
     qint64 m_seq = 0;
     QList<JournalMedia> m_made;                       // entries this edit made
@@ -656,9 +655,8 @@ EditReport EditRun::run()
         m_report.error = began.error();
         return m_report;
     }
-    m_unit = &unit;
     try {
-        const Outcome<EditReport> edited = AttemptStore([this] { return editInsideWork(); });
+        const Outcome<EditReport> edited = AttemptStore([this, &unit] { return editInsideWork(unit); });
         if (edited.isDone())
             return edited.value();
         m_report.error = edited.error();
@@ -689,7 +687,7 @@ void EditRun::pruneHistory()
     PruneEditHistory(m_dm, *m_media, m_edit.session.historySize, m_pruned);
 }
 
-EditReport EditRun::editInsideWork()
+EditReport EditRun::editInsideWork(UnitOfWork &unit)
 {
     const QString categories = categoryList();
     if (!m_dryRun) {
@@ -704,7 +702,7 @@ EditReport EditRun::editInsideWork()
     if (m_dryRun || m_report.changedItems == 0) {
         // An edit that changed nothing leaves no journal and no history entry.
         m_statements.reset();
-        m_unit->rollback();
+        unit.rollback();
         RemoveMadeEntries(*m_media, m_made);
         m_report.status = EditReport::Done;
         return m_report;
@@ -716,7 +714,7 @@ EditReport EditRun::editInsideWork()
     SetEditSummary(m_dm, m_editId, m_report.summary);
     pruneHistory();
     m_statements.reset();
-    if (!CommitEdit(*m_unit, *m_media, m_made, m_pruned, &m_report.error))
+    if (!CommitEdit(unit, *m_media, m_made, m_pruned, &m_report.error))
         return m_report;
     m_report.editId = m_editId;
     m_report.status = EditReport::Done;

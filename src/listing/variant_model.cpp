@@ -100,6 +100,11 @@ bool readSku(const QString &raw, Sku &sku)
 
 } // namespace
 
+bool SkuEntry::isBlank() const
+{
+    return withoutSeparator(raw).trimmed().isEmpty();
+}
+
 QVector<SkuEntry> ReadSkuEntries(const QString &skuProps)
 {
     QVector<SkuEntry> entries;
@@ -199,7 +204,7 @@ private:
             entry.raw = read.raw;
             entry.parsed = read.parsed;
             if (!entry.parsed) {
-                if (!withoutSeparator(entry.raw).trimmed().isEmpty())
+                if (!read.isBlank())
                     problem(kSkuColumn, entry.raw, skuFault(entry.raw));
                 p.m_skuEntries << entry;
                 continue;

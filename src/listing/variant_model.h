@@ -171,6 +171,9 @@ struct SkuEntry
     QString raw;
     bool parsed = false;
     Sku sku;
+
+    // Nothing but blanks and its ';': no SKU, and no fault either.
+    bool isBlank() const;
 };
 QVector<SkuEntry> ReadSkuEntries(const QString &skuProps);
 

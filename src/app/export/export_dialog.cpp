@@ -539,17 +539,8 @@ void ExportDialog::ExportSingleCategory()
     options.pictureMode = m_pictureFolderCombo->currentIndex();
     options.existing = ExistingFilePolicy::Fail;
     options.productFile = productFileSettings();
-    const ExportCheck check = CheckBeforeExport(m_context, this, options.format, {options.cID},
-                                                options.range == ExportRange::TickedRows, tr("正在导出数据..."),
-                                                options.productFile);
-    switch (check.choice) {
-    case ExportCheckChoice::Export: break;
-    case ExportCheckChoice::Fix:
-        emit problemsToFix({options.cID}, check.target, check.report); // they stay open beside the main window
-        reject();
+    if (!checkFirst(options.format, {options.cID}, options.range == ExportRange::TickedRows))
         return;
-    case ExportCheckChoice::Cancel: return;
-    }
     if (QFileInfo::exists(ExportCsvPath(options.file))) {
         const auto answer = MessageBoxes::show(this, QMessageBox::Information, windowTitle(), SingleExportExistsText(),
                                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -624,8 +615,24 @@ void ExportDialog::ExportFileList()
     }
 }
 
-// The categories of the file list are checked together before any file is written, as one
-// category is; false when the seller cancels or goes to fix the problems.
+// The check before an export: true when the export goes on. 修改 closes the dialog and leaves
+// the problems to the main window, which shows them beside it.
+bool ExportDialog::checkFirst(int format, const QVector<qint64> &categories, bool tickedOnly)
+{
+    const ExportCheck check = CheckBeforeExport(m_context, this, format, categories, tickedOnly, tr("正在导出数据..."),
+                                                productFileSettings());
+    switch (check.choice) {
+    case ExportCheckChoice::Export: return true;
+    case ExportCheckChoice::Fix:
+        emit problemsToFix(categories, check.target, check.report);
+        reject();
+        return false;
+    case ExportCheckChoice::Cancel: return false;
+    }
+    return false;
+}
+
+// The categories of the file list are checked together before any file is written.
 bool ExportDialog::checkListedCategories(int format)
 {
     const Outcome<QVector<qint64>> categories = ExportFileCategories(m_context.catalog);
@@ -633,19 +640,7 @@ bool ExportDialog::checkListedCategories(int format)
         MessageBoxes::error(this, windowTitle(), ExportFailedText(categories.error()));
         return false;
     }
-    if (!categories.isDone() || categories.value().isEmpty())
-        return true;
-    const ExportCheck check = CheckBeforeExport(m_context, this, format, categories.value(), false,
-                                                tr("正在导出数据..."), productFileSettings());
-    switch (check.choice) {
-    case ExportCheckChoice::Export: return true;
-    case ExportCheckChoice::Fix:
-        emit problemsToFix(categories.value(), check.target, check.report);
-        reject();
-        return false;
-    case ExportCheckChoice::Cancel: return false;
-    }
-    return false;
+    return !categories.isDone() || categories.value().isEmpty() || checkFirst(format, categories.value(), false);
 }
 
 void ExportDialog::offerToOpenFolderOf(const QString &csvPath, const ExportShortfall &shortfall)

@@ -120,6 +120,7 @@ private:
     void browseFile();
     void followCategory();
     void browseFolder(ButtonEdit *box);
+    bool checkFirst(int format, const QVector<qint64> &categories, bool tickedOnly);
     bool checkListedCategories(int format);
     void offerToOpenFolderOf(const QString &csvPath, const ExportShortfall &shortfall);
     QWidget *buildProductFileBox();
