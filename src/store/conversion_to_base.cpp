@@ -231,12 +231,9 @@ bool ConvertToBase(CatalogConnection &dm, int formatCode, const QString &cidList
         // Only native rows without a generic row are converted; the generic rows that exist stay.
         dm.exec(TypedInsertSelect(dm.dialect(), kBaseColumns + (formatCode == FormatTaobao4 ? kFromBaby : kFromPP))
                 + list + QStringLiteral(") order by ") + key);
-        // The server plans by statistics, which know nothing of the rows this unit of work just added:
-        // without them the pairing below runs as a nested loop over both tables.
-        if (dm.onServer()) {
-            dm.exec(QStringLiteral("ANALYZE BaseData"));
-            dm.exec(QStringLiteral("ANALYZE ") + table);
-        }
+        const SqlDialect dialect = dm.dialect();
+        if (const QString sql = dialect.joinWithoutStatisticsSql(); !sql.isEmpty())
+            dm.exec(sql);
         // Pair each native row with the generic row just made from it in its own category: TmpID
         // values of the two native tables overlap, and older generic rows carry TmpIDs too.
         dm.exec(QStringLiteral("Update %1 as b set bID=a.bID from BaseData as a "
@@ -245,5 +242,7 @@ bool ConvertToBase(CatalogConnection &dm, int formatCode, const QString &cidList
                         .arg(table, key)
                     + list + QLatin1Char(')'),
                 {before});
+        if (const QString sql = dialect.joinWithStatisticsSql(); !sql.isEmpty())
+            dm.exec(sql);
     });
 }

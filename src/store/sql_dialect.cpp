@@ -136,3 +136,13 @@ QVariant SqlDialect::bindable(const QVariant &value) const
         return value;
     return QString(text).remove(QChar(0));
 }
+
+QString SqlDialect::joinWithoutStatisticsSql() const
+{
+    return isServer() ? QStringLiteral("SET LOCAL enable_nestloop = off") : QString();
+}
+
+QString SqlDialect::joinWithStatisticsSql() const
+{
+    return isServer() ? QStringLiteral("SET LOCAL enable_nestloop = on") : QString();
+}

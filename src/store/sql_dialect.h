@@ -46,6 +46,13 @@ public:
     // largest one (empty on SQLite, which always continues after the largest key).
     QString resetCounterSql(const QString &table, const QString &key) const;
 
+    // Around a statement that joins rows added earlier in the same unit of work: the server has no
+    // statistics of them yet and would join them by a nested loop over both tables, which a join by
+    // hash avoids without any (analysing the tables first cost more than the import of the rows).
+    // Empty on SQLite, whose planner does not go by such statistics.
+    QString joinWithoutStatisticsSql() const;
+    QString joinWithStatisticsSql() const;
+
     // A condition that a text column contains a bound LIKE pattern, without regard to case (ASCII
     // on SQLite, whose LIKE folds only that; the whole of Unicode on the server); the pattern
     // escapes its wildcards with a backslash (EscapeLikePattern).
