@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <utility>
+
 namespace {
 
 // Descriptions handed to the writer at once, and sent to the store at once (one statement on a
@@ -19,6 +21,7 @@ constexpr qint64 kMaxQueuedChars = 1024 * 1024;
 
 DescriptionWriter::DescriptionWriter(std::shared_ptr<const MediaStore> store)
     : m_store(std::move(store))
+    , m_handOff(kMaxQueuedChars)
 {
 }
 
@@ -55,17 +58,8 @@ void DescriptionWriter::handOver()
 {
     if (m_filling.jobs.isEmpty())
         return;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    while (!m_batches.empty() && m_queuedChars + m_filling.chars > kMaxQueuedChars) {
-        m_readerAsleep = true;
-        m_roomMade.wait(lock);
-        m_readerAsleep = false;
-    }
-    m_queuedChars += m_filling.chars;
-    m_batches.push_back(std::move(m_filling));
-    m_filling = Batch();
-    if (m_writerAsleep)
-        m_workArrived.notify_one();
+    const qint64 chars = m_filling.chars;
+    m_handOff.push(std::exchange(m_filling, Batch()), chars);
 }
 
 bool DescriptionWriter::write(const Batch &batch, qint64 &failedRecord, QString &error) const
@@ -89,36 +83,21 @@ bool DescriptionWriter::write(const Batch &batch, qint64 &failedRecord, QString 
 
 void DescriptionWriter::work()
 {
-    for (;;) {
-        Batch batch;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            while (m_batches.empty() && !m_closing) {
-                m_writerAsleep = true;
-                m_workArrived.wait(lock);
-                m_writerAsleep = false;
-            }
-            if (m_batches.empty())
-                return;
-            batch = std::move(m_batches.front());
-            m_batches.pop_front();
-        }
+    while (auto next = m_handOff.pop()) {
+        const Batch &batch = next->first;
         QString error;
         qint64 failedRecord = 0;
         // After a failure nothing more is written, and the records from the failed one on stay undone.
         const bool written = !m_failed.load() && write(batch, failedRecord, error);
-        std::unique_lock<std::mutex> lock(m_mutex);
         if (!written && !m_failed.load()) {
             m_failedRecord = failedRecord;
             m_failure = error;
             m_failed.store(true);
         }
-        m_queuedChars -= batch.chars;
         // Batches are written in the order of their records, one description per record.
         if (written)
             m_doneBelow.store(batch.jobs.constLast().record + 1);
-        if (m_readerAsleep)
-            m_roomMade.notify_one();
+        m_handOff.done(next->second);
     }
 }
 
@@ -126,11 +105,7 @@ bool DescriptionWriter::finish()
 {
     if (m_thread.joinable()) {
         handOver();
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_closing = true;
-            m_workArrived.notify_one();
-        }
+        m_handOff.close();
         m_thread.join();
     }
     return !m_failed.load();

@@ -1,23 +1,20 @@
 #pragma once
 
+#include "base/batch_hand_off.h"
 #include "base/media_store.h"
 
 #include <QList>
 #include <QString>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 // Writes the descriptions of an import on a second thread, so that encoding and creating
 // thousands of small files (or sending them to a server, a batch per statement) overlaps with
 // reading and storing the records. The name of each entry is settled at once (the row stores
-// it); the entry is written a moment later. Descriptions travel to the writer in batches, and
-// either side wakes the other only when that one sleeps, so the hand-off costs nothing per
-// record. The queue is bounded, so memory stays small however large the import.
+// it); the entry is written a moment later. Descriptions travel to the writer in batches
+// (BatchHandOff), so memory stays small however large the import.
 class DescriptionWriter
 {
 public:
@@ -63,15 +60,7 @@ private:
     std::thread m_thread;
     Batch m_filling; // the reader's side: descriptions not yet handed over
 
-    // Standard primitives rather than Qt's: ThreadSanitizer sees their hand-offs.
-    std::mutex m_mutex;
-    std::condition_variable m_workArrived;
-    std::condition_variable m_roomMade;
-    std::deque<Batch> m_batches;
-    qint64 m_queuedChars = 0;
-    bool m_writerAsleep = false;
-    bool m_readerAsleep = false;
-    bool m_closing = false;
+    BatchHandOff<Batch> m_handOff;
 
     std::atomic<bool> m_failed{false};
     std::atomic<qint64> m_doneBelow{0};

@@ -124,8 +124,15 @@ public:
         return true;
     }
 
-    // Sends the rows still waiting; rows stored before a failure stay.
-    bool flushRows(QString &error) { return !m_insert || m_insert->flush(error); }
+    // Stores the rows still waiting; rows stored before a failure stay. When a row could not be
+    // stored, failedRecord names its record (0 when the failure was no row's).
+    bool flushRows(qint64 &failedRecord, QString &error)
+    {
+        if (!m_insert || m_insert->flush(error))
+            return true;
+        failedRecord = recordOfRow(m_insert->failedRow());
+        return false;
+    }
 
     // Waits for the description files. When one could not be written, the rows from its
     // record on are taken back (their files are missing) and failedRecord names the record.
@@ -250,11 +257,23 @@ private:
         if (!m_insert->add(m_values, error))
             return false;
         m_rowOpen = false;
-        // Remember where each record's row went while its description may still fail.
+        // Remember where each record's row went while its description may still fail, and while
+        // the row may still fail to be stored.
         m_committed.push_back({m_record, row});
-        while (!m_committed.empty() && m_committed.front().first < m_descriptions.doneBelow())
+        const qint64 descriptionsDone = m_descriptions.doneBelow();
+        const qint64 rowsStored = m_insert->rowsStored();
+        while (!m_committed.empty() && m_committed.front().first < descriptionsDone
+               && m_committed.front().second < rowsStored)
             m_committed.pop_front();
         return true;
+    }
+
+    qint64 recordOfRow(qint64 row) const
+    {
+        for (const auto &[record, rowNumber] : m_committed)
+            if (rowNumber == row)
+                return record;
+        return 0;
     }
 
     bool descriptionsWell(QString &error)
@@ -418,13 +437,15 @@ bool RunFileStep(CatalogConnection &dm, const Home &home, const FileStepOptions 
         FileStepConsumer consumer(dm, home, options, formatCode);
         CsvReader reader;
         ok = reader.read(options.filePath, formatCode, consumer, progress, error);
-        QString flushError;
-        if (!consumer.flushRows(flushError) && ok) {
-            error = flushError;
-            ok = false;
-        }
         qint64 failedRecord = 0;
         QString reason;
+        // A row that could not be stored is reported at its own record, not at the one being
+        // read when its failure came back.
+        if (!consumer.flushRows(failedRecord, reason)) {
+            error = failedRecord > 0 ? CsvRowFailureMessage(options.filePath, failedRecord, reason)
+                                     : (ok ? reason : error);
+            ok = false;
+        }
         // A description that failed is the earliest failure: report it at its own record.
         if (!consumer.finishDescriptions(failedRecord, reason)) {
             error = CsvRowFailureMessage(options.filePath, failedRecord, reason);

@@ -8,12 +8,17 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 // Rows per COPY on a server: large enough that the round trips vanish, small enough that the
 // rows waiting stay a few megabytes.
 constexpr int kRowsPerBatch = 100;
+// Rows handed to SQLite's storing thread at once, and queued for it at most: few hand-offs, and
+// the rows waiting stay a megabyte or two.
+constexpr int kRowsPerHandOff = 128;
+constexpr int kMaxQueuedRows = 1024;
 
 // A statement on a connection the server has just cut fails without a text of its own.
 QString queryError(const QSqlQuery &q, const QSqlDatabase &db)
@@ -33,10 +38,16 @@ ItemRowInserter::ItemRowInserter(CatalogConnection &dm, const QString &table, co
     , m_key(key)
     , m_batched(dm.onServer())
     , m_width(columns.size() + (m_batched ? 1 : 0))
+    , m_handOff(kMaxQueuedRows)
 {
 }
 
-ItemRowInserter::~ItemRowInserter() = default;
+// Rows not yet stored when the inserter goes (after a failure) are dropped, not stored.
+ItemRowInserter::~ItemRowInserter()
+{
+    m_abandoned.store(true);
+    stopStoring();
+}
 
 QString ItemRowInserter::insertSql() const
 {
@@ -48,29 +59,93 @@ QString ItemRowInserter::insertSql() const
 bool ItemRowInserter::add(const QVector<QVariant> &values, QString &error)
 {
     if (!m_batched)
-        return addOne(values, error);
+        return addToSqlite(values, error);
     m_waiting.append(QVariant()); // the key, drawn when the batch is sent
     m_waiting += values;
+    ++m_rowsAdded;
     return m_waiting.size() / m_width < kRowsPerBatch || send(error);
 }
 
-bool ItemRowInserter::addOne(const QVector<QVariant> &values, QString &error)
+bool ItemRowInserter::addToSqlite(const QVector<QVariant> &values, QString &error)
 {
+    if (m_storeFailed.load()) {
+        error = m_storeError;
+        return false;
+    }
     if (!m_oneRow) {
         auto statement = std::make_unique<SqliteRowStatement>();
         if (!statement->prepare(m_dm.database(), insertSql(), error))
             return false;
         m_oneRow = std::move(statement);
     }
-    qint64 key = 0;
-    if (!m_oneRow->insert(values, key, error))
-        return false;
-    m_sentKeys << key;
+    if (!m_storer.joinable())
+        m_storer = std::thread([this] { storeRows(); });
+    m_filling.values += values;
+    ++m_rowsAdded;
+    if (m_filling.values.size() >= kRowsPerHandOff * m_width)
+        handOverRows();
     return true;
+}
+
+void ItemRowInserter::handOverRows()
+{
+    const qint64 rows = m_filling.values.size() / m_width;
+    if (rows == 0)
+        return;
+    m_filling.firstRow = m_rowsAdded - rows;
+    m_handOff.push(std::exchange(m_filling, RowBatch()), rows);
+}
+
+// The storing thread: after a failure (or once the rows are abandoned) the batches still coming
+// are passed over, so that the rows stored are those before the failed one.
+void ItemRowInserter::storeRows()
+{
+    while (auto next = m_handOff.pop()) {
+        if (!m_storeFailed.load() && !m_abandoned.load())
+            storeBatch(next->first);
+        m_handOff.done(next->second);
+    }
+}
+
+bool ItemRowInserter::storeBatch(const RowBatch &batch)
+{
+    const qint64 rows = batch.values.size() / m_width;
+    for (qint64 row = 0; row < rows; ++row) {
+        qint64 key = 0;
+        QString error;
+        if (!m_oneRow->insert(batch.values.constData() + row * m_width, m_width, key, error)) {
+            m_storeError = error;
+            m_failedRow.store(batch.firstRow + row);
+            m_storeFailed.store(true);
+            return false;
+        }
+        m_sentKeys << key;
+        m_rowsStored.store(batch.firstRow + row + 1);
+    }
+    return true;
+}
+
+// Hands over the rows still filling and waits until the storing thread has stored them and ended.
+bool ItemRowInserter::stopStoring()
+{
+    if (m_storer.joinable()) {
+        if (!m_abandoned.load())
+            handOverRows();
+        m_handOff.close();
+        m_storer.join();
+        m_handOff.reopen();
+    }
+    return !m_storeFailed.load();
 }
 
 bool ItemRowInserter::flush(QString &error)
 {
+    if (!m_batched) {
+        if (stopStoring())
+            return true;
+        error = m_storeError;
+        return false;
+    }
     return m_waiting.isEmpty() || send(error);
 }
 
@@ -121,19 +196,24 @@ bool ItemRowInserter::send(QString &error)
     savepoint.exec(QStringLiteral("RELEASE SAVEPOINT row_batch"));
     m_waiting.clear();
     m_sentKeys += keys;
+    m_rowsStored.store(m_sentKeys.size());
     return true;
 }
 
 void ItemRowInserter::takeBackFrom(qint64 row, qint64 cID)
 {
+    stopStoring();
+    m_filling = RowBatch();
     const qint64 sent = m_sentKeys.size();
+    m_rowsAdded = std::min(m_rowsAdded, row);
     if (row >= sent) {
-        m_waiting.resize((row - sent) * m_width);
+        m_waiting.resize((row - sent) * (m_batched ? m_width : 0));
         return;
     }
     m_waiting.clear();
     const qint64 firstKey = m_sentKeys.at(row);
     m_sentKeys.resize(row);
+    m_rowsStored.store(row);
     // Only this run's category: another client's rows of the same table have larger keys too.
     m_dm.exec(QStringLiteral("delete from %1 where %2 >= ? and cID = ?").arg(m_table, m_key), {firstKey, cID});
 }

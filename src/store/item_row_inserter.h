@@ -1,37 +1,58 @@
 #pragma once
 
+#include "base/batch_hand_off.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 class SqliteRowStatement;
 class CatalogConnection;
 
-// Stores the rows an import reads into one item table. On SQLite each row goes in at once,
-// through SQLite's own statement interface. On a server the rows travel in batches, each one
-// COPY with the keys drawn beforehand from the table's counter. Rows are numbered in the order
-// they were added; a row's key is known once it was sent.
+// Stores the rows an import reads into one item table. On SQLite the rows go in on a thread of
+// their own, handed over in batches, through SQLite's own statement interface on the connection's
+// handle (nothing else uses the connection until flush() returns), so that reading the file and
+// storing its rows keep two cores busy. On a server the rows travel in batches, each one COPY
+// with the keys drawn beforehand from the table's counter. Rows are numbered in the order they
+// were added; a row's key is known once it was stored.
 class ItemRowInserter
 {
 public:
     ItemRowInserter(CatalogConnection &dm, const QString &table, const QStringList &columns, const QString &key);
     ~ItemRowInserter();
 
-    // Adds one row (one value per column). May send the rows waiting before it.
+    // Adds one row (one value per column). May send the rows waiting before it. False once a row
+    // could not be stored (on SQLite perhaps a row added earlier: failedRow() tells which).
     bool add(const QVector<QVariant> &values, QString &error);
-    // Sends the rows still waiting.
+    // Stores the rows still waiting, and waits until they are.
     bool flush(QString &error);
-    qint64 rowsAdded() const { return m_sentKeys.size() + m_waiting.size() / m_width; }
+    qint64 rowsAdded() const { return m_rowsAdded; }
+    // The rows below this number are in the table; from any thread.
+    qint64 rowsStored() const { return m_rowsStored.load(); }
+    // The number of the row that could not be stored, or -1 (a batch on a server fails as a whole).
+    qint64 failedRow() const { return m_failedRow.load(); }
 
     // Takes back the rows from the given row number on, in category cID: rows not yet sent are
     // dropped, sent ones deleted. Raises StoreError when the deleting fails.
     void takeBackFrom(qint64 row, qint64 cID);
 
 private:
-    bool addOne(const QVector<QVariant> &values, QString &error);
+    struct RowBatch
+    {
+        QVector<QVariant> values; // the rows' values one after the other
+        qint64 firstRow = 0;
+    };
+
+    bool addToSqlite(const QVector<QVariant> &values, QString &error);
+    void handOverRows();
+    void storeRows();
+    bool storeBatch(const RowBatch &batch);
+    bool stopStoring();
     bool send(QString &error);
     bool drawKeys(int rows, QVector<qint64> &keys, QString &error);
     QString insertSql() const;
@@ -41,8 +62,21 @@ private:
     QStringList m_columns;
     QString m_key;
     bool m_batched;
-    qsizetype m_width;          // values per waiting row: the key, then the columns
-    std::unique_ptr<SqliteRowStatement> m_oneRow;
+    qsizetype m_width;          // values per waiting row: the key (on a server), then the columns
+    qint64 m_rowsAdded = 0;
+    std::atomic<qint64> m_rowsStored{0};
+    std::atomic<qint64> m_failedRow{-1};
+    QVector<qint64> m_sentKeys; // the keys of the rows stored, in row order
+
+    // A server's rows waiting for their COPY.
     QVector<QVariant> m_waiting;
-    QVector<qint64> m_sentKeys;
+
+    // SQLite: the storing thread, and the rows on their way to it.
+    std::unique_ptr<SqliteRowStatement> m_oneRow;
+    BatchHandOff<RowBatch> m_handOff;
+    RowBatch m_filling;
+    std::thread m_storer;
+    std::atomic<bool> m_storeFailed{false};
+    std::atomic<bool> m_abandoned{false};
+    QString m_storeError;       // written by the storing thread before m_storeFailed
 };

@@ -79,21 +79,21 @@ bool SqliteRowStatement::bind(int index, const QVariant &value, const char *utf8
     }
 }
 
-bool SqliteRowStatement::insert(const QVector<QVariant> &values, qint64 &rowId, QString &error)
+bool SqliteRowStatement::insert(const QVariant *values, qsizetype count, qint64 &rowId, QString &error)
 {
     sqlite3_reset(m_statement);
     // Every string of the row into one buffer first: binding points into it, so it must not move.
     // A string with surrogates goes to SQLite as UTF-16, which keeps an unpaired one as it is.
     qsizetype room = 0;
-    for (const QVariant &value : values)
-        if (value.typeId() == QMetaType::QString)
-            room += m_encoder.requiredSpace(static_cast<const QString *>(value.constData())->size());
+    for (qsizetype i = 0; i < count; ++i)
+        if (values[i].typeId() == QMetaType::QString)
+            room += m_encoder.requiredSpace(static_cast<const QString *>(values[i].constData())->size());
     if (m_utf8.size() < room)
         m_utf8.resize(room);
-    m_offsets.resize(values.size() + 1);
+    m_offsets.resize(count + 1);
     char *out = m_utf8.data();
-    m_asUtf16.fill(false, values.size());
-    for (qsizetype i = 0; i < values.size(); ++i) {
+    m_asUtf16.fill(false, count);
+    for (qsizetype i = 0; i < count; ++i) {
         m_offsets[i] = out - m_utf8.constData();
         if (values[i].typeId() != QMetaType::QString)
             continue;
@@ -103,8 +103,8 @@ bool SqliteRowStatement::insert(const QVector<QVariant> &values, qint64 &rowId, 
         else
             out = m_encoder.appendToBuffer(out, text);
     }
-    m_offsets[values.size()] = out - m_utf8.constData();
-    for (int i = 0; i < values.size(); ++i) {
+    m_offsets[count] = out - m_utf8.constData();
+    for (int i = 0; i < int(count); ++i) {
         const char *utf8 = m_asUtf16[i] ? nullptr : m_utf8.constData() + m_offsets[i];
         if (!bind(i + 1, values[i], utf8, int(m_offsets[i + 1] - m_offsets[i]))) {
             error = lastError();

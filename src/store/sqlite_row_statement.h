@@ -23,8 +23,8 @@ public:
 
     // False when the connection is no SQLite connection of this process or the statement is refused.
     bool prepare(const QSqlDatabase &db, const QString &sql, QString &error);
-    // Runs the statement with the values; rowId: the row it inserted.
-    bool insert(const QVector<QVariant> &values, qint64 &rowId, QString &error);
+    // Runs the statement with the count values from values; rowId: the row it inserted.
+    bool insert(const QVariant *values, qsizetype count, qint64 &rowId, QString &error);
 
 private:
     bool bind(int index, const QVariant &value, const char *utf8, int utf8Size);

@@ -90,6 +90,7 @@ private slots:
     void loneSurrogatesBecomeReplacementCharacters();
     void failureTakesBackItsCategoryOrKeepsEarlierRows();
     void refusedFileStoresNothing();
+    void rowRefusedByTheStoreIsReportedAtItsRecord();
     void taobaoMainPictures();
     void sixthMainPictureFailsTheRow();
     void picturesLinkedOutOfTheirFolderAreSkipped_data();
@@ -361,6 +362,48 @@ void TestImport::refusedFileStoresNothing()
     QCOMPARE(f.count(QStringLiteral("BabyData")), 0);
     QVERIFY(!f.import(f.home.path(QStringLiteral("in/missing.csv")), 3, error));
     QVERIFY(error.startsWith(QStringLiteral("当前CSV文件【")));
+}
+
+// Rows are stored on a thread of their own on SQLite: a row the store refuses is still reported
+// at its own record, the rows before it stay and none after it is stored.
+void TestImport::rowRefusedByTheStoreIsReportedAtItsRecord()
+{
+    Fixture f;
+    const QString good = f.home.path(QStringLiteral("in/good.csv"));
+    ShopFileBuilder(ShopFileBuilder::Taobao4).row({{QStringLiteral("宝贝名称"), q(QStringLiteral("first"))}}).write(good);
+    qint64 target = 0;
+    QString error;
+    QVERIFY2(f.import(good, 1, error, &target), qPrintable(error));
+    if (f.dm.onServer()) {
+        f.dm.exec(QStringLiteral("ALTER TABLE BabyData ADD CONSTRAINT refuse_one CHECK (宝贝名称 <> 'refused')"));
+    } else {
+        f.dm.exec(QStringLiteral("CREATE TRIGGER refuse_one BEFORE INSERT ON BabyData WHEN new.宝贝名称 = 'refused' "
+                                 "BEGIN SELECT RAISE(ABORT, 'refuse_one'); END"));
+    }
+    const QString path = f.home.path(QStringLiteral("in/long.csv"));
+    ShopFileBuilder builder(ShopFileBuilder::Taobao4);
+    for (int record = 1; record <= 700; ++record) {
+        const QString title = record == 450 ? QStringLiteral("refused") : QString::number(record);
+        builder.row({{QStringLiteral("宝贝名称"), q(title)}});
+    }
+    builder.write(path);
+    ImportTarget into;
+    into.useExisting = true;
+    into.existingId = target;
+    into.existingName = QStringLiteral("good");
+    QVERIFY(!f.import(path, 1, error, nullptr, QString(), into));
+    QVERIFY2(error.contains(QStringLiteral("refuse_one")), qPrintable(error));
+    const qint64 stored = f.count(QStringLiteral("BabyData")) - 1;
+    const qint64 highest = f.value(QStringLiteral("select max(ID) from BabyData")).toLongLong();
+    QCOMPARE(f.value(QStringLiteral("select 宝贝名称 from BabyData where ID = ?"), {highest}).toString(),
+             QString::number(stored));
+    if (f.dm.onServer()) {
+        // a batch of rows goes in as one: the rows of the batches before the refused one stay
+        QVERIFY2(stored < 449, qPrintable(QString::number(stored)));
+    } else {
+        QVERIFY2(error.contains(QStringLiteral("出错行号：450")), qPrintable(error));
+        QCOMPARE(stored, qint64(449));
+    }
 }
 
 void TestImport::taobaoMainPictures()
