@@ -329,7 +329,9 @@ private:
             }
         }
         const QString name = m_descriptions.submit(text, m_record, error);
-        return name.isEmpty() ? QVariant() : QVariant(name);
+        // The row gets a copy of its own: the description writer and the row storer run on two
+        // threads, and a string they shared would be freed by whichever let go of it last.
+        return name.isEmpty() ? QVariant() : QVariant(QString(name.constData(), name.size()));
     }
 
     // A bare name lies in the folder named like the CSV file; a Windows path from another
