@@ -11,6 +11,9 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+#include <mutex>
+
 // A query that shows the rows of one category in a grid: its SQL text and the row
 // it is positioned on. The grids of the desktop program read it through a lazy model.
 struct ItemQuery
@@ -46,6 +49,11 @@ public:
     ItemQuery baseView;
     ItemQuery taobaoView;
     ItemQuery paipaiView;
+
+    // Held by each use of a server connection that may meet another thread's: while an import's
+    // rows go in on a thread of their own, the import's picture and description entries are
+    // written on the same connection (they join its unit of work), one use at a time.
+    std::shared_ptr<std::recursive_mutex> sharedUse() const { return m_sharedUse; }
 
     // Forgets the statement object; called when the connection is replaced.
     void dropStatements();
@@ -90,6 +98,7 @@ private:
     QSqlQuery *m_exec = nullptr;
     int m_workDepth = 0;
     bool m_switchedToWal = false;
+    std::shared_ptr<std::recursive_mutex> m_sharedUse = std::make_shared<std::recursive_mutex>();
 };
 
 // Failures of store statements. Operations with a success flag catch it and return its text.

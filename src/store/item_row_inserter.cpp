@@ -12,11 +12,9 @@
 
 namespace {
 
-// Rows per COPY on a server: large enough that the round trips vanish, small enough that the
-// rows waiting stay a few megabytes.
-constexpr int kRowsPerBatch = 100;
-// Rows handed to SQLite's storing thread at once, and queued for it at most: few hand-offs, and
-// the rows waiting stay a megabyte or two.
+// Rows per COPY on a server, and per hand-off to SQLite's storing thread: few round trips and
+// hand-offs, and the rows waiting stay a megabyte or two.
+constexpr int kRowsPerServerBatch = 200;
 constexpr int kRowsPerHandOff = 128;
 constexpr int kMaxQueuedRows = 1024;
 
@@ -33,11 +31,14 @@ QString queryError(const QSqlQuery &q, const QSqlDatabase &db)
 
 ItemRowInserter::ItemRowInserter(CatalogConnection &dm, const QString &table, const QStringList &columns, const QString &key)
     : m_dm(dm)
+    , m_db(dm.database())
     , m_table(table)
     , m_columns(columns)
     , m_key(key)
     , m_batched(dm.onServer())
     , m_width(columns.size() + (m_batched ? 1 : 0))
+    , m_rowsPerHandOff(m_batched ? kRowsPerServerBatch : kRowsPerHandOff)
+    , m_sharedUse(dm.sharedUse())
     , m_handOff(kMaxQueuedRows)
 {
 }
@@ -58,31 +59,23 @@ QString ItemRowInserter::insertSql() const
 
 bool ItemRowInserter::add(const QVector<QVariant> &values, QString &error)
 {
-    if (!m_batched)
-        return addToSqlite(values, error);
-    m_waiting.append(QVariant()); // the key, drawn when the batch is sent
-    m_waiting += values;
-    ++m_rowsAdded;
-    return m_waiting.size() / m_width < kRowsPerBatch || send(error);
-}
-
-bool ItemRowInserter::addToSqlite(const QVector<QVariant> &values, QString &error)
-{
     if (m_storeFailed.load()) {
         error = m_storeError;
         return false;
     }
-    if (!m_oneRow) {
+    if (!m_batched && !m_oneRow) {
         auto statement = std::make_unique<SqliteRowStatement>();
-        if (!statement->prepare(m_dm.database(), insertSql(), error))
+        if (!statement->prepare(m_db, insertSql(), error))
             return false;
         m_oneRow = std::move(statement);
     }
     if (!m_storer.joinable())
         m_storer = std::thread([this] { storeRows(); });
+    if (m_batched)
+        m_filling.values.append(QVariant()); // the key, drawn when the batch is sent
     m_filling.values += values;
     ++m_rowsAdded;
-    if (m_filling.values.size() >= kRowsPerHandOff * m_width)
+    if (m_filling.values.size() >= m_rowsPerHandOff * m_width)
         handOverRows();
     return true;
 }
@@ -101,22 +94,24 @@ void ItemRowInserter::handOverRows()
 void ItemRowInserter::storeRows()
 {
     while (auto next = m_handOff.pop()) {
-        if (!m_storeFailed.load() && !m_abandoned.load())
-            storeBatch(next->first);
+        if (!m_storeFailed.load() && !m_abandoned.load()) {
+            QString error;
+            if (!(m_batched ? send(next->first, error) : storeBatch(next->first, error))) {
+                m_storeError = error;
+                m_storeFailed.store(true);
+            }
+        }
         m_handOff.done(next->second);
     }
 }
 
-bool ItemRowInserter::storeBatch(const RowBatch &batch)
+bool ItemRowInserter::storeBatch(const RowBatch &batch, QString &error)
 {
     const qint64 rows = batch.values.size() / m_width;
     for (qint64 row = 0; row < rows; ++row) {
         qint64 key = 0;
-        QString error;
         if (!m_oneRow->insert(batch.values.constData() + row * m_width, m_width, key, error)) {
-            m_storeError = error;
             m_failedRow.store(batch.firstRow + row);
-            m_storeFailed.store(true);
             return false;
         }
         m_sentKeys << key;
@@ -140,26 +135,23 @@ bool ItemRowInserter::stopStoring()
 
 bool ItemRowInserter::flush(QString &error)
 {
-    if (!m_batched) {
-        if (stopStoring())
-            return true;
-        error = m_storeError;
-        return false;
-    }
-    return m_waiting.isEmpty() || send(error);
+    if (stopStoring())
+        return true;
+    error = m_storeError;
+    return false;
 }
 
 // Keys in ascending order, so that the rows keep the order they were read in.
 bool ItemRowInserter::drawKeys(int rows, QVector<qint64> &keys, QString &error)
 {
-    QSqlQuery q(m_dm.database());
+    QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("select nextval(pg_get_serial_sequence(?, ?)) from generate_series(1, ?)"));
     q.addBindValue(m_table);
     q.addBindValue(m_key.toLower()); // the column is named unquoted
     q.addBindValue(rows);
     if (!q.exec()) {
-        error = queryError(q, m_dm.database());
+        error = queryError(q, m_db);
         return false;
     }
     keys.clear();
@@ -168,33 +160,35 @@ bool ItemRowInserter::drawKeys(int rows, QVector<qint64> &keys, QString &error)
     std::sort(keys.begin(), keys.end());
     if (keys.size() == rows)
         return true;
-    error = queryError(q, m_dm.database());
+    error = queryError(q, m_db);
     return false;
 }
 
-bool ItemRowInserter::send(QString &error)
+// One batch of a server's rows as one COPY, on the storing thread. The connection is the catalog's
+// own: the import's pictures go in on it meanwhile, so each use holds it in turn.
+bool ItemRowInserter::send(RowBatch &batch, QString &error)
 {
-    const int rows = int(m_waiting.size() / m_width);
+    const std::lock_guard<std::recursive_mutex> use(*m_sharedUse);
+    const int rows = int(batch.values.size() / m_width);
     QVector<qint64> keys;
     if (!drawKeys(rows, keys, error))
         return false;
     for (int row = 0; row < rows; ++row)
-        m_waiting[row * m_width] = keys[row];
+        batch.values[row * m_width] = keys[row];
     // A refused statement ends a server's whole transaction: a savepoint keeps the batches sent
     // before it, as SQLite keeps them, for an import into an existing category that fails.
-    QSqlQuery savepoint(m_dm.database());
+    QSqlQuery savepoint(m_db);
     if (!savepoint.exec(QStringLiteral("SAVEPOINT row_batch"))) {
-        error = queryError(savepoint, m_dm.database());
+        error = queryError(savepoint, m_db);
         return false;
     }
-    if (!PgCopy::copyRows(m_dm.database(), m_table, QStringList(m_key) + m_columns, m_waiting, error)) {
-        if (error.isEmpty() || !m_dm.database().isOpen())
-            error = queryError(QSqlQuery(), m_dm.database()) + (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error);
+    if (!PgCopy::copyRows(m_db, m_table, QStringList(m_key) + m_columns, batch.values, error)) {
+        if (error.isEmpty() || !m_db.isOpen())
+            error = queryError(QSqlQuery(m_db), m_db) + (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error);
         savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT row_batch"));
         return false;
     }
     savepoint.exec(QStringLiteral("RELEASE SAVEPOINT row_batch"));
-    m_waiting.clear();
     m_sentKeys += keys;
     m_rowsStored.store(m_sentKeys.size());
     return true;
@@ -202,15 +196,11 @@ bool ItemRowInserter::send(QString &error)
 
 void ItemRowInserter::takeBackFrom(qint64 row, qint64 cID)
 {
-    stopStoring();
     m_filling = RowBatch();
-    const qint64 sent = m_sentKeys.size();
+    stopStoring();
     m_rowsAdded = std::min(m_rowsAdded, row);
-    if (row >= sent) {
-        m_waiting.resize((row - sent) * (m_batched ? m_width : 0));
+    if (row >= m_sentKeys.size())
         return;
-    }
-    m_waiting.clear();
     const qint64 firstKey = m_sentKeys.at(row);
     m_sentKeys.resize(row);
     m_rowsStored.store(row);

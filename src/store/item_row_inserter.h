@@ -2,6 +2,7 @@
 
 #include "base/batch_hand_off.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -9,17 +10,19 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 class SqliteRowStatement;
 class CatalogConnection;
 
-// Stores the rows an import reads into one item table. On SQLite the rows go in on a thread of
-// their own, handed over in batches, through SQLite's own statement interface on the connection's
-// handle (nothing else uses the connection until flush() returns), so that reading the file and
-// storing its rows keep two cores busy. On a server the rows travel in batches, each one COPY
-// with the keys drawn beforehand from the table's counter. Rows are numbered in the order they
-// were added; a row's key is known once it was stored.
+// Stores the rows an import reads into one item table, on a thread of its own, so that reading
+// the file and storing its rows keep two cores busy; rows are handed over in batches. On SQLite
+// they go in through SQLite's own statement interface on the connection's handle (nothing else
+// uses a catalog file's connection until flush() returns). On a server each batch is one COPY,
+// with the keys drawn beforehand from the table's counter, on the catalog's connection, which
+// the import's media entries share (CatalogConnection::sharedUse). Rows are numbered in the order
+// they were added; a row's key is known once it was stored.
 class ItemRowInserter
 {
 public:
@@ -48,30 +51,29 @@ private:
         qint64 firstRow = 0;
     };
 
-    bool addToSqlite(const QVector<QVariant> &values, QString &error);
     void handOverRows();
     void storeRows();
-    bool storeBatch(const RowBatch &batch);
+    bool storeBatch(const RowBatch &batch, QString &error);
+    bool send(RowBatch &batch, QString &error);
     bool stopStoring();
-    bool send(QString &error);
     bool drawKeys(int rows, QVector<qint64> &keys, QString &error);
     QString insertSql() const;
 
     CatalogConnection &m_dm;
+    QSqlDatabase m_db;          // taken on the connection's thread, for the storing thread
     QString m_table;
     QStringList m_columns;
     QString m_key;
-    bool m_batched;
-    qsizetype m_width;          // values per waiting row: the key (on a server), then the columns
+    bool m_batched;             // a server's: rows go in by COPY, with keys drawn first
+    qsizetype m_width;          // values per row: the key (on a server), then the columns
+    qsizetype m_rowsPerHandOff;
+    std::shared_ptr<std::recursive_mutex> m_sharedUse;
     qint64 m_rowsAdded = 0;
     std::atomic<qint64> m_rowsStored{0};
     std::atomic<qint64> m_failedRow{-1};
     QVector<qint64> m_sentKeys; // the keys of the rows stored, in row order
 
-    // A server's rows waiting for their COPY.
-    QVector<QVariant> m_waiting;
-
-    // SQLite: the storing thread, and the rows on their way to it.
+    // The storing thread, and the rows on their way to it.
     std::unique_ptr<SqliteRowStatement> m_oneRow;
     BatchHandOff<RowBatch> m_handOff;
     RowBatch m_filling;

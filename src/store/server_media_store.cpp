@@ -70,12 +70,14 @@ ServerMediaStore::ServerMediaStore(CatalogConnection &catalog)
     : m_catalogConnection(catalog.connectionName())
     , m_source(catalog.connectionString())
     , m_catalogThread(QThread::currentThread())
+    , m_sharedUse(catalog.sharedUse())
 {
 }
 
-bool ServerMediaStore::connection(QSqlDatabase &db, QString &error) const
+bool ServerMediaStore::connection(QSqlDatabase &db, std::unique_lock<std::recursive_mutex> &use, QString &error) const
 {
     if (QThread::currentThread() == m_catalogThread) {
+        use = std::unique_lock<std::recursive_mutex>(*m_sharedUse);
         db = QSqlDatabase::database(m_catalogConnection, false);
     } else {
         std::unique_ptr<CatalogConnection> &own = t_connections[m_source];
@@ -102,9 +104,10 @@ FileRead ServerMediaStore::read(MediaKind kind, const QString &name, QByteArray 
 {
     bytes.clear();
     QSqlDatabase db;
+    std::unique_lock<std::recursive_mutex> use;
     if (!IsPlainFileName(name))
         return FileRead::Missing;
-    if (!connection(db, error))
+    if (!connection(db, use, error))
         return FileRead::Failed;
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -121,8 +124,9 @@ FileRead ServerMediaStore::read(MediaKind kind, const QString &name, QByteArray 
 qint64 ServerMediaStore::size(MediaKind kind, const QString &name) const
 {
     QSqlDatabase db;
+    std::unique_lock<std::recursive_mutex> use;
     QString error;
-    if (!IsPlainFileName(name) || !connection(db, error))
+    if (!IsPlainFileName(name) || !connection(db, use, error))
         return -1;
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -152,7 +156,8 @@ MediaStore::Put ServerMediaStore::createAll(MediaKind kind, const QList<Entry> &
     if (entries.isEmpty())
         return Put::Written;
     QSqlDatabase db;
-    if (!connection(db, error)) {
+    std::unique_lock<std::recursive_mutex> use;
+    if (!connection(db, use, error)) {
         failedAt = 0;
         return Put::Failed;
     }
@@ -196,11 +201,12 @@ MediaStore::Put ServerMediaStore::createAll(MediaKind kind, const QList<Entry> &
 bool ServerMediaStore::replace(MediaKind kind, const QString &name, const QByteArray &bytes, QString &error) const
 {
     QSqlDatabase db;
+    std::unique_lock<std::recursive_mutex> use;
     if (!IsPlainFileName(name)) {
         error = notAName(name);
         return false;
     }
-    if (!connection(db, error))
+    if (!connection(db, use, error))
         return false;
     QSqlQuery query(db);
     query.prepare(insertRowsSql(MediaTable(kind), 1)
@@ -215,11 +221,12 @@ bool ServerMediaStore::replace(MediaKind kind, const QString &name, const QByteA
 bool ServerMediaStore::rename(MediaKind kind, const QString &from, const QString &to, QString &error) const
 {
     QSqlDatabase db;
+    std::unique_lock<std::recursive_mutex> use;
     if (!IsPlainFileName(from) || !IsPlainFileName(to)) {
         error = notAName(IsPlainFileName(from) ? to : from);
         return false;
     }
-    if (!connection(db, error))
+    if (!connection(db, use, error))
         return false;
     if (contains(kind, to)) {
         error = QCoreApplication::translate("Store", "文件已存在：") + to;
@@ -240,9 +247,10 @@ bool ServerMediaStore::rename(MediaKind kind, const QString &from, const QString
 bool ServerMediaStore::remove(MediaKind kind, const QString &name, QString &error) const
 {
     QSqlDatabase db;
+    std::unique_lock<std::recursive_mutex> use;
     if (!IsPlainFileName(name))
         return true; // names nothing
-    if (!connection(db, error))
+    if (!connection(db, use, error))
         return false;
     QSqlQuery query(db);
     query.prepare(QStringLiteral("DELETE FROM %1 WHERE name = ?").arg(MediaTable(kind)));
@@ -253,8 +261,9 @@ bool ServerMediaStore::remove(MediaKind kind, const QString &name, QString &erro
 QString ServerMediaStore::entryWithStem(MediaKind kind, const QString &stem) const
 {
     QSqlDatabase db;
+    std::unique_lock<std::recursive_mutex> use;
     QString error;
-    if (!IsPlainFileName(stem) || !connection(db, error))
+    if (!IsPlainFileName(stem) || !connection(db, use, error))
         return QString();
     if (contains(kind, stem + QStringLiteral(".jpg")))
         return stem + QStringLiteral(".jpg");
@@ -280,7 +289,8 @@ bool ServerMediaStore::names(MediaKind kind, QStringList &result, QString &error
 {
     result.clear();
     QSqlDatabase db;
-    if (!connection(db, error))
+    std::unique_lock<std::recursive_mutex> use;
+    if (!connection(db, use, error))
         return false;
     QSqlQuery query(db);
     query.setForwardOnly(true);

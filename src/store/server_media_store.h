@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 class Home;
 class QSqlDatabase;
@@ -36,11 +37,13 @@ public:
     bool names(MediaKind kind, QStringList &result, QString &error) const override;
 
 private:
-    bool connection(QSqlDatabase &db, QString &error) const;
+    // The connection for this thread; on the catalog's own, use holds it until the caller is done.
+    bool connection(QSqlDatabase &db, std::unique_lock<std::recursive_mutex> &use, QString &error) const;
 
     QString m_catalogConnection;
     QString m_source;
     QThread *m_catalogThread;
+    std::shared_ptr<std::recursive_mutex> m_sharedUse;
 };
 
 // The media store of the open catalog: the home's desc/ and images/ for a catalog file, the
