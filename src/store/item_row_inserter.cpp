@@ -16,7 +16,7 @@ namespace {
 // hand-offs, and the rows waiting stay a megabyte or two.
 constexpr int kRowsPerServerBatch = 200;
 constexpr int kRowsPerHandOff = 128;
-constexpr int kMaxQueuedRows = 1024;
+constexpr int kMaxQueuedRows = 512;
 
 // A statement on a connection the server has just cut fails without a text of its own.
 QString queryError(const QSqlQuery &q, const QSqlDatabase &db)
