@@ -5,6 +5,7 @@
 
 #include "catalog_connection.h"
 #include "item_tables.h"
+#include "sql_id_list.h"
 
 #include <QStringList>
 #include <QStringView>
@@ -60,24 +61,24 @@ const QString kBabyToNew = QStringLiteral(
 
 } // namespace
 
-void LockCategoryConversions(CatalogConnection &dm, const QString &cidList)
+void LockCategoryConversions(CatalogConnection &dm, const IdList &cIDs)
 {
     // Locks by bucket, in ascending order: a few locks however many categories, and no two
     // clients wait for each other crosswise.
     constexpr int kBuckets = 64;
     QVector<bool> taken(kBuckets, false);
-    for (const QStringView id : QStringView(cidList).split(QLatin1Char(',')))
-        taken[int(qAbs(id.toLongLong()) % kBuckets)] = true;
+    for (const qint64 cID : cIDs)
+        taken[int(qAbs(cID) % kBuckets)] = true;
     for (int bucket = 0; bucket < kBuckets; ++bucket)
         if (taken[bucket])
             dm.lockStep(CatalogConnection::CategoryConversionStep, bucket);
 }
 
-bool ConvertBaseToNative(CatalogConnection &dm, int formatCode, const QString &cidList, QString &error)
+bool ConvertBaseToNative(CatalogConnection &dm, int formatCode, const IdList &cIDs, QString &error)
 {
     return RunConversionWork(dm, error, [&] {
-        const QString list = CheckedCategoryList(cidList);
-        LockCategoryConversions(dm, list);
+        const QString list = SqlIdList(cIDs);
+        LockCategoryConversions(dm, cIDs);
         // A category another client converted meanwhile keeps the rows it has.
         const QString native = FormatTableName(formatCode == FormatTaobao5 ? FormatTaobao4 : formatCode);
         const QString tail = list + QStringLiteral(") and cID not in (select cID from %1 where cID in (%2)) order by bID")
@@ -89,13 +90,13 @@ bool ConvertBaseToNative(CatalogConnection &dm, int formatCode, const QString &c
     });
 }
 
-bool ConvertBabyToBabyNew(CatalogConnection &dm, const QString &cidList, QString &error)
+bool ConvertBabyToBabyNew(CatalogConnection &dm, const IdList &cIDs, QString &error)
 {
     return RunConversionWork(dm, error, [&] {
-        const QString list = CheckedCategoryList(cidList);
+        const QString list = SqlIdList(cIDs);
         // Only the rows made now are rewritten: rows left from an earlier run already hold 5.x kinds.
         const qint64 before = LastRowKey(dm, QStringLiteral("BabyNewData"), QStringLiteral("ID"));
         dm.exec(TypedInsertSelect(dm.dialect(), kBabyToNew) + list + QStringLiteral(") order by ID"));
-        RewritePictureKinds(dm, QStringLiteral("BabyNewData"), before, list, PictureKindsToTaobao5);
+        RewritePictureKinds(dm, QStringLiteral("BabyNewData"), before, cIDs, PictureKindsToTaobao5);
     });
 }

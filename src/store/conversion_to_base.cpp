@@ -7,6 +7,7 @@
 #include "catalog_connection.h"
 #include "item_queries.h"
 #include "item_tables.h"
+#include "sql_id_list.h"
 #include "store_attempt.h"
 
 #include <QCoreApplication>
@@ -159,25 +160,18 @@ bool RunConversionWork(CatalogConnection &dm, QString &error, const std::functio
                        error);
 }
 
-QString CheckedCategoryList(const QString &cidList)
-{
-    if (!IsCategoryList(cidList))
-        throw StoreError(QCoreApplication::translate("Store", "无效的编号列表：") + cidList);
-    return cidList;
-}
-
 qint64 LastRowKey(CatalogConnection &dm, const QString &table, const QString &key)
 {
     return dm.scalar(QStringLiteral("Select max(%1) from %2").arg(key, table)).toLongLong();
 }
 
-void RewritePictureKinds(CatalogConnection &dm, const QString &table, qint64 afterId, const QString &cidList,
+void RewritePictureKinds(CatalogConnection &dm, const QString &table, qint64 afterId, const IdList &cIDs,
                          QString (*rewrite)(const QString &))
 {
     // Read a block of rows, then write back the changed lists: statement is free again by then.
     // Only the run's categories: on a server other clients' new rows have larger IDs too.
     const QString select = QStringLiteral("Select ID,新图片 from %1 where ID > ? and cID in (%2) order by ID limit 500")
-                               .arg(table, CheckedCategoryList(cidList));
+                               .arg(table, SqlIdList(cIDs));
     QSqlQuery update(dm.database());
     if (!update.prepare(QStringLiteral("Update %1 set 新图片=? where ID=?").arg(table)))
         throw StoreError(queryError(update));
@@ -206,23 +200,23 @@ void RewritePictureKinds(CatalogConnection &dm, const QString &table, qint64 aft
     }
 }
 
-bool ConvertNewToOld(CatalogConnection &dm, const QString &cidList, QString &error)
+bool ConvertNewToOld(CatalogConnection &dm, const IdList &cIDs, QString &error)
 {
     return RunConversionWork(dm, error, [&] {
-        const QString list = CheckedCategoryList(cidList);
+        const QString list = SqlIdList(cIDs);
         const qint64 before = LastRowKey(dm, QStringLiteral("BabyData"), QStringLiteral("ID"));
         dm.exec(TypedInsertSelect(dm.dialect(), kNewToOld) + list + QStringLiteral(") order by ID"));
         QString clearError;
         if (!ClearBabyNewData(dm, clearError))
             throw StoreError(clearError);
-        RewritePictureKinds(dm, QStringLiteral("BabyData"), before, list, PictureKindsToTaobao4);
+        RewritePictureKinds(dm, QStringLiteral("BabyData"), before, cIDs, PictureKindsToTaobao4);
     });
 }
 
-bool ConvertToBase(CatalogConnection &dm, int formatCode, const QString &cidList, QString &error)
+bool ConvertToBase(CatalogConnection &dm, int formatCode, const IdList &cIDs, QString &error)
 {
     return RunConversionWork(dm, error, [&] {
-        const QString list = CheckedCategoryList(cidList);
+        const QString list = SqlIdList(cIDs);
         if (formatCode != FormatTaobao4 && formatCode != FormatPaipai)
             return;
         const QString table = FormatTableName(formatCode);

@@ -19,7 +19,8 @@ EditHistoryEntry historyEntry(const QSqlQuery &q)
     entry.user = q.value(3).toString();
     entry.scope = q.value(4).toString();
     entry.summary = q.value(5).toString();
-    entry.categories = q.value(6).toString();
+    // A damaged list undoes without waiting for the categories' other edits rather than not at all.
+    entry.categories = ParseIdList(q.value(6).toString()).value();
     entry.tableMarks = q.value(7).toString();
     return entry;
 }
@@ -56,7 +57,7 @@ qint64 StartEditJournal(CatalogConnection &dm, const EditHistoryEntry &entry)
     return dm.insertReturningKey(
         QStringLiteral("INSERT INTO EditHistory(madeAt,computer,userName,scope,summary,categories,tableMarks) "
                        "VALUES(?,?,?,?,?,?,?)"),
-        {entry.madeAt, entry.computer, entry.user, entry.scope, entry.summary, entry.categories, entry.tableMarks},
+        {entry.madeAt, entry.computer, entry.user, entry.scope, entry.summary, IdListText(entry.categories), entry.tableMarks},
         QStringLiteral("editId"));
 }
 

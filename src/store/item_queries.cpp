@@ -3,6 +3,7 @@
 #include "category_store.h"
 #include "catalog_connection.h"
 #include "item_tables.h"
+#include "sql_id_list.h"
 #include "unit_of_work.h"
 
 #include <QCoreApplication>
@@ -11,13 +12,6 @@
 #include <QStringList>
 
 namespace {
-
-QString requireList(const QString &list)
-{
-    if (!IsCategoryList(list))
-        throw StoreError(QCoreApplication::translate("Store", "无效的编号列表：") + list);
-    return list;
-}
 
 // A category identifier passed as text goes into the statement as a bound number.
 QVariant categoryValue(const QString &cID)
@@ -89,16 +83,15 @@ bool NativeRowsExist(CatalogConnection &dm, int formatCode, qint64 cID)
         > 0;
 }
 
-bool UntickCategory(CatalogConnection &dm, const QString &cID, QString &error)
+bool UntickCategory(CatalogConnection &dm, qint64 cID, QString &error)
 {
     return catching(error, [&] {
-        const QVariant id = categoryValue(cID);
         for (const QString &table : LinkedTables())
-            dm.exec(QStringLiteral("Update ") + table + QStringLiteral(" Set 选择=0 where cID=?"), {id});
+            dm.exec(QStringLiteral("Update ") + table + QStringLiteral(" Set 选择=0 where cID=?"), {cID});
     });
 }
 
-bool SetTickByLink(CatalogConnection &dm, int formatCode, const QString &bidList, int tickMode, QString &error)
+bool SetTickByLink(CatalogConnection &dm, int formatCode, const IdList &bIDs, int tickMode, QString &error)
 {
     return catching(error, [&] {
         const QString changed = FormatTableName(formatCode);
@@ -109,28 +102,28 @@ bool SetTickByLink(CatalogConnection &dm, int formatCode, const QString &bidList
             if (table.compare(changed, Qt::CaseInsensitive) == 0)
                 continue;
             dm.exec(QStringLiteral("Update ") + table + QStringLiteral(" Set 选择=") + value
-                    + QStringLiteral(" where bID  in (") + requireList(bidList) + QLatin1Char(')'));
+                    + QStringLiteral(" where bID  in (") + SqlIdList(bIDs) + QLatin1Char(')'));
         }
     });
 }
 
-bool DeleteByLink(CatalogConnection &dm, int formatCode, const QString &bidList, QString &error)
+bool DeleteByLink(CatalogConnection &dm, int formatCode, const IdList &bIDs, QString &error)
 {
     return catching(error, [&] {
         const QString changed = FormatTableName(formatCode);
         for (const QString &table : LinkedTables()) {
             if (table.compare(changed, Qt::CaseInsensitive) == 0)
                 continue;
-            dm.exec(QStringLiteral("Delete From ") + table + QStringLiteral("  Where bId in (") + requireList(bidList)
+            dm.exec(QStringLiteral("Delete From ") + table + QStringLiteral("  Where bId in (") + SqlIdList(bIDs)
                     + QLatin1Char(')'));
         }
     });
 }
 
-void DeleteCategoryItems(CatalogConnection &dm, const QString &cidList)
+void DeleteCategoryItems(CatalogConnection &dm, const IdList &cIDs)
 {
     for (const QString &table : LinkedTables())
-        dm.exec(QStringLiteral("Delete From ") + table + QStringLiteral("  Where cId in (") + requireList(cidList)
+        dm.exec(QStringLiteral("Delete From ") + table + QStringLiteral("  Where cId in (") + SqlIdList(cIDs)
                 + QLatin1Char(')'));
 }
 
@@ -200,14 +193,14 @@ QList<StagingFileRow> stagingRows(CatalogConnection &dm, const QString &table, c
     return rows;
 }
 
-QString joinIds(const QVariantList &ids)
+IdList idsOf(const QVariantList &ids)
 {
-    QStringList parts;
-    parts.reserve(ids.size());
+    IdList numbers;
+    numbers.reserve(ids.size());
     for (const QVariant &id : ids)
         if (!id.isNull())
-            parts << QString::number(id.toLongLong());
-    return parts.join(QLatin1Char(','));
+            numbers << id.toLongLong();
+    return numbers;
 }
 
 } // namespace
@@ -222,17 +215,17 @@ QList<StagingFileRow> ExportFileRows(CatalogConnection &dm)
     return stagingRows(dm, QStringLiteral("Exfile"), QStringLiteral("导出图片"));
 }
 
-QString CategoriesWithoutNativeRows(CatalogConnection &dm, int formatCode)
+IdList CategoriesWithoutNativeRows(CatalogConnection &dm, int formatCode)
 {
     const QString native = FormatTableName(formatCode == FormatTaobao5 ? FormatTaobao4 : formatCode);
-    return joinIds(dm.column(QStringLiteral("select distinct cID from BaseData where cID is not null and cID not in "
+    return idsOf(dm.column(QStringLiteral("select distinct cID from BaseData where cID is not null and cID not in "
                                             "(select cID from %1 where cID is not null) order by cID")
                                  .arg(native)));
 }
 
-QString CategoriesWithTaobaoRows(CatalogConnection &dm)
+IdList CategoriesWithTaobaoRows(CatalogConnection &dm)
 {
-    return joinIds(dm.column(QStringLiteral("select distinct cID from BabyData where cID is not null order by cID")));
+    return idsOf(dm.column(QStringLiteral("select distinct cID from BabyData where cID is not null order by cID")));
 }
 
 QString ExportRowsWhere(qint64 cID, bool tickedOnly, QVariantList &values)

@@ -278,7 +278,7 @@ void TestModels::treeFollowsStoreRowByRow_data()
         << TreeStep([](TreeScene &s) { DeleteCategories(s.store.dm, CategoryAndDescendants(s.store.dm, s.b)); })
         << 1 << 0 << 0;
     QTest::newRow("a hidden category shown at its place")
-        << TreeStep([](TreeScene &s) { ShowCategories(s.store.dm, QString::number(s.hidden)); }) << 0 << 1 << 0;
+        << TreeStep([](TreeScene &s) { ShowCategories(s.store.dm, {s.hidden}); }) << 0 << 1 << 0;
     QTest::newRow("a category hidden")
         << TreeStep([](TreeScene &s) { s.exec(QStringLiteral("update Category set isVisible=0 where cID=?"), {s.a2}); })
         << 1 << 0 << 0;
