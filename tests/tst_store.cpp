@@ -369,13 +369,12 @@ void TestStore::stagingLists()
     QString error;
     QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     QVERIFY(AddImportFile(dm, QStringLiteral("/a/b'c.csv"), QStringLiteral("/a/b'c"), QStringLiteral("b'c"),
-                          QStringLiteral("a"), QStringLiteral("3"), true, error));
+                          QStringLiteral("a"), 3, true, error));
     QVERIFY(AddExportFile(dm, QStringLiteral("/o.csv"), QString(), QStringLiteral("o"), QString(),
-                          QStringLiteral("4"), false, error));
+                          4, false, error));
     QCOMPARE(dm.scalar(QStringLiteral("select 文件路径 from ImFile")).toString(), QStringLiteral("/a/b'c.csv"));
     QCOMPARE(count(dm, QStringLiteral("select 导入图片 from ImFile")), -1);
     QCOMPARE(count(dm, QStringLiteral("select cID from ExFile")), 4);
-    QVERIFY(!AddImportFile(dm, QStringLiteral("f"), QString(), QString(), QString(), QStringLiteral("x"), true, error));
     QVERIFY(ClearImportFiles(dm, error));
     QVERIFY(ClearExportFiles(dm, error));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from ImFile")) + count(dm, QStringLiteral("select count(*) from ExFile")), 0);

@@ -11,11 +11,11 @@
 #include <QVariant>
 #include <QVector>
 
-// A query that shows the rows of one category in a grid: its SQL text and the row
-// it is positioned on. The grids of the desktop program read it through a lazy model.
+// What a grid of the desktop program shows: the rows of one category of the grid's table
+// (GridRows reads them), and the row it is positioned on.
 struct ItemQuery
 {
-    QString sql;
+    qint64 cID = 0;
     QString keyColumn;       // column that locating and re-reading match on
     QVariant locateValue;    // key value of the row to stand on after (re)opening
     bool open = false;

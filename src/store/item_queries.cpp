@@ -13,19 +13,9 @@
 
 namespace {
 
-// A category identifier passed as text goes into the statement as a bound number.
-QVariant categoryValue(const QString &cID)
+void openQuery(ItemQuery &query, qint64 cID, const QString &key, const QVariant &locate)
 {
-    bool ok = false;
-    const qint64 id = cID.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw StoreError(QCoreApplication::translate("Store", "无效的分类编号：") + cID);
-    return id;
-}
-
-void openQuery(ItemQuery &query, const QString &sql, const QString &key, const QVariant &locate)
-{
-    query.sql = sql;
+    query.cID = cID;
     query.keyColumn = key;
     query.locateValue = locate;
     query.open = true;
@@ -45,19 +35,15 @@ bool catching(QString &error, Work work)
 
 } // namespace
 
-void OpenCategoryItems(CatalogConnection &dm, const QString &cID, const QVariant &locateValue, int mode)
+void OpenCategoryItems(CatalogConnection &dm, qint64 cID, const QVariant &locateValue, int mode)
 {
-    const QString id = QString::number(categoryValue(cID).toLongLong());
     if (mode == AllQueries || mode == BaseQuery)
-        openQuery(dm.baseView, QStringLiteral("Select * from BaseData Where cID =") + id + QStringLiteral(" Order by bID"),
-                  QStringLiteral("bID"), locateValue);
+        openQuery(dm.baseView, cID, QStringLiteral("bID"), locateValue);
     if (mode == AllQueries || mode == BabyQuery)
-        openQuery(dm.taobaoView, QStringLiteral("select * from BabyData Where cID =") + id + QStringLiteral(" Order by ID"),
-                  QStringLiteral("ID"), locateValue);
+        openQuery(dm.taobaoView, cID, QStringLiteral("ID"), locateValue);
     if (mode == AllQueries || mode == PPQuery)
         // In PPData the name ID is the column id, the Paipai file's own item number.
-        openQuery(dm.paipaiView, QStringLiteral("select * from PPData Where cID =") + id + QStringLiteral(" Order by ID"),
-                  QStringLiteral("ID"), locateValue);
+        openQuery(dm.paipaiView, cID, QStringLiteral("ID"), locateValue);
 }
 
 void RequeryItems(CatalogConnection &dm, const QVariant &locateValue, int mode)
@@ -131,26 +117,26 @@ namespace {
 
 bool addStagingFile(CatalogConnection &dm, const QString &table, const QString &flagColumn, const QString &filePath,
                     const QString &pictureDir, const QString &categoryName, const QString &parentName,
-                    const QString &cID, bool flag, QString &error)
+                    qint64 cID, bool flag, QString &error)
 {
     return catching(error, [&] {
         dm.exec(QStringLiteral("Insert Into %1(文件路径,图片路径,%2,分类,上层分类,cID) Values(?,?,?,?,?,?)")
                     .arg(table, flagColumn),
-                {filePath, pictureDir, flag ? -1 : 0, categoryName, parentName, categoryValue(cID)});
+                {filePath, pictureDir, flag ? -1 : 0, categoryName, parentName, cID});
     });
 }
 
 } // namespace
 
 bool AddImportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
-                   const QString &parentName, const QString &cID, bool importPictures, QString &error)
+                   const QString &parentName, qint64 cID, bool importPictures, QString &error)
 {
     return addStagingFile(dm, QStringLiteral("Imfile"), QStringLiteral("导入图片"), filePath, pictureDir, categoryName,
                           parentName, cID, importPictures, error);
 }
 
 bool AddExportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
-                   const QString &parentName, const QString &cID, bool exportPictures, QString &error)
+                   const QString &parentName, qint64 cID, bool exportPictures, QString &error)
 {
     return addStagingFile(dm, QStringLiteral("Exfile"), QStringLiteral("导出图片"), filePath, pictureDir, categoryName,
                           parentName, cID, exportPictures, error);

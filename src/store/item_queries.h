@@ -19,7 +19,7 @@ enum ItemQueryMode { AllQueries = 0, BaseQuery = 1, BabyQuery = 2, PPQuery = 3 }
 // the category's id is appended to values.
 QString ExportRowsWhere(qint64 cID, bool tickedOnly, QVariantList &values);
 
-void OpenCategoryItems(CatalogConnection &dm, const QString &cID, const QVariant &locateValue, int mode);
+void OpenCategoryItems(CatalogConnection &dm, qint64 cID, const QVariant &locateValue, int mode);
 void RequeryItems(CatalogConnection &dm, const QVariant &locateValue, int mode);
 bool NativeRowsExist(CatalogConnection &dm, int formatCode, qint64 cID);
 
@@ -30,9 +30,9 @@ bool DeleteByLink(CatalogConnection &dm, int formatCode, const IdList &bIDs, QSt
 void DeleteCategoryItems(CatalogConnection &dm, const IdList &cIDs);
 
 bool AddImportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
-                   const QString &parentName, const QString &cID, bool importPictures, QString &error);
+                   const QString &parentName, qint64 cID, bool importPictures, QString &error);
 bool AddExportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
-                   const QString &parentName, const QString &cID, bool exportPictures, QString &error);
+                   const QString &parentName, qint64 cID, bool exportPictures, QString &error);
 bool ClearImportFiles(CatalogConnection &dm, QString &error);
 // Takes rows off the folder import's list before it runs (by their ImFile id), in one unit of work.
 bool RemoveImportFiles(CatalogConnection &dm, const QVector<qint64> &ids, QString &error);
