@@ -75,6 +75,8 @@ public:
     // unit of work holds the write lock of the whole file anyway.
     enum LockedStep { SchemaStep = 0, CategoryConversionStep = 1, BatchEditStep = 2, EditHistoryStep = 3 };
     void lockStep(LockedStep step, qint64 id);
+    // The same without waiting: false when another client holds the step (never on SQLite).
+    bool tryLockStep(LockedStep step, qint64 id);
 
     // Bulk work runs inside one transaction; inner levels are savepoints, the outermost commits.
     // A failed begin still counts as a level: end it with rollbackWork.

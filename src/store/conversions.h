@@ -3,8 +3,10 @@
 #include "base/id_list.h"
 
 #include <QString>
+#include <QVector>
 
 #include <functional>
+#include <utility>
 
 class CatalogConnection;
 class SqlDialect;
@@ -34,8 +36,29 @@ qint64 LastRowKey(CatalogConnection &dm, const QString &table, const QString &ke
 // whose ID is above afterId.
 void RewritePictureKinds(CatalogConnection &dm, const QString &table, qint64 afterId, const IdList &cIDs,
                          QString (*rewrite)(const QString &));
-// An "insert into T(columns) Select values from S ..." statement with every plain column of S
-// converted to the type of its column in T as the engine needs it.
-QString TypedInsertSelect(const SqlDialect &dialect, const QString &statement);
+// One column an INSERT ... SELECT fills and what it takes: a column of the source table of
+// that name (the default), another column, or an expression.
+struct ColumnFill
+{
+    ColumnFill(const char *name) : column(QString::fromUtf8(name)), value(column) {}
+    ColumnFill(const char *name, const char *taken) : column(QString::fromUtf8(name)), value(QString::fromUtf8(taken)) {}
+    ColumnFill(const char *name, QString taken) : column(QString::fromUtf8(name)), value(std::move(taken)) {}
+
+    QString column;
+    QString value;
+};
+
+// The rows of one item table made from the rows of another, column by column.
+struct InsertSelect
+{
+    QString target;
+    QString source;
+    QVector<ColumnFill> fills;
+};
+
+// "insert into target(columns) Select values from source" and the rest (where, order by), with
+// every value that is a column of the source converted to the type of its column in the target
+// as the engine needs it.
+QString TypedInsertSelect(const SqlDialect &dialect, const InsertSelect &statement, const QString &rest);
 // Waits until no other client converts any of the categories, for the rest of the unit of work.
 void LockCategoryConversions(CatalogConnection &dm, const IdList &cIDs);

@@ -255,7 +255,7 @@ bool SelectExportRows(CatalogConnection &dm, QSqlQuery &query, const TableDef &t
     count.finish();
     // The server's driver sends a forward-only result row by row and loses the rest of it when
     // another statement runs on the connection meanwhile: take the whole result there.
-    query.setForwardOnly(!dm.onServer());
+    query.setForwardOnly(dm.dialect().readsForwardOnlyBesideOtherStatements());
     return execute(query, QStringLiteral("select ") + selectList + QStringLiteral(" from ") + table.name + where
                               + QStringLiteral(" order by ") + table.key);
 }

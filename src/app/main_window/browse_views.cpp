@@ -166,7 +166,7 @@ void MainWindow::ShowVariants(const QVariant &bID)
 // folders, or the tables of a server catalog (also after the database dialog switched).
 void MainWindow::FollowCatalogMedia()
 {
-    const QString source = m_dm.onServer() ? m_dm.connectionString() : QString();
+    const QString source = m_dm.dialect().keepsMediaInCatalog() ? m_dm.connectionString() : QString();
     if (m_media && source == m_mediaSource)
         return;
     m_media = CatalogMediaStore(m_dm, m_home);
