@@ -106,8 +106,7 @@ void openGrid(const QString &root, const QString &source, qint64 target, const Q
     QElapsedTimer timer;
     timer.start();
     GridRows grid(dm, QStringLiteral("BaseData"), QStringLiteral("bID"));
-    const QString sql = QStringLiteral("Select * from BaseData Where cID =%1 Order by bID").arg(target);
-    const QVector<qint64> keys = grid.keys(sql, {});
+    const QVector<qint64> keys = grid.keys(target, {});
     grid.rows({QStringLiteral("商品名称"), QStringLiteral("商品价格"), QStringLiteral("商品数量")}, keys.mid(0, 200));
     std::printf("%-10s grid opens the category of %lld items: %.3f s\n", qPrintable(engine),
                 static_cast<long long>(keys.size()), timer.nsecsElapsed() / 1e9);

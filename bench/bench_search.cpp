@@ -144,12 +144,9 @@ void benchmark(CatalogConnection &dm, const QString &engine, int items)
         std::printf("%-10s %-40s %7lld hits %8.1f ms\n", qPrintable(engine), query.label, static_cast<long long>(hits), ms);
     }
     // The server catalog is shared: take the bench's rows away again.
-    QStringList ids;
-    for (const qint64 id : categories)
-        ids << QString::number(id);
     dm.beginWork();
-    DeleteCategoryItems(dm, ids.join(QLatin1Char(',')));
-    DeleteCategories(dm, ids.join(QLatin1Char(',')));
+    DeleteCategoryItems(dm, categories);
+    DeleteCategories(dm, categories);
     dm.commitWork();
 }
 

@@ -636,6 +636,8 @@ void TestCli::editUsageErrors_data()
     const QString e = QStringLiteral("edit");
     QTest::newRow("no category") << QStringList{e, QStringLiteral("--price"), QStringLiteral("+1")}
                                  << QStringLiteral("分类编号");
+    QTest::newRow("category not a number") << QStringList{e, QStringLiteral("1,x"), QStringLiteral("--price"), QStringLiteral("+1")}
+                                           << QStringLiteral("编号无效：x");
     QTest::newRow("no operation") << QStringList{e, QStringLiteral("1")} << QStringLiteral("没有编辑操作");
     QTest::newRow("bad expression") << QStringList{e, QStringLiteral("1"), QStringLiteral("--price"),
                                                    QStringLiteral("%2")}

@@ -56,7 +56,9 @@ private slots:
     void descendantsListChildrenFirst();
     void treeLevelsShowOnlyVisibleCategories();
     void tickAndDeleteReachLinkedTables();
-    void malformedListFailsWithoutChanges();
+    void typedIdLists_data();
+    void typedIdLists();
+    void emptyIdListMatchesNoRow();
     void stagingLists();
     void errorTextsCarryTitleDetailAndContact();
 };
@@ -227,7 +229,7 @@ void TestStore::categoryStatements()
     QVERIFY(ReadCategory(dm, b, row));
     QCOMPARE(row.cName, QStringLiteral("b2"));
     QCOMPARE(row.pID, a);
-    ShowCategories(dm, QString::number(b));
+    ShowCategories(dm, {b});
     QCOMPARE(count(dm, QStringLiteral("select isVisible from category where cID=%1").arg(b)), -1);
     const qint64 copy = InsertCategoryCopy(dm, QStringLiteral("copy"), QString(), 3);
     QVERIFY(ReadCategory(dm, copy, row));
@@ -243,7 +245,7 @@ void TestStore::categoryStatements()
 
     dm.exec(QStringLiteral("insert into BaseData(商品名称,cID) values('x',?)"), {b});
     dm.exec(QStringLiteral("insert into PPData(商品名称,cID) values('x',?)"), {b});
-    DeleteCategories(dm, QStringLiteral("%1,%2").arg(a).arg(b));
+    DeleteCategories(dm, {a, b});
     QCOMPARE(count(dm, QStringLiteral("select count(*) from category")), 1);
     QCOMPARE(count(dm, QStringLiteral("select count(*) from BaseData")), 0);
     QCOMPARE(count(dm, QStringLiteral("select count(*) from PPData")), 0);
@@ -260,12 +262,12 @@ void TestStore::descendantsListChildrenFirst()
     const qint64 c2 = InsertCategory(dm, QStringLiteral("c2"), QString(), root, 1, false);
     const qint64 g1 = InsertCategory(dm, QStringLiteral("g1"), QString(), c1, 1, true);
     const qint64 g2 = InsertCategory(dm, QStringLiteral("g2"), QString(), c2, 1, true);
-    QCOMPARE(ChildCategoryIds(dm, root), QStringLiteral("%1,%2,%3,%4").arg(c1).arg(c2).arg(g1).arg(g2));
-    QCOMPARE(CategoryAndDescendants(dm, g1), QString::number(g1));
-    QCOMPARE(ChildCategoryIds(dm, g1), QString());
+    QCOMPARE(ChildCategoryIds(dm, root), IdList({c1, c2, g1, g2}));
+    QCOMPARE(CategoryAndDescendants(dm, g1), IdList{g1});
+    QCOMPARE(ChildCategoryIds(dm, g1), IdList());
     // a damaged tree whose parents form a loop still ends
     dm.exec(QStringLiteral("update category set pID=? where cID=?"), {g1, root});
-    QCOMPARE(CategoryAndDescendants(dm, root).split(QLatin1Char(',')).size(), 5);
+    QCOMPARE(CategoryAndDescendants(dm, root).size(), 5);
 }
 
 void TestStore::treeLevelsShowOnlyVisibleCategories()
@@ -297,33 +299,67 @@ void TestStore::tickAndDeleteReachLinkedTables()
         for (int bid : {1, 2})
             dm.exec(QStringLiteral("insert into %1(bID,cID,选择) values(?,7,0)").arg(table), {bid});
     dm.exec(QStringLiteral("update BabyData set 选择=-1 where bID=1"));
-    QVERIFY(SetTickByLink(dm, FormatTaobao4, QStringLiteral("1"), 0, error));
+    QVERIFY(SetTickByLink(dm, FormatTaobao4, {1}, 0, error));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from PPData where 选择=-1 and bID=1")), 1);
     QCOMPARE(count(dm, QStringLiteral("select count(*) from YAData where 选择=-1")), 1);
-    QVERIFY(SetTickByLink(dm, FormatGeneric, QStringLiteral("1,2"), 1, error)); // reverse flips each row
+    QVERIFY(SetTickByLink(dm, FormatGeneric, {1, 2}, 1, error)); // reverse flips each row
     QCOMPARE(count(dm, QStringLiteral("select 选择 from PPData where bID=2")), -1);
     QCOMPARE(count(dm, QStringLiteral("select 选择 from PPData where bID=1")), 0);
     QCOMPARE(count(dm, QStringLiteral("select 选择 from BaseData where bID=2")), 0); // the changed table is left
-    QVERIFY(UntickCategory(dm, QStringLiteral("7"), error));
+    QVERIFY(UntickCategory(dm, 7, error));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from BabyData where 选择<>0")), 0);
-    QVERIFY(DeleteByLink(dm, FormatTaobao4, QStringLiteral("2"), error));
+    QVERIFY(DeleteByLink(dm, FormatTaobao4, {2}, error));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from BaseData")), 1);
     QCOMPARE(count(dm, QStringLiteral("select count(*) from BabyData")), 2); // its own table is the grid's job
     QVERIFY(NativeRowsExist(dm, FormatTaobao5, 7)); // 5.x asks BabyData
     QVERIFY(!NativeRowsExist(dm, FormatPaipai, 8));
 }
 
-void TestStore::malformedListFailsWithoutChanges()
+void TestStore::typedIdLists_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<IdList>("ids");     // empty: the text is refused
+    QTest::addColumn<QString>("refused"); // the part the refusal names
+
+    QTest::newRow("plain") << QStringLiteral("3,5,8") << IdList{3, 5, 8} << QString();
+    QTest::newRow("blanks and empty parts") << QStringLiteral(" 3 ,,5, ") << IdList{3, 5} << QString();
+    QTest::newRow("negative") << QStringLiteral("-2") << IdList{-2} << QString();
+    QTest::newRow("statement") << QStringLiteral("1) or (1=1") << IdList() << QStringLiteral("1) or (1=1");
+    QTest::newRow("word") << QStringLiteral("3,abc") << IdList() << QStringLiteral("abc");
+    QTest::newRow("too large") << QStringLiteral("9223372036854775808") << IdList()
+                               << QStringLiteral("9223372036854775808");
+    QTest::newRow("nothing") << QStringLiteral(" , ") << IdList() << QString();
+}
+
+void TestStore::typedIdLists()
+{
+    QFETCH(QString, typed);
+    QFETCH(IdList, ids);
+    QFETCH(QString, refused);
+
+    const Outcome<IdList> parsed = ParseIdList(typed);
+    QCOMPARE(parsed.isDone(), !ids.isEmpty());
+    QCOMPARE(parsed.value(), ids);
+    if (!ids.isEmpty())
+        QCOMPARE(ParseIdList(IdListText(ids)).value(), ids);
+    else
+        QVERIFY2(!parsed.error().isEmpty() && parsed.error().contains(refused), qPrintable(parsed.error()));
+}
+
+void TestStore::emptyIdListMatchesNoRow()
 {
     TempHome home;
     CatalogConnection dm;
     QString error;
     QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
-    dm.exec(QStringLiteral("insert into BaseData(bID,cID) values(1,1)"));
-    QVERIFY(!DeleteByLink(dm, FormatTaobao4, QStringLiteral("1,,2"), error));
-    QVERIFY(!error.isEmpty());
-    QVERIFY(!SetTickByLink(dm, FormatTaobao4, QStringLiteral("1) or (1=1"), 0, error));
+    for (const QString &table : LinkedTables())
+        dm.exec(QStringLiteral("insert into %1(bID,cID,选择) values(1,7,0)").arg(table));
+    QVERIFY2(SetTickByLink(dm, FormatTaobao4, {}, 0, error), qPrintable(error));
+    QVERIFY2(DeleteByLink(dm, FormatTaobao4, {}, error), qPrintable(error));
+    DeleteCategories(dm, {});
+    QCOMPARE(CountCategoryItems(dm, {}), qint64(0));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from BaseData where 选择=0")), 1);
+    QCOMPARE(count(dm, QStringLiteral("select count(*) from PPData")), 1);
 }
 
 void TestStore::stagingLists()
@@ -333,13 +369,12 @@ void TestStore::stagingLists()
     QString error;
     QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     QVERIFY(AddImportFile(dm, QStringLiteral("/a/b'c.csv"), QStringLiteral("/a/b'c"), QStringLiteral("b'c"),
-                          QStringLiteral("a"), QStringLiteral("3"), true, error));
+                          QStringLiteral("a"), 3, true, error));
     QVERIFY(AddExportFile(dm, QStringLiteral("/o.csv"), QString(), QStringLiteral("o"), QString(),
-                          QStringLiteral("4"), false, error));
+                          4, false, error));
     QCOMPARE(dm.scalar(QStringLiteral("select 文件路径 from ImFile")).toString(), QStringLiteral("/a/b'c.csv"));
     QCOMPARE(count(dm, QStringLiteral("select 导入图片 from ImFile")), -1);
     QCOMPARE(count(dm, QStringLiteral("select cID from ExFile")), 4);
-    QVERIFY(!AddImportFile(dm, QStringLiteral("f"), QString(), QString(), QString(), QStringLiteral("x"), true, error));
     QVERIFY(ClearImportFiles(dm, error));
     QVERIFY(ClearExportFiles(dm, error));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from ImFile")) + count(dm, QStringLiteral("select count(*) from ExFile")), 0);

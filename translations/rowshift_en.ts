@@ -2322,6 +2322,17 @@
     </message>
 </context>
 <context>
+    <name>IdList</name>
+    <message>
+        <source>编号无效：</source>
+        <translation>Not a valid number: </translation>
+    </message>
+    <message>
+        <source>需要编号：ID[,ID...]</source>
+        <translation>Numbers needed: ID[,ID...]</translation>
+    </message>
+</context>
+<context>
     <name>Import</name>
     <message>
         <source>无法创建描述文件目录：</source>
@@ -3295,14 +3306,6 @@
         <translation>database %2 on %1</translation>
     </message>
     <message>
-        <source>服务器：</source>
-        <translation>Server: </translation>
-    </message>
-    <message>
-        <source>数据库文件：</source>
-        <translation>Database file: </translation>
-    </message>
-    <message>
         <source>密码没有保存到系统密钥环：</source>
         <translation>The password was not saved in the desktop keyring: </translation>
     </message>
@@ -3583,10 +3586,6 @@
 <context>
     <name>Store</name>
     <message>
-        <source>无效的编号列表：</source>
-        <translation>Invalid list of numbers: </translation>
-    </message>
-    <message>
         <source>请重新打开软件，如果仍然出现该问题，请联系我们协助解决！</source>
         <translation>Please restart Rowshift. If the problem remains, contact us for help.</translation>
     </message>
@@ -3625,10 +3624,6 @@
     <message>
         <source>获取表格的数量跟实际的数量不一致</source>
         <translation>The number of tables found does not match the number expected</translation>
-    </message>
-    <message>
-        <source>无效的分类编号：</source>
-        <translation>Invalid category number: </translation>
     </message>
     <message>
         <source>与数据库服务器的连接已断开，本次操作的修改已全部撤销。</source>
@@ -3705,6 +3700,14 @@
     <message>
         <source>商品不存在：%1</source>
         <translation>No such item: %1</translation>
+    </message>
+    <message>
+        <source>服务器：</source>
+        <translation>Server: </translation>
+    </message>
+    <message>
+        <source>数据库文件：</source>
+        <translation>Database file: </translation>
     </message>
 </context>
 <context>

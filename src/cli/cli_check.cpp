@@ -6,6 +6,7 @@
 #include "terminal_progress.h"
 
 #include "base/home.h"
+#include "base/id_list.h"
 #include "checks/category_check.h"
 #include "store/catalog_connection.h"
 #include "store/server_media_store.h"
@@ -24,14 +25,6 @@ Outcome<CheckReport> runChecks(CatalogConnection &dm, const Home &home, const Ch
     return CheckCategories(dm, *media, lists, request, &progress);
 }
 
-QString categoryList(const QVector<qint64> &cIDs)
-{
-    QStringList ids;
-    for (const qint64 cID : cIDs)
-        ids << QString::number(cID);
-    return ids.join(QLatin1Char(','));
-}
-
 } // namespace
 
 int runCheck(const CliContext &context, const QStringList &args)
@@ -44,13 +37,12 @@ int runCheck(const CliContext &context, const QStringList &args)
                        {QStringLiteral("ticked")}))
         return usage(context, options.error, synopsis);
     CheckRequest request;
-    for (const QString &argument : options.positional)
-        for (const QString &part : argument.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            bool ok = false;
-            request.cIDs << part.toLongLong(&ok);
-            if (!ok)
-                return usage(context, QCoreApplication::translate("Cli", "分类编号无效：") + part, synopsis);
-        }
+    if (!options.positional.isEmpty()) {
+        const Outcome<IdList> cIDs = ParseIdList(options.positional.join(QLatin1Char(',')));
+        if (!cIDs.isDone())
+            return usage(context, cIDs.error(), synopsis);
+        request.cIDs = cIDs.value();
+    }
     const std::optional<CheckTarget> target = CheckTargetFromName(options.value(QStringLiteral("for")));
     if (request.cIDs.isEmpty() || !target)
         return usage(context, target ? QString() : QCoreApplication::translate("Cli", "--for 只能是 taobao4、taobao5、paipai、shopify 或 woocommerce"), synopsis);
@@ -98,6 +90,6 @@ void CheckBeforeExport(const CliContext &context, CatalogConnection &dm, const H
         context.err << CheckSummaryText(checked.value())
                     << (checked.value().problems.isEmpty()
                             ? QString()
-                            : QCoreApplication::translate("Cli", "（rowshift-cli check %1 --for %2 列出这些问题）").arg(categoryList(cIDs), CheckTargetName(*target)))
+                            : QCoreApplication::translate("Cli", "（rowshift-cli check %1 --for %2 列出这些问题）").arg(IdListText(cIDs), CheckTargetName(*target)))
                     << Qt::endl;
 }

@@ -88,7 +88,7 @@ int runUploadMedia(const CliContext &context, const QStringList &args)
     CatalogConnection dm;
     if (!openStore(context, context.home, dm))
         return ExitFailure;
-    if (!dm.onServer()) {
+    if (!dm.dialect().keepsMediaInCatalog()) {
         context.err << QCoreApplication::translate("Cli", "当前数据库是本机的数据库文件，描述文件和图片已在主目录中：请用 --db 指定服务器数据库")
                     << Qt::endl;
         return ExitUsage;

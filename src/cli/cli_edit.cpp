@@ -6,6 +6,7 @@
 
 #include "base/ansi_text.h"
 #include "base/home.h"
+#include "base/id_list.h"
 #include "checks/check_fixes.h"
 #include "edit/batch_edit.h"
 #include "edit/replacement_list.h"
@@ -221,16 +222,20 @@ bool parseEdit(const QStringList &args, const Home &home, ParsedEdit &parsed, QS
         }
         i += count;
     }
-    if (categories.isEmpty() || !IsCategoryList(categories)) {
+    if (categories.isEmpty()) {
         problem = QCoreApplication::translate("Cli", "需要分类编号：CID[,CID...]");
+        return false;
+    }
+    const Outcome<IdList> cIDs = ParseIdList(categories);
+    if (!cIDs.isDone()) {
+        problem = cIDs.error();
         return false;
     }
     if (parsed.edit.operations.isEmpty()) {
         problem = QCoreApplication::translate("Cli", "没有编辑操作");
         return false;
     }
-    for (const QString &id : categories.split(QLatin1Char(',')))
-        parsed.edit.scope.categories << id.toLongLong();
+    parsed.edit.scope.categories = cIDs.value();
     for (EditOperation &op : parsed.edit.operations) {
         if (op.field == EditField::Price || op.field == EditField::Quantity) {
             op.step = parsed.step;

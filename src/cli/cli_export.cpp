@@ -8,6 +8,7 @@
 #include "terminal_progress.h"
 
 #include "base/home.h"
+#include "base/id_list.h"
 #include "csv/csv_reader.h"
 #include "export/category_export.h"
 #include "export/export_file_list.h"
@@ -172,13 +173,10 @@ int runExportTree(const CliContext &context, const QStringList &args)
         return usage(context, options.error, synopsis);
     if (options.positional.size() != 1 || !options.has(QStringLiteral("o")))
         return usage(context, QString(), synopsis);
-    QList<qint64> chosen;
-    for (const QString &part : options.positional.first().split(QLatin1Char(','))) {
-        bool ok = false;
-        chosen << part.toLongLong(&ok);
-        if (!ok)
-            return usage(context, QCoreApplication::translate("Cli", "分类编号无效：") + part, synopsis);
-    }
+    const Outcome<IdList> parsedIds = ParseIdList(options.positional.first());
+    if (!parsedIds.isDone())
+        return usage(context, parsedIds.error(), synopsis);
+    const IdList &chosen = parsedIds.value();
     const int format = formatOf(options.value(QStringLiteral("to")));
     if (format < 0)
         return usage(context, toChoicesText(), synopsis);

@@ -115,7 +115,7 @@ public:
 private:
     // The edit's unit of work, opened by run(); a failure rises as an exception.
     EditReport editInsideWork(UnitOfWork &unit);
-    void startJournal(const QString &categories);
+    void startJournal(const IdList &categories);
     void pruneHistory();
     bool edits(EditField field) const
     {
@@ -124,7 +124,7 @@ private:
                 return true;
         return false;
     }
-    QString categoryList() const;
+    IdList categoryList() const;
     void editItems(const QVector<qint64> &items);
     void editBlock(const QVector<qint64> &items, int from, int to);
     void editItem(qint64 bID, const QVector<QPair<int, EditRow *>> &rows);
@@ -170,16 +170,16 @@ private:
     qint64 m_done = 0;
 };
 
-QString EditRun::categoryList() const
+IdList EditRun::categoryList() const
 {
-    QStringList ids;
+    IdList ids;
     for (const qint64 cID : m_edit.scope.categories) {
-        const QString one = m_edit.scope.withSubcategories ? CategoryAndDescendants(m_dm, cID) : QString::number(cID);
-        for (const QString &id : one.split(QLatin1Char(',')))
+        const IdList one = m_edit.scope.withSubcategories ? CategoryAndDescendants(m_dm, cID) : IdList{cID};
+        for (const qint64 id : one)
             if (!ids.contains(id))
                 ids << id;
     }
-    return ids.join(QLatin1Char(','));
+    return ids;
 }
 
 void EditRun::sample(qint64 bID, const QString &item, int operation, const QString &before, const QString &after)
@@ -672,9 +672,9 @@ EditReport EditRun::run()
     return m_report;
 }
 
-void EditRun::startJournal(const QString &categories)
+void EditRun::startJournal(const IdList &categories)
 {
-    const QString scope = QCoreApplication::translate("BatchEdit", "分类 %1").arg(categories)
+    const QString scope = QCoreApplication::translate("BatchEdit", "分类 %1").arg(IdListText(categories))
         + (m_edit.scope.withSubcategories ? QCoreApplication::translate("BatchEdit", "（含子分类）") : QString())
         + (m_edit.scope.tickedOnly ? QCoreApplication::translate("BatchEdit", "（仅勾选）") : QString());
     m_editId = StartEditHistoryEntry(m_dm, scope, categories);
@@ -689,7 +689,7 @@ void EditRun::pruneHistory()
 
 EditReport EditRun::editInsideWork(UnitOfWork &unit)
 {
-    const QString categories = categoryList();
+    const IdList categories = categoryList();
     if (!m_dryRun) {
         LockEditedCategories(m_dm, categories, m_edit.session);
         startJournal(categories);

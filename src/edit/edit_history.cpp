@@ -21,7 +21,7 @@ QString CurrentTableMarks(CatalogConnection &dm)
     return marks.join(QLatin1Char(';'));
 }
 
-qint64 StartEditHistoryEntry(CatalogConnection &dm, const QString &scope, const QString &categories)
+qint64 StartEditHistoryEntry(CatalogConnection &dm, const QString &scope, const IdList &categories)
 {
     EditHistoryEntry entry;
     entry.madeAt = QDateTime::currentDateTime().toString(Qt::ISODate);

@@ -17,7 +17,7 @@ class UnitOfWork;
 QString CurrentTableMarks(CatalogConnection &dm);
 
 // Opens the journal of an edit made now by this computer and user; its id.
-qint64 StartEditHistoryEntry(CatalogConnection &dm, const QString &scope, const QString &categories);
+qint64 StartEditHistoryEntry(CatalogConnection &dm, const QString &scope, const IdList &categories);
 
 // Forgets the journals of the edits beyond the newest historySize, with the entries they replaced
 // that nothing names any more. Entries of a catalog file's folders go only after the commit:

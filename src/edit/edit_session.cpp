@@ -10,11 +10,9 @@
 
 #include <algorithm>
 
-void LockEditedCategories(CatalogConnection &dm, const QString &cidList, const EditSession &session)
+void LockEditedCategories(CatalogConnection &dm, const IdList &cIDs, const EditSession &session)
 {
-    QList<qint64> ids;
-    for (const QString &id : cidList.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        ids << id.toLongLong();
+    IdList ids = cIDs;
     std::sort(ids.begin(), ids.end()); // always in the same order: no two clients wait crosswise
     bool told = false;
     for (const qint64 cID : ids) {
@@ -31,7 +29,7 @@ void LockEditedCategories(CatalogConnection &dm, const QString &cidList, const E
     // Conversions of these categories for a view or an export wait as well, so that no native row
     // is made from values this edit is about to change.
     if (!ids.isEmpty())
-        LockCategoryConversions(dm, CheckedCategoryList(cidList));
+        LockCategoryConversions(dm, ids);
 }
 
 QString EditingComputer()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/id_list.h"
+
 #include <QString>
 
 #include <functional>
@@ -31,9 +33,8 @@ struct EditFailure
     QString message;
 };
 
-// Waits until no other edit and no conversion of these categories (decimal cIDs joined by ",")
-// runs, for the rest of the unit of work. Raises EditFailure when the wait is too long.
-void LockEditedCategories(CatalogConnection &dm, const QString &cidList, const EditSession &session);
+// Waits until no other edit and no conversion of these categories runs, for the rest of the unit of work. Raises EditFailure when the wait is too long.
+void LockEditedCategories(CatalogConnection &dm, const IdList &cIDs, const EditSession &session);
 
 // Who makes an edit: the computer's name and the user's login.
 QString EditingComputer();

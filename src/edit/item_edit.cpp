@@ -284,7 +284,7 @@ void ItemSave::saveRow(const ItemDraft::LoadedRow &loaded, const QString &descri
 
 void ItemSave::saveInsideWork()
 {
-    const QString category = QString::number(m_draft.cID);
+    const IdList category{m_draft.cID};
     LockEditedCategories(m_dm, category, m_session);
     refuseWhenChangedSince();
     m_editId = StartEditHistoryEntry(m_dm, QCoreApplication::translate("ItemEdit", "商品 %1").arg(m_draft.title), category);

@@ -47,7 +47,7 @@ bool walk(CatalogConnection &dm, const ExportTreeOptions &options, const QString
             PictureFolderFor(EffectivePictureFolderMode(options.format, options.pictureMode), folder, options.givenPictureDir, name, true, pictureDir);
             const QString csv = joined(folder, name + options.extension);
             if (!AddExportFile(dm, QDir::toNativeSeparators(csv), QDir::toNativeSeparators(pictureDir), categoryName,
-                               parentName, QString::number(cID), options.exportPictures, error))
+                               parentName, cID, options.exportPictures, error))
                 return false;
         }
         if (options.range == FolderRange::MainOnly)

@@ -13,16 +13,16 @@ namespace {
 
 // The categories to convert: the one asked for when its native table lacks it, or, for
 // every category, those that have generic rows and no native row.
-QString categoriesToConvert(CatalogConnection &dm, int formatCode, qint64 cID)
+IdList categoriesToConvert(CatalogConnection &dm, int formatCode, qint64 cID)
 {
     if (cID != 0)
-        return NativeRowsExist(dm, formatCode, cID) ? QString() : QString::number(cID);
+        return NativeRowsExist(dm, formatCode, cID) ? IdList() : IdList{cID};
     return CategoriesWithoutNativeRows(dm, formatCode);
 }
 
-QString stagedCategories(CatalogConnection &dm, qint64 cID)
+IdList stagedCategories(CatalogConnection &dm, qint64 cID)
 {
-    return cID != 0 ? QString::number(cID) : CategoriesWithTaobaoRows(dm);
+    return cID != 0 ? IdList{cID} : CategoriesWithTaobaoRows(dm);
 }
 
 } // namespace
@@ -32,15 +32,15 @@ bool PrepareNativeRows(CatalogConnection &dm, int formatCode, qint64 cID, QStrin
     if (formatCode == FormatGeneric || formatCode == FormatYoua || formatCode > FormatYoua)
         return true; // no conversion reaches these tables
     return AttemptStoreStep(error, [&] {
-        const QString list = categoriesToConvert(dm, formatCode, cID);
-        if (!list.isEmpty() && IsCategoryList(list) && !ConvertBaseToNative(dm, formatCode, list, error))
+        const IdList list = categoriesToConvert(dm, formatCode, cID);
+        if (!list.isEmpty() && !ConvertBaseToNative(dm, formatCode, list, error))
             return false;
         if (formatCode != FormatTaobao5)
             return true;
         // Rows left by an earlier run that stopped would be written with ours.
         if (!ClearBabyNewData(dm, error))
             return false;
-        const QString staged = stagedCategories(dm, cID);
-        return staged.isEmpty() || !IsCategoryList(staged) || ConvertBabyToBabyNew(dm, staged, error);
+        const IdList staged = stagedCategories(dm, cID);
+        return staged.isEmpty() || ConvertBabyToBabyNew(dm, staged, error);
     });
 }

@@ -102,7 +102,7 @@ struct Walker
         else
             id = InsertCategory(dm, stem, filePath, parentId, 1, false);
         ++listedFiles;
-        return AddImportFile(dm, filePath, pictures, stem, parentName, QString::number(id), options.importPictures,
+        return AddImportFile(dm, filePath, pictures, stem, parentName, id, options.importPictures,
                              failure);
     }
 };

@@ -47,7 +47,7 @@ namespace {
 // Shows the run's categories and converts their rows as one unit of work: a category becomes
 // visible together with its generic rows, or stays hidden with its native rows kept for a
 // later run. formatCode changes only when the unit is committed.
-bool showAndConvert(CatalogConnection &dm, const QString &list, int &formatCode, QString &error)
+bool showAndConvert(CatalogConnection &dm, const IdList &list, int &formatCode, QString &error)
 {
     int format = formatCode;
     const Outcome<> outcome = RunStoreWork(dm, [&] {
@@ -71,29 +71,28 @@ bool showAndConvert(CatalogConnection &dm, const QString &list, int &formatCode,
 
 bool FinishImportRun(CatalogConnection &dm, qint64 topTarget, int &formatCode, QString &error)
 {
-    const Outcome<QString> list = AttemptStore([&] { return CategoryAndDescendants(dm, topTarget); });
+    const Outcome<IdList> list = AttemptStore([&] { return CategoryAndDescendants(dm, topTarget); });
     return TakeOutcome(list, error) && showAndConvert(dm, list.value(), formatCode, error);
 }
 
 bool FinishImportCategories(CatalogConnection &dm, const QList<qint64> &categories, int &formatCode, QString &error)
 {
-    const Outcome<QStringList> listed = AttemptStore([&] {
+    const Outcome<IdList> listed = AttemptStore([&] {
         QSet<qint64> all;
-        QStringList ids;
+        IdList ids;
         for (qint64 id : categories) {
             // the category, its descendants, and its ancestors so that it shows in the tree
-            for (const QString &part : CategoryAndDescendants(dm, id).split(QLatin1Char(','))) {
-                const qint64 member = part.toLongLong();
+            for (const qint64 member : CategoryAndDescendants(dm, id)) {
                 if (!all.contains(member)) {
                     all.insert(member);
-                    ids << part;
+                    ids << member;
                 }
             }
             CategoryRow row;
             qint64 parent = id;
             while (ReadCategory(dm, parent, row) && row.pID != 0 && !all.contains(row.pID)) {
                 all.insert(row.pID);
-                ids << QString::number(row.pID);
+                ids << row.pID;
                 parent = row.pID;
             }
         }
@@ -101,7 +100,7 @@ bool FinishImportCategories(CatalogConnection &dm, const QList<qint64> &categori
     });
     if (!TakeOutcome(listed, error))
         return false;
-    return listed.value().isEmpty() || showAndConvert(dm, listed.value().join(QLatin1Char(',')), formatCode, error);
+    return listed.value().isEmpty() || showAndConvert(dm, listed.value(), formatCode, error);
 }
 
 Outcome<> RunImportWork(CatalogConnection &dm, bool keepOnFailure, const std::function<bool()> &cancelled,

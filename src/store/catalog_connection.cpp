@@ -126,7 +126,7 @@ SqlDialect CatalogConnection::dialect() const
 QSqlRecord CatalogConnection::tableRecord(const QString &table) const
 {
     // The server keeps unquoted names in lower case, and its driver looks the name up as given.
-    return database().record(onServer() ? table.toLower() : table);
+    return database().record(dialect().storedName(table));
 }
 
 qint64 CatalogConnection::insertReturningKey(const QString &sql, const QVariantList &values, const QString &key)
@@ -148,11 +148,15 @@ qint64 CatalogConnection::insertReturningKey(const QString &sql, const QVariantL
 
 void CatalogConnection::lockStep(LockedStep step, qint64 id)
 {
-    if (!onServer())
-        return;
-    // The two-key form: the step and the (32-bit wide) id it concerns.
-    scalar(QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_xact_lock(CAST(? AS integer), CAST(? AS integer))) AS l"),
-           {int(step), qint64(qint32(id))});
+    const QString sql = dialect().stepLockSql();
+    if (!sql.isEmpty())
+        scalar(sql, {int(step), qint64(qint32(id))});
+}
+
+bool CatalogConnection::tryLockStep(LockedStep step, qint64 id)
+{
+    const QString sql = dialect().tryStepLockSql();
+    return sql.isEmpty() || scalar(sql, {int(step), qint64(qint32(id))}).toBool();
 }
 
 void CatalogConnection::dropStatements()
@@ -468,11 +472,9 @@ bool FindTables(CatalogConnection &dm, const QStringList &names, QVector<bool> &
         return false;
     }
     QStringList tables;
-    if (dm.onServer()) {
-        // Tables of other schemas are other programs' business.
+    if (const QString list = dm.dialect().listTablesSql(); !list.isEmpty()) {
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                   "WHERE table_schema = current_schema()"))) {
+        if (!q.exec(list)) {
             error = StoreErrorText(q.lastError());
             return false;
         }
@@ -714,12 +716,10 @@ bool BringUpSource(CatalogConnection &dm, const QString &source, QString &error)
 
 QString CatalogEngineVersion(CatalogConnection &dm)
 {
-    const bool server = dm.onServer();
-    const QString engine = server ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+    const QString engine = dm.dialect().engineName();
     if (!dm.database().isOpen())
         return engine;
     QSqlQuery q(dm.database());
-    const bool read = q.exec(server ? QStringLiteral("SHOW server_version") : QStringLiteral("SELECT sqlite_version()"))
-        && q.next();
+    const bool read = q.exec(dm.dialect().versionSql()) && q.next();
     return read ? engine + QLatin1Char(' ') + q.value(0).toString() : engine;
 }

@@ -14,11 +14,11 @@
 #include <memory>
 #include <mutex>
 
-// A query that shows the rows of one category in a grid: its SQL text and the row
-// it is positioned on. The grids of the desktop program read it through a lazy model.
+// What a grid of the desktop program shows: the rows of one category of the grid's table
+// (GridRows reads them), and the row it is positioned on.
 struct ItemQuery
 {
-    QString sql;
+    qint64 cID = 0;
     QString keyColumn;       // column that locating and re-reading match on
     QVariant locateValue;    // key value of the row to stand on after (re)opening
     bool open = false;
@@ -83,6 +83,8 @@ public:
     // unit of work holds the write lock of the whole file anyway.
     enum LockedStep { SchemaStep = 0, CategoryConversionStep = 1, BatchEditStep = 2, EditHistoryStep = 3 };
     void lockStep(LockedStep step, qint64 id);
+    // The same without waiting: false when another client holds the step (never on SQLite).
+    bool tryLockStep(LockedStep step, qint64 id);
 
     // Bulk work runs inside one transaction; inner levels are savepoints, the outermost commits.
     // A failed begin still counts as a level: end it with rollbackWork.

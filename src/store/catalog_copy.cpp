@@ -120,7 +120,7 @@ private:
         for (const QString &column : columns) {
             const int at = target.indexOf(column) >= 0 ? target.indexOf(column) : target.indexOf(column.toLower());
             // A catalog file keeps any value in any column, as the source did.
-            numbers << (m_to.onServer() && at >= 0 && isNumberType(target.field(at).metaType()));
+            numbers << (m_to.dialect().enforcesColumnTypes() && at >= 0 && isNumberType(target.field(at).metaType()));
             selected << m_from.dialect().quoteName(column);
             inserted << m_to.dialect().quoteName(column);
         }
@@ -152,7 +152,7 @@ private:
                 values << (numbers[i] ? forNumberColumn(rows.value(i), emptied) : rows.value(i));
                 m_count.emptiedTexts += emptied ? 1 : 0;
                 // a server's text cannot hold U+0000: the dialect leaves it out, the count says so
-                if (m_to.onServer() && values.last().typeId() == QMetaType::QString
+                if (!m_to.dialect().keepsNulInText() && values.last().typeId() == QMetaType::QString
                     && values.last().toString().contains(QChar(0)))
                     ++m_count.nulTexts;
             }

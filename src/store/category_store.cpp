@@ -1,6 +1,7 @@
 #include "category_store.h"
 
 #include "catalog_connection.h"
+#include "sql_id_list.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -8,37 +9,9 @@
 
 namespace {
 
-QString requireList(const QString &list)
-{
-    if (!IsCategoryList(list))
-        throw StoreError(QCoreApplication::translate("Store", "无效的编号列表：") + list);
-    return list;
-}
-
 QVariant bitValue(bool value) { return value ? -1 : 0; }
 
 } // namespace
-
-bool IsCategoryList(const QString &list)
-{
-    // A plain scan: a regular expression hits its limits on lists of many thousand ids.
-    bool expectDigit = true; // at the start and after a comma
-    bool signAllowed = true;
-    for (const QChar c : list) {
-        if (c.isDigit() && c.unicode() < 0x80) {
-            expectDigit = false;
-            signAllowed = false;
-        } else if (c == QLatin1Char('-') && signAllowed) {
-            signAllowed = false;
-        } else if (c == QLatin1Char(',') && !expectDigit) {
-            expectDigit = true;
-            signAllowed = true;
-        } else {
-            return false;
-        }
-    }
-    return !expectDigit;
-}
 
 QString CategoryDisplayText(const QString &name, const QString &path)
 {
@@ -56,10 +29,9 @@ void UpdateCategory(CatalogConnection &dm, qint64 cID, const QString &cName, con
     dm.exec(QStringLiteral("Update category Set cName=?,cImPath=?,tID=? Where cId=?"), {cName, cImPath, tID, cID});
 }
 
-void ShowCategories(CatalogConnection &dm, const QString &cidList)
+void ShowCategories(CatalogConnection &dm, const IdList &cIDs)
 {
-    dm.exec(QStringLiteral("Update category Set isVisible = -1 Where cId in (") + requireList(cidList)
-            + QLatin1Char(')'));
+    dm.exec(QStringLiteral("Update category Set isVisible = -1 Where cId in (") + SqlIdList(cIDs) + QLatin1Char(')'));
 }
 
 qint64 InsertCategoryCopy(CatalogConnection &dm, const QString &cName, const QString &cImPath, int tID)
@@ -69,13 +41,12 @@ qint64 InsertCategoryCopy(CatalogConnection &dm, const QString &cName, const QSt
                                  {cName, cImPath, tID}, QStringLiteral("cID"));
 }
 
-void DeleteCategoryItems(CatalogConnection &dm, const QString &cidList);
+void DeleteCategoryItems(CatalogConnection &dm, const IdList &cIDs);
 
-void DeleteCategories(CatalogConnection &dm, const QString &cidList)
+void DeleteCategories(CatalogConnection &dm, const IdList &cIDs)
 {
-    requireList(cidList);
-    DeleteCategoryItems(dm, cidList);
-    dm.exec(QStringLiteral("Delete From category Where cID in (") + cidList + QLatin1Char(')'));
+    DeleteCategoryItems(dm, cIDs);
+    dm.exec(QStringLiteral("Delete From category Where cID in (") + SqlIdList(cIDs) + QLatin1Char(')'));
 }
 
 qint64 FindCategoryByPath(CatalogConnection &dm, const QString &path)
@@ -86,7 +57,7 @@ qint64 FindCategoryByPath(CatalogConnection &dm, const QString &path)
 
 namespace {
 
-void collectDescendants(CatalogConnection &dm, qint64 cID, QSet<qint64> &seen, QStringList &result)
+void collectDescendants(CatalogConnection &dm, qint64 cID, QSet<qint64> &seen, IdList &result)
 {
     // Read the whole level before descending: the recursion reuses the statement object.
     const QVariantList children = dm.column(QStringLiteral("Select cID from Category where pID=? order by cID"), {cID});
@@ -97,7 +68,7 @@ void collectDescendants(CatalogConnection &dm, qint64 cID, QSet<qint64> &seen, Q
             continue; // a damaged tree whose parents form a loop must still end
         seen.insert(id);
         fresh << id;
-        result << QString::number(id);
+        result << id;
     }
     for (qint64 id : fresh)
         collectDescendants(dm, id, seen, result);
@@ -105,20 +76,18 @@ void collectDescendants(CatalogConnection &dm, qint64 cID, QSet<qint64> &seen, Q
 
 } // namespace
 
-QString ChildCategoryIds(CatalogConnection &dm, qint64 cID)
+IdList ChildCategoryIds(CatalogConnection &dm, qint64 cID)
 {
     // Direct children first, then the descendants of the first child, of the second, ...
     QSet<qint64> seen{cID};
-    QStringList result;
+    IdList result;
     collectDescendants(dm, cID, seen, result);
-    return result.join(QLatin1Char(','));
+    return result;
 }
 
-QString CategoryAndDescendants(CatalogConnection &dm, qint64 cID)
+IdList CategoryAndDescendants(CatalogConnection &dm, qint64 cID)
 {
-    const QString children = ChildCategoryIds(dm, cID);
-    const QString self = QString::number(cID);
-    return children.isEmpty() ? self : self + QLatin1Char(',') + children;
+    return IdList{cID} + ChildCategoryIds(dm, cID);
 }
 
 void ChildCategories(CatalogConnection &dm, QList<CategoryChild> &children, qint64 pID)
@@ -181,9 +150,9 @@ bool ReadCategory(CatalogConnection &dm, qint64 cID, CategoryRow &row)
     return found;
 }
 
-qint64 CountCategoryItems(CatalogConnection &dm, const QString &cidList)
+qint64 CountCategoryItems(CatalogConnection &dm, const IdList &cIDs)
 {
-    return dm.scalar(QStringLiteral("select count(*) from BaseData where cID in (") + requireList(cidList) + QLatin1Char(')'))
+    return dm.scalar(QStringLiteral("select count(*) from BaseData where cID in (") + SqlIdList(cIDs) + QLatin1Char(')'))
         .toLongLong();
 }
 

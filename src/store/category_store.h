@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/id_list.h"
+
 #include <QList>
 #include <QString>
 #include <QVector>
@@ -45,14 +47,15 @@ QString CategoryDisplayText(const QString &name, const QString &path);
 // Category statements. Failing statements raise StoreError to the caller.
 qint64 InsertCategory(CatalogConnection &dm, const QString &cName, const QString &cImPath, qint64 pID, int tID, bool isVisible);
 void UpdateCategory(CatalogConnection &dm, qint64 cID, const QString &cName, const QString &cImPath, int tID);
-void ShowCategories(CatalogConnection &dm, const QString &cidList);
+void ShowCategories(CatalogConnection &dm, const IdList &cIDs);
 qint64 InsertCategoryCopy(CatalogConnection &dm, const QString &cName, const QString &cImPath, int tID);
-void DeleteCategories(CatalogConnection &dm, const QString &cidList);
+void DeleteCategories(CatalogConnection &dm, const IdList &cIDs);
 qint64 FindCategoryByPath(CatalogConnection &dm, const QString &path);
-QString ChildCategoryIds(CatalogConnection &dm, qint64 cID);
-QString CategoryAndDescendants(CatalogConnection &dm, qint64 cID);
-// The items filed in the categories of a list ("3,5,8"), counted as the catalog lists them.
-qint64 CountCategoryItems(CatalogConnection &dm, const QString &cidList);
+IdList ChildCategoryIds(CatalogConnection &dm, qint64 cID);
+// The category first, then its descendants as ChildCategoryIds lists them.
+IdList CategoryAndDescendants(CatalogConnection &dm, qint64 cID);
+// The items filed in the listed categories, counted as the catalog lists them.
+qint64 CountCategoryItems(CatalogConnection &dm, const IdList &cIDs);
 // Every item of the catalog.
 qint64 CountAllItems(CatalogConnection &dm);
 void ChildCategories(CatalogConnection &dm, QList<CategoryChild> &children, qint64 pID);
@@ -65,10 +68,6 @@ QList<CategoryRow> VisibleCategories(CatalogConnection &dm);
 QList<TObjCat> VisibleCategoriesForCombo(CatalogConnection &dm, bool rootsOnly);
 // A category's stored row; false when no row has the cID.
 bool ReadCategory(CatalogConnection &dm, qint64 cID, CategoryRow &row);
-
-// A category list ("3,5,8") checked to hold decimal identifiers only, so it can
-// stand inside "in (...)" without being spliced from untrusted text.
-bool IsCategoryList(const QString &list);
 
 // One line of the category list of the command-line program.
 struct CategorySummary

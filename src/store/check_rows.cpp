@@ -91,9 +91,8 @@ void readCategory(CatalogConnection &dm, CheckRowTable table, qint64 cID, bool t
     const QString key = taobao ? QStringLiteral("ID") : QStringLiteral("pID");
     if (cID == 0) {
         readRows(dm, native, key, 0, tickedOnly, rows);
-        const QString rest = CategoriesWithoutNativeRows(dm, formatOf(table));
-        for (const QString &id : rest.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            readRows(dm, kBaseSelect, QStringLiteral("bID"), id.toLongLong(), tickedOnly, rows);
+        for (const qint64 rest : CategoriesWithoutNativeRows(dm, formatOf(table)))
+            readRows(dm, kBaseSelect, QStringLiteral("bID"), rest, tickedOnly, rows);
     } else if (NativeRowsExist(dm, formatOf(table), cID)) {
         readRows(dm, native, key, cID, tickedOnly, rows);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/id_list.h"
 #include "base/media_store.h"
 
 #include <QList>
@@ -30,7 +31,7 @@ struct EditHistoryEntry
     QString user;
     QString scope;      // as the history shows it
     QString summary;
-    QString categories; // the cIDs the edit covered, joined by ","
+    IdList categories;  // the cIDs the edit covered
     QString tableMarks; // the largest key of each item table when the edit ran: "BabyData=12;PPData=0"
 };
 

@@ -1,6 +1,7 @@
 #include "grid_rows.h"
 
 #include "catalog_connection.h"
+#include "sql_id_list.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,11 +13,7 @@ constexpr int kChunk = 5000;
 
 QString keyList(const QVector<qint64> &keys, int from, int count)
 {
-    QStringList parts;
-    parts.reserve(count);
-    for (int i = from; i < from + count && i < keys.size(); ++i)
-        parts << QString::number(keys[i]);
-    return parts.join(QLatin1Char(','));
+    return SqlIdList(keys.mid(from, count));
 }
 
 QSqlQuery runSelect(CatalogConnection &dm, const QString &sql, const QVariantList &values = {})
@@ -39,39 +36,41 @@ QString GridRows::quoted(const QString &name) const
     return m_dm.dialect().quoteName(name);
 }
 
-QVector<qint64> GridRows::keys(const QString &sql, const QList<QPair<QString, bool>> &order) const
+QVector<qint64> GridRows::keys(qint64 cID, const QList<QPair<QString, bool>> &order) const
 {
-    // A subquery in FROM needs a name on the server.
-    QString select = QStringLiteral("SELECT %1 FROM (%2) AS shown").arg(quoted(m_key), sql);
+    QString select = QStringLiteral("SELECT %1 FROM %2 WHERE cID = ?").arg(quoted(m_key), m_table);
     QStringList terms;
     // Empty values sort first, as SQLite has always sorted them; the server would put them last.
     for (const auto &[column, descending] : order)
         terms << quoted(column) + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST"));
     if (!terms.isEmpty())
         select += QStringLiteral(" ORDER BY ") + terms.join(QLatin1Char(',')) + QLatin1Char(',') + quoted(m_key);
-    QSqlQuery q = runSelect(m_dm, select);
+    else
+        select += QStringLiteral(" ORDER BY ") + quoted(m_key);
+    QSqlQuery q = runSelect(m_dm, select, {cID});
     QVector<qint64> result;
     while (q.next())
         result.append(q.value(0).toLongLong());
     return result;
 }
 
-QList<QPair<QVariant, int>> GridRows::groups(const QString &sql, const QString &column) const
+QList<QPair<QVariant, int>> GridRows::groups(qint64 cID, const QString &column) const
 {
     const QString name = quoted(column);
-    QSqlQuery q = runSelect(m_dm, QStringLiteral("SELECT %1, count(*) FROM (%2) AS shown GROUP BY %1 ORDER BY %1 NULLS FIRST")
-                                      .arg(name, sql));
+    QSqlQuery q = runSelect(m_dm, QStringLiteral("SELECT %1, count(*) FROM %2 WHERE cID = ? GROUP BY %1 ORDER BY %1 NULLS FIRST")
+                                      .arg(name, m_table),
+                            {cID});
     QList<QPair<QVariant, int>> result;
     while (q.next())
         result.append({q.value(0), q.value(1).toInt()});
     return result;
 }
 
-QVector<qint64> GridRows::keysWhere(const QString &sql, const QString &column, const QVariant &value) const
+QVector<qint64> GridRows::keysWhere(qint64 cID, const QString &column, const QVariant &value) const
 {
-    QSqlQuery q = runSelect(m_dm, QStringLiteral("SELECT %1 FROM (%2) AS shown WHERE %3 = ?")
-                                      .arg(quoted(m_key), sql, quoted(column)),
-                            {value});
+    QSqlQuery q = runSelect(m_dm, QStringLiteral("SELECT %1 FROM %2 WHERE cID = ? AND %3 = ?")
+                                      .arg(quoted(m_key), m_table, quoted(column)),
+                            {cID, value});
     QVector<qint64> result;
     while (q.next())
         result.append(q.value(0).toLongLong());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/id_list.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -9,20 +11,20 @@
 
 class CatalogConnection;
 
-// The statements behind the item grids of the desktop program: a grid shows the rows of a
-// query (an ItemQuery's SQL) of one table by key, a page of rows at a time. Names of columns
-// are quoted through the dialect; keys go into the statements as decimal lists. All raise StoreError.
+// The statements behind the item grids of the desktop program: a grid shows the rows of one
+// category of one table by key, a page of rows at a time. Names of columns are quoted through
+// the dialect; keys go into the statements as numbers. All raise StoreError.
 class GridRows
 {
 public:
     GridRows(CatalogConnection &dm, const QString &table, const QString &key) : m_dm(dm), m_table(table), m_key(key) {}
 
-    // The keys of the query's rows, ordered by the given columns (name, descending) then the key.
-    QVector<qint64> keys(const QString &sql, const QList<QPair<QString, bool>> &order) const;
-    // The values of a column with their number of rows, in the column's order.
-    QList<QPair<QVariant, int>> groups(const QString &sql, const QString &column) const;
-    // The keys of the query's rows whose column holds the value.
-    QVector<qint64> keysWhere(const QString &sql, const QString &column, const QVariant &value) const;
+    // The keys of the category's rows, ordered by the given columns (name, descending) then the key.
+    QVector<qint64> keys(qint64 cID, const QList<QPair<QString, bool>> &order) const;
+    // The values of a column in the category's rows with their number of rows, in the column's order.
+    QList<QPair<QVariant, int>> groups(qint64 cID, const QString &column) const;
+    // The keys of the category's rows whose column holds the value.
+    QVector<qint64> keysWhere(qint64 cID, const QString &column, const QVariant &value) const;
     // One column of one row, of several rows (in no particular order), of rows of the given
     // columns by key (the key first).
     QVariant value(const QString &column, qint64 key) const;

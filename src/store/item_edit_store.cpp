@@ -2,6 +2,7 @@
 
 #include "conversions.h"
 #include "catalog_connection.h"
+#include "sql_id_list.h"
 
 #include <QSqlError>
 
@@ -53,9 +54,9 @@ const QVector<EditTableColumns> &EditTables()
     return tables;
 }
 
-QVector<qint64> EditScopeItems(CatalogConnection &dm, const QString &cidList, bool tickedOnly)
+QVector<qint64> EditScopeItems(CatalogConnection &dm, const IdList &cIDs, bool tickedOnly)
 {
-    const QString sql = QStringLiteral("select bID from BaseData where cID in (") + CheckedCategoryList(cidList)
+    const QString sql = QStringLiteral("select bID from BaseData where cID in (") + SqlIdList(cIDs)
         + (tickedOnly ? QStringLiteral(") and 选择<>0") : QStringLiteral(")")) + QStringLiteral(" order by bID");
     QVector<qint64> ids;
     QSqlQuery &q = dm.exec(sql);

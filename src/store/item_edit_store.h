@@ -48,9 +48,9 @@ struct EditRow
     QVariantList values; // in the order of EditTableColumns::selected()
 };
 
-// The bIDs of the generic rows in the categories of `cidList` (decimal cIDs joined by ","),
-// only the ticked ones when tickedOnly; ascending.
-QVector<qint64> EditScopeItems(CatalogConnection &dm, const QString &cidList, bool tickedOnly);
+// The bIDs of the generic rows in the listed categories, only the ticked ones when tickedOnly;
+// ascending.
+QVector<qint64> EditScopeItems(CatalogConnection &dm, const IdList &cIDs, bool tickedOnly);
 
 // The rows of one table whose bID lies between first and last (both included), by bID.
 QVector<EditRow> ReadEditRows(CatalogConnection &dm, const EditTableColumns &columns, qint64 first, qint64 last);

@@ -3,6 +3,7 @@
 #include "category_store.h"
 #include "catalog_connection.h"
 #include "item_tables.h"
+#include "sql_id_list.h"
 #include "unit_of_work.h"
 
 #include <QCoreApplication>
@@ -12,26 +13,9 @@
 
 namespace {
 
-QString requireList(const QString &list)
+void openQuery(ItemQuery &query, qint64 cID, const QString &key, const QVariant &locate)
 {
-    if (!IsCategoryList(list))
-        throw StoreError(QCoreApplication::translate("Store", "无效的编号列表：") + list);
-    return list;
-}
-
-// A category identifier passed as text goes into the statement as a bound number.
-QVariant categoryValue(const QString &cID)
-{
-    bool ok = false;
-    const qint64 id = cID.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw StoreError(QCoreApplication::translate("Store", "无效的分类编号：") + cID);
-    return id;
-}
-
-void openQuery(ItemQuery &query, const QString &sql, const QString &key, const QVariant &locate)
-{
-    query.sql = sql;
+    query.cID = cID;
     query.keyColumn = key;
     query.locateValue = locate;
     query.open = true;
@@ -51,19 +35,15 @@ bool catching(QString &error, Work work)
 
 } // namespace
 
-void OpenCategoryItems(CatalogConnection &dm, const QString &cID, const QVariant &locateValue, int mode)
+void OpenCategoryItems(CatalogConnection &dm, qint64 cID, const QVariant &locateValue, int mode)
 {
-    const QString id = QString::number(categoryValue(cID).toLongLong());
     if (mode == AllQueries || mode == BaseQuery)
-        openQuery(dm.baseView, QStringLiteral("Select * from BaseData Where cID =") + id + QStringLiteral(" Order by bID"),
-                  QStringLiteral("bID"), locateValue);
+        openQuery(dm.baseView, cID, QStringLiteral("bID"), locateValue);
     if (mode == AllQueries || mode == BabyQuery)
-        openQuery(dm.taobaoView, QStringLiteral("select * from BabyData Where cID =") + id + QStringLiteral(" Order by ID"),
-                  QStringLiteral("ID"), locateValue);
+        openQuery(dm.taobaoView, cID, QStringLiteral("ID"), locateValue);
     if (mode == AllQueries || mode == PPQuery)
         // In PPData the name ID is the column id, the Paipai file's own item number.
-        openQuery(dm.paipaiView, QStringLiteral("select * from PPData Where cID =") + id + QStringLiteral(" Order by ID"),
-                  QStringLiteral("ID"), locateValue);
+        openQuery(dm.paipaiView, cID, QStringLiteral("ID"), locateValue);
 }
 
 void RequeryItems(CatalogConnection &dm, const QVariant &locateValue, int mode)
@@ -89,16 +69,15 @@ bool NativeRowsExist(CatalogConnection &dm, int formatCode, qint64 cID)
         > 0;
 }
 
-bool UntickCategory(CatalogConnection &dm, const QString &cID, QString &error)
+bool UntickCategory(CatalogConnection &dm, qint64 cID, QString &error)
 {
     return catching(error, [&] {
-        const QVariant id = categoryValue(cID);
         for (const QString &table : LinkedTables())
-            dm.exec(QStringLiteral("Update ") + table + QStringLiteral(" Set 选择=0 where cID=?"), {id});
+            dm.exec(QStringLiteral("Update ") + table + QStringLiteral(" Set 选择=0 where cID=?"), {cID});
     });
 }
 
-bool SetTickByLink(CatalogConnection &dm, int formatCode, const QString &bidList, int tickMode, QString &error)
+bool SetTickByLink(CatalogConnection &dm, int formatCode, const IdList &bIDs, int tickMode, QString &error)
 {
     return catching(error, [&] {
         const QString changed = FormatTableName(formatCode);
@@ -109,28 +88,28 @@ bool SetTickByLink(CatalogConnection &dm, int formatCode, const QString &bidList
             if (table.compare(changed, Qt::CaseInsensitive) == 0)
                 continue;
             dm.exec(QStringLiteral("Update ") + table + QStringLiteral(" Set 选择=") + value
-                    + QStringLiteral(" where bID  in (") + requireList(bidList) + QLatin1Char(')'));
+                    + QStringLiteral(" where bID  in (") + SqlIdList(bIDs) + QLatin1Char(')'));
         }
     });
 }
 
-bool DeleteByLink(CatalogConnection &dm, int formatCode, const QString &bidList, QString &error)
+bool DeleteByLink(CatalogConnection &dm, int formatCode, const IdList &bIDs, QString &error)
 {
     return catching(error, [&] {
         const QString changed = FormatTableName(formatCode);
         for (const QString &table : LinkedTables()) {
             if (table.compare(changed, Qt::CaseInsensitive) == 0)
                 continue;
-            dm.exec(QStringLiteral("Delete From ") + table + QStringLiteral("  Where bId in (") + requireList(bidList)
+            dm.exec(QStringLiteral("Delete From ") + table + QStringLiteral("  Where bId in (") + SqlIdList(bIDs)
                     + QLatin1Char(')'));
         }
     });
 }
 
-void DeleteCategoryItems(CatalogConnection &dm, const QString &cidList)
+void DeleteCategoryItems(CatalogConnection &dm, const IdList &cIDs)
 {
     for (const QString &table : LinkedTables())
-        dm.exec(QStringLiteral("Delete From ") + table + QStringLiteral("  Where cId in (") + requireList(cidList)
+        dm.exec(QStringLiteral("Delete From ") + table + QStringLiteral("  Where cId in (") + SqlIdList(cIDs)
                 + QLatin1Char(')'));
 }
 
@@ -138,26 +117,26 @@ namespace {
 
 bool addStagingFile(CatalogConnection &dm, const QString &table, const QString &flagColumn, const QString &filePath,
                     const QString &pictureDir, const QString &categoryName, const QString &parentName,
-                    const QString &cID, bool flag, QString &error)
+                    qint64 cID, bool flag, QString &error)
 {
     return catching(error, [&] {
         dm.exec(QStringLiteral("Insert Into %1(文件路径,图片路径,%2,分类,上层分类,cID) Values(?,?,?,?,?,?)")
                     .arg(table, flagColumn),
-                {filePath, pictureDir, flag ? -1 : 0, categoryName, parentName, categoryValue(cID)});
+                {filePath, pictureDir, flag ? -1 : 0, categoryName, parentName, cID});
     });
 }
 
 } // namespace
 
 bool AddImportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
-                   const QString &parentName, const QString &cID, bool importPictures, QString &error)
+                   const QString &parentName, qint64 cID, bool importPictures, QString &error)
 {
     return addStagingFile(dm, QStringLiteral("Imfile"), QStringLiteral("导入图片"), filePath, pictureDir, categoryName,
                           parentName, cID, importPictures, error);
 }
 
 bool AddExportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
-                   const QString &parentName, const QString &cID, bool exportPictures, QString &error)
+                   const QString &parentName, qint64 cID, bool exportPictures, QString &error)
 {
     return addStagingFile(dm, QStringLiteral("Exfile"), QStringLiteral("导出图片"), filePath, pictureDir, categoryName,
                           parentName, cID, exportPictures, error);
@@ -200,14 +179,14 @@ QList<StagingFileRow> stagingRows(CatalogConnection &dm, const QString &table, c
     return rows;
 }
 
-QString joinIds(const QVariantList &ids)
+IdList idsOf(const QVariantList &ids)
 {
-    QStringList parts;
-    parts.reserve(ids.size());
+    IdList numbers;
+    numbers.reserve(ids.size());
     for (const QVariant &id : ids)
         if (!id.isNull())
-            parts << QString::number(id.toLongLong());
-    return parts.join(QLatin1Char(','));
+            numbers << id.toLongLong();
+    return numbers;
 }
 
 } // namespace
@@ -222,17 +201,17 @@ QList<StagingFileRow> ExportFileRows(CatalogConnection &dm)
     return stagingRows(dm, QStringLiteral("Exfile"), QStringLiteral("导出图片"));
 }
 
-QString CategoriesWithoutNativeRows(CatalogConnection &dm, int formatCode)
+IdList CategoriesWithoutNativeRows(CatalogConnection &dm, int formatCode)
 {
     const QString native = FormatTableName(formatCode == FormatTaobao5 ? FormatTaobao4 : formatCode);
-    return joinIds(dm.column(QStringLiteral("select distinct cID from BaseData where cID is not null and cID not in "
+    return idsOf(dm.column(QStringLiteral("select distinct cID from BaseData where cID is not null and cID not in "
                                             "(select cID from %1 where cID is not null) order by cID")
                                  .arg(native)));
 }
 
-QString CategoriesWithTaobaoRows(CatalogConnection &dm)
+IdList CategoriesWithTaobaoRows(CatalogConnection &dm)
 {
-    return joinIds(dm.column(QStringLiteral("select distinct cID from BabyData where cID is not null order by cID")));
+    return idsOf(dm.column(QStringLiteral("select distinct cID from BabyData where cID is not null order by cID")));
 }
 
 QString ExportRowsWhere(qint64 cID, bool tickedOnly, QVariantList &values)
@@ -276,7 +255,7 @@ bool SelectExportRows(CatalogConnection &dm, QSqlQuery &query, const TableDef &t
     count.finish();
     // The server's driver sends a forward-only result row by row and loses the rest of it when
     // another statement runs on the connection meanwhile: take the whole result there.
-    query.setForwardOnly(!dm.onServer());
+    query.setForwardOnly(dm.dialect().readsForwardOnlyBesideOtherStatements());
     return execute(query, QStringLiteral("select ") + selectList + QStringLiteral(" from ") + table.name + where
                               + QStringLiteral(" order by ") + table.key);
 }

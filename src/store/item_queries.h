@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/id_list.h"
+
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
@@ -17,20 +19,20 @@ enum ItemQueryMode { AllQueries = 0, BaseQuery = 1, BabyQuery = 2, PPQuery = 3 }
 // the category's id is appended to values.
 QString ExportRowsWhere(qint64 cID, bool tickedOnly, QVariantList &values);
 
-void OpenCategoryItems(CatalogConnection &dm, const QString &cID, const QVariant &locateValue, int mode);
+void OpenCategoryItems(CatalogConnection &dm, qint64 cID, const QVariant &locateValue, int mode);
 void RequeryItems(CatalogConnection &dm, const QVariant &locateValue, int mode);
 bool NativeRowsExist(CatalogConnection &dm, int formatCode, qint64 cID);
 
-bool UntickCategory(CatalogConnection &dm, const QString &cID, QString &error);
+bool UntickCategory(CatalogConnection &dm, qint64 cID, QString &error);
 // Tick mode: 0 tick, 1 reverse, 2 untick.
-bool SetTickByLink(CatalogConnection &dm, int formatCode, const QString &bidList, int tickMode, QString &error);
-bool DeleteByLink(CatalogConnection &dm, int formatCode, const QString &bidList, QString &error);
-void DeleteCategoryItems(CatalogConnection &dm, const QString &cidList);
+bool SetTickByLink(CatalogConnection &dm, int formatCode, const IdList &bIDs, int tickMode, QString &error);
+bool DeleteByLink(CatalogConnection &dm, int formatCode, const IdList &bIDs, QString &error);
+void DeleteCategoryItems(CatalogConnection &dm, const IdList &cIDs);
 
 bool AddImportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
-                   const QString &parentName, const QString &cID, bool importPictures, QString &error);
+                   const QString &parentName, qint64 cID, bool importPictures, QString &error);
 bool AddExportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
-                   const QString &parentName, const QString &cID, bool exportPictures, QString &error);
+                   const QString &parentName, qint64 cID, bool exportPictures, QString &error);
 bool ClearImportFiles(CatalogConnection &dm, QString &error);
 // Takes rows off the folder import's list before it runs (by their ImFile id), in one unit of work.
 bool RemoveImportFiles(CatalogConnection &dm, const QVector<qint64> &ids, QString &error);
@@ -48,10 +50,10 @@ struct StagingFileRow
 QList<StagingFileRow> ImportFileRows(CatalogConnection &dm); // raises StoreError
 QList<StagingFileRow> ExportFileRows(CatalogConnection &dm); // raises StoreError
 
-// Categories as decimal ids joined by ",": those with generic rows and no row in the native table
-// of the format, and those with rows in BabyData. Raise StoreError.
-QString CategoriesWithoutNativeRows(CatalogConnection &dm, int formatCode);
-QString CategoriesWithTaobaoRows(CatalogConnection &dm);
+// Categories in the order of cID: those with generic rows and no row in the native table of the
+// format, and those with rows in BabyData. Raise StoreError.
+IdList CategoriesWithoutNativeRows(CatalogConnection &dm, int formatCode);
+IdList CategoriesWithTaobaoRows(CatalogConnection &dm);
 
 // Selects the rows an export writes: the columns of selectList of the format's table, of one
 // category (cID 0: all) and, when tickedOnly, only ticked rows, in the order of the key; total

@@ -222,7 +222,7 @@ ItemSearchMethod ItemSearchMethodOf(CatalogConnection &dm)
 void CreateItemSearchIndex(CatalogConnection &dm)
 {
     ItemSearchMethod method = ItemSearchMethod::Scan;
-    if (dm.onServer()) {
+    if (dm.dialect().textIndex() == SqlDialect::TextIndex::PgTrigram) {
         if (tryWork(dm, [&] { createTrigramIndexes(dm); }))
             method = ItemSearchMethod::PgTrigram;
     } else if (tryWork(dm, [&] { createFts5Tables(dm); })) {

@@ -51,7 +51,7 @@ QString MediaTable(MediaKind kind)
 
 void CreateServerMediaTables(CatalogConnection &dm)
 {
-    if (!dm.onServer())
+    if (!dm.dialect().keepsMediaInCatalog())
         return;
     for (const MediaKind kind : {MediaKind::Description, MediaKind::Picture})
         dm.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1(name varchar(255) PRIMARY KEY, content bytea NOT NULL, "
@@ -61,7 +61,7 @@ void CreateServerMediaTables(CatalogConnection &dm)
 
 std::shared_ptr<MediaStore> CatalogMediaStore(CatalogConnection &dm, const Home &home)
 {
-    if (dm.onServer())
+    if (dm.dialect().keepsMediaInCatalog())
         return std::make_shared<ServerMediaStore>(dm);
     return std::make_shared<FolderMediaStore>(home.descDir(), home.imagesDir());
 }

@@ -1,5 +1,6 @@
 #include "sql_dialect.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QStringList>
 
@@ -102,7 +103,7 @@ QString SqlDialect::convertColumn(const QString &column, ColumnType from, Column
 QString SqlDialect::quoteName(const QString &name) const
 {
     // The server folds unquoted names to lower case; SQLite matches them without regard to case.
-    const QString folded = isServer() ? name.toLower() : name;
+    const QString folded = storedName(name);
     return QLatin1Char('"') + QString(folded).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
@@ -145,4 +146,38 @@ QString SqlDialect::joinWithoutStatisticsSql() const
 QString SqlDialect::joinWithStatisticsSql() const
 {
     return isServer() ? QStringLiteral("SET LOCAL enable_nestloop = on") : QString();
+}
+
+QString SqlDialect::stepLockSql() const
+{
+    // The two-key form: the step and the (32-bit wide) id it concerns.
+    return isServer() ? QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_xact_lock(CAST(? AS integer), CAST(? AS integer))) AS l")
+                      : QString();
+}
+
+QString SqlDialect::tryStepLockSql() const
+{
+    return isServer() ? QStringLiteral("SELECT pg_try_advisory_xact_lock(CAST(? AS integer), CAST(? AS integer))") : QString();
+}
+
+QString SqlDialect::sourceLabel() const
+{
+    return isServer() ? QCoreApplication::translate("Store", "服务器：") : QCoreApplication::translate("Store", "数据库文件：");
+}
+
+QString SqlDialect::listTablesSql() const
+{
+    // Tables of other schemas are other programs' business.
+    return isServer() ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()")
+                      : QString();
+}
+
+QString SqlDialect::engineName() const
+{
+    return isServer() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+}
+
+QString SqlDialect::versionSql() const
+{
+    return isServer() ? QStringLiteral("SHOW server_version") : QStringLiteral("SELECT sqlite_version()");
 }

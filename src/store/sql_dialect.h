@@ -13,9 +13,10 @@ enum class StoreEngine {
     PostgreSQL, // a catalog on a server, shared by several clients
 };
 
-// The one place that knows where the two engines' SQL differs: column types, casts between
-// loosely and strictly typed columns, quoting, and how a new row's key comes back.
-// Everything else is written in SQL both engines accept.
+// The one place that knows where the two engines differ: column types, casts between loosely
+// and strictly typed columns, quoting, how a new row's key comes back, locks between clients,
+// and where a catalog's media and search index live. Everything else is written in SQL both
+// engines accept and asks here instead of asking which engine it runs on.
 class SqlDialect
 {
 public:
@@ -34,6 +35,15 @@ public:
     // A column of one type read into a column of another in INSERT ... SELECT. SQLite converts
     // on storing; the server needs casts, and text that is not a number becomes null there.
     QString convertColumn(const QString &column, ColumnType from, ColumnType to) const;
+
+    // A table's name as the engine stores an unquoted one: the server folds it to lower case.
+    QString storedName(const QString &name) const { return isServer() ? name.toLower() : name; }
+
+    // The statement listing the tables of the current schema (empty on SQLite, whose driver
+    // lists them), and the engine's name and the statement that reads its version.
+    QString listTablesSql() const;
+    QString engineName() const;
+    QString versionSql() const;
 
     // A column name quoted so that it means the same column as the unquoted name.
     QString quoteName(const QString &name) const;
@@ -61,6 +71,34 @@ public:
     // A value as the engine can take it bound to a statement: the server's text holds no
     // U+0000 (a shop file may), so there it is left out of texts.
     QVariant bindable(const QVariant &value) const;
+    // Whether text holds U+0000 as given (SQLite) or loses it (the server, see bindable).
+    bool keepsNulInText() const { return !isServer(); }
+
+    // Whether a column takes only values of its type (the server) or any value (SQLite, whose
+    // catalog files keep whatever a shop file had).
+    bool enforcesColumnTypes() const { return isServer(); }
+
+    // The statements that keep other clients out of a step until the unit of work ends, waiting
+    // for it or trying once (a row with true when taken), both bound to the step and the id;
+    // empty on SQLite, where a unit of work holds the write lock of the whole file anyway.
+    QString stepLockSql() const;
+    QString tryStepLockSql() const;
+
+    // Whether a forward-only result can be read while other statements run on the connection:
+    // the server's driver sends it row by row and loses the rest when another statement runs.
+    bool readsForwardOnlyBesideOtherStatements() const { return !isServer(); }
+
+    // Where descriptions and pictures live: in the catalog's own tables (a server catalog, shared
+    // by its clients) or in the folders of the home (a catalog file).
+    bool keepsMediaInCatalog() const { return isServer(); }
+
+    // The substring index that item search can have: FTS5's trigram tables in a catalog file,
+    // pg_trgm indexes on the server.
+    enum class TextIndex { Fts5Trigram, PgTrigram };
+    TextIndex textIndex() const { return isServer() ? TextIndex::PgTrigram : TextIndex::Fts5Trigram; }
+
+    // The words before the catalog's name in the status bar: a server or a catalog file.
+    QString sourceLabel() const;
 
 private:
     StoreEngine m_engine;

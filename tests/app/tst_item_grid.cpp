@@ -37,8 +37,7 @@ private:
     }
     static ItemQuery baseQuery(qint64 cID, const QVariant &locate = 0)
     {
-        return {QStringLiteral("Select * from BaseData Where cID =%1 Order by bID").arg(cID), QStringLiteral("bID"),
-                locate, true};
+        return {cID, QStringLiteral("bID"), locate, true};
     }
 
 private slots:
@@ -99,8 +98,7 @@ void TestItemGrid::viewsShowTheirColumnsInOrder()
     // every shown column exists in the table: reading a row must not fail
     const qint64 c = store.category(QStringLiteral("c"));
     const qint64 bID = store.item(c, QStringLiteral("x"), true, true);
-    const QString table = def.table;
-    level.openQuery({QStringLiteral("select * from %1 where cID=%2").arg(table).arg(c), def.key, 0, true});
+    level.openQuery({c, def.key, 0, true});
     QCOMPARE(level.model()->rowCount(), 1);
     QCOMPARE(level.model()->value(0, QStringLiteral("bID")).toLongLong(), bID);
     QCOMPARE(level.model()->value(0, def.nameColumn).toString(), QStringLiteral("x"));
@@ -240,7 +238,7 @@ void TestItemGrid::noCellIsEditable()
     const qint64 bID = store.item(c, QStringLiteral("x"), true, true);
     for (const GridViewDef *def : {&BaseGridView(), &BabyGridView(), &PPGridView()}) {
         ItemGridLevel level(store.dm, *def, store.home().imagesDir(), QColor());
-        level.openQuery({QStringLiteral("select * from %1 Where cID =%2").arg(def->table).arg(c), def->key, 0, true});
+        level.openQuery({c, def->key, 0, true});
         QCOMPARE(level.model()->rowCount(), 1);
         QCOMPARE(level.view()->editTriggers(), QAbstractItemView::NoEditTriggers);
         for (int column = 0; column < def->columns.size(); ++column) {
@@ -268,7 +266,7 @@ void TestItemGrid::footerCountsShownRows()
     QCOMPARE(footer->model()->headerData(nameColumn, Qt::Horizontal).toString(), QStringLiteral("0"));
     for (int i = 0; i < 3; ++i)
         store.ppRow(c, QVariant(), QStringLiteral("p"));
-    level.openQuery({QStringLiteral("select * from PPData Where cID =%1 Order by ID").arg(c), QStringLiteral("ID"), 0, true});
+    level.openQuery({c, QStringLiteral("ID"), 0, true});
     QCOMPARE(footer->model()->headerData(nameColumn, Qt::Horizontal).toString(), QStringLiteral("3"));
     store.dm.exec(QStringLiteral("delete from PPData where pID=(select min(pID) from PPData)"));
     level.reread();

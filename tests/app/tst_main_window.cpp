@@ -708,7 +708,7 @@ void TestMainWindow::mouseTickBelongsToTheItem()
     for (const char *table : {"BaseData", "BabyData", "PPData"})
         for (qint64 id : ids)
             QCOMPARE(store.tick(QString::fromLatin1(table), id), ticked.contains(id) ? -1 : 0);
-    QCOMPARE(EditScopeItems(store.dm, QString::number(c), true).size(), 2);
+    QCOMPARE(EditScopeItems(store.dm, {c}, true).size(), 2);
     QCOMPARE(model->index(2, tick).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
     for (ItemGridLevel *other : {w.level("cxgrdlvl_Base"), w.level("cxgrdlvl_Baby"), w.level("cxgrdlvl_PP")}) {
         int shown = 0;

@@ -39,8 +39,7 @@ struct GridScene
             ids << store.item(cID, QStringLiteral("n%1").arg(i));
             store.dm.exec(QStringLiteral("update BaseData set 新旧程度=? where bID=?"), {states[i], ids.last()});
         }
-        level.openQuery({QStringLiteral("Select * from BaseData Where cID =%1 Order by bID").arg(cID),
-                         QStringLiteral("bID"), 0, true});
+        level.openQuery({cID, QStringLiteral("bID"), 0, true});
     }
     ItemGridModel *model() const { return level.model(); }
     int column(const char *name) const { return BaseGridView().indexOf(QString::fromUtf8(name)); }
@@ -278,7 +277,7 @@ void TestModels::treeFollowsStoreRowByRow_data()
         << TreeStep([](TreeScene &s) { DeleteCategories(s.store.dm, CategoryAndDescendants(s.store.dm, s.b)); })
         << 1 << 0 << 0;
     QTest::newRow("a hidden category shown at its place")
-        << TreeStep([](TreeScene &s) { ShowCategories(s.store.dm, QString::number(s.hidden)); }) << 0 << 1 << 0;
+        << TreeStep([](TreeScene &s) { ShowCategories(s.store.dm, {s.hidden}); }) << 0 << 1 << 0;
     QTest::newRow("a category hidden")
         << TreeStep([](TreeScene &s) { s.exec(QStringLiteral("update Category set isVisible=0 where cID=?"), {s.a2}); })
         << 1 << 0 << 0;
@@ -377,7 +376,7 @@ void TestModels::stagingListUnderTester()
     QString error;
     for (const char *name : {"a.csv", "b.csv", "c.csv"})
         QVERIFY(AddImportFile(store.dm, QStringLiteral("/in/") + QString::fromLatin1(name), QStringLiteral("/in/pics"),
-                              QStringLiteral("cat"), QString(), QStringLiteral("7"), true, error));
+                              QStringLiteral("cat"), QString(), 7, true, error));
     files.reload();
     QCOMPARE(files.rowCount(), 3);
     QVERIFY(files.setData(files.index(1, 2), Qt::Unchecked, Qt::CheckStateRole));

@@ -31,7 +31,7 @@ OpTables tablesOf(int op)
     }
 }
 
-bool runOp(CatalogConnection &dm, int op, const QString &list, QString &error)
+bool runOp(CatalogConnection &dm, int op, const IdList &list, QString &error)
 {
     switch (op) {
     case NewToOld: return ConvertNewToOld(dm, list, error);
@@ -377,7 +377,7 @@ void TestConversions::codedValues()
     const OpTables tables = tablesOf(op);
     insertRow(u(tables.source), source);
     QString error;
-    QVERIFY2(runOp(dm(), op, QStringLiteral("7"), error), qPrintable(error));
+    QVERIFY2(runOp(dm(), op, IdList{7}, error), qPrintable(error));
     QCOMPARE(count(u(tables.target)), 1);
     QCOMPARE(repr(dm().scalar(QStringLiteral("select %1 from %2 where cID=7").arg(column, u(tables.target)))),
              expected);
@@ -410,7 +410,7 @@ void TestConversions::pictureListFromMainPictures()
         row.insert(QStringLiteral("图片%1").arg(n + 1), pictures[n]);
     insertRow(QStringLiteral("BaseData"), row);
     QString error;
-    QVERIFY2(ConvertBaseToNative(dm(), FormatTaobao4, QStringLiteral("7"), error), qPrintable(error));
+    QVERIFY2(ConvertBaseToNative(dm(), FormatTaobao4, IdList{7}, error), qPrintable(error));
     const QVariant list = dm().scalar(QStringLiteral("select 新图片 from BabyData"));
     QCOMPARE(repr(list), repr(expected)); // an empty list is '', not null
 }
@@ -433,7 +433,7 @@ void TestConversions::nativeRowsKeepTheirItem()
     insertRow(QStringLiteral("BaseData"), columns({{"商品名称", u("z")}, {"选择", -1}}), 8);
 
     QString error;
-    QVERIFY2(ConvertBaseToNative(dm(), format, QStringLiteral("7"), error), qPrintable(error));
+    QVERIFY2(ConvertBaseToNative(dm(), format, IdList{7}, error), qPrintable(error));
     QCOMPARE(count(table), 2);
     QCOMPARE(count(table + QStringLiteral(" n join BaseData g on g.bID = n.bID"),
                    QStringLiteral("g.商品名称 = n.%1 and g.cID = n.cID and g.选择 = n.选择").arg(name)),
@@ -441,7 +441,7 @@ void TestConversions::nativeRowsKeepTheirItem()
     if (format != FormatTaobao5)
         return;
     // 5.x export: the rows in 5.x codes, main pictures of kind 1
-    QVERIFY2(ConvertBabyToBabyNew(dm(), QStringLiteral("7"), error), qPrintable(error));
+    QVERIFY2(ConvertBabyToBabyNew(dm(), IdList{7}, error), qPrintable(error));
     QCOMPARE(count(QStringLiteral("BabyNewData n join BaseData g on g.bID = n.bID"),
                    QStringLiteral("g.商品名称 = n.宝贝名称 and g.cID = n.cID and g.选择 = n.选择")),
              2);
@@ -460,8 +460,8 @@ void TestConversions::linkBackStaysWithinCategoryAndTable()
     QCOMPARE(insertRow(QStringLiteral("PPData"), columns({{"商品名称", u("p3")}}), 2), 3);
 
     QString error;
-    QVERIFY2(ConvertToBase(dm(), FormatTaobao4, QStringLiteral("1,2"), error), qPrintable(error));
-    QVERIFY2(ConvertToBase(dm(), FormatPaipai, QStringLiteral("1,2"), error), qPrintable(error));
+    QVERIFY2(ConvertToBase(dm(), FormatTaobao4, IdList{1,2}, error), qPrintable(error));
+    QVERIFY2(ConvertToBase(dm(), FormatPaipai, IdList{1,2}, error), qPrintable(error));
 
     QCOMPARE(count(QStringLiteral("BaseData")), 6);
     QCOMPARE(count(QStringLiteral("BabyData n join BaseData g on g.bID = n.bID"),
@@ -476,15 +476,15 @@ void TestConversions::reimportKeepsExistingGenericRows()
 {
     insertRow(QStringLiteral("BabyData"), columns({{"宝贝名称", u("first")}}));
     QString error;
-    QVERIFY2(ConvertToBase(dm(), FormatTaobao4, QStringLiteral("7"), error), qPrintable(error));
+    QVERIFY2(ConvertToBase(dm(), FormatTaobao4, IdList{7}, error), qPrintable(error));
     const qint64 firstItem = dm().scalar(QStringLiteral("select bID from BaseData")).toLongLong();
     // A generic row shown as Paipai: its native row carries the bID already.
-    QVERIFY2(ConvertBaseToNative(dm(), FormatPaipai, QStringLiteral("7"), error), qPrintable(error));
+    QVERIFY2(ConvertBaseToNative(dm(), FormatPaipai, IdList{7}, error), qPrintable(error));
 
     insertRow(QStringLiteral("BabyData"), columns({{"宝贝名称", u("second")}}));
     insertRow(QStringLiteral("PPData"), columns({{"商品名称", u("third")}}));
-    QVERIFY2(ConvertToBase(dm(), FormatTaobao4, QStringLiteral("7"), error), qPrintable(error));
-    QVERIFY2(ConvertToBase(dm(), FormatPaipai, QStringLiteral("7"), error), qPrintable(error));
+    QVERIFY2(ConvertToBase(dm(), FormatTaobao4, IdList{7}, error), qPrintable(error));
+    QVERIFY2(ConvertToBase(dm(), FormatPaipai, IdList{7}, error), qPrintable(error));
 
     QCOMPARE(dm().column(QStringLiteral("select 商品名称 from BaseData order by bID")),
              QVariantList({u("first"), u("second"), u("third")}));
@@ -503,7 +503,7 @@ void TestConversions::newToOldRewritesOnlyTheRowsItInserted()
     insertRow(QStringLiteral("BabyNewData"), columns({{"宝贝名称", u("other")}}), 8);
 
     QString error;
-    QVERIFY2(ConvertNewToOld(dm(), QStringLiteral("7"), error), qPrintable(error));
+    QVERIFY2(ConvertNewToOld(dm(), IdList{7}, error), qPrintable(error));
     QCOMPARE(dm().column(QStringLiteral("select 新图片 from BabyData order by ID")),
              QVariantList({u("o:1:0:|;"), u("a:0:0:|;b:1:1:|;")}));
     QCOMPARE(count(QStringLiteral("BabyData"), QStringLiteral("cID=8")), 0);
@@ -517,7 +517,7 @@ void TestConversions::babyToNewRewritesOnlyTheRowsItInserted()
     insertRow(QStringLiteral("BabyData"), columns({{"宝贝名称", u("x")}, {"新图片", u("a:0:0:|;")}}));
 
     QString error;
-    QVERIFY2(ConvertBabyToBabyNew(dm(), QStringLiteral("7,9"), error), qPrintable(error));
+    QVERIFY2(ConvertBabyToBabyNew(dm(), IdList{7,9}, error), qPrintable(error));
     QCOMPARE(dm().column(QStringLiteral("select 新图片 from BabyNewData order by ID")),
              QVariantList({u("l:1:0:|;"), u("a:1:0:|;")}));
 }
@@ -536,8 +536,8 @@ void TestConversions::variantColumnsSurviveFiveToFourAndBack()
          {"附加字段", u("2\ninput_custom_cpv\t\t\"627207:-1001:dktl;627207:-1002:gn;\"\n")}});
     insertRow(QStringLiteral("BabyNewData"), fiveX);
     QString error;
-    QVERIFY2(ConvertNewToOld(dm(), QStringLiteral("7"), error), qPrintable(error));
-    QVERIFY2(ConvertBabyToBabyNew(dm(), QStringLiteral("7"), error), qPrintable(error));
+    QVERIFY2(ConvertNewToOld(dm(), IdList{7}, error), qPrintable(error));
+    QVERIFY2(ConvertBabyToBabyNew(dm(), IdList{7}, error), qPrintable(error));
     const QStringList kept{u("销售属性组合"), u("宝贝属性"), u("销售属性别名"), u("用户输入ID串"), u("用户输入名值对"),
                            u("新图片"), u("附加字段")};
     for (const QString &column : kept) {
@@ -555,12 +555,11 @@ void TestConversions::nothingToConvert_data()
 {
     QTest::addColumn<int>("op");
     QTest::addColumn<int>("format");
-    QTest::addColumn<QString>("list");
+    QTest::addColumn<IdList>("list");
     QTest::addColumn<bool>("emptiesStaging");
 
-    const QList<std::pair<const char *, int>> lists = {{"empty category", 9}, {"cID 0", 0}};
-    for (const auto &[what, cID] : lists) {
-        const QString list = QString::number(cID);
+    const QList<std::pair<const char *, IdList>> lists = {{"empty category", {9}}, {"cID 0", {0}}, {"no category", {}}};
+    for (const auto &[what, list] : lists) {
         QTest::addRow("new to old, %s", what) << int(NewToOld) << 2 << list << true;
         QTest::addRow("to base 4.x, %s", what) << int(BabyToBase) << 1 << list << false;
         QTest::addRow("to base paipai, %s", what) << int(PPToBase) << 3 << list << false;
@@ -570,16 +569,16 @@ void TestConversions::nothingToConvert_data()
     }
     // Formats without a conversion of their own, on a category that has rows everywhere.
     for (int format : {0, 2, 4})
-        QTest::addRow("to base, format %d", format) << int(BabyToBase) << format << u("7") << false;
+        QTest::addRow("to base, format %d", format) << int(BabyToBase) << format << IdList{7} << false;
     for (int format : {0, 4})
-        QTest::addRow("to native, format %d", format) << int(BaseToBaby) << format << u("7") << false;
+        QTest::addRow("to native, format %d", format) << int(BaseToBaby) << format << IdList{7} << false;
 }
 
 void TestConversions::nothingToConvert()
 {
     QFETCH(int, op);
     QFETCH(int, format);
-    QFETCH(QString, list);
+    QFETCH(IdList, list);
     QFETCH(bool, emptiesStaging);
 
     for (const char *table : {"BabyData", "BabyNewData"})
@@ -619,26 +618,22 @@ static QString refusingTrigger(const char *table, const char *message)
 void TestConversions::failureReportsErrorAndUndoesWork_data()
 {
     QTest::addColumn<int>("op");
-    QTest::addColumn<QString>("list");
+    QTest::addColumn<IdList>("list");
     QTest::addColumn<QString>("sabotage");
     QTest::addColumn<QString>("message");
 
-    const QString noSabotage;
-    QTest::newRow("list with a statement in it")
-        << int(BabyToBase) << u("7) or (1=1") << noSabotage << u("无效的编号列表：7) or (1=1");
-    QTest::newRow("empty list") << int(BaseToPP) << QString() << noSabotage << u("无效的编号列表：");
-    QTest::newRow("missing column") << int(BaseToPP) << u("7") << u("alter table PPData rename column 商品详情 to 详情")
+    QTest::newRow("missing column") << int(BaseToPP) << IdList{7} << u("alter table PPData rename column 商品详情 to 详情")
                                     << u("商品详情");
     QTest::newRow("link back fails after the insert")
-        << int(BabyToBase) << u("7")
+        << int(BabyToBase) << IdList{7}
         << refusingTrigger("BabyData", "link refused")
         << u("link refused");
     QTest::newRow("picture rewrite fails after insert and clearing")
-        << int(NewToOld) << u("7")
+        << int(NewToOld) << IdList{7}
         << refusingTrigger("BabyData", "rewrite refused")
         << u("rewrite refused");
     QTest::newRow("5.x picture rewrite fails after the insert")
-        << int(BabyToNew) << u("7")
+        << int(BabyToNew) << IdList{7}
         << refusingTrigger("BabyNewData", "rewrite refused")
         << u("rewrite refused");
 }
@@ -646,7 +641,7 @@ void TestConversions::failureReportsErrorAndUndoesWork_data()
 void TestConversions::failureReportsErrorAndUndoesWork()
 {
     QFETCH(int, op);
-    QFETCH(QString, list);
+    QFETCH(IdList, list);
     QFETCH(QString, sabotage);
     QFETCH(QString, message);
 
@@ -674,7 +669,7 @@ void TestConversions::outerWorkDecidesCommit()
     insertRow(QStringLiteral("BabyData"), columns({{"宝贝名称", u("t")}}));
     QVERIFY(dm().beginWork());
     QString error;
-    QVERIFY2(ConvertToBase(dm(), FormatTaobao4, QStringLiteral("7"), error), qPrintable(error));
+    QVERIFY2(ConvertToBase(dm(), FormatTaobao4, IdList{7}, error), qPrintable(error));
     QCOMPARE(count(QStringLiteral("BaseData")), 1);
     dm().rollbackWork();
     QCOMPARE(count(QStringLiteral("BaseData")), 0);

@@ -427,8 +427,8 @@ void TestBatchEdit::undoRestoresRowsConvertedSince()
         nullptr);
     QVERIFY2(edited.status == EditReport::Done, qPrintable(edited.error));
     QString error;
-    QVERIFY2(ConvertBaseToNative(shop.f.dm(), FormatPaipai, QString::number(shop.top), error), qPrintable(error));
-    QVERIFY2(ConvertBaseToNative(shop.f.dm(), FormatTaobao4, QString::number(shop.top), error), qPrintable(error));
+    QVERIFY2(ConvertBaseToNative(shop.f.dm(), FormatPaipai, IdList{shop.top}, error), qPrintable(error));
+    QVERIFY2(ConvertBaseToNative(shop.f.dm(), FormatTaobao4, IdList{shop.top}, error), qPrintable(error));
     QCOMPARE(shop.value(u("PPData"), u("商品名称"), a).toString(), u("新店 裙"));
 
     const EditReport undone = UndoLastBatchEdit(shop.f.dm(), shop.f.home(), nullptr);

@@ -129,7 +129,7 @@ void TestExportFiles::walk()
     for (qint64 cID : {a, b, g, e})
         f.insert(u("BaseData"), {{u("商品名称"), u("x")}, {u("cID"), cID}});
     QString error;
-    QVERIFY(AddExportFile(f.dm(), u("stale.csv"), QString(), u("old"), QString(), u("1"), false, error));
+    QVERIFY(AddExportFile(f.dm(), u("stale.csv"), QString(), u("old"), QString(), 1, false, error));
 
     ExportTreeOptions options;
     options.exportFolder = f.path(u("D"));
@@ -178,7 +178,7 @@ struct RunFixture
             f.insert(u("BabyData"), {{u("宝贝名称"), u(name)}, {u("cID"), cID}});
             paths << f.path(u("out/") + u(name) + u(".csv"));
             AddExportFile(f.dm(), paths.last(), f.path(u("out/") + u(name)), u(name), QString(),
-                          QString::number(cID), false, error);
+                          cID, false, error);
         }
     }
 

@@ -141,16 +141,13 @@ void TestServerClients::exportAndTickBesideAnImport()
     // The generic grid's tick of every row, as the desktop program does it: its own table by key,
     // the other views by link, in one unit of work.
     QVector<qint64> keys;
-    QStringList bids;
-    for (const QVariant &bid : store.dm().column(QStringLiteral("select bID from BaseData where cID=?"), {target})) {
+    for (const QVariant &bid : store.dm().column(QStringLiteral("select bID from BaseData where cID=?"), {target}))
         keys << bid.toLongLong();
-        bids << bid.toString();
-    }
     QCOMPARE(keys.size(), m_smallRecords);
     QString error;
     QVERIFY(store.dm().beginWork(&error));
     GridRows(store.dm(), QStringLiteral("BaseData"), QStringLiteral("bID")).writeTicks(QStringLiteral("选择"), keys, 0);
-    QVERIFY2(SetTickByLink(store.dm(), FormatGeneric, bids.join(QLatin1Char(',')), 0, error), qPrintable(error));
+    QVERIFY2(SetTickByLink(store.dm(), FormatGeneric, keys, 0, error), qPrintable(error));
     QVERIFY2(store.dm().commitWork(&error), qPrintable(error));
     QVERIFY2(import.state() == QProcess::Running, "the tick did not wait for the import");
 

@@ -237,14 +237,14 @@ private slots:
         QCOMPARE(shop.find(u("qz-1001")), QStringList{u("韩版女装半身裙 夏季新款")}); // still in its SKUs
 
         QString error;
-        const QString skirt = QString::number(shop.bidOf(u("女装短裙")));
+        const IdList skirt{shop.bidOf(u("女装短裙"))};
         // As a view of the Youa table deletes: the rows of the other tables go by their bID.
         QVERIFY2(DeleteByLink(shop.dm, 4, skirt, error), qPrintable(error));
         QCOMPARE(shop.find(u("短裙")), QStringList{});
         QCOMPARE(shop.find(u("DQ-9-XL")), QStringList{});
         QCOMPARE(shop.find(u("女装")), QStringList{u("韩版女装半身裙 夏季新款")});
 
-        const Outcome<> cleared = AttemptStore([&] { DeleteCategoryItems(shop.dm, QString::number(shop.summer)); });
+        const Outcome<> cleared = AttemptStore([&] { DeleteCategoryItems(shop.dm, {shop.summer}); });
         QVERIFY(cleared.isDone());
         QCOMPARE(shop.find(u("半身裙")), QStringList{});
         QCOMPARE(shop.find(u("真丝")), QStringList{u("真丝连衣裙")});

@@ -130,7 +130,7 @@ void MainWindow::ClearCategory()
     const TCategory *category = SelectedCategory();
     if (!category)
         return;
-    const QString list = QString::number(category->cID);
+    const IdList list{category->cID};
     const Outcome<qint64> items = AttemptStore([&] { return CountCategoryItems(m_dm, list); });
     if (items.isFailed()) {
         ShowError(items.error());

@@ -129,7 +129,7 @@ Outcome<> ItemGridLevel::openQuery(const ItemQuery &query)
         standOn(-1);
         return Outcome<>::done();
     }
-    const Outcome<> opened = m_model->open(query.sql);
+    const Outcome<> opened = m_model->open(query.cID);
     if (!opened.isDone())
         return opened;
     const int row = m_model->rowWhere(query.keyColumn, query.locateValue);

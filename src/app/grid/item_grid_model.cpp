@@ -33,7 +33,7 @@ ItemGridModel::ItemGridModel(CatalogConnection &dm, const GridViewDef &view, con
 {
 }
 
-Outcome<ItemGridModel::Reading> ItemGridModel::read(const QString &sql, int groupColumn, int sortColumn,
+Outcome<ItemGridModel::Reading> ItemGridModel::read(qint64 cID, int groupColumn, int sortColumn,
                                                     Qt::SortOrder sortOrder) const
 {
     return AttemptStore([&] {
@@ -44,31 +44,32 @@ Outcome<ItemGridModel::Reading> ItemGridModel::read(const QString &sql, int grou
             order.append({m_view.columns[sortColumn].name, sortOrder != Qt::AscendingOrder});
         const GridRows rows = gridRows(m_dm, m_view);
         Reading reading;
-        reading.keys = rows.keys(sql, order);
+        reading.keys = rows.keys(cID, order);
         // The groups in the order of the keys: both are ordered by the group column first.
         if (groupColumn >= 0)
-            reading.groups = rows.groups(sql, m_view.columns[groupColumn].name);
+            reading.groups = rows.groups(cID, m_view.columns[groupColumn].name);
         return reading;
     });
 }
 
 // Shows what was read, as a reset.
-void ItemGridModel::adopt(const QString &sql, const Reading &reading)
+void ItemGridModel::adopt(qint64 cID, const Reading &reading)
 {
     beginResetModel();
-    m_sql = sql;
+    m_open = true;
+    m_cID = cID;
     m_keys = reading.keys;
     forgetPages();
     adoptGroups(reading.groups);
     endResetModel();
 }
 
-Outcome<> ItemGridModel::open(const QString &sql)
+Outcome<> ItemGridModel::open(qint64 cID)
 {
-    const Outcome<Reading> reading = read(sql, m_groupColumn, m_sortColumn, m_sortOrder);
+    const Outcome<Reading> reading = read(cID, m_groupColumn, m_sortColumn, m_sortOrder);
     if (!reading.isDone())
         return reading.withoutValue();
-    if (sql == m_sql && isOpen()) {
+    if (cID == m_cID && isOpen()) {
         const bool followed =
             m_groupColumn < 0 ? followKeys(reading.value().keys) : followGroupedKeys(reading.value());
         if (followed) {
@@ -79,7 +80,7 @@ Outcome<> ItemGridModel::open(const QString &sql)
             return reading.withoutValue();
         }
     }
-    adopt(sql, reading.value());
+    adopt(cID, reading.value());
     emit rowCountChanged(m_keys.size());
     return reading.withoutValue();
 }
@@ -239,7 +240,8 @@ void ItemGridModel::dropItems(int g, int firstItem, int count)
 void ItemGridModel::close()
 {
     beginResetModel();
-    m_sql.clear();
+    m_open = false;
+    m_cID = 0;
     m_keys.clear();
     m_groups.clear();
     m_shownRows = 0;
@@ -256,11 +258,11 @@ Outcome<> ItemGridModel::setSort(int column, Qt::SortOrder order)
         m_sortOrder = order;
         return Outcome<>::done();
     }
-    const Outcome<Reading> reading = read(m_sql, m_groupColumn, column, order);
+    const Outcome<Reading> reading = read(m_cID, m_groupColumn, column, order);
     if (reading.isDone()) {
         m_sortColumn = column;
         m_sortOrder = order;
-        adopt(m_sql, reading.value());
+        adopt(m_cID, reading.value());
     }
     return reading.withoutValue();
 }
@@ -275,11 +277,11 @@ Outcome<> ItemGridModel::setGroupColumn(int column)
         m_collapsed.clear();
         return Outcome<>::done();
     }
-    const Outcome<Reading> reading = read(m_sql, column, m_sortColumn, m_sortOrder);
+    const Outcome<Reading> reading = read(m_cID, column, m_sortColumn, m_sortOrder);
     if (reading.isDone()) {
         m_groupColumn = column;
         m_collapsed.clear();
-        adopt(m_sql, reading.value());
+        adopt(m_cID, reading.value());
     }
     return reading.withoutValue();
 }
@@ -409,7 +411,7 @@ int ItemGridModel::rowWhere(const QString &column, const QVariant &value) const
     if (column.compare(m_view.key, Qt::CaseInsensitive) == 0)
         return rowOfKey(value.toLongLong());
     const Outcome<QVector<qint64>> keys =
-        AttemptStore([&] { return gridRows(m_dm, m_view).keysWhere(m_sql, column, value); });
+        AttemptStore([&] { return gridRows(m_dm, m_view).keysWhere(m_cID, column, value); });
     if (!keys.isDone())
         return -1; // a row to stand on is found only when it can be read
     QSet<qint64> matching(keys.value().begin(), keys.value().end());

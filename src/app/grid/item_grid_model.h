@@ -35,16 +35,15 @@ public:
     // Where the picture tooltips come from (the home's picture folder until told otherwise).
     void setPictureStore(std::shared_ptr<const MediaStore> pictures);
 
-    // Reads the keys of a query (SELECT ... from the view's table) in the current sort order.
-    // Re-reading the same query keeps the rows that stay: rows of items gone are removed (with the
-    // row of a group left empty) and, without grouping, rows of new items inserted. Otherwise (a new
-    // query, rows in a new order, new items in a grouped view) the model resets.
+    // Reads the keys of a category's rows of the view's table in the current sort order.
+    // Re-reading the same category keeps the rows that stay: rows of items gone are removed (with the
+    // row of a group left empty) and, without grouping, rows of new items inserted. Otherwise (another
+    // category, rows in a new order, new items in a grouped view) the model resets.
     // After a failed read the rows shown stay as they were.
-    Outcome<> open(const QString &sql);
-    Outcome<> reopen() { return open(m_sql); }
+    Outcome<> open(qint64 cID);
+    Outcome<> reopen() { return open(m_cID); }
     void close();
-    bool isOpen() const { return !m_sql.isEmpty(); }
-    QString sql() const { return m_sql; }
+    bool isOpen() const { return m_open; }
 
     // -1: the query's own order. After a failed read the order and rows stay as they were.
     Outcome<> setSort(int column, Qt::SortOrder order);
@@ -115,8 +114,8 @@ private:
         QVector<qint64> keys;
         GroupCounts groups;
     };
-    Outcome<Reading> read(const QString &sql, int groupColumn, int sortColumn, Qt::SortOrder sortOrder) const;
-    void adopt(const QString &sql, const Reading &reading);
+    Outcome<Reading> read(qint64 cID, int groupColumn, int sortColumn, Qt::SortOrder sortOrder) const;
+    void adopt(qint64 cID, const Reading &reading);
     bool followKeys(const QVector<qint64> &keys);
     bool followGroupedKeys(const Reading &reading);
     void removeFromGroup(int group, const QSet<qint64> &kept);
@@ -138,7 +137,8 @@ private:
     GridViewDef m_view;
     std::shared_ptr<const MediaStore> m_pictures;
     mutable std::shared_ptr<QTemporaryDir> m_tooltipPictures; // a server catalog's pictures shown in tooltips
-    QString m_sql;
+    bool m_open = false;
+    qint64 m_cID = 0; // the category shown while open
     QVector<qint64> m_keys;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

@@ -51,7 +51,7 @@ Job ConvertForBrowsingJob(int formatCode, qint64 cID)
     return [formatCode, cID](JobContext &job) {
         return RunUnitOfWork(job, [&](CatalogConnection &dm) {
             QString error;
-            if (!ConvertBaseToNative(dm, formatCode, QString::number(cID), error))
+            if (!ConvertBaseToNative(dm, formatCode, {cID}, error))
                 return Outcome<>::failed(error);
             return Outcome<>::done();
         });

@@ -72,7 +72,7 @@ Outcome<> MainWindow::OpenSelectedItems()
     const TCategory *category = SelectedCategory();
     if (!category)
         return Outcome<>::done();
-    Outcome<> opened = AttemptStore([&] { OpenCategoryItems(m_dm, QString::number(category->cID), 0, AllQueries); });
+    Outcome<> opened = AttemptStore([&] { OpenCategoryItems(m_dm, category->cID, 0, AllQueries); });
     const std::pair<ItemGridLevel *, const ItemQuery *> views[] = {
         {m_base, &m_dm.baseView}, {m_baby, &m_dm.taobaoView}, {m_pp, &m_dm.paipaiView}};
     for (const auto &[level, query] : views)
@@ -166,7 +166,7 @@ void MainWindow::ShowVariants(const QVariant &bID)
 // folders, or the tables of a server catalog (also after the database dialog switched).
 void MainWindow::FollowCatalogMedia()
 {
-    const QString source = m_dm.onServer() ? m_dm.connectionString() : QString();
+    const QString source = m_dm.dialect().keepsMediaInCatalog() ? m_dm.connectionString() : QString();
     if (m_media && source == m_mediaSource)
         return;
     m_media = CatalogMediaStore(m_dm, m_home);

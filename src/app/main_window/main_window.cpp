@@ -499,7 +499,7 @@ void MainWindow::ShowCatalogSource()
     if (!m_dm.database().isOpen())
         return;
     const QString source = catalogSourceText(CurrentConnection(m_dm));
-    m_sourcePanel->setText((m_dm.onServer() ? tr("服务器：") : tr("数据库文件：")) + source);
+    m_sourcePanel->setText(m_dm.dialect().sourceLabel() + source);
     m_sourcePanel->setToolTip(source);
     setWindowTitle(Caption() + QStringLiteral(" - ") + source);
 }

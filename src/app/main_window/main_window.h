@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "base/home.h"
+#include "base/id_list.h"
 #include "base/shop_options.h"
 #include "checks/check_target.h"
 #include "app/jobs/job.h"
@@ -159,7 +160,7 @@ private:
     // work of a job. changeLinked gets a list of bID and the place for its failure's reason.
     void ChangeShownAndLinked(ItemGridLevel *level, const QVector<qint64> &keys,
                               const std::function<void(CatalogConnection &)> &changeShown,
-                              const std::function<bool(CatalogConnection &, const QString &, QString &)> &changeLinked);
+                              const std::function<bool(CatalogConnection &, const IdList &, QString &)> &changeLinked);
     // Runs a job of the main window with a one-bar progress window (see RunJobInWindow).
     Outcome<> RunJob(const QString &caption, Job job);
     Outcome<> RunCategoryWork(const QString &caption, const std::function<void(CatalogConnection &)> &work);

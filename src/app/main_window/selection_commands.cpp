@@ -28,10 +28,7 @@ template <typename Statement>
 bool forEachSlice(const QVector<qint64> &ids, Statement statement)
 {
     for (int from = 0; from < ids.size(); from += IdsPerStatement) {
-        QStringList slice;
-        for (int i = from; i < ids.size() && i < from + IdsPerStatement; ++i)
-            slice << QString::number(ids[i]);
-        if (!statement(slice.join(QLatin1Char(','))))
+        if (!statement(ids.mid(from, IdsPerStatement)))
             return false;
     }
     return true;
@@ -61,7 +58,7 @@ Outcome<QVector<qint64>> MainWindow::LinkedIds(ItemGridLevel *level, const QVect
 
 void MainWindow::ChangeShownAndLinked(ItemGridLevel *level, const QVector<qint64> &keys,
                                     const std::function<void(CatalogConnection &)> &changeShown,
-                                    const std::function<bool(CatalogConnection &, const QString &, QString &)> &changeLinked)
+                                    const std::function<bool(CatalogConnection &, const IdList &, QString &)> &changeLinked)
 {
     const Outcome<QVector<qint64>> linked = LinkedIds(level, keys);
     if (linked.isFailed()) {
@@ -79,8 +76,8 @@ void MainWindow::ChangeShownAndLinked(ItemGridLevel *level, const QVector<qint64
         if (!shown.isDone())
             return shown;
         QString error;
-        const bool linked = !linkForms || forEachSlice(ids, [&](const QString &list) {
-            return changeLinked(job.dm, list, error);
+        const bool linked = !linkForms || forEachSlice(ids, [&](const IdList &slice) {
+            return changeLinked(job.dm, slice, error);
         });
         if (job.records.isCancelled())
             return Outcome<>::cancelled();
@@ -109,7 +106,7 @@ void MainWindow::SetTickOfRows(ItemGridLevel *level, const QVector<qint64> &keys
     const int shownFormat = level->def().formatCode;
     ChangeShownAndLinked(
         level, keys, [&](CatalogConnection &dm) { level->model()->writeTicks(dm, keys, mode); },
-        [&](CatalogConnection &dm, const QString &list, QString &error) { return SetTickByLink(dm, shownFormat, list, int(mode), error); });
+        [&](CatalogConnection &dm, const IdList &bIDs, QString &error) { return SetTickByLink(dm, shownFormat, bIDs, int(mode), error); });
 }
 
 void MainWindow::UntickAll()
@@ -117,11 +114,11 @@ void MainWindow::UntickAll()
     const TCategory *category = SelectedCategory();
     if (!category)
         return;
-    const QString list = QString::number(category->cID);
+    const qint64 cID = category->cID;
     const Outcome<> outcome = RunJob(tr("正在处理数据..."), [&](JobContext &job) {
         return RunUnitOfWork(job, [&](CatalogConnection &dm) {
             QString error;
-            return UntickCategory(dm, list, error) ? Outcome<>::done() : Outcome<>::failed(error);
+            return UntickCategory(dm, cID, error) ? Outcome<>::done() : Outcome<>::failed(error);
         });
     });
     if (outcome.isFailed())
@@ -163,5 +160,5 @@ void MainWindow::DeleteSelectedRows()
     const int shownFormat = level->def().formatCode;
     ChangeShownAndLinked(
         level, keys, [&](CatalogConnection &dm) { level->model()->deleteRows(dm, keys); },
-        [&](CatalogConnection &dm, const QString &list, QString &error) { return DeleteByLink(dm, shownFormat, list, error); });
+        [&](CatalogConnection &dm, const IdList &bIDs, QString &error) { return DeleteByLink(dm, shownFormat, bIDs, error); });
 }
