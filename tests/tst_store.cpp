@@ -207,7 +207,7 @@ void TestStore::formatMappings()
     QFETCH(QString, table);
     QFETCH(QString, key);
     QCOMPARE(FormatTableName(code), table);
-    QCOMPARE(FormatKeyField(code), key);
+    QCOMPARE(FormatKeyField(FormatCodeFromNumber(code).value_or(FormatYoua)), key);
 }
 
 void TestStore::categoryStatements()
@@ -297,10 +297,10 @@ void TestStore::tickAndDeleteReachLinkedTables()
         for (int bid : {1, 2})
             dm.exec(QStringLiteral("insert into %1(bID,cID,选择) values(?,7,0)").arg(table), {bid});
     dm.exec(QStringLiteral("update BabyData set 选择=-1 where bID=1"));
-    QVERIFY(SetTickByLink(dm, FormatTaobao4, QStringLiteral("1"), 0, error));
+    QVERIFY(SetTickByLink(dm, FormatTaobao4, QStringLiteral("1"), TickMode::Tick, error));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from PPData where 选择=-1 and bID=1")), 1);
     QCOMPARE(count(dm, QStringLiteral("select count(*) from YAData where 选择=-1")), 1);
-    QVERIFY(SetTickByLink(dm, FormatGeneric, QStringLiteral("1,2"), 1, error)); // reverse flips each row
+    QVERIFY(SetTickByLink(dm, FormatGeneric, QStringLiteral("1,2"), TickMode::Reverse, error)); // reverse flips each row
     QCOMPARE(count(dm, QStringLiteral("select 选择 from PPData where bID=2")), -1);
     QCOMPARE(count(dm, QStringLiteral("select 选择 from PPData where bID=1")), 0);
     QCOMPARE(count(dm, QStringLiteral("select 选择 from BaseData where bID=2")), 0); // the changed table is left
@@ -322,7 +322,7 @@ void TestStore::malformedListFailsWithoutChanges()
     dm.exec(QStringLiteral("insert into BaseData(bID,cID) values(1,1)"));
     QVERIFY(!DeleteByLink(dm, FormatTaobao4, QStringLiteral("1,,2"), error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(!SetTickByLink(dm, FormatTaobao4, QStringLiteral("1) or (1=1"), 0, error));
+    QVERIFY(!SetTickByLink(dm, FormatTaobao4, QStringLiteral("1) or (1=1"), TickMode::Tick, error));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from BaseData where 选择=0")), 1);
 }
 

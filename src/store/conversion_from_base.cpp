@@ -73,7 +73,7 @@ void LockCategoryConversions(CatalogConnection &dm, const QString &cidList)
             dm.lockStep(CatalogConnection::CategoryConversionStep, bucket);
 }
 
-bool ConvertBaseToNative(CatalogConnection &dm, int formatCode, const QString &cidList, QString &error)
+bool ConvertBaseToNative(CatalogConnection &dm, FormatCode formatCode, const QString &cidList, QString &error)
 {
     return RunConversionWork(dm, error, [&] {
         const QString list = CheckedCategoryList(cidList);

@@ -219,7 +219,7 @@ bool ConvertNewToOld(CatalogConnection &dm, const QString &cidList, QString &err
     });
 }
 
-bool ConvertToBase(CatalogConnection &dm, int formatCode, const QString &cidList, QString &error)
+bool ConvertToBase(CatalogConnection &dm, FormatCode formatCode, const QString &cidList, QString &error)
 {
     return RunConversionWork(dm, error, [&] {
         const QString list = CheckedCategoryList(cidList);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/shop_options.h"
+
 #include <QString>
 
 #include <functional>
@@ -10,12 +12,12 @@ class SqlDialect;
 // Conversion into the generic table, after an import has stored native rows.
 // cidList: decimal cIDs joined by "," (the run's target category and its descendants).
 bool ConvertNewToOld(CatalogConnection &dm, const QString &cidList, QString &error);            // BabyNewData -> BabyData
-bool ConvertToBase(CatalogConnection &dm, int formatCode, const QString &cidList, QString &error); // BabyData/PPData -> BaseData
+bool ConvertToBase(CatalogConnection &dm, FormatCode formatCode, const QString &cidList, QString &error); // BabyData/PPData -> BaseData
 
 // Conversion out of the generic table, before a native view or an export. On a server, clients
 // converting the same categories take turns (LockCategoryConversions); the rows of a category
 // that has native rows by then are not made again.
-bool ConvertBaseToNative(CatalogConnection &dm, int formatCode, const QString &cidList, QString &error);
+bool ConvertBaseToNative(CatalogConnection &dm, FormatCode formatCode, const QString &cidList, QString &error);
 bool ConvertBabyToBabyNew(CatalogConnection &dm, const QString &cidList, QString &error);       // BabyData -> BabyNewData
 
 // The picture-kind rewrites between 4.x (main = 0, sku = 1) and 5.x (main = 1, sku = 2).

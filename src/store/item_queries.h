@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/shop_options.h"
+
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
@@ -19,12 +21,12 @@ QString ExportRowsWhere(qint64 cID, bool tickedOnly, QVariantList &values);
 
 void OpenCategoryItems(CatalogConnection &dm, const QString &cID, const QVariant &locateValue, int mode);
 void RequeryItems(CatalogConnection &dm, const QVariant &locateValue, int mode);
-bool NativeRowsExist(CatalogConnection &dm, int formatCode, qint64 cID);
+bool NativeRowsExist(CatalogConnection &dm, FormatCode formatCode, qint64 cID);
 
 bool UntickCategory(CatalogConnection &dm, const QString &cID, QString &error);
 // Tick mode: 0 tick, 1 reverse, 2 untick.
-bool SetTickByLink(CatalogConnection &dm, int formatCode, const QString &bidList, int tickMode, QString &error);
-bool DeleteByLink(CatalogConnection &dm, int formatCode, const QString &bidList, QString &error);
+bool SetTickByLink(CatalogConnection &dm, FormatCode formatCode, const QString &bidList, TickMode tickMode, QString &error);
+bool DeleteByLink(CatalogConnection &dm, FormatCode formatCode, const QString &bidList, QString &error);
 void DeleteCategoryItems(CatalogConnection &dm, const QString &cidList);
 
 bool AddImportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
@@ -50,7 +52,7 @@ QList<StagingFileRow> ExportFileRows(CatalogConnection &dm); // raises StoreErro
 
 // Categories as decimal ids joined by ",": those with generic rows and no row in the native table
 // of the format, and those with rows in BabyData. Raise StoreError.
-QString CategoriesWithoutNativeRows(CatalogConnection &dm, int formatCode);
+QString CategoriesWithoutNativeRows(CatalogConnection &dm, FormatCode formatCode);
 QString CategoriesWithTaobaoRows(CatalogConnection &dm);
 
 // Selects the rows an export writes: the columns of selectList of the format's table, of one

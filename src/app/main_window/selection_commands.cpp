@@ -106,10 +106,10 @@ void MainWindow::SetTickOfRows(ItemGridLevel *level, const QVector<qint64> &keys
     if (keys.isEmpty())
         return;
     // The linked statements skip the table whose rows were changed here: the shown one.
-    const int shownFormat = level->def().formatCode;
+    const FormatCode shownFormat = level->def().formatCode;
     ChangeShownAndLinked(
         level, keys, [&](CatalogConnection &dm) { level->model()->writeTicks(dm, keys, mode); },
-        [&](CatalogConnection &dm, const QString &list, QString &error) { return SetTickByLink(dm, shownFormat, list, int(mode), error); });
+        [&](CatalogConnection &dm, const QString &list, QString &error) { return SetTickByLink(dm, shownFormat, list, mode, error); });
 }
 
 void MainWindow::UntickAll()
@@ -160,7 +160,7 @@ void MainWindow::DeleteSelectedRows()
                            QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    const int shownFormat = level->def().formatCode;
+    const FormatCode shownFormat = level->def().formatCode;
     ChangeShownAndLinked(
         level, keys, [&](CatalogConnection &dm) { level->model()->deleteRows(dm, keys); },
         [&](CatalogConnection &dm, const QString &list, QString &error) { return DeleteByLink(dm, shownFormat, list, error); });
