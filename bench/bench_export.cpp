@@ -39,7 +39,7 @@ void fail(const QString &error)
     std::exit(1);
 }
 
-qint64 importInto(CatalogConnection &dm, const Home &home, const QString &csv, int format, bool pictures)
+qint64 importInto(CatalogConnection &dm, const Home &home, const QString &csv, FormatCode format, bool pictures)
 {
     home.ensureRoot();
     QString error;
@@ -66,7 +66,7 @@ void settleDisk()
 #endif
 }
 
-double exportOnce(CatalogConnection &dm, const Home &home, qint64 category, int format, bool pictures, const QString &file,
+double exportOnce(CatalogConnection &dm, const Home &home, qint64 category, FormatCode format, bool pictures, const QString &file,
                   bool settle = true)
 {
     if (settle)
@@ -102,16 +102,21 @@ int main(int argc, char *argv[])
 
     const Home home(work.path() + QStringLiteral("/home"));
     CatalogConnection dm;
-    const qint64 category = importInto(dm, home, csv, 1, true);
+    const qint64 category = importInto(dm, home, csv, FormatTaobao4, true);
     const auto report = [&](const char *what, double seconds) {
         std::printf("%-30s %6.2f s  %8.0f rows/s  peak memory %.1f MB\n", what, seconds, records / seconds,
                     PeakMemoryMb());
     };
-    report("export Taobao 4.x", exportOnce(dm, home, category, 1, false, work.path() + QStringLiteral("/o4.csv")));
-    report("export Taobao 5.x", exportOnce(dm, home, category, 2, false, work.path() + QStringLiteral("/o5.csv")));
-    report("export Paipai", exportOnce(dm, home, category, 3, false, work.path() + QStringLiteral("/pp0.csv")));
-    report("export Paipai + pictures", exportOnce(dm, home, category, 3, true, work.path() + QStringLiteral("/pp.csv")));
-    report("export Taobao 4.x + pictures", exportOnce(dm, home, category, 1, true, work.path() + QStringLiteral("/o4p.csv")));
+    report("export Taobao 4.x",
+           exportOnce(dm, home, category, FormatTaobao4, false, work.path() + QStringLiteral("/o4.csv")));
+    report("export Taobao 5.x",
+           exportOnce(dm, home, category, FormatTaobao5, false, work.path() + QStringLiteral("/o5.csv")));
+    report("export Paipai",
+           exportOnce(dm, home, category, FormatPaipai, false, work.path() + QStringLiteral("/pp0.csv")));
+    report("export Paipai + pictures",
+           exportOnce(dm, home, category, FormatPaipai, true, work.path() + QStringLiteral("/pp.csv")));
+    report("export Taobao 4.x + pictures",
+           exportOnce(dm, home, category, FormatTaobao4, true, work.path() + QStringLiteral("/o4p.csv")));
 
     if (app.arguments().contains(QStringLiteral("--no-round")))
         return 0;
@@ -127,15 +132,15 @@ int main(int argc, char *argv[])
     step.start();
     CatalogConnection first;
     const Home one(work.path() + QStringLiteral("/round1"));
-    const qint64 a = importInto(first, one, csv, 1, true);
+    const qint64 a = importInto(first, one, csv, FormatTaobao4, true);
     stepDone("import 4.x + pictures");
-    exportOnce(first, one, a, 3, true, work.path() + QStringLiteral("/round.csv"), false);
+    exportOnce(first, one, a, FormatPaipai, true, work.path() + QStringLiteral("/round.csv"), false);
     stepDone("export Paipai + pictures");
     CatalogConnection second;
     const Home two(work.path() + QStringLiteral("/round2"));
-    const qint64 b = importInto(second, two, work.path() + QStringLiteral("/round.csv"), 3, true);
+    const qint64 b = importInto(second, two, work.path() + QStringLiteral("/round.csv"), FormatPaipai, true);
     stepDone("import Paipai + pictures");
-    exportOnce(second, two, b, 1, true, work.path() + QStringLiteral("/back.csv"), false);
+    exportOnce(second, two, b, FormatTaobao4, true, work.path() + QStringLiteral("/back.csv"), false);
     stepDone("export 4.x + pictures");
     report("convert 4.x->Paipai->4.x", timer.nsecsElapsed() / 1e9);
     return 0;

@@ -185,8 +185,9 @@ int main(int argc, char *argv[])
     const struct
     {
         const char *name;
-        int format;
-    } layouts[] = {{"export Taobao 4.x", 1}, {"export Taobao 5.x", 2}, {"export Paipai", 3}};
+        FormatCode format;
+    } layouts[] = {
+        {"export Taobao 4.x", FormatTaobao4}, {"export Taobao 5.x", FormatTaobao5}, {"export Paipai", FormatPaipai}};
     OperationFigures idle, import, browse, exports[3];
     qint64 worstRun = 0;
     auto record = [&worstRun](OperationFigures &figures, qint64 stall, double seconds) {
@@ -205,7 +206,8 @@ int main(int argc, char *argv[])
         double seconds = 0;
         qint64 stall = runProbed(QStringLiteral("import"), dm, ImportFileJob(home, options, category), seconds);
         record(import, stall, seconds);
-        stall = runProbed(QStringLiteral("browse as Paipai"), dm, ConvertForBrowsingJob(3, category), seconds);
+        stall = runProbed(QStringLiteral("browse as Paipai"), dm, ConvertForBrowsingJob(FormatPaipai, category),
+                          seconds);
         record(browse, stall, seconds);
 
         for (int i = 0; i < 3; ++i) {

@@ -209,7 +209,7 @@ void TestStore::formatMappings()
     QFETCH(QString, table);
     QFETCH(QString, key);
     QCOMPARE(FormatTableName(code), table);
-    QCOMPARE(FormatKeyField(code), key);
+    QCOMPARE(FormatKeyField(FormatCodeFromNumber(code).value_or(FormatYoua)), key);
 }
 
 void TestStore::categoryStatements()
@@ -299,10 +299,10 @@ void TestStore::tickAndDeleteReachLinkedTables()
         for (int bid : {1, 2})
             dm.exec(QStringLiteral("insert into %1(bID,cID,选择) values(?,7,0)").arg(table), {bid});
     dm.exec(QStringLiteral("update BabyData set 选择=-1 where bID=1"));
-    QVERIFY(SetTickByLink(dm, FormatTaobao4, {1}, 0, error));
+    QVERIFY(SetTickByLink(dm, FormatTaobao4, {1}, TickMode::Tick, error));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from PPData where 选择=-1 and bID=1")), 1);
     QCOMPARE(count(dm, QStringLiteral("select count(*) from YAData where 选择=-1")), 1);
-    QVERIFY(SetTickByLink(dm, FormatGeneric, {1, 2}, 1, error)); // reverse flips each row
+    QVERIFY(SetTickByLink(dm, FormatGeneric, {1, 2}, TickMode::Reverse, error)); // reverse flips each row
     QCOMPARE(count(dm, QStringLiteral("select 选择 from PPData where bID=2")), -1);
     QCOMPARE(count(dm, QStringLiteral("select 选择 from PPData where bID=1")), 0);
     QCOMPARE(count(dm, QStringLiteral("select 选择 from BaseData where bID=2")), 0); // the changed table is left
@@ -354,7 +354,7 @@ void TestStore::emptyIdListMatchesNoRow()
     QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     for (const QString &table : LinkedTables())
         dm.exec(QStringLiteral("insert into %1(bID,cID,选择) values(1,7,0)").arg(table));
-    QVERIFY2(SetTickByLink(dm, FormatTaobao4, {}, 0, error), qPrintable(error));
+    QVERIFY2(SetTickByLink(dm, FormatTaobao4, {}, TickMode::Tick, error), qPrintable(error));
     QVERIFY2(DeleteByLink(dm, FormatTaobao4, {}, error), qPrintable(error));
     DeleteCategories(dm, {});
     QCOMPARE(CountCategoryItems(dm, {}), qint64(0));

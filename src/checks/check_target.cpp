@@ -31,7 +31,7 @@ QString CheckTargetName(CheckTarget target)
     return QString();
 }
 
-std::optional<CheckTarget> CheckTargetOfFormat(int formatCode)
+std::optional<CheckTarget> CheckTargetOfFormat(FormatCode formatCode)
 {
     switch (formatCode) {
     case FormatTaobao4: return CheckTarget::Taobao4;

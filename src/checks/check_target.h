@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/shop_options.h"
+
 #include <QString>
 
 #include <optional>
@@ -12,6 +14,6 @@ enum class CheckTarget { Taobao4, Taobao5, Paipai, Shopify, WooCommerce };
 std::optional<CheckTarget> CheckTargetFromName(const QString &name);
 QString CheckTargetName(CheckTarget target);
 // The target of an export format code (1, 2, 3); none for a layout that has no checks.
-std::optional<CheckTarget> CheckTargetOfFormat(int formatCode);
+std::optional<CheckTarget> CheckTargetOfFormat(FormatCode formatCode);
 bool IsTaobaoTarget(CheckTarget target);
 bool IsProductFileTarget(CheckTarget target);

@@ -72,7 +72,7 @@ int runCheck(const CliContext &context, const QStringList &args)
     return checked.value().hasErrors() ? ExitFailure : ExitOk;
 }
 
-void CheckBeforeExport(const CliContext &context, CatalogConnection &dm, const Home &home, int formatCode,
+void CheckBeforeExport(const CliContext &context, CatalogConnection &dm, const Home &home, FormatCode formatCode,
                        const QVector<qint64> &cIDs, bool tickedOnly, const ProductFileSettings &productFile)
 {
     const std::optional<CheckTarget> target = CheckTargetOfFormat(formatCode);

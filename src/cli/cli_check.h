@@ -2,6 +2,8 @@
 
 #include "cli_commands.h"
 
+#include "base/shop_options.h"
+
 #include <QVector>
 
 #include "export/product_file_settings.h"
@@ -13,5 +15,5 @@ class CatalogConnection;
 // layout and goes on whatever it found (the export is the user's call; `check` lists them).
 // Layouts without checks say nothing.
 // productFile: the Shopify and WooCommerce settings the export writes with.
-void CheckBeforeExport(const CliContext &context, CatalogConnection &dm, const Home &home, int formatCode,
+void CheckBeforeExport(const CliContext &context, CatalogConnection &dm, const Home &home, FormatCode formatCode,
                        const QVector<qint64> &cIDs, bool tickedOnly, const ProductFileSettings &productFile = {});

@@ -29,24 +29,20 @@ void reportLinkedOutside(const CliContext &context, int count)
 }
 
 // --from taobao|paipai|shopify|woocommerce; without it, the layout the file's header shows.
-bool formatOption(const CliOptions &options, const QString &file, int &formatCode, QString &problem)
+bool formatOption(const CliOptions &options, const QString &file, FormatCode &formatCode, QString &problem)
 {
     const QString from = options.value(QStringLiteral("from"));
-    if (from == QLatin1String("taobao"))
-        formatCode = FormatTaobao4;
-    else if (from == QLatin1String("paipai"))
-        formatCode = FormatPaipai;
-    else if (from == QLatin1String("shopify"))
-        formatCode = FormatShopify;
-    else if (from == QLatin1String("woocommerce"))
-        formatCode = FormatWooCommerce;
-    else if (from.isEmpty()) {
-        const int abroad = AbroadLayoutOfFile(file);
-        formatCode = abroad != 0 ? abroad : qMax(1, DetectFormatOfFile(file));
-    } else {
+    if (from.isEmpty()) {
+        const std::optional<FormatCode> abroad = AbroadLayoutOfFile(file);
+        formatCode = abroad ? *abroad : DetectFormatOfFile(file).value_or(FormatTaobao4);
+        return true;
+    }
+    const std::optional<FormatCode> named = ImportFormatFromName(from);
+    if (!named) {
         problem = QCoreApplication::translate("Cli", "--from 只能是 taobao、paipai、shopify 或 woocommerce");
         return false;
     }
+    formatCode = *named;
     return true;
 }
 
@@ -106,8 +102,10 @@ int runImport(const CliContext &context, const QStringList &args)
     SingleImportOptions import;
     import.filePath = QFileInfo(options.positional.first()).absoluteFilePath();
     QString problem;
-    if (!formatOption(options, import.filePath, import.formatCode, problem))
+    FormatCode format = FormatTaobao4;
+    if (!formatOption(options, import.filePath, format, problem))
         return usage(context, problem, synopsis);
+    import.formatCode = format;
     if (options.has(QStringLiteral("pictures"))) {
         import.importPictures = true;
         import.pictureDir = QFileInfo(options.value(QStringLiteral("pictures"))).absoluteFilePath();
@@ -146,16 +144,17 @@ int runImportDir(const CliContext &context, const QStringList &args)
 
     FolderQueryOptions query;
     query.folder = QFileInfo(options.positional.first()).absoluteFilePath();
-    const QString from = options.value(QStringLiteral("from"), QStringLiteral("taobao"));
-    if (from != QLatin1String("taobao") && from != QLatin1String("paipai"))
+    const std::optional<FormatCode> from =
+        ImportFormatFromName(options.value(QStringLiteral("from"), QStringLiteral("taobao")));
+    if (from != FormatTaobao4 && from != FormatPaipai)
         return usage(context, QCoreApplication::translate("Cli", "--from 只能是 taobao 或 paipai"), synopsis);
-    int formatCode = from == QLatin1String("paipai") ? 3 : 1;
-    const int range = options.choice(QStringLiteral("range"),
-                                     {QStringLiteral("all"), QStringLiteral("main"), QStringLiteral("sub")},
-                                     QStringLiteral("all"));
-    if (range < 0)
+    FormatCode formatCode = *from;
+    const std::optional<FolderRange> range = FolderRangeFromNumber(
+        options.choice(QStringLiteral("range"), {QStringLiteral("all"), QStringLiteral("main"), QStringLiteral("sub")},
+                       QStringLiteral("all")));
+    if (!range)
         return usage(context, QCoreApplication::translate("Cli", "--range 只能是 all、main 或 sub"), synopsis);
-    query.range = FolderRange(range);
+    query.range = *range;
     query.prefix = options.value(QStringLiteral("prefix"));
     query.suffix = options.value(QStringLiteral("suffix"), QStringLiteral("_子目录"));
     const QString pictures = options.value(QStringLiteral("pictures"), QStringLiteral("same"));

@@ -27,22 +27,13 @@ namespace {
 
 
 
-// --to tb4|tb5|paipai|generic|shopify|woocommerce: the export format codes 1 to 6.
-int formatOf(const QString &to, bool allowGeneric = true)
+// --to tb4|tb5|paipai|generic|shopify|woocommerce; generic only where allowGeneric.
+std::optional<FormatCode> formatOf(const QString &to, bool allowGeneric = true)
 {
-    if (to == QLatin1String("shopify"))
-        return FormatShopify;
-    if (to == QLatin1String("woocommerce"))
-        return FormatWooCommerce;
-    if (to == QLatin1String("tb4"))
-        return FormatTaobao4;
-    if (to == QLatin1String("tb5"))
-        return FormatTaobao5;
-    if (to == QLatin1String("paipai"))
-        return FormatPaipai;
-    if (allowGeneric && to == QLatin1String("generic"))
-        return FormatYoua;
-    return -1;
+    const std::optional<FormatCode> format = ExportFormatFromName(to);
+    if (format == FormatSpreadsheet && !allowGeneric)
+        return std::nullopt;
+    return format;
 }
 
 // What the export could not carry over goes to stderr; the run still succeeded.
@@ -120,9 +111,10 @@ int runExport(const CliContext &context, const QStringList &args)
 
     ExportOptions job;
     job.cID = cID;
-    job.format = formatOf(options.value(QStringLiteral("to")));
-    if (job.format < 0)
+    const std::optional<FormatCode> format = formatOf(options.value(QStringLiteral("to")));
+    if (!format)
         return usage(context, toChoicesText(), synopsis);
+    job.format = *format;
     QString problem;
     if (!productFileSettings(options, job.productFile, problem))
         return usage(context, problem, synopsis);
@@ -177,8 +169,8 @@ int runExportTree(const CliContext &context, const QStringList &args)
     if (!parsedIds.isDone())
         return usage(context, parsedIds.error(), synopsis);
     const IdList &chosen = parsedIds.value();
-    const int format = formatOf(options.value(QStringLiteral("to")));
-    if (format < 0)
+    const std::optional<FormatCode> format = formatOf(options.value(QStringLiteral("to")));
+    if (!format)
         return usage(context, toChoicesText(), synopsis);
     ProductFileSettings productFile;
     QString problem;
@@ -187,12 +179,12 @@ int runExportTree(const CliContext &context, const QStringList &args)
 
     ExportTreeOptions tree;
     tree.exportFolder = QFileInfo(options.value(QStringLiteral("o"))).absoluteFilePath();
-    const int range = options.choice(QStringLiteral("range"),
-                                     {QStringLiteral("all"), QStringLiteral("main"), QStringLiteral("sub")},
-                                     QStringLiteral("all"));
-    if (range < 0)
+    const std::optional<FolderRange> range = FolderRangeFromNumber(
+        options.choice(QStringLiteral("range"), {QStringLiteral("all"), QStringLiteral("main"), QStringLiteral("sub")},
+                       QStringLiteral("all")));
+    if (!range)
         return usage(context, QCoreApplication::translate("Cli", "--range 只能是 all、main 或 sub"), synopsis);
-    tree.range = FolderRange(range);
+    tree.range = *range;
     tree.prefix = options.value(QStringLiteral("prefix"));
     tree.suffix = options.value(QStringLiteral("suffix"), QStringLiteral("_子目录"));
     const QString pictures = options.value(QStringLiteral("pictures"), QStringLiteral("same"));
@@ -205,7 +197,7 @@ int runExportTree(const CliContext &context, const QStringList &args)
         tree.pictureMode = PictureFolderGiven;
         tree.givenPictureDir = QFileInfo(pictures).absoluteFilePath();
     }
-    tree.format = format;
+    tree.format = *format;
     const int existing = options.choice(QStringLiteral("existing"),
                                         {QStringLiteral("overwrite"), QStringLiteral("merge"), QStringLiteral("ignore"),
                                          QStringLiteral("fail")},
@@ -226,12 +218,12 @@ int runExportTree(const CliContext &context, const QStringList &args)
     if (!options.has(QStringLiteral("no-check"))) {
         const Outcome<QVector<qint64>> categories = ExportFileCategories(dm);
         if (categories.isDone())
-            CheckBeforeExport(context, dm, context.home, format, categories.value(), false, productFile);
+            CheckBeforeExport(context, dm, context.home, *format, categories.value(), false, productFile);
     }
     CliMessages messages(context.err, answer);
     TerminalProgress files(QCoreApplication::translate("Cli", "文件"));
     InterruptOnlyProgress rows;
-    const ExportRunResult result = ExportFileList(dm, context.home, format, messages, {&files, &rows}, productFile,
+    const ExportRunResult result = ExportFileList(dm, context.home, *format, messages, {&files, &rows}, productFile,
                                                   options.has(QStringLiteral("fit-pictures")));
     switch (result.status) {
     case ExportRunResult::Succeeded:
@@ -268,8 +260,8 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
         return usage(context, options.error, synopsis);
     if (options.positional.size() != 1 || !options.has(QStringLiteral("o")))
         return usage(context, QString(), synopsis);
-    const int format = formatOf(options.value(QStringLiteral("to")), false);
-    if (format < 0)
+    const std::optional<FormatCode> format = formatOf(options.value(QStringLiteral("to")), false);
+    if (!format)
         return usage(context, QCoreApplication::translate("Cli", "--to 只能是 tb4、tb5、paipai、shopify 或 woocommerce"),
                      synopsis);
     ProductFileSettings productFile;
@@ -280,12 +272,11 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
     SingleImportOptions import;
     import.filePath = QFileInfo(options.positional.first()).absoluteFilePath();
     const QString from = options.value(QStringLiteral("from"));
-    if (from == QLatin1String("taobao"))
-        import.formatCode = FormatTaobao4;
-    else if (from == QLatin1String("paipai"))
-        import.formatCode = FormatPaipai;
-    else if (from.isEmpty())
-        import.formatCode = qMax(1, DetectFormatOfFile(import.filePath));
+    const std::optional<FormatCode> named = ImportFormatFromName(from);
+    if (from.isEmpty())
+        import.formatCode = DetectFormatOfFile(import.filePath).value_or(FormatTaobao4);
+    else if (named == FormatTaobao4 || named == FormatPaipai)
+        import.formatCode = *named;
     else
         return usage(context, QCoreApplication::translate("Cli", "--from 只能是 taobao 或 paipai"), synopsis);
     if (options.has(QStringLiteral("pictures"))) {
@@ -315,9 +306,9 @@ int runConvert(const CliContext &context, const QStringList &args, bool homeGive
         }
     }
     if (!options.has(QStringLiteral("no-check")))
-        CheckBeforeExport(context, dm, home, format, {category}, false, productFile);
+        CheckBeforeExport(context, dm, home, *format, {category}, false, productFile);
     ExportOptions job;
-    job.format = format;
+    job.format = *format;
     job.cID = category;
     job.file = QFileInfo(options.value(QStringLiteral("o"))).absoluteFilePath();
     job.exportPictures = import.importPictures;

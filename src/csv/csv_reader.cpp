@@ -28,7 +28,7 @@ QString openFailureMessage(const QString &path, const QString &reason)
     return fileTitle(path) + QCoreApplication::translate("CsvReader", "错误信息：") + reason;
 }
 
-QString notStandardMessage(const QString &path, int formatCode)
+QString notStandardMessage(const QString &path, FormatCode formatCode)
 {
     QString tool;
     switch (formatCode) {
@@ -121,15 +121,18 @@ public:
         m_lines.setLengthLimit(lineLimit);
     }
 
-    bool run(int &formatCode, QString &error);
+    bool run(FormatCode &formatCode, QString &error);
+    // A number of the caller's that follows the layout as soon as the header is recognised,
+    // for a consumer that reads it while the records come.
+    void reportLayoutTo(int &number) { m_layoutNumber = &number; }
     qint64 rowNumber() const { return m_row; }
 
 private:
     bool readBlock(QString &text);
     bool fixSeparator(QString &text);
-    QStringList headerLines(QString &text, int formatCode, qsizetype &consumed);
-    bool recognize(int &formatCode, QString &text, QString &error);
-    bool probeWholeFile(int formatCode, QString &error);
+    QStringList headerLines(QString &text, FormatCode formatCode, qsizetype &consumed);
+    bool recognize(FormatCode &formatCode, QString &text, QString &error);
+    bool probeWholeFile(FormatCode formatCode, QString &error);
     bool readRecords(QString firstText);
     bool processLine(QStringView line);
     bool feedLines(QStringView text);
@@ -163,9 +166,10 @@ private:
     int m_headerLines = 0;
     QElapsedTimer m_sinceReport;
     QString m_failure;
+    int *m_layoutNumber = nullptr;
 };
 
-bool ReadRun::run(int &formatCode, QString &error)
+bool ReadRun::run(FormatCode &formatCode, QString &error)
 {
     QString reason;
     if (!m_stream.open(reason)) {
@@ -175,7 +179,7 @@ bool ReadRun::run(int &formatCode, QString &error)
     if (m_progress)
         m_progress->setProgress(0, m_maximum);
     QString text;
-    const int requested = formatCode;
+    const FormatCode requested = formatCode;
     if (!recognize(formatCode, text, error))
         return false;
     if (m_stream.isEightBit() && !m_probe && !probeWholeFile(requested, error)) {
@@ -224,7 +228,7 @@ bool ReadRun::fixSeparator(QString &text)
 }
 
 // The header lines at the start of text, reading on as far as they reach. consumed: where records begin.
-QStringList ReadRun::headerLines(QString &text, int formatCode, qsizetype &consumed)
+QStringList ReadRun::headerLines(QString &text, FormatCode formatCode, qsizetype &consumed)
 {
     QStringList lines;
     int needed = 1;
@@ -246,7 +250,7 @@ QStringList ReadRun::headerLines(QString &text, int formatCode, qsizetype &consu
     return lines;
 }
 
-bool ReadRun::recognize(int &formatCode, QString &text, QString &error)
+bool ReadRun::recognize(FormatCode &formatCode, QString &text, QString &error)
 {
     qsizetype consumed = 0;
     QStringList lines;
@@ -277,6 +281,8 @@ bool ReadRun::recognize(int &formatCode, QString &text, QString &error)
     m_recordSeparatorOpen = m_fieldSeparator != u'\t';
     m_headerLines = int(lines.size());
     formatCode = m_plan.formatCode;
+    if (m_layoutNumber)
+        *m_layoutNumber = formatCode;
     m_consumer.headerRead(m_plan);
     text.remove(0, consumed);
     return true;
@@ -284,7 +290,7 @@ bool ReadRun::recognize(int &formatCode, QString &text, QString &error)
 
 // Reads the whole file once without storing anything: an 8-bit file with bytes that are not text
 // is refused before its first record is stored.
-bool ReadRun::probeWholeFile(int formatCode, QString &error)
+bool ReadRun::probeWholeFile(FormatCode formatCode, QString &error)
 {
     NullConsumer none;
     ReadRun probe(m_path, none, nullptr, m_lineLimit, true);
@@ -500,11 +506,23 @@ QString CsvRowFailureMessage(const QString &path, qint64 row, const QString &rea
            + QCoreApplication::translate("CsvReader", "错误信息：") + reason;
 }
 
-bool CsvReader::read(const QString &path, int &formatCode, CsvConsumer &consumer, ProgressSink *progress,
+bool CsvReader::read(const QString &path, FormatCode &formatCode, CsvConsumer &consumer, ProgressSink *progress,
                      QString &error)
 {
     ReadRun run(path, consumer, progress, m_fieldLengthLimit);
     const bool ok = run.run(formatCode, error);
+    m_rowNumber = run.rowNumber();
+    return ok;
+}
+
+bool CsvReader::read(const QString &path, int &formatNumber, CsvConsumer &consumer, ProgressSink *progress,
+                     QString &error)
+{
+    FormatCode formatCode = FormatCodeFromNumber(formatNumber).value_or(FormatTaobao4);
+    ReadRun run(path, consumer, progress, m_fieldLengthLimit);
+    run.reportLayoutTo(formatNumber);
+    const bool ok = run.run(formatCode, error);
+    formatNumber = formatCode;
     m_rowNumber = run.rowNumber();
     return ok;
 }
@@ -533,22 +551,22 @@ bool namesPaipai(const QString &line1)
 
 } // namespace
 
-int DetectFormatOfFile(const QString &path)
+std::optional<FormatCode> DetectFormatOfFile(const QString &path)
 {
     QString line1;
     if (!readFirstLine(path, line1))
-        return 0;
+        return std::nullopt;
     return namesPaipai(line1) ? FormatPaipai : FormatTaobao4;
 }
 
-int MarketplaceOfFile(const QString &path)
+std::optional<FormatCode> MarketplaceOfFile(const QString &path)
 {
     QString line1;
     if (!readFirstLine(path, line1))
-        return 0;
+        return std::nullopt;
     if (namesPaipai(line1))
         return FormatPaipai;
     if (line1.contains(QString::fromUtf8("宝贝名称")) || line1.trimmed().startsWith(QLatin1String("version")))
         return FormatTaobao4;
-    return 0;
+    return std::nullopt;
 }

@@ -36,7 +36,10 @@ class CsvReader
 public:
     // formatCode: 1 (Taobao: becomes 2 for a 5.x file) or 3 (Paipai) on entry; the recognised layout on exit.
     // On failure, error holds the full message to show the user (the path, the row number, the reason).
-    bool read(const QString &path, int &formatCode, CsvConsumer &consumer, ProgressSink *progress, QString &error);
+    bool read(const QString &path, FormatCode &formatCode, CsvConsumer &consumer, ProgressSink *progress, QString &error);
+    // The same for the file step, which still carries its layout as a number (1 or 3 on entry)
+    // and whose consumer reads that number: it changes as soon as the header is recognised.
+    bool read(const QString &path, int &formatNumber, CsvConsumer &consumer, ProgressSink *progress, QString &error);
 
     // The number of records begun so far (header lines not counted).
     qint64 rowNumber() const { return m_rowNumber; }
@@ -54,9 +57,9 @@ private:
 // The message of a failure while the records of a file are read or stored.
 QString CsvRowFailureMessage(const QString &path, qint64 row, const QString &reason);
 
-// Which layout a file's first line shows: 3 when it names 商品名称 and 版本, else 1.
-// 0 when the file cannot be read.
-int DetectFormatOfFile(const QString &path);
-// The marketplace a file's first line names: 3 for Paipai (商品名称 and 版本), 1 for Taobao
-// (宝贝名称, or the "version" line of 5.x), 0 when it names neither or cannot be read.
-int MarketplaceOfFile(const QString &path);
+// Which layout a file's first line shows: Paipai when it names 商品名称 and 版本, else Taobao4;
+// nothing when the file cannot be read.
+std::optional<FormatCode> DetectFormatOfFile(const QString &path);
+// The marketplace a file's first line names: Paipai (商品名称 and 版本), Taobao4 (宝贝名称, or the
+// "version" line of 5.x), nothing when it names neither or cannot be read.
+std::optional<FormatCode> MarketplaceOfFile(const QString &path);

@@ -47,7 +47,7 @@ QString ExtraFieldsColumn()
     return QStringLiteral("附加字段");
 }
 
-void ExtraFieldsBuilder::add(int formatCode, const QString &name, const QString &label, const QString &raw)
+void ExtraFieldsBuilder::add(FormatCode formatCode, const QString &name, const QString &label, const QString &raw)
 {
     if (m_text.isEmpty())
         m_text = QString::number(formatCode) + QLatin1Char('\n');
@@ -59,6 +59,11 @@ void ExtraFieldsBuilder::add(int formatCode, const QString &name, const QString 
     m_text += QLatin1Char('\n');
 }
 
+void ExtraFieldsBuilder::add(int formatNumber, const QString &name, const QString &label, const QString &raw)
+{
+    add(FormatCodeFromNumber(formatNumber).value_or(FormatTaobao4), name, label, raw);
+}
+
 bool DecodeExtraFields(const QString &text, ExtraFields &result)
 {
     result = ExtraFields();
@@ -66,11 +71,11 @@ bool DecodeExtraFields(const QString &text, ExtraFields &result)
     if (firstBreak <= 0)
         return false;
     bool ok = false;
-    const int formatCode = QStringView(text).left(firstBreak).toInt(&ok);
-    if (!ok)
+    const std::optional<FormatCode> formatCode = FormatCodeFromNumber(QStringView(text).left(firstBreak).toInt(&ok));
+    if (!ok || !formatCode)
         return false;
     ExtraFields fields;
-    fields.formatCode = formatCode;
+    fields.formatCode = *formatCode;
     qsizetype start = firstBreak + 1;
     while (start < text.size()) {
         qsizetype end = text.indexOf(QLatin1Char('\n'), start);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/shop_options.h"
+
 #include <QString>
 #include <QVector>
 
@@ -33,7 +35,7 @@ struct ExtraField
 
 struct ExtraFields
 {
-    int formatCode = 0;
+    FormatCode formatCode = FormatGeneric;
     QVector<ExtraField> fields;
 };
 
@@ -42,7 +44,9 @@ class ExtraFieldsBuilder
 {
 public:
     void clear() { m_text.clear(); }
-    void add(int formatCode, const QString &name, const QString &label, const QString &raw);
+    void add(FormatCode formatCode, const QString &name, const QString &label, const QString &raw);
+    // The same for the file step, which still carries its layout as a number.
+    void add(int formatNumber, const QString &name, const QString &label, const QString &raw);
     // The stored text, or an empty string when no field was added.
     const QString &text() const { return m_text; }
 

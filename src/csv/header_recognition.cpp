@@ -9,7 +9,7 @@ namespace {
 
 const QChar Tab(u'\t');
 
-bool isTaobao(int formatCode)
+bool isTaobao(FormatCode formatCode)
 {
     return formatCode != FormatPaipai && formatCode != FormatYoua;
 }
@@ -110,7 +110,7 @@ void planByPosition(HeaderPlan &plan, int columnCount, int skipAfter)
 // The column counts of the layouts' known variants: a damaged header of one of these sizes is
 // read by position. 4.x: 46, or 45 without 闪电发货 or in the variant ending 数字ID; 5.x: 41 as
 // the layout gives it, 60 (2015), 63 (2016), 67 (later); Paipai up to 版本: 42, 43 with 市场价.
-bool isKnownColumnCount(int formatCode, int count)
+bool isKnownColumnCount(FormatCode formatCode, int count)
 {
     switch (formatCode) {
     case FormatTaobao4: return count == 45 || count == 46;
@@ -178,7 +178,7 @@ HeaderRecognition recognizeTaobao5(const QString &line2, const QString &line3)
 
 // Paipai, and Youa on the same container: only the part of line 1 before 版本 counts, 版本 being
 // the last field of a record.
-HeaderRecognition recognizePaipai(int formatCode, const QString &line1)
+HeaderRecognition recognizePaipai(FormatCode formatCode, const QString &line1)
 {
     HeaderRecognition r;
     const ShopLayout &layout = LayoutOfFormat(formatCode);
@@ -209,12 +209,12 @@ HeaderRecognition recognizePaipai(int formatCode, const QString &line1)
 
 } // namespace
 
-int HeaderLinesNeeded(int requestedFormat, const QString &line1)
+int HeaderLinesNeeded(FormatCode requestedFormat, const QString &line1)
 {
     return isTaobao(requestedFormat) && isTaobao5Start(line1) ? 3 : 1;
 }
 
-HeaderRecognition RecognizeHeader(int requestedFormat, const QStringList &lines)
+HeaderRecognition RecognizeHeader(FormatCode requestedFormat, const QStringList &lines)
 {
     const QString line1 = lines.value(0);
     if (!isTaobao(requestedFormat))

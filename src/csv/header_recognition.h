@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/shop_options.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -14,7 +16,7 @@
 // CSV, and writers that join the header with commas and the records with TABs).
 struct HeaderPlan
 {
-    int formatCode = 0;
+    FormatCode formatCode = FormatGeneric;
     int columnCount = 0;            // fields a complete record has (Paipai: up to and including 版本)
     QVector<int> columnOfPosition;  // layout column of each header position; -1: the layout lacks it
     int extraBase = 0;              // layout column of the first field past columnCount
@@ -43,8 +45,8 @@ struct HeaderRecognition
 };
 
 // Header lines that recognition needs for a file whose first line is line1: 3 for Taobao 5.x, else 1.
-int HeaderLinesNeeded(int requestedFormat, const QString &line1);
+int HeaderLinesNeeded(FormatCode requestedFormat, const QString &line1);
 
 // requestedFormat: 1 or 2 (Taobao), 3 (Paipai), 4 (Youa: Paipai's container, no name test).
 // lines: the file's first lines, as many as HeaderLinesNeeded asks for (missing ones are empty).
-HeaderRecognition RecognizeHeader(int requestedFormat, const QStringList &lines);
+HeaderRecognition RecognizeHeader(FormatCode requestedFormat, const QStringList &lines);

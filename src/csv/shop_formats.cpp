@@ -161,7 +161,7 @@ const ShopLayout &Taobao4Layout() { static const ShopLayout l = makeTaobao4(); r
 const ShopLayout &Taobao5Layout() { static const ShopLayout l = makeTaobao5(); return l; }
 const ShopLayout &PaipaiLayout() { static const ShopLayout l = makePaipai(); return l; }
 
-const ShopLayout &LayoutOfFormat(int formatCode)
+const ShopLayout &LayoutOfFormat(FormatCode formatCode)
 {
     static const ShopLayout youa = makeYoua();
     switch (formatCode) {
@@ -170,6 +170,11 @@ const ShopLayout &LayoutOfFormat(int formatCode)
     case FormatYoua: return youa;
     default: return Taobao4Layout();
     }
+}
+
+const ShopLayout &LayoutOfFormat(int formatNumber)
+{
+    return LayoutOfFormat(FormatCodeFromNumber(formatNumber).value_or(FormatTaobao4));
 }
 
 QString HeaderFieldName(const QString &column)

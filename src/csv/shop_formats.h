@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/shop_options.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -8,7 +10,7 @@
 // Column names are the store's column names (the native table's), in file order.
 struct ShopLayout
 {
-    int formatCode = 0;
+    FormatCode formatCode = FormatGeneric;
     QString tableName;           // native table
     QStringList columns;         // file columns in order, as store column names
     QStringList englishNames;    // 5.x only: line 2 of the header, parallel to columns
@@ -20,7 +22,9 @@ const ShopLayout &Taobao4Layout();
 const ShopLayout &Taobao5Layout();
 const ShopLayout &PaipaiLayout();
 // The layout a format code reads and writes (4 reads as Paipai against YAData; 0 has none: Taobao4).
-const ShopLayout &LayoutOfFormat(int formatCode);
+const ShopLayout &LayoutOfFormat(FormatCode formatCode);
+// The file step still carries its layout as a number; a number no layout has reads as Taobao4.
+const ShopLayout &LayoutOfFormat(int formatNumber);
 
 // The name a header line gives a column when the system writes it
 // (用户输入名值对 is written "用户输入名-值对").

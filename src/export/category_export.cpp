@@ -217,7 +217,7 @@ private:
 
 // Ends the export's transaction. The staging table of 5.x is emptied whatever happened;
 // the native rows a conversion made are kept.
-bool finishWork(CatalogConnection &dm, UnitOfWork &unit, int format, QString &error)
+bool finishWork(CatalogConnection &dm, UnitOfWork &unit, FormatCode format, QString &error)
 {
     QString clearError;
     const bool cleared = format != FormatTaobao5 || ClearBabyNewData(dm, clearError);

@@ -27,7 +27,7 @@ enum class WriteStatus {
 struct CategoryFileJob
 {
     QString csvPath;
-    int format = FormatTaobao4;  // 1 Taobao 4.x, 2 Taobao 5.x, 3 Paipai, 4 通用格式 (YAData), 5 Shopify, 6 WooCommerce
+    FormatCode format = FormatTaobao4;  // 1 Taobao 4.x, 2 Taobao 5.x, 3 Paipai, 4 通用格式 (YAData), 5 Shopify, 6 WooCommerce
     qint64 cID = 0;              // 0: every category ("全部分类")
     ExportRange range = ExportRange::AllRows;
     bool exportPictures = false;
@@ -80,13 +80,13 @@ enum class ExistingFilePolicy { Fail, Overwrite, Merge, Ask };
 // One single-category export, as the dialog and the command line start it.
 struct ExportOptions
 {
-    int format = FormatTaobao4;
+    FormatCode format = FormatTaobao4;
     qint64 cID = 0;
     ExportRange range = ExportRange::AllRows;
     QString file;                    // ".csv" is appended unless it ends in exactly ".csv"
     bool exportPictures = false;
     bool fitPictures = false;        // with exportPictures: fit them to the marketplace
-    int pictureMode = 0;             // PictureFolderMode; a Paipai export always uses the one named like the CSV
+    PictureFolderMode pictureMode = PictureFolderSameName; // a Paipai export always uses the one named like the CSV
     QString givenPictureDir;
     ExistingFilePolicy existing = ExistingFilePolicy::Fail;
     ProductFileSettings productFile; // for Shopify and WooCommerce

@@ -42,7 +42,7 @@ bool walk(CatalogConnection &dm, const ExportTreeOptions &options, const QString
     ++level;
     const QString name = SafeFileName(categoryName);
     return AttemptStoreStep(error, [&] {
-        if (getsFile(options.range, level) && NativeRowsExist(dm, 0, cID)) {
+        if (getsFile(options.range, level) && NativeRowsExist(dm, FormatGeneric, cID)) {
             QString pictureDir;
             PictureFolderFor(EffectivePictureFolderMode(options.format, options.pictureMode), folder, options.givenPictureDir, name, true, pictureDir);
             const QString csv = joined(folder, name + options.extension);
@@ -113,7 +113,7 @@ QString rowProblem(const ExportFileRow &row, qint64 &cID)
 class ExportRun
 {
 public:
-    ExportRun(CatalogConnection &dm, const Home &home, int format, MessageSink &messages, const ExportRunProgress &progress,
+    ExportRun(CatalogConnection &dm, const Home &home, FormatCode format, MessageSink &messages, const ExportRunProgress &progress,
               const ProductFileSettings &productFile, bool fitPictures)
         : m_dm(dm), m_home(home), m_format(format), m_messages(messages), m_progress(progress)
         , m_productFile(productFile), m_fitPictures(fitPictures)
@@ -231,7 +231,7 @@ private:
     CatalogConnection &m_dm;
     const Home &m_home;
     std::shared_ptr<const MediaStore> m_media;
-    int m_format;
+    FormatCode m_format;
     MessageSink &m_messages;
     ExportRunProgress m_progress;
     ProductFileSettings m_productFile;
@@ -283,7 +283,7 @@ bool BuildExportFileList(CatalogConnection &dm, const ExportTreeOptions &options
     return ok;
 }
 
-ExportRunResult ExportFileList(CatalogConnection &dm, const Home &home, int format, MessageSink &messages,
+ExportRunResult ExportFileList(CatalogConnection &dm, const Home &home, FormatCode format, MessageSink &messages,
                                const ExportRunProgress &progress, const ProductFileSettings &productFile,
                                bool fitPictures)
 {

@@ -20,8 +20,8 @@ class CatalogConnection;
 struct ExportTreeOptions
 {
     QString exportFolder;
-    int format = FormatTaobao4;     // the layout the files will have: Paipai fixes the picture folder
-    int pictureMode = 0;            // PictureFolderMode
+    FormatCode format = FormatTaobao4;     // the layout the files will have: Paipai fixes the picture folder
+    PictureFolderMode pictureMode = PictureFolderSameName;
     QString givenPictureDir;        // for mode 2
     bool exportPictures = true;
     FolderRange range = FolderRange::All; // the chosen categories and all below, the chosen ones only, or below only
@@ -68,7 +68,7 @@ struct ExportRunResult
 // is touched only after askOverwrite answered; "all" answers hold for the rest of the run.
 // A failed file asks through messages.question whether to go on. productFile: for Shopify and WooCommerce.
 // fitPictures: the exported pictures are fitted to the format's marketplace.
-ExportRunResult ExportFileList(CatalogConnection &dm, const Home &home, int format, MessageSink &messages,
+ExportRunResult ExportFileList(CatalogConnection &dm, const Home &home, FormatCode format, MessageSink &messages,
                                const ExportRunProgress &progress, const ProductFileSettings &productFile = {},
                                bool fitPictures = false);
 

@@ -14,27 +14,27 @@ QStringList split(const char *names)
 
 } // namespace
 
-int FormatFromIndex(int index)
+FormatCode FormatFromIndex(int index)
 {
-    return index >= 0 && index <= 5 ? index + 1 : FormatGeneric;
+    return FormatCodeFromNumber(index + 1).value_or(FormatGeneric);
 }
 
-bool IsProductFileFormat(int formatCode)
+bool IsProductFileFormat(FormatCode formatCode)
 {
     return formatCode == FormatShopify || formatCode == FormatWooCommerce;
 }
 
-bool IsSpreadsheetFormat(int formatCode)
+bool IsSpreadsheetFormat(FormatCode formatCode)
 {
     return formatCode == FormatSpreadsheet;
 }
 
-const TableDef &ExportSourceTable(int formatCode)
+const TableDef &ExportSourceTable(FormatCode formatCode)
 {
     return ItemTableOfFormat(IsSpreadsheetFormat(formatCode) ? FormatGeneric : formatCode);
 }
 
-QStringList FormatSelectList(int formatCode)
+QStringList FormatSelectList(FormatCode formatCode)
 {
     static const QStringList taobao4 = split(
         "宝贝名称,宝贝类目,店铺类目,新旧程度,省,城市,出售方式,宝贝价格,加价幅度,宝贝数量,有效期,运费承担,平邮,EMS,"
@@ -73,7 +73,7 @@ QStringList Taobao5EnglishNames()
     return names;
 }
 
-QString ExportHeaderText(int formatCode, const QStringList &columns, const ExtraColumns *extras)
+QString ExportHeaderText(FormatCode formatCode, const QStringList &columns, const ExtraColumns *extras)
 {
     if (IsSpreadsheetFormat(formatCode)) {
         QStringList fields;

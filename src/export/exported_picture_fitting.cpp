@@ -9,7 +9,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-PictureLimits ExportPictureLimits(int formatCode)
+PictureLimits ExportPictureLimits(FormatCode formatCode)
 {
     switch (formatCode) {
     case FormatTaobao4:
@@ -21,7 +21,7 @@ PictureLimits ExportPictureLimits(int formatCode)
     }
 }
 
-void FitExportedPictures(const QStringList &paths, int formatCode, ProgressSink *progress, ExportShortfall &shortfall)
+void FitExportedPictures(const QStringList &paths, FormatCode formatCode, ProgressSink *progress, ExportShortfall &shortfall)
 {
     const PictureLimits limits = ExportPictureLimits(formatCode);
     if (limits.isEmpty())

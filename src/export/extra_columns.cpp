@@ -12,7 +12,7 @@ QString keyOf(const QString &name, int occurrence)
 
 } // namespace
 
-ExtraColumns::ExtraColumns(int format)
+ExtraColumns::ExtraColumns(FormatCode format)
     : m_format(format)
 {
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/shop_options.h"
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -19,7 +20,7 @@ public:
         bool quoted;     // whether the file quoted the field: an item without it gets ""
     };
 
-    explicit ExtraColumns(int format);
+    explicit ExtraColumns(FormatCode format);
 
     // First pass: the stored extra fields of one row.
     void addRow(const QString &stored);
@@ -37,7 +38,7 @@ private:
     template <typename Visit>
     void forEachField(const QString &stored, Visit visit) const;
 
-    int m_format;
+    FormatCode m_format;
     QVector<Column> m_columns;
     QHash<QString, int> m_indexOf; // name + occurrence
 };

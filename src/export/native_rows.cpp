@@ -13,7 +13,7 @@ namespace {
 
 // The categories to convert: the one asked for when its native table lacks it, or, for
 // every category, those that have generic rows and no native row.
-IdList categoriesToConvert(CatalogConnection &dm, int formatCode, qint64 cID)
+IdList categoriesToConvert(CatalogConnection &dm, FormatCode formatCode, qint64 cID)
 {
     if (cID != 0)
         return NativeRowsExist(dm, formatCode, cID) ? IdList() : IdList{cID};
@@ -27,7 +27,7 @@ IdList stagedCategories(CatalogConnection &dm, qint64 cID)
 
 } // namespace
 
-bool PrepareNativeRows(CatalogConnection &dm, int formatCode, qint64 cID, QString &error)
+bool PrepareNativeRows(CatalogConnection &dm, FormatCode formatCode, qint64 cID, QString &error)
 {
     if (formatCode == FormatGeneric || formatCode == FormatYoua || formatCode > FormatYoua)
         return true; // no conversion reaches these tables

@@ -75,7 +75,7 @@ void CopyOneFile(const QString &sourcePath, const QString &destinationPath, Copy
         copies.copy(sourcePath, destinationPath, CopyQueue::MakeFolder);
 }
 
-void PictureFolderFor(int mode, const QString &folder, const QString &givenFolder, const QString &name,
+void PictureFolderFor(PictureFolderMode mode, const QString &folder, const QString &givenFolder, const QString &name,
                       bool keepName, QString &result)
 {
     switch (mode) {

@@ -32,7 +32,7 @@ void CopyOneFile(const QString &sourcePath, const QString &destinationPath, Copy
 
 // The picture folder of a CSV file: mode 1 folder/images, mode 2 the given folder, mode 0
 // folder/name (keepName) or folder/name without its extension (created then).
-void PictureFolderFor(int mode, const QString &folder, const QString &givenFolder, const QString &name,
+void PictureFolderFor(PictureFolderMode mode, const QString &folder, const QString &givenFolder, const QString &name,
                       bool keepName, QString &result);
 
 // The path without the extension of its file name (a dot in a folder name is no extension);

@@ -5,7 +5,7 @@
 namespace {
 
 // The fields of this layout; none when the item came from elsewhere.
-QList<ExtraField> fieldsOf(const QString &stored, int format)
+QList<ExtraField> fieldsOf(const QString &stored, FormatCode format)
 {
     ExtraFields fields;
     if (stored.isEmpty() || !DecodeExtraFields(stored, fields) || fields.formatCode != format)
@@ -19,7 +19,7 @@ QList<ExtraField> fieldsOf(const QString &stored, int format)
 
 } // namespace
 
-ProductExtraColumns::ProductExtraColumns(int format, const QStringList &layoutColumns)
+ProductExtraColumns::ProductExtraColumns(FormatCode format, const QStringList &layoutColumns)
     : m_format(format)
 {
     for (int i = 0; i < layoutColumns.size(); ++i)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/shop_options.h"
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -12,7 +13,7 @@
 class ProductExtraColumns
 {
 public:
-    ProductExtraColumns(int format, const QStringList &layoutColumns);
+    ProductExtraColumns(FormatCode format, const QStringList &layoutColumns);
 
     // First pass: an item's stored extra fields.
     void addItem(const QString &stored);
@@ -22,7 +23,7 @@ public:
     void fill(QList<QStringList> &rows, const QString &stored) const;
 
 private:
-    int m_format;
+    FormatCode m_format;
     QHash<QString, int> m_layoutIndex;
     QStringList m_added;
     QHash<QString, int> m_addedIndex;

@@ -71,7 +71,7 @@ RowWriter::RowWriter(const Settings &settings)
 RowWriter::Kind RowWriter::kindOf(const QString &name, bool numeric) const
 {
     const auto is = [&](const char *column) { return name == QString::fromUtf8(column); };
-    const int format = m_settings.format;
+    const FormatCode format = m_settings.format;
     if (format == FormatTaobao4 || format == FormatTaobao5) {
         if (is("宝贝描述"))
             return Kind::TaobaoDescription;

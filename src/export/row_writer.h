@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/shop_options.h"
 #include "extra_columns.h"
 
 #include "base/copy_queue.h"
@@ -22,7 +23,7 @@ class RowWriter
 public:
     struct Settings
     {
-        int format = 0;
+        FormatCode format = FormatGeneric;
         bool exportPictures = false; // with a destination folder
         QString pictureDir;
         QString descriptionDir;      // Paipai description files: the picture folder or the CSV's own folder

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-AbroadFields::AbroadFields(const QStringList &header, int formatCode)
+AbroadFields::AbroadFields(const QStringList &header, FormatCode formatCode)
     : m_header(header), m_format(formatCode)
 {
     for (int i = 0; i < header.size(); ++i)

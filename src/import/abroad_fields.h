@@ -13,7 +13,7 @@
 class AbroadFields
 {
 public:
-    AbroadFields(const QStringList &header, int formatCode);
+    AbroadFields(const QStringList &header, FormatCode formatCode);
 
     // Marks a column as one the reader takes into the model (it is not kept as an extra field).
     void known(const QString &column) { m_known.insert(column); }
@@ -32,7 +32,7 @@ private:
     QStringList m_header;
     QHash<QString, int> m_index;
     QSet<QString> m_known;
-    int m_format;
+    FormatCode m_format;
 };
 
 // A price as the files write it: digits with an optional decimal part. Anything else (a currency

@@ -47,7 +47,7 @@ QVariant textOrNull(const QString &text)
 }
 
 // The extra fields with the names of the properties that have no Taobao id added.
-QString extrasWithPropertyNames(const AbroadItem &item, const QString &propertyNames, int formatCode)
+QString extrasWithPropertyNames(const AbroadItem &item, const QString &propertyNames, FormatCode formatCode)
 {
     if (propertyNames.isEmpty())
         return item.extras;
@@ -64,8 +64,9 @@ QString extrasWithPropertyNames(const AbroadItem &item, const QString &propertyN
 class AbroadRowWriter
 {
 public:
-    AbroadRowWriter(CatalogConnection &dm, const Home &home, const SingleImportOptions &options, qint64 targetId)
-        : m_options(options), m_targetId(targetId), m_media(CatalogMediaStore(dm, home)), m_descriptions(m_media)
+    AbroadRowWriter(CatalogConnection &dm, const Home &home, const SingleImportOptions &options, FormatCode layout,
+                    qint64 targetId)
+        : m_options(options), m_layout(layout), m_targetId(targetId), m_media(CatalogMediaStore(dm, home)), m_descriptions(m_media)
         , m_pictureNames(*m_media), m_pictures(m_media)
         , m_insert(dm, QStringLiteral("BabyData"), rowColumns(), QStringLiteral("ID"))
     {
@@ -110,7 +111,7 @@ public:
             propertyNames = texts.propertyNames;
         }
         values[PictureList] = textOrNull(pictureList);
-        values[Extras] = textOrNull(extrasWithPropertyNames(item, propertyNames, m_options.formatCode));
+        values[Extras] = textOrNull(extrasWithPropertyNames(item, propertyNames, m_layout));
         return m_insert.add(values, error);
     }
 
@@ -139,6 +140,7 @@ private:
     }
 
     const SingleImportOptions &m_options;
+    FormatCode m_layout;
     qint64 m_targetId;
     std::shared_ptr<const MediaStore> m_media;
     DescriptionWriter m_descriptions;
@@ -147,7 +149,7 @@ private:
     ItemRowInserter m_insert;
 };
 
-Outcome<QList<AbroadItem>> readItems(const SingleImportOptions &options)
+Outcome<QList<AbroadItem>> readItems(const SingleImportOptions &options, FormatCode layout)
 {
     using Items = Outcome<QList<AbroadItem>>;
     const QString file = QFileInfo(options.filePath).fileName();
@@ -159,25 +161,25 @@ Outcome<QList<AbroadItem>> readItems(const SingleImportOptions &options)
     const Outcome<Rfc4180Records> records = ReadRfc4180(bytes);
     if (records.isFailed())
         return failed(records.error());
-    const Items items = ReadAbroadItems(records.value(), options.formatCode);
+    const Items items = ReadAbroadItems(records.value(), layout);
     return items.isFailed() ? failed(items.error()) : items;
 }
 
 } // namespace
 
-Outcome<> ImportAbroadFile(CatalogConnection &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
-                           qint64 &targetId)
+Outcome<> ImportAbroadFile(CatalogConnection &dm, const Home &home, SingleImportOptions &options, FormatCode layout,
+                           ProgressSink *progress, qint64 &targetId)
 {
     options.filePath = options.filePath.trimmed();
     options.pictureDir = options.pictureDir.trimmed();
-    const Outcome<QList<AbroadItem>> items = readItems(options);
+    const Outcome<QList<AbroadItem>> items = readItems(options, layout);
     if (!items.isDone())
         return items.withoutValue();
     const Outcome<> imported = RunImportWork(
         dm, false, [progress] { return progress && progress->isCancelled(); }, [&](QString &failure) {
             targetId = SettleImportTarget(dm, options.target, CategoryNameOfPath(options.filePath, true),
                                           options.filePath);
-            AbroadRowWriter writer(dm, home, options, targetId);
+            AbroadRowWriter writer(dm, home, options, layout, targetId);
             const QList<AbroadItem> &list = items.value();
             for (int i = 0; i < list.size(); ++i) {
                 if (!writer.add(list.at(i), failure))
@@ -192,7 +194,7 @@ Outcome<> ImportAbroadFile(CatalogConnection &dm, const Home &home, SingleImport
             }
             const bool finished = writer.finish(failure);
             options.linkedOutside += writer.linkedOutside();
-            int format = FormatTaobao4;
+            FormatCode format = FormatTaobao4;
             return finished && FinishImportRun(dm, targetId, format, failure);
         });
     if (!imported.isDone() && !options.target.useExisting)

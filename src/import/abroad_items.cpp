@@ -7,21 +7,21 @@
 #include <QCoreApplication>
 #include <QFile>
 
-int AbroadLayoutOfHeader(const QStringList &header)
+std::optional<FormatCode> AbroadLayoutOfHeader(const QStringList &header)
 {
     if (header.contains(QLatin1String("Handle")) && header.contains(QLatin1String("Title")))
         return FormatShopify;
     if (header.contains(QLatin1String("Type")) && header.contains(QLatin1String("Name"))
         && header.contains(QLatin1String("SKU")) && header.contains(QLatin1String("Parent")))
         return FormatWooCommerce;
-    return 0;
+    return std::nullopt;
 }
 
-int AbroadLayoutOfFile(const QString &path)
+std::optional<FormatCode> AbroadLayoutOfFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return 0;
+        return std::nullopt;
     QByteArray line = file.readLine(64 * 1024);
     if (line.startsWith("\xEF\xBB\xBF"))
         line.remove(0, 3);
@@ -34,15 +34,15 @@ int AbroadLayoutOfFile(const QString &path)
     return AbroadLayoutOfHeader(header);
 }
 
-Outcome<QList<AbroadItem>> ReadAbroadItems(const Rfc4180Records &records, int formatCode)
+Outcome<QList<AbroadItem>> ReadAbroadItems(const Rfc4180Records &records, FormatCode formatCode)
 {
-    const int layout = records.isEmpty() ? 0 : AbroadLayoutOfHeader(records.first());
-    if (layout == 0 || layout != formatCode) {
+    const std::optional<FormatCode> layout = records.isEmpty() ? std::nullopt : AbroadLayoutOfHeader(records.first());
+    if (layout != formatCode) {
         const QString expected = formatCode == FormatShopify ? QStringLiteral("Shopify") : QStringLiteral("WooCommerce");
         return Outcome<QList<AbroadItem>>::failed(AbroadRowProblem(
             1, QCoreApplication::translate("Import", "标题行不是%1商品文件的标题行（Shopify要有Handle和Title列，"
                                                      "WooCommerce要有Type、SKU、Name和Parent列）")
                    .arg(expected)));
     }
-    return layout == FormatShopify ? ReadShopifyItems(records) : ReadWooCommerceItems(records);
+    return *layout == FormatShopify ? ReadShopifyItems(records) : ReadWooCommerceItems(records);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/shop_options.h"
 #include "base/outcome.h"
 #include "csv/rfc4180_reader.h"
 
@@ -33,14 +34,14 @@ struct AbroadItem
     QString extras;              // the unknown columns, stored as csv/extra_fields.h describes
 };
 
-// The layout a header line shows: FormatShopify, FormatWooCommerce, or 0 for neither.
-int AbroadLayoutOfHeader(const QStringList &header);
-// The same for a file's first line (UTF-8, comma-separated); 0 when it cannot be read.
-int AbroadLayoutOfFile(const QString &path);
+// The layout a header line shows: FormatShopify, FormatWooCommerce, or nothing for neither.
+std::optional<FormatCode> AbroadLayoutOfHeader(const QStringList &header);
+// The same for a file's first line (UTF-8, comma-separated); nothing when it cannot be read.
+std::optional<FormatCode> AbroadLayoutOfFile(const QString &path);
 
 // The items of a file's records (the first one the header) in the layout formatCode
 // (FormatShopify or FormatWooCommerce). Fails with "第N行：…" naming the record at fault.
-Outcome<QList<AbroadItem>> ReadAbroadItems(const Rfc4180Records &records, int formatCode);
+Outcome<QList<AbroadItem>> ReadAbroadItems(const Rfc4180Records &records, FormatCode formatCode);
 
 // The text of a failure at a record: "第N行：reason".
 QString AbroadRowProblem(qint64 record, const QString &reason);

@@ -174,11 +174,11 @@ bool cancelledAt(const ProgressSink *files, const ProgressSink *records)
     return (files && files->isCancelled()) || (records && records->isCancelled());
 }
 
-bool importListedFiles(CatalogConnection &dm, const Home &home, const QList<ImportRow> &rows, qint64 topTarget, int &formatCode,
+bool importListedFiles(CatalogConnection &dm, const Home &home, const QList<ImportRow> &rows, qint64 topTarget, FormatCode &formatCode,
                        ProgressSink *files, ProgressSink *records, QString &error,
                        QStringList *skipped, int *linkedOutside)
 {
-    const int startFormat = formatCode;
+    const FormatCode startFormat = formatCode;
     bool anyTaobao5 = false;
     QList<qint64> categories;
     for (int i = 0; i < rows.size(); ++i) {
@@ -187,8 +187,8 @@ bool importListedFiles(CatalogConnection &dm, const Home &home, const QList<Impo
             error = QCoreApplication::translate("Import", "用户取消了导入。");
             return false;
         }
-        const int marketplace = MarketplaceOfFile(row.filePath);
-        if (marketplace != 0 && (marketplace == FormatPaipai) != (startFormat == FormatPaipai)) {
+        const std::optional<FormatCode> marketplace = MarketplaceOfFile(row.filePath);
+        if (marketplace && (*marketplace == FormatPaipai) != (startFormat == FormatPaipai)) {
             if (skipped)
                 skipped->append(row.filePath);
         } else {
@@ -198,8 +198,8 @@ bool importListedFiles(CatalogConnection &dm, const Home &home, const QList<Impo
             step.importPictures = row.pictures;
             step.pictureDir = row.pictureDir;
             step.linkedOutside = linkedOutside;
-            int fileFormat = startFormat;
-            if (!RunFileStep(dm, home, step, fileFormat, records, error))
+            FormatCode fileFormat = startFormat;
+            if (!ImportShopFileRows(dm, home, step, fileFormat, records, error))
                 return false;
             anyTaobao5 = anyTaobao5 || fileFormat == FormatTaobao5;
             formatCode = fileFormat;
@@ -226,7 +226,7 @@ bool importListedFiles(CatalogConnection &dm, const Home &home, const QList<Impo
 
 } // namespace
 
-Outcome<> ImportFileList(CatalogConnection &dm, const Home &home, qint64 topTarget, int &formatCode, ProgressSink *files,
+Outcome<> ImportFileList(CatalogConnection &dm, const Home &home, qint64 topTarget, FormatCode &formatCode, ProgressSink *files,
                          ProgressSink *records, QStringList *skipped, int *linkedOutside)
 {
     const Outcome<QList<ImportRow>> listed = AttemptStore([&] { return readImportRows(dm); });
@@ -238,7 +238,7 @@ Outcome<> ImportFileList(CatalogConnection &dm, const Home &home, qint64 topTarg
     // One unit of work: a cancelled run takes back the rows of every file, so that it did
     // nothing; the listed files and their categories stay for another run. A failed run keeps
     // the files imported before the failure.
-    const int startFormat = formatCode;
+    const FormatCode startFormat = formatCode;
     const Outcome<> imported = RunImportWork(
         dm, true, [files, records] { return cancelledAt(files, records); }, [&](QString &failure) {
             return importListedFiles(dm, home, rows, topTarget, formatCode, files, records, failure, skipped,

@@ -36,5 +36,5 @@ Outcome<> QueryImportFiles(CatalogConnection &dm, const FolderQueryOptions &opti
 // import, and skipped (when given) lists it. A cancelled run leaves no rows and ends cancelled.
 // linkedOutside (when given) counts up the pictures and descriptions left out because they link
 // out of their folder.
-Outcome<> ImportFileList(CatalogConnection &dm, const Home &home, qint64 topTarget, int &formatCode, ProgressSink *files,
+Outcome<> ImportFileList(CatalogConnection &dm, const Home &home, qint64 topTarget, FormatCode &formatCode, ProgressSink *files,
                          ProgressSink *records, QStringList *skipped = nullptr, int *linkedOutside = nullptr);

@@ -62,12 +62,23 @@ const QString kStoredExtension = QStringLiteral(".jpg");
 
 } // namespace
 
-QStringList taobaoMainNames(const QString &pictureList, int formatCode)
+QStringList taobaoMainNames(const QString &pictureList, FormatCode formatCode)
 {
-    return PictureListNamesOfKind(pictureList, formatCode == 2 ? 1 : 0);
+    return PictureListNamesOfKind(pictureList, formatCode == FormatTaobao5 ? 1 : 0);
 }
 
-TaobaoPictures importTaobao(const QString &pictureList, int formatCode, const QString &sourceDir,
+QStringList taobaoMainNames(const QString &pictureList, int formatNumber)
+{
+    return taobaoMainNames(pictureList, FormatCodeFromNumber(formatNumber).value_or(FormatTaobao4));
+}
+
+TaobaoPictures importTaobao(const QString &pictureList, int formatNumber, const QString &sourceDir,
+                            PictureStoreNames &names, PictureStoreWriter &store)
+{
+    return importTaobao(pictureList, FormatCodeFromNumber(formatNumber).value_or(FormatTaobao4), sourceDir, names, store);
+}
+
+TaobaoPictures importTaobao(const QString &pictureList, FormatCode formatCode, const QString &sourceDir,
                             PictureStoreNames &names, PictureStoreWriter &store)
 {
     QHash<QString, QString> renames;

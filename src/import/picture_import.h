@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/shop_options.h"
 #include "picture_store_names.h"
 
 #include "base/copy_queue.h"
@@ -47,10 +48,15 @@ struct TaobaoPictures
 
 // The main pictures of a picture list (kind 0 for 4.x, kind 1 for 5.x), in order, without
 // copying anything.
-QStringList taobaoMainNames(const QString &pictureList, int formatCode);
+QStringList taobaoMainNames(const QString &pictureList, FormatCode formatCode);
 
 // Taobao: copies name.tbi to store/name.jpg for every entry of the picture list.
-TaobaoPictures importTaobao(const QString &pictureList, int formatCode, const QString &sourceDir,
+TaobaoPictures importTaobao(const QString &pictureList, FormatCode formatCode, const QString &sourceDir,
+                            PictureStoreNames &names, PictureStoreWriter &store);
+
+// The same two for the file step, which still carries its layout as a number (2 for 5.x).
+QStringList taobaoMainNames(const QString &pictureList, int formatNumber);
+TaobaoPictures importTaobao(const QString &pictureList, int formatNumber, const QString &sourceDir,
                             PictureStoreNames &names, PictureStoreWriter &store);
 
 // Paipai: copies one picture column's file into the store; returns the value to store

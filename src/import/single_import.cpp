@@ -47,9 +47,9 @@ namespace {
 // Shows the run's categories and converts their rows as one unit of work: a category becomes
 // visible together with its generic rows, or stays hidden with its native rows kept for a
 // later run. formatCode changes only when the unit is committed.
-bool showAndConvert(CatalogConnection &dm, const IdList &list, int &formatCode, QString &error)
+bool showAndConvert(CatalogConnection &dm, const IdList &list, FormatCode &formatCode, QString &error)
 {
-    int format = formatCode;
+    FormatCode format = formatCode;
     const Outcome<> outcome = RunStoreWork(dm, [&] {
         ShowCategories(dm, list);
         QString failure;
@@ -69,13 +69,14 @@ bool showAndConvert(CatalogConnection &dm, const IdList &list, int &formatCode, 
 
 } // namespace
 
-bool FinishImportRun(CatalogConnection &dm, qint64 topTarget, int &formatCode, QString &error)
+bool FinishImportRun(CatalogConnection &dm, qint64 topTarget, FormatCode &formatCode, QString &error)
 {
     const Outcome<IdList> list = AttemptStore([&] { return CategoryAndDescendants(dm, topTarget); });
     return TakeOutcome(list, error) && showAndConvert(dm, list.value(), formatCode, error);
 }
 
-bool FinishImportCategories(CatalogConnection &dm, const QList<qint64> &categories, int &formatCode, QString &error)
+bool FinishImportCategories(CatalogConnection &dm, const QList<qint64> &categories, FormatCode &formatCode,
+                            QString &error)
 {
     const Outcome<IdList> listed = AttemptStore([&] {
         QSet<qint64> all;
@@ -103,6 +104,15 @@ bool FinishImportCategories(CatalogConnection &dm, const QList<qint64> &categori
     return listed.value().isEmpty() || showAndConvert(dm, listed.value(), formatCode, error);
 }
 
+bool ImportShopFileRows(CatalogConnection &dm, const Home &home, const FileStepOptions &step, FormatCode &formatCode,
+                        ProgressSink *progress, QString &error)
+{
+    int stepFormat = formatCode;
+    const bool stored = RunFileStep(dm, home, step, stepFormat, progress, error);
+    formatCode = FormatCodeFromNumber(stepFormat).value_or(formatCode);
+    return stored;
+}
+
 Outcome<> RunImportWork(CatalogConnection &dm, bool keepOnFailure, const std::function<bool()> &cancelled,
                         const std::function<bool(QString &failure)> &work)
 {
@@ -124,8 +134,9 @@ Outcome<> RunImportWork(CatalogConnection &dm, bool keepOnFailure, const std::fu
 Outcome<> ImportOneFile(CatalogConnection &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
                         qint64 &targetId)
 {
-    if (options.formatCode == FormatShopify || options.formatCode == FormatWooCommerce)
-        return ImportAbroadFile(dm, home, options, progress, targetId);
+    FormatCode format = FormatCodeFromNumber(options.formatCode).value_or(FormatTaobao4);
+    if (format == FormatShopify || format == FormatWooCommerce)
+        return ImportAbroadFile(dm, home, options, format, progress, targetId);
     options.filePath = options.filePath.trimmed();
     options.pictureDir = options.pictureDir.trimmed();
     // The whole import is one unit of work, so that a cancelled import, or a failed one that
@@ -142,9 +153,10 @@ Outcome<> ImportOneFile(CatalogConnection &dm, const Home &home, SingleImportOpt
             step.importPictures = options.importPictures;
             step.pictureDir = options.pictureDir;
             step.linkedOutside = &options.linkedOutside;
-            return RunFileStep(dm, home, step, options.formatCode, progress, failure)
-                && FinishImportRun(dm, targetId, options.formatCode, failure);
+            return ImportShopFileRows(dm, home, step, format, progress, failure)
+                && FinishImportRun(dm, targetId, format, failure);
         });
+    options.formatCode = format;
     // A new category is gone with a run that was taken back or whose commit failed.
     if (!imported.isDone() && !existing)
         targetId = 0;

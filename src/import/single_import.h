@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/outcome.h"
+#include "base/shop_options.h"
 
 #include <QString>
 
@@ -9,6 +10,7 @@
 class Home;
 class ProgressSink;
 class CatalogConnection;
+struct FileStepOptions;
 
 // Where an import puts its items: a new top-level category named after the file or folder,
 // or an existing category, optionally renamed after it.
@@ -23,7 +25,10 @@ struct ImportTarget
 struct SingleImportOptions
 {
     QString filePath;
-    int formatCode = 1;          // 1 Taobao (becomes 2 for a 5.x file), 3 Paipai, 5 Shopify, 6 WooCommerce
+    // The layout, still a number as the import benchmark sets it: FormatTaobao4 (becomes
+    // FormatTaobao5 for a 5.x file), FormatPaipai, FormatShopify or FormatWooCommerce.
+    // ImportOneFile reads a number no layout has as FormatTaobao4.
+    int formatCode = FormatTaobao4;
     ImportTarget target;
     bool importPictures = false;
     QString pictureDir;
@@ -41,10 +46,16 @@ QString CategoryNameOfPath(const QString &path, bool isFile);
 qint64 SettleImportTarget(CatalogConnection &dm, const ImportTarget &target, const QString &name, const QString &path);
 
 // Makes the run's categories visible and converts their rows into the generic table.
-// formatCode is set back to 1 after a 5.x conversion.
-bool FinishImportRun(CatalogConnection &dm, qint64 topTarget, int &formatCode, QString &error);
+// formatCode is set back to FormatTaobao4 after a 5.x conversion.
+bool FinishImportRun(CatalogConnection &dm, qint64 topTarget, FormatCode &formatCode, QString &error);
 // The same for categories named explicitly (rows left from an earlier query): each with its ancestors.
-bool FinishImportCategories(CatalogConnection &dm, const QList<qint64> &categories, int &formatCode, QString &error);
+bool FinishImportCategories(CatalogConnection &dm, const QList<qint64> &categories, FormatCode &formatCode,
+                            QString &error);
+
+// The file step for one shop file: formatCode FormatTaobao4 or FormatPaipai on entry, the layout
+// recognised on exit (FormatTaobao5 for a Taobao 5.x file).
+bool ImportShopFileRows(CatalogConnection &dm, const Home &home, const FileStepOptions &step, FormatCode &formatCode,
+                        ProgressSink *progress, QString &error);
 
 // Runs an import as one unit of work. work reports a failure through its text. A run the user
 // cancelled (cancelled() true once it stopped) is taken back whole and ends cancelled; a failed

@@ -3,7 +3,9 @@
 #include <QString>
 
 // The last-used options kept in settings.ini, one field per key of the sections the program
-// acts on, named as the keys; the initial values are the defaults of missing keys.
+// acts on, named as the keys; the initial values are the defaults of missing keys. Numbers stay
+// as the file holds them (a value written by hand survives a save); the dialogs turn them into
+// their positions and options where they apply them.
 struct SettingsRecord
 {
     // [ConnSet]: the database connection source.

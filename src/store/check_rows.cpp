@@ -79,7 +79,7 @@ void readSkuStrings(CatalogConnection &dm, qint64 cID, QHash<qint64, QString> &s
         skus.insert(q.value(0).toLongLong(), q.value(1).toString());
 }
 
-int formatOf(CheckRowTable table)
+FormatCode formatOf(CheckRowTable table)
 {
     return table == CheckRowTable::Taobao ? FormatTaobao4 : FormatPaipai;
 }

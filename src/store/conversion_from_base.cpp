@@ -76,7 +76,7 @@ void LockCategoryConversions(CatalogConnection &dm, const IdList &cIDs)
             dm.lockStep(CatalogConnection::CategoryConversionStep, bucket);
 }
 
-bool ConvertBaseToNative(CatalogConnection &dm, int formatCode, const IdList &cIDs, QString &error)
+bool ConvertBaseToNative(CatalogConnection &dm, FormatCode formatCode, const IdList &cIDs, QString &error)
 {
     return RunConversionWork(dm, error, [&] {
         const QString list = SqlIdList(cIDs);

@@ -188,7 +188,7 @@ bool ConvertNewToOld(CatalogConnection &dm, const IdList &cIDs, QString &error)
     });
 }
 
-bool ConvertToBase(CatalogConnection &dm, int formatCode, const IdList &cIDs, QString &error)
+bool ConvertToBase(CatalogConnection &dm, FormatCode formatCode, const IdList &cIDs, QString &error)
 {
     return RunConversionWork(dm, error, [&] {
         const QString list = SqlIdList(cIDs);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/id_list.h"
+#include "base/shop_options.h"
 
 #include <QString>
 #include <QVector>
@@ -14,12 +15,12 @@ class SqlDialect;
 // Conversion into the generic table, after an import has stored native rows.
 // cIDs: the run's target category and its descendants.
 bool ConvertNewToOld(CatalogConnection &dm, const IdList &cIDs, QString &error);            // BabyNewData -> BabyData
-bool ConvertToBase(CatalogConnection &dm, int formatCode, const IdList &cIDs, QString &error); // BabyData/PPData -> BaseData
+bool ConvertToBase(CatalogConnection &dm, FormatCode formatCode, const IdList &cIDs, QString &error); // BabyData/PPData -> BaseData
 
 // Conversion out of the generic table, before a native view or an export. On a server, clients
 // converting the same categories take turns (LockCategoryConversions); the rows of a category
 // that has native rows by then are not made again.
-bool ConvertBaseToNative(CatalogConnection &dm, int formatCode, const IdList &cIDs, QString &error);
+bool ConvertBaseToNative(CatalogConnection &dm, FormatCode formatCode, const IdList &cIDs, QString &error);
 bool ConvertBabyToBabyNew(CatalogConnection &dm, const IdList &cIDs, QString &error);       // BabyData -> BabyNewData
 
 // The picture-kind rewrites between 4.x (main = 0, sku = 1) and 5.x (main = 1, sku = 2).

@@ -117,11 +117,11 @@ QList<QVariantList> GridRows::rows(const QStringList &columns, const QVector<qin
     return result;
 }
 
-void GridRows::writeTicks(const QString &tickColumn, const QVector<qint64> &keys, int mode)
+void GridRows::writeTicks(const QString &tickColumn, const QVector<qint64> &keys, TickMode mode)
 {
     const QString tick = quoted(tickColumn);
-    const QString value = mode == 0 ? QStringLiteral("-1")
-        : mode == 1                 ? QStringLiteral("CASE WHEN %1<>0 THEN 0 ELSE -1 END").arg(tick)
+    const QString value = mode == TickMode::Tick ? QStringLiteral("-1")
+        : mode == TickMode::Reverse                 ? QStringLiteral("CASE WHEN %1<>0 THEN 0 ELSE -1 END").arg(tick)
                                     : QStringLiteral("0");
     for (int from = 0; from < keys.size(); from += kChunk)
         m_dm.exec(QStringLiteral("UPDATE %1 SET %2=%3 WHERE %4 IN (%5)")

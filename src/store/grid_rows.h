@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/id_list.h"
+#include "base/shop_options.h"
 
 #include <QList>
 #include <QPair>
@@ -32,7 +33,7 @@ public:
     QList<QVariantList> rows(const QStringList &columns, const QVector<qint64> &keys) const;
 
     // mode 0 ticks, 1 reverses, 2 clears the tick column of the rows.
-    void writeTicks(const QString &tickColumn, const QVector<qint64> &keys, int mode);
+    void writeTicks(const QString &tickColumn, const QVector<qint64> &keys, TickMode mode);
     void deleteRows(const QVector<qint64> &keys);
 
 private:

@@ -61,7 +61,7 @@ void RequeryItems(CatalogConnection &dm, const QVariant &locateValue, int mode)
         requery(dm.paipaiView, QStringLiteral("PID"));
 }
 
-bool NativeRowsExist(CatalogConnection &dm, int formatCode, qint64 cID)
+bool NativeRowsExist(CatalogConnection &dm, FormatCode formatCode, qint64 cID)
 {
     const QString table = FormatTableName(formatCode == FormatTaobao5 ? FormatTaobao4 : formatCode);
     return dm.scalar(QStringLiteral("Select Count(0) from ") + table + QStringLiteral(" where cID=?"), {cID})
@@ -77,12 +77,12 @@ bool UntickCategory(CatalogConnection &dm, qint64 cID, QString &error)
     });
 }
 
-bool SetTickByLink(CatalogConnection &dm, int formatCode, const IdList &bIDs, int tickMode, QString &error)
+bool SetTickByLink(CatalogConnection &dm, FormatCode formatCode, const IdList &bIDs, TickMode tickMode, QString &error)
 {
     return catching(error, [&] {
         const QString changed = FormatTableName(formatCode);
-        const QString value = tickMode == 0 ? QStringLiteral("-1")
-            : tickMode == 1                 ? QStringLiteral("CASE WHEN 选择<>0 THEN 0 ELSE -1 END")
+        const QString value = tickMode == TickMode::Tick ? QStringLiteral("-1")
+            : tickMode == TickMode::Reverse                 ? QStringLiteral("CASE WHEN 选择<>0 THEN 0 ELSE -1 END")
                                             : QStringLiteral("0");
         for (const QString &table : LinkedTables()) {
             if (table.compare(changed, Qt::CaseInsensitive) == 0)
@@ -93,7 +93,7 @@ bool SetTickByLink(CatalogConnection &dm, int formatCode, const IdList &bIDs, in
     });
 }
 
-bool DeleteByLink(CatalogConnection &dm, int formatCode, const IdList &bIDs, QString &error)
+bool DeleteByLink(CatalogConnection &dm, FormatCode formatCode, const IdList &bIDs, QString &error)
 {
     return catching(error, [&] {
         const QString changed = FormatTableName(formatCode);
@@ -201,7 +201,7 @@ QList<StagingFileRow> ExportFileRows(CatalogConnection &dm)
     return stagingRows(dm, QStringLiteral("Exfile"), QStringLiteral("导出图片"));
 }
 
-IdList CategoriesWithoutNativeRows(CatalogConnection &dm, int formatCode)
+IdList CategoriesWithoutNativeRows(CatalogConnection &dm, FormatCode formatCode)
 {
     const QString native = FormatTableName(formatCode == FormatTaobao5 ? FormatTaobao4 : formatCode);
     return idsOf(dm.column(QStringLiteral("select distinct cID from BaseData where cID is not null and cID not in "

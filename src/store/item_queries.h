@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/id_list.h"
+#include "base/shop_options.h"
 
 #include <QList>
 #include <QSqlQuery>
@@ -21,12 +22,12 @@ QString ExportRowsWhere(qint64 cID, bool tickedOnly, QVariantList &values);
 
 void OpenCategoryItems(CatalogConnection &dm, qint64 cID, const QVariant &locateValue, int mode);
 void RequeryItems(CatalogConnection &dm, const QVariant &locateValue, int mode);
-bool NativeRowsExist(CatalogConnection &dm, int formatCode, qint64 cID);
+bool NativeRowsExist(CatalogConnection &dm, FormatCode formatCode, qint64 cID);
 
 bool UntickCategory(CatalogConnection &dm, qint64 cID, QString &error);
 // Tick mode: 0 tick, 1 reverse, 2 untick.
-bool SetTickByLink(CatalogConnection &dm, int formatCode, const IdList &bIDs, int tickMode, QString &error);
-bool DeleteByLink(CatalogConnection &dm, int formatCode, const IdList &bIDs, QString &error);
+bool SetTickByLink(CatalogConnection &dm, FormatCode formatCode, const IdList &bIDs, TickMode tickMode, QString &error);
+bool DeleteByLink(CatalogConnection &dm, FormatCode formatCode, const IdList &bIDs, QString &error);
 void DeleteCategoryItems(CatalogConnection &dm, const IdList &cIDs);
 
 bool AddImportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
@@ -52,7 +53,7 @@ QList<StagingFileRow> ExportFileRows(CatalogConnection &dm); // raises StoreErro
 
 // Categories in the order of cID: those with generic rows and no row in the native table of the
 // format, and those with rows in BabyData. Raise StoreError.
-IdList CategoriesWithoutNativeRows(CatalogConnection &dm, int formatCode);
+IdList CategoriesWithoutNativeRows(CatalogConnection &dm, FormatCode formatCode);
 IdList CategoriesWithTaobaoRows(CatalogConnection &dm);
 
 // Selects the rows an export writes: the columns of selectList of the format's table, of one

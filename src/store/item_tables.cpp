@@ -114,7 +114,7 @@ QStringList TableDef::columnNames() const
     return names;
 }
 
-QString FormatTableName(int formatCode)
+QString FormatTableName(FormatCode formatCode)
 {
     switch (formatCode) {
     case FormatGeneric: return QStringLiteral("BaseData");
@@ -125,7 +125,7 @@ QString FormatTableName(int formatCode)
     }
 }
 
-QString FormatKeyField(int formatCode)
+QString FormatKeyField(FormatCode formatCode)
 {
     switch (formatCode) {
     case FormatGeneric: return QStringLiteral("bID");
@@ -136,14 +136,19 @@ QString FormatKeyField(int formatCode)
     }
 }
 
-int FormatOfViewType(int viewType)
+QString FormatTableName(int formatNumber)
+{
+    return FormatTableName(FormatCodeFromNumber(formatNumber).value_or(FormatYoua));
+}
+
+FormatCode FormatOfViewType(ViewType viewType)
 {
     switch (viewType) {
-    case 1: return FormatGeneric;
-    case 2: return FormatTaobao4;
-    case 3: return FormatPaipai;
-    default: return FormatYoua;
+    case ViewType::Generic: return FormatGeneric;
+    case ViewType::Taobao: return FormatTaobao4;
+    case ViewType::Paipai: return FormatPaipai;
     }
+    return FormatYoua;
 }
 
 const TableDef &BaseDataTable() { static const TableDef t = makeBaseData(); return t; }
@@ -160,7 +165,7 @@ const TableDef &ItemTable(const QString &name)
     return YADataTable();
 }
 
-const TableDef &ItemTableOfFormat(int formatCode) { return ItemTable(FormatTableName(formatCode)); }
+const TableDef &ItemTableOfFormat(FormatCode formatCode) { return ItemTable(FormatTableName(formatCode)); }
 
 QStringList LinkedTables()
 {

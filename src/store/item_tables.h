@@ -35,9 +35,11 @@ struct TableDef
     QStringList columnNames() const;
 };
 
-QString FormatTableName(int formatCode);
-QString FormatKeyField(int formatCode);
-int FormatOfViewType(int viewType);
+QString FormatTableName(FormatCode formatCode);
+// The file step still carries its layout as a number; a number no layout has names YAData.
+QString FormatTableName(int formatNumber);
+QString FormatKeyField(FormatCode formatCode);
+FormatCode FormatOfViewType(ViewType viewType);
 
 // Table definitions in creation order of their columns.
 const TableDef &BaseDataTable();
@@ -46,7 +48,7 @@ const TableDef &BabyNewDataTable();
 const TableDef &PPDataTable();
 const TableDef &YADataTable();
 const TableDef &ItemTable(const QString &name); // one of the five, case-insensitive
-const TableDef &ItemTableOfFormat(int formatCode);
+const TableDef &ItemTableOfFormat(FormatCode formatCode);
 
 // The tables that hold an item's forms, in the fixed order the statements run over.
 QStringList LinkedTables();

@@ -60,7 +60,7 @@ void TestProductFileDialog::exportsWithTheSellersSettings()
     QFETCH(int, typeIndex);
     QFETCH(QString, firstColumn);
     Desk desk;
-    const qint64 dress = importExample(desk.store, QStringLiteral("taobao4/女装.csv"), 1);
+    const qint64 dress = importExample(desk.store, QStringLiteral("taobao4/女装.csv"), FormatTaobao4);
     QVERIFY(desk.start());
     const QString file = desk.home(QStringLiteral("out/abroad"));
     MessageBoxes::Script boxes;

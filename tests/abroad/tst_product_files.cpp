@@ -49,7 +49,7 @@ ParsedFile parse(const QString &path)
     return parsed;
 }
 
-qint64 importExample(ExportFixture &f, const QString &csv, int format, QString &error)
+qint64 importExample(ExportFixture &f, const QString &csv, FormatCode format, QString &error)
 {
     const QString source = QStringLiteral(ROWSHIFT_EXAMPLES) + QLatin1Char('/') + csv;
     SingleImportOptions import;
@@ -63,7 +63,7 @@ qint64 importExample(ExportFixture &f, const QString &csv, int format, QString &
     return cID;
 }
 
-ExportResult exportTo(ExportFixture &f, qint64 cID, int format, const QString &name, const QString &base)
+ExportResult exportTo(ExportFixture &f, qint64 cID, FormatCode format, const QString &name, const QString &base)
 {
     ExportOptions options;
     options.format = format;
@@ -110,24 +110,24 @@ private slots:
 void TestProductFiles::examplesExport_data()
 {
     QTest::addColumn<QString>("csv");
-    QTest::addColumn<int>("from");
-    QTest::addColumn<int>("to");
-    const QList<QPair<const char *, int>> examples{{"taobao4/女装.csv", FormatTaobao4},
+    QTest::addColumn<FormatCode>("from");
+    QTest::addColumn<FormatCode>("to");
+    const QList<QPair<const char *, FormatCode>> examples{{"taobao4/女装.csv", FormatTaobao4},
                                                    {"taobao5/男鞋.csv", FormatTaobao4},
                                                    {"taobao5_2016/童鞋.csv", FormatTaobao4},
                                                    {"paipai/数码.csv", FormatPaipai}};
     for (const auto &example : examples) {
-        QTest::addRow("%s to shopify", example.first) << u(example.first) << example.second << int(FormatShopify);
+        QTest::addRow("%s to shopify", example.first) << u(example.first) << example.second << FormatShopify;
         QTest::addRow("%s to woocommerce", example.first) << u(example.first) << example.second
-                                                           << int(FormatWooCommerce);
+                                                           << FormatWooCommerce;
     }
 }
 
 void TestProductFiles::examplesExport()
 {
     QFETCH(QString, csv);
-    QFETCH(int, from);
-    QFETCH(int, to);
+    QFETCH(FormatCode, from);
+    QFETCH(FormatCode, to);
     ExportFixture f;
     QVERIFY2(f.ok(), qPrintable(f.error()));
     QString error;
@@ -300,14 +300,14 @@ qint64 addSkuItems(ExportFixture &f)
 
 void TestProductFiles::variantsOfAnSkuItem_data()
 {
-    QTest::addColumn<int>("format");
-    QTest::newRow("shopify") << int(FormatShopify);
-    QTest::newRow("woocommerce") << int(FormatWooCommerce);
+    QTest::addColumn<FormatCode>("format");
+    QTest::newRow("shopify") << FormatShopify;
+    QTest::newRow("woocommerce") << FormatWooCommerce;
 }
 
 void TestProductFiles::variantsOfAnSkuItem()
 {
-    QFETCH(int, format);
+    QFETCH(FormatCode, format);
     ExportFixture f;
     QVERIFY2(f.ok(), qPrintable(f.error()));
     const qint64 cID = addSkuItems(f);

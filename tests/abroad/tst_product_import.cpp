@@ -29,7 +29,7 @@ Rfc4180Records parse(const QString &path, QString &error)
     return read.value();
 }
 
-qint64 importFile(ExportFixture &f, const QString &path, int format, const QString &pictures, QString &error,
+qint64 importFile(ExportFixture &f, const QString &path, FormatCode format, const QString &pictures, QString &error,
                   int *linkedOutside = nullptr)
 {
     SingleImportOptions import;
@@ -45,7 +45,7 @@ qint64 importFile(ExportFixture &f, const QString &path, int format, const QStri
     return cID;
 }
 
-QString exportTo(ExportFixture &f, qint64 cID, int format, const QString &name, QString &error)
+QString exportTo(ExportFixture &f, qint64 cID, FormatCode format, const QString &name, QString &error)
 {
     ExportOptions options;
     options.format = format;
@@ -59,7 +59,7 @@ QString exportTo(ExportFixture &f, qint64 cID, int format, const QString &name, 
     return result.status == ExportResult::Succeeded ? result.csvPath : QString();
 }
 
-QString layoutName(int format) { return format == FormatShopify ? u("shopify") : u("woocommerce"); }
+QString layoutName(FormatCode format) { return format == FormatShopify ? u("shopify") : u("woocommerce"); }
 
 } // namespace
 
@@ -80,14 +80,14 @@ private slots:
 void TestProductImport::examplesComeBack_data()
 {
     QTest::addColumn<QString>("csv");
-    QTest::addColumn<int>("from");
-    QTest::addColumn<int>("layout");
-    const QList<QPair<const char *, int>> examples{{"taobao4/女装.csv", FormatTaobao4},
+    QTest::addColumn<FormatCode>("from");
+    QTest::addColumn<FormatCode>("layout");
+    const QList<QPair<const char *, FormatCode>> examples{{"taobao4/女装.csv", FormatTaobao4},
                                                    {"taobao5/男鞋.csv", FormatTaobao4},
                                                    {"taobao5_2016/童鞋.csv", FormatTaobao4},
                                                    {"paipai/数码.csv", FormatPaipai}};
     for (const auto &example : examples)
-        for (const int layout : {int(FormatShopify), int(FormatWooCommerce)})
+        for (const FormatCode layout : {FormatShopify, FormatWooCommerce})
             QTest::addRow("%s via %s", example.first, qPrintable(layoutName(layout)))
                 << u(example.first) << example.second << layout;
 }
@@ -97,8 +97,8 @@ void TestProductImport::examplesComeBack_data()
 void TestProductImport::examplesComeBack()
 {
     QFETCH(QString, csv);
-    QFETCH(int, from);
-    QFETCH(int, layout);
+    QFETCH(FormatCode, from);
+    QFETCH(FormatCode, layout);
     ExportFixture f;
     QVERIFY2(f.ok(), qPrintable(f.error()));
     const QString source = QStringLiteral(ROWSHIFT_EXAMPLES) + QLatin1Char('/') + csv;
@@ -143,40 +143,40 @@ const char *kWooHeader = "ID,Type,SKU,Name,Description,Stock,Regular price,Image
 
 void TestProductImport::badInput_data()
 {
-    QTest::addColumn<int>("layout");
+    QTest::addColumn<FormatCode>("layout");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("message");
     const QByteArray shopify(kShopifyHeader);
     const QByteArray woo(kWooHeader);
     QTest::newRow("handle changes in the middle of a product")
-        << int(FormatShopify)
+        << FormatShopify
         << shopify + "a,裙子,<p>x</p>,尺码,S,A-S,1,10,\r\nb,裤子,,Title,Default Title,B,1,20,\r\na,,,,M,A-M,1,10,\r\n"
         << u("第4行：Handle在商品中途改变：“a”");
     QTest::newRow("variant row before its product row")
-        << int(FormatShopify) << shopify + "a,裙子,,Title,Default Title,A,1,10,\r\nb,,,,M,B-M,1,10,\r\n"
+        << FormatShopify << shopify + "a,裙子,,Title,Default Title,A,1,10,\r\nb,,,,M,B-M,1,10,\r\n"
         << u("第3行：变体行出现在商品行之前");
     QTest::newRow("more than three options")
-        << int(FormatShopify)
+        << FormatShopify
         << QByteArray("Handle,Title,Option1 Name,Option1 Value,Option2 Name,Option2 Value,Option3 Name,Option3 Value,"
                       "Option4 Name,Option4 Value,Variant Price\r\na,裙子,a,1,b,2,c,3,d,4,10\r\n")
         << u("第1行：选项超过三个");
-    QTest::newRow("currency sign") << int(FormatShopify)
+    QTest::newRow("currency sign") << FormatShopify
                                    << shopify + "a,裙子,,Title,Default Title,A,1,10,\r\nb,裤子,,Title,Default Title,B,1,$12.50,\r\n"
                                    << u("第3行：价格“$12.50”不是数字");
     QTest::newRow("thousands separator")
-        << int(FormatWooCommerce) << woo + ",simple,A,裙子,,3,\"1,299.00\",,,,\r\n" << u("第2行：价格“1,299.00”不是数字");
+        << FormatWooCommerce << woo + ",simple,A,裙子,,3,\"1,299.00\",,,,\r\n" << u("第2行：价格“1,299.00”不是数字");
     QTest::newRow("stock not a number")
-        << int(FormatShopify) << shopify + "a,裙子,,Title,Default Title,A,很多,10,\r\n" << u("第2行：库存“很多”不是整数");
+        << FormatShopify << shopify + "a,裙子,,Title,Default Title,A,很多,10,\r\n" << u("第2行：库存“很多”不是整数");
     QTest::newRow("variation whose parent is missing")
-        << int(FormatWooCommerce)
+        << FormatWooCommerce
         << woo + ",variable,A,裙子,,,,,,尺码,\"S, M\"\r\n,variation,A-S,,,1,10,,A,尺码,S\r\n,variation,B-S,,,1,10,,B,尺码,S\r\n"
         << u("第4行：变体的父商品“B”不在文件中");
     QTest::newRow("header that is neither")
-        << int(FormatShopify) << QByteArray("宝贝名称,宝贝价格\r\n裙子,10\r\n") << u("第1行：标题行不是Shopify商品文件的标题行");
+        << FormatShopify << QByteArray("宝贝名称,宝贝价格\r\n裙子,10\r\n") << u("第1行：标题行不是Shopify商品文件的标题行");
     QTest::newRow("the other layout's header")
-        << int(FormatWooCommerce) << shopify + "a,裙子,,Title,Default Title,A,1,10,\r\n"
+        << FormatWooCommerce << shopify + "a,裙子,,Title,Default Title,A,1,10,\r\n"
         << u("第1行：标题行不是WooCommerce商品文件的标题行");
-    QTest::newRow("not RFC 4180") << int(FormatShopify) << shopify + "a,裙\"子,,Title,Default Title,A,1,10,\r\n"
+    QTest::newRow("not RFC 4180") << FormatShopify << shopify + "a,裙\"子,,Title,Default Title,A,1,10,\r\n"
                                   << u("第2行：未加引号的字段中有引号");
 }
 
@@ -184,7 +184,7 @@ void TestProductImport::badInput_data()
 // an existing category.
 void TestProductImport::badInput()
 {
-    QFETCH(int, layout);
+    QFETCH(FormatCode, layout);
     QFETCH(QByteArray, body);
     QFETCH(QString, message);
     ExportFixture f;
@@ -212,12 +212,12 @@ void TestProductImport::badInput()
 
 void TestProductImport::unknownColumnsComeBack_data()
 {
-    QTest::addColumn<int>("layout");
+    QTest::addColumn<FormatCode>("layout");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("kept"); // columns whose every field comes back as it was
     // with a UTF-8 mark, options Taobao does not know, a column no layout has, per-variant values
     QTest::newRow("shopify")
-        << int(FormatShopify)
+        << FormatShopify
         << QByteArray("\xEF\xBB\xBFHandle,Title,Body (HTML),Vendor,SEO Title,Option1 Name,Option1 Value,Option2 Name,"
                       "Option2 Value,Variant SKU,Variant Grams,Variant Inventory Qty,Variant Price,Variant Barcode,"
                       "Image Src,Metafield: custom.material [single_line_text_field]\r\n"
@@ -231,7 +231,7 @@ void TestProductImport::unknownColumnsComeBack_data()
                        u("Variant Inventory Qty"), u("Variant Price"), u("Variant Barcode"),
                        u("Metafield: custom.material [single_line_text_field]")};
     QTest::newRow("woocommerce")
-        << int(FormatWooCommerce)
+        << FormatWooCommerce
         << QByteArray("ID,Type,SKU,Name,Short description,Description,Stock,Regular price,Sale price,Images,Parent,"
                       "Attribute 1 name,Attribute 1 value(s),Attribute 1 visible,Attribute 1 global,Meta: _origin\r\n"
                       "7,variable,TEA,Tea,Green tea,<p>Leaves</p>,,,,https://x/tea.jpg,,Weight,\"50g, 100\\, loose\",1,0,"
@@ -245,7 +245,7 @@ void TestProductImport::unknownColumnsComeBack_data()
 
 void TestProductImport::unknownColumnsComeBack()
 {
-    QFETCH(int, layout);
+    QFETCH(FormatCode, layout);
     QFETCH(QByteArray, file);
     QFETCH(QStringList, kept);
     ExportFixture f;

@@ -21,7 +21,7 @@ class TestExamplesWindow : public QObject
     Q_OBJECT
 
 private:
-    static qint64 import(StoreFixture &store, const QString &file, int format)
+    static qint64 import(StoreFixture &store, const QString &file, FormatCode format)
     {
         SingleImportOptions options;
         options.filePath = QStringLiteral(ROWSHIFT_EXAMPLES "/") + file;
@@ -43,8 +43,8 @@ private slots:
 void TestExamplesWindow::importedExamplesShowBrowseTickAndDelete()
 {
     StoreFixture store(TestEngine::bringUp);
-    const qint64 dress = import(store, QStringLiteral("taobao4/女装.csv"), 1);
-    const qint64 digital = import(store, QStringLiteral("paipai/数码.csv"), 3);
+    const qint64 dress = import(store, QStringLiteral("taobao4/女装.csv"), FormatTaobao4);
+    const qint64 digital = import(store, QStringLiteral("paipai/数码.csv"), FormatPaipai);
     QVERIFY(dress > 0 && digital > 0);
 
     CatalogConnection dm;

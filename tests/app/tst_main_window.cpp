@@ -461,7 +461,7 @@ void TestMainWindow::emptyCatalogShowsWhereToStart()
     QVERIFY(hint->findChild<QLabel *>(QStringLiteral("EmptyCatalogText"))->text().contains(QStringLiteral("拖到这个窗口里")));
     hint->findChild<QPushButton *>(QStringLiteral("HintImportTB"))->click();
     hint->findChild<QPushButton *>(QStringLiteral("HintImportPP"))->click();
-    QCOMPARE(captions, (QStringList{ImportDialogCaption(1), ImportDialogCaption(3)}));
+    QCOMPARE(captions, (QStringList{ImportDialogCaption(FormatTaobao4), ImportDialogCaption(FormatPaipai)}));
     store.category(QStringLiteral("女装"));
     QVERIFY(w.frm.SyncCategoryTree().isDone());
     QVERIFY(!hint->isVisible());

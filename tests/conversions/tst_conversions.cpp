@@ -417,15 +417,15 @@ void TestConversions::pictureListFromMainPictures()
 
 void TestConversions::nativeRowsKeepTheirItem_data()
 {
-    QTest::addColumn<int>("format");
-    QTest::newRow("taobao 4.x") << int(FormatTaobao4);
-    QTest::newRow("taobao 5.x") << int(FormatTaobao5);
-    QTest::newRow("paipai") << int(FormatPaipai);
+    QTest::addColumn<FormatCode>("format");
+    QTest::newRow("taobao 4.x") << FormatTaobao4;
+    QTest::newRow("taobao 5.x") << FormatTaobao5;
+    QTest::newRow("paipai") << FormatPaipai;
 }
 
 void TestConversions::nativeRowsKeepTheirItem()
 {
-    QFETCH(int, format);
+    QFETCH(FormatCode, format);
     const QString table = format == FormatPaipai ? QStringLiteral("PPData") : QStringLiteral("BabyData");
     const QString name = format == FormatPaipai ? QStringLiteral("商品名称") : QStringLiteral("宝贝名称");
     insertRow(QStringLiteral("BaseData"), columns({{"商品名称", u("x")}, {"选择", -1}, {"图片1", u("a")}}), 7);
@@ -554,30 +554,30 @@ void TestConversions::variantColumnsSurviveFiveToFourAndBack()
 void TestConversions::nothingToConvert_data()
 {
     QTest::addColumn<int>("op");
-    QTest::addColumn<int>("format");
+    QTest::addColumn<FormatCode>("format");
     QTest::addColumn<IdList>("list");
     QTest::addColumn<bool>("emptiesStaging");
 
     const QList<std::pair<const char *, IdList>> lists = {{"empty category", {9}}, {"cID 0", {0}}, {"no category", {}}};
     for (const auto &[what, list] : lists) {
-        QTest::addRow("new to old, %s", what) << int(NewToOld) << 2 << list << true;
-        QTest::addRow("to base 4.x, %s", what) << int(BabyToBase) << 1 << list << false;
-        QTest::addRow("to base paipai, %s", what) << int(PPToBase) << 3 << list << false;
-        QTest::addRow("to 4.x, %s", what) << int(BaseToBaby) << 1 << list << false;
-        QTest::addRow("to paipai, %s", what) << int(BaseToPP) << 3 << list << false;
-        QTest::addRow("to 5.x staging, %s", what) << int(BabyToNew) << 2 << list << false;
+        QTest::addRow("new to old, %s", what) << int(NewToOld) << FormatTaobao5 << list << true;
+        QTest::addRow("to base 4.x, %s", what) << int(BabyToBase) << FormatTaobao4 << list << false;
+        QTest::addRow("to base paipai, %s", what) << int(PPToBase) << FormatPaipai << list << false;
+        QTest::addRow("to 4.x, %s", what) << int(BaseToBaby) << FormatTaobao4 << list << false;
+        QTest::addRow("to paipai, %s", what) << int(BaseToPP) << FormatPaipai << list << false;
+        QTest::addRow("to 5.x staging, %s", what) << int(BabyToNew) << FormatTaobao5 << list << false;
     }
     // Formats without a conversion of their own, on a category that has rows everywhere.
-    for (int format : {0, 2, 4})
+    for (FormatCode format : {FormatGeneric, FormatTaobao5, FormatYoua})
         QTest::addRow("to base, format %d", format) << int(BabyToBase) << format << IdList{7} << false;
-    for (int format : {0, 4})
+    for (FormatCode format : {FormatGeneric, FormatYoua})
         QTest::addRow("to native, format %d", format) << int(BaseToBaby) << format << IdList{7} << false;
 }
 
 void TestConversions::nothingToConvert()
 {
     QFETCH(int, op);
-    QFETCH(int, format);
+    QFETCH(FormatCode, format);
     QFETCH(IdList, list);
     QFETCH(bool, emptiesStaging);
 

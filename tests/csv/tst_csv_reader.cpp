@@ -113,7 +113,7 @@ private slots:
 
 private:
     QString write(const QByteArray &bytes);
-    bool read(const QByteArray &bytes, int &format, RecordingConsumer &consumer, QString &error,
+    bool read(const QByteArray &bytes, FormatCode &format, RecordingConsumer &consumer, QString &error,
               ProgressSink *progress = nullptr);
 
     QTemporaryDir m_dir;
@@ -131,7 +131,7 @@ QString TestCsvReader::write(const QByteArray &bytes)
     return m_path;
 }
 
-bool TestCsvReader::read(const QByteArray &bytes, int &format, RecordingConsumer &consumer, QString &error,
+bool TestCsvReader::read(const QByteArray &bytes, FormatCode &format, RecordingConsumer &consumer, QString &error,
                          ProgressSink *progress)
 {
     CsvReader reader;
@@ -196,7 +196,7 @@ void TestCsvReader::records()
     QFETCH(QStringList, trace);
     RecordingConsumer consumer;
     QString error;
-    int format = 1;
+    FormatCode format = FormatTaobao4;
     QVERIFY2(read(TestFiles::utf16le(text), format, consumer, error), qPrintable(error));
     QCOMPARE(consumer.trace, trace);
     QCOMPARE(format, 1);
@@ -205,29 +205,29 @@ void TestCsvReader::records()
 void TestCsvReader::headers_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("formatIn");
-    QTest::addColumn<int>("formatOut");
+    QTest::addColumn<FormatCode>("formatIn");
+    QTest::addColumn<FormatCode>("formatOut");
     QTest::addColumn<QStringList>("records");
 
     const QStringList t4 = headerNames(Taobao4Layout());
     const QStringList v = numbered(QStringLiteral("v"), 50);
     auto line = [&](int n) { return v.mid(0, n).join(Tab); };
 
-    QTest::newRow("4.x") << t4.join(Tab) + "\r\n" + line(46) << 1 << 1
+    QTest::newRow("4.x") << t4.join(Tab) + "\r\n" + line(46) << FormatTaobao4 << FormatTaobao4
                          << QStringList{expectRecord(range(0, 45), v)};
-    QTest::newRow("4.x asked as 5.x") << t4.join(Tab) + "\r\n" + line(46) << 2 << 1
+    QTest::newRow("4.x asked as 5.x") << t4.join(Tab) + "\r\n" + line(46) << FormatTaobao5 << FormatTaobao4
                                       << QStringList{expectRecord(range(0, 45), v)};
     {
         QStringList shortHeader = t4;
         shortHeader.removeAll(u8("闪电发货"));
         QVector<int> columns = range(0, 18) + range(20, 45);
         QTest::newRow("4.x without 闪电发货: the 20th field is 自动重发")
-            << shortHeader.join(Tab) + "\r\n" + line(45) << 1 << 1 << QStringList{expectRecord(columns, v)};
+            << shortHeader.join(Tab) + "\r\n" + line(45) << FormatTaobao4 << FormatTaobao4 << QStringList{expectRecord(columns, v)};
         // The variant that ends 代充类型 宝贝编号 数字ID: 数字ID is no 4.x file column.
         QStringList variant = shortHeader.mid(0, 44);
         variant << u8("数字ID");
         columns = range(0, 18) + range(20, 44) + QVector<int>{-1};
-        QTest::newRow("4.x ending in 数字ID") << variant.join(Tab) + "\r\n" + line(45) << 1 << 1
+        QTest::newRow("4.x ending in 数字ID") << variant.join(Tab) + "\r\n" + line(45) << FormatTaobao4 << FormatTaobao4
                                              << QStringList{expectRecord(columns, v)};
     }
     {
@@ -236,14 +236,14 @@ void TestCsvReader::headers_data()
         // header, an extra field (see fieldsPastTheHeader).
         const QString damaged = u8("宝贝名称\t") + numbered(QStringLiteral("?"), 44).join(Tab);
         QTest::newRow("damaged 4.x header without 闪电发货")
-            << damaged + "\r\n" + line(46) << 1 << 1
+            << damaged + "\r\n" + line(46) << FormatTaobao4 << FormatTaobao4
             << QStringList{expectRecord(range(0, 18) + range(20, 45), v)};
     }
     {
         QStringList quoted;
         for (const QString &name : t4)
             quoted << QLatin1Char('"') + name + QLatin1Char('"');
-        QTest::newRow("4.x with quoted names") << quoted.join(Tab) + "\n" + line(46) << 1 << 1
+        QTest::newRow("4.x with quoted names") << quoted.join(Tab) + "\n" + line(46) << FormatTaobao4 << FormatTaobao4
                                                << QStringList{expectRecord(range(0, 45), v)};
     }
 
@@ -253,13 +253,13 @@ void TestCsvReader::headers_data()
         older.replace(older.indexOf(u8("开始时间")), u8("发布时间"));
         older.replace(older.indexOf(u8("商家编码")), u8("商户编码"));
         older.replace(older.indexOf(u8("邮费模版ID")), u8("邮费模板ID"));
-        QTest::newRow("4.x names of older writers") << older.join(Tab) + "\r\n" + line(46) << 1 << 1
+        QTest::newRow("4.x names of older writers") << older.join(Tab) + "\r\n" + line(46) << FormatTaobao4 << FormatTaobao4
                                                     << QStringList{expectRecord(range(0, 45), v)};
         QTest::newRow("4.x header joined with commas, records with TABs")
-            << t4.join(QLatin1Char(',')) + "\r\n" + line(46) + "\r\n" + line(45) + "\t\r\n" << 1 << 1
+            << t4.join(QLatin1Char(',')) + "\r\n" + line(46) + "\r\n" + line(45) + "\t\r\n" << FormatTaobao4 << FormatTaobao4
             << QStringList{expectRecord(range(0, 45), v), expectRecord(range(0, 45), v.mid(0, 45) + QStringList{""})};
         QTest::newRow("4.x comma-separated") << t4.join(QLatin1Char(',')) + "\r\n" + v.mid(0, 46).join(QLatin1Char(','))
-                                             << 1 << 1 << QStringList{expectRecord(range(0, 45), v)};
+                                             << FormatTaobao4 << FormatTaobao4 << QStringList{expectRecord(range(0, 45), v)};
     }
 
     const ShopLayout &t5 = Taobao5Layout();
@@ -271,18 +271,18 @@ void TestCsvReader::headers_data()
         older.replace(older.indexOf(u8("邮费模版ID")), u8("邮费模板"));
         QTest::newRow("5.x line 3 of older writers, line 2 damaged")
             << "version 1.00\n" + numbered(QStringLiteral("x"), 41).join(Tab) + "\n" + older.join(Tab) + "\n" + line(41)
-            << 1 << 2 << QStringList{expectRecord(range(0, 40), v)};
+            << FormatTaobao4 << FormatTaobao5 << QStringList{expectRecord(range(0, 40), v)};
         QTest::newRow("5.x comma-separated")
             << "version 1.00,,\n" + t5.englishNames.join(QLatin1Char(',')) + "\n" + headerNames(t5).join(QLatin1Char(','))
                    + "\n" + v.mid(0, 41).join(QLatin1Char(','))
-            << 1 << 2 << QStringList{expectRecord(range(0, 40), v)};
+            << FormatTaobao4 << FormatTaobao5 << QStringList{expectRecord(range(0, 40), v)};
     }
     {
         // As the system writes it: header lines end in LF, records in CR LF.
         const QString file = "version 1.00\n" + english + "\n" + chinese + "\n" + line(41) + "\r\n" + line(41) + "\r\n";
         QStringList last = v;
         last[40] += QLatin1Char('\r');
-        QTest::newRow("5.x written by the system") << file << 1 << 2
+        QTest::newRow("5.x written by the system") << file << FormatTaobao4 << FormatTaobao5
                                                    << QStringList{expectRecord(range(0, 40), last),
                                                                   expectRecord(range(0, 40), last)};
     }
@@ -298,15 +298,15 @@ void TestCsvReader::headers_data()
         QTest::newRow("5.x of 2016: 63 columns, line 3 damaged")
             << "version 1.00\n" + english + Tab + newer.join(Tab) + "\n" + mojibake + "\n" + line(50) + Tab
                    + numbered(QStringLiteral("w"), 13).join(Tab) + "\n"
-            << 1 << 2 << QStringList{expectRecord(columns + skipped, v + numbered(QStringLiteral("w"), 13))};
+            << FormatTaobao4 << FormatTaobao5 << QStringList{expectRecord(columns + skipped, v + numbered(QStringLiteral("w"), 13))};
         skipped.resize(19);
         QTest::newRow("5.x of 2015: 60 columns")
             << "version 1.00\n" + english + Tab + newer.mid(0, 19).join(Tab) + "\n" + chinese + "\n" + line(50)
                    + Tab + numbered(QStringLiteral("w"), 10).join(Tab) + "\n"
-            << 1 << 2 << QStringList{expectRecord(columns + skipped, v + numbered(QStringLiteral("w"), 10))};
+            << FormatTaobao4 << FormatTaobao5 << QStringList{expectRecord(columns + skipped, v + numbered(QStringLiteral("w"), 10))};
         QTest::newRow("5.x with a damaged line 2 goes by line 3")
             << "version 1.00\n" + numbered(QStringLiteral("x"), 41).join(Tab) + "\n" + chinese + "\n" + line(41)
-            << 1 << 2 << QStringList{expectRecord(range(0, 40), v)};
+            << FormatTaobao4 << FormatTaobao5 << QStringList{expectRecord(range(0, 40), v)};
     }
 
     const QStringList pp = headerNames(PaipaiLayout());
@@ -321,27 +321,27 @@ void TestCsvReader::headers_data()
         // 43 columns with 市场价 after EMS; a field after 版本 is ignored, so the next line begins a record.
         const QVector<int> columns = range(0, 17) + QVector<int>{-1} + range(18, 41);
         QTest::newRow("Paipai with quoted names and 市场价")
-            << quoted.join(Tab) + "\r\n" + line(44) + "\r\n" + line(43) << 3 << 3
+            << quoted.join(Tab) + "\r\n" + line(44) + "\r\n" + line(43) << FormatPaipai << FormatPaipai
             << QStringList{expectRecord(columns, v), expectRecord(columns, v)};
         QTest::newRow("Paipai record separator before each record")
-            << pp.join(Tab) + "\r\n\r\n" + line(42) + "\r\n" + line(42) << 3 << 3
+            << pp.join(Tab) + "\r\n\r\n" + line(42) + "\r\n" + line(42) << FormatPaipai << FormatPaipai
             << QStringList{expectRecord(range(0, 41), v), expectRecord(range(0, 41), v)};
     }
     {
         const QString damaged = QStringLiteral("?\t") + u8("商品名称\t") + numbered(QStringLiteral("?"), 40).join(Tab)
                                 + u8("\t版本\t?");
         QTest::newRow("damaged Paipai header: positions, cut at 版本")
-            << damaged + "\r\n" + line(44) + "\r\n" + line(42) << 3 << 3
+            << damaged + "\r\n" + line(44) + "\r\n" + line(42) << FormatPaipai << FormatPaipai
             << QStringList{expectRecord(range(0, 41), v), expectRecord(range(0, 41), v)};
     }
     QTest::newRow("Paipai comma-separated, quoted names")
-        << u8("\"") + pp.join(u8("\",\"")) + u8("\"\r\n") + v.mid(0, 42).join(QLatin1Char(',')) << 3 << 3
+        << u8("\"") + pp.join(u8("\",\"")) + u8("\"\r\n") + v.mid(0, 42).join(QLatin1Char(',')) << FormatPaipai << FormatPaipai
         << QStringList{expectRecord(range(0, 41), v)};
     {
         QStringList youa = pp;
         youa.removeAll(u8("尺码对照表"));
         QTest::newRow("Youa reads Paipai's container into YAData's columns")
-            << pp.join(Tab) + "\r\n" + line(42) << 4 << 4
+            << pp.join(Tab) + "\r\n" + line(42) << FormatYoua << FormatYoua
             << QStringList{expectRecord(range(0, 39) + QVector<int>{-1, 40}, v)};
     }
 }
@@ -349,12 +349,12 @@ void TestCsvReader::headers_data()
 void TestCsvReader::headers()
 {
     QFETCH(QString, text);
-    QFETCH(int, formatIn);
-    QFETCH(int, formatOut);
+    QFETCH(FormatCode, formatIn);
+    QFETCH(FormatCode, formatOut);
     QFETCH(QStringList, records);
     RecordingConsumer consumer;
     QString error;
-    int format = formatIn;
+    FormatCode format = formatIn;
     QVERIFY2(read(TestFiles::utf16le(text), format, consumer, error), qPrintable(error));
     QCOMPARE(format, formatOut);
     QCOMPARE(consumer.records(), records);
@@ -383,7 +383,7 @@ void TestCsvReader::fieldsPastTheHeader()
     QFETCH(QStringList, extras);
     RecordingConsumer consumer;
     QString error;
-    int format = 1;
+    FormatCode format = FormatTaobao4;
     QVERIFY2(read(TestFiles::utf16le(text), format, consumer, error), qPrintable(error));
     QCOMPARE(consumer.records(), records);
     QCOMPARE(consumer.extras, extras);
@@ -416,7 +416,7 @@ void TestCsvReader::encodings()
     QFETCH(QString, record);
     RecordingConsumer consumer;
     QString error;
-    int format = 1;
+    FormatCode format = FormatTaobao4;
     QVERIFY2(read(bytes, format, consumer, error), qPrintable(error));
     QCOMPARE(consumer.records(), QStringList{record});
 }
@@ -426,19 +426,19 @@ void TestCsvReader::encodings()
 void TestCsvReader::otherWriters_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("formatOut");
+    QTest::addColumn<FormatCode>("formatOut");
     QTest::addColumn<QStringList>("records");
     const QString commaHeader = Tiny.split(Tab).join(QLatin1Char(','));
 
-    QTest::newRow("GBK, TAB") << AnsiText::encode(Tiny + u8("\r\n连衣裙\t1\t\"2\"\r\n")) << 1
+    QTest::newRow("GBK, TAB") << AnsiText::encode(Tiny + u8("\r\n连衣裙\t1\t\"2\"\r\n")) << FormatTaobao4
                               << QStringList{u8("0:连衣裙|1:1|2:\"2\"")};
     // C5 AE D7 B0 is valid UTF-8 too: the header decides the encoding, not each field.
-    QTest::newRow("GBK, a field that is valid UTF-8") << AnsiText::encode(Tiny + u8("\n女装\t1\t2\n")) << 1
+    QTest::newRow("GBK, a field that is valid UTF-8") << AnsiText::encode(Tiny + u8("\n女装\t1\t2\n")) << FormatTaobao4
                                                       << QStringList{u8("0:女装|1:1|2:2")};
     QTest::newRow("GBK, comma, quoted comma, TAB, quote and line break")
-        << AnsiText::encode(commaHeader + u8("\r\n\"名,称\",\"a\"\"b\",\"x\ty\r\nz\"\r\n女,1,\r\n")) << 1
+        << AnsiText::encode(commaHeader + u8("\r\n\"名,称\",\"a\"\"b\",\"x\ty\r\nz\"\r\n女,1,\r\n")) << FormatTaobao4
         << QStringList{u8("0:\"名,称\"|1:\"a\"\"b\"|2:\"x\ty\r\nz\""), u8("0:女|1:1|2:")};
-    QTest::newRow("UTF-8, comma") << (commaHeader + u8("\r\n女装,\"1,5\",\r\n")).toUtf8() << 1
+    QTest::newRow("UTF-8, comma") << (commaHeader + u8("\r\n女装,\"1,5\",\r\n")).toUtf8() << FormatTaobao4
                                   << QStringList{u8("0:女装|1:\"1,5\"|2:")};
     {
         const ShopLayout &t5 = Taobao5Layout();
@@ -446,21 +446,21 @@ void TestCsvReader::otherWriters_data()
         values[0] = u8("男鞋");
         const QString text = "version 1.00\n" + t5.englishNames.join(Tab) + "\n" + headerNames(t5).join(Tab) + "\n"
                              + values.join(Tab) + "\n";
-        QTest::newRow("GBK 5.x") << AnsiText::encode(text) << 2 << QStringList{expectRecord(range(0, 40), values)};
+        QTest::newRow("GBK 5.x") << AnsiText::encode(text) << FormatTaobao5 << QStringList{expectRecord(range(0, 40), values)};
     }
     QTest::newRow("Unicode text: UTF-16LE, TAB, quotes only where needed")
-        << TestFiles::utf16le(Tiny + u8("\r\n宝\t\"a\"\"b\"\t\"x\r\ny\"\r\n\t\t3\r\n")) << 1
+        << TestFiles::utf16le(Tiny + u8("\r\n宝\t\"a\"\"b\"\t\"x\r\ny\"\r\n\t\t3\r\n")) << FormatTaobao4
         << QStringList{u8("0:宝|1:\"a\"\"b\"|2:\"x\r\ny\""), u8("0:|1:|2:3")};
 }
 
 void TestCsvReader::otherWriters()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(int, formatOut);
+    QFETCH(FormatCode, formatOut);
     QFETCH(QStringList, records);
     RecordingConsumer consumer;
     QString error;
-    int format = 1;
+    FormatCode format = FormatTaobao4;
     QVERIFY2(read(bytes, format, consumer, error), qPrintable(error));
     QCOMPARE(format, formatOut);
     QCOMPARE(consumer.records(), records);
@@ -471,7 +471,7 @@ void TestCsvReader::oddFinalByteIsIgnored()
     const QByteArray bytes = TestFiles::utf16le(Tiny + u8("\r\na\tb\t宝"));
     RecordingConsumer consumer;
     QString error;
-    int format = 1;
+    FormatCode format = FormatTaobao4;
     QVERIFY2(read(bytes + '\x41', format, consumer, error), qPrintable(error));
     QCOMPARE(consumer.records(), QStringList{u8("0:a|1:b|2:宝")});
 }
@@ -480,7 +480,7 @@ void TestCsvReader::oddFinalByteIsIgnored()
 void TestCsvReader::refusals_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("format");
+    QTest::addColumn<FormatCode>("format");
     QTest::addColumn<QString>("message"); // %1 stands for the path
     QTest::addColumn<QString>("found");   // the start of the last line; empty: no such line
     const QString tb4 = u8("“4.X系列的淘宝助理”");
@@ -492,70 +492,70 @@ void TestCsvReader::refusals_data()
     const QString paipai = u8("id\t商品名称\t版本\r\n1\tx\ty\r\n");
     const QString utf16Tab = u8("文件编码：UTF-16LE，分隔符：TAB");
 
-    QTest::newRow("UTF-16 without mark") << TestFiles::utf16le(taobao, false) << 1 << notStandard("%1", tb4)
+    QTest::newRow("UTF-16 without mark") << TestFiles::utf16le(taobao, false) << FormatTaobao4 << notStandard("%1", tb4)
                                          << u8("文件编码：没有字节顺序标记的UTF-16，");
     QTest::newRow("GBK without a shop header")
-        << QByteArray("\xCD\xF5\xB1\xA6\xC3\xFB\xB3\xC6\t\xB1\xA6\r\n") << 3 << notStandard("%1", pp)
+        << QByteArray("\xCD\xF5\xB1\xA6\xC3\xFB\xB3\xC6\t\xB1\xA6\r\n") << FormatPaipai << notStandard("%1", pp)
         << u8("文件编码：GB18030，分隔符：TAB，第一个无法识别的列：王宝名称");
-    QTest::newRow("empty file, asked as 5.x") << QByteArray() << 2 << notStandard("%1", u8("“5.X系列的淘宝助理”"))
+    QTest::newRow("empty file, asked as 5.x") << QByteArray() << FormatTaobao5 << notStandard("%1", u8("“5.X系列的淘宝助理”"))
                                               << u8("文件编码：UTF-8，分隔符：TAB");
-    QTest::newRow("empty file, Youa") << QByteArray() << 4 << notStandard("%1", QString()) << u8("文件编码：UTF-8");
-    QTest::newRow("UTF-8 without a shop header") << QByteArray("name\tprice\r\nx\t1\r\n") << 1 << notStandard("%1", tb4)
+    QTest::newRow("empty file, Youa") << QByteArray() << FormatYoua << notStandard("%1", QString()) << u8("文件编码：UTF-8");
+    QTest::newRow("UTF-8 without a shop header") << QByteArray("name\tprice\r\nx\t1\r\n") << FormatTaobao4 << notStandard("%1", tb4)
                                                  << u8("文件编码：UTF-8，分隔符：TAB，第一个无法识别的列：name");
-    QTest::newRow("UTF-8 Paipai asked as Taobao") << paipai.toUtf8() << 1 << notStandard("%1", tb4)
+    QTest::newRow("UTF-8 Paipai asked as Taobao") << paipai.toUtf8() << FormatTaobao4 << notStandard("%1", tb4)
                                                   << u8("文件编码：UTF-8，分隔符：TAB，第一个无法识别的列：id");
     QTest::newRow("GBK comma file without a shop header")
-        << QByteArray("\xC9\xCC\xC6\xB7,x\r\n") << 1 << notStandard("%1", tb4)
+        << QByteArray("\xC9\xCC\xC6\xB7,x\r\n") << FormatTaobao4 << notStandard("%1", tb4)
         << u8("文件编码：GB18030，分隔符：逗号，第一个无法识别的列：商品");
-    QTest::newRow("UTF-16BE Taobao asked as Paipai") << utf16be(taobao) << 3 << notStandard("%1", pp)
+    QTest::newRow("UTF-16BE Taobao asked as Paipai") << utf16be(taobao) << FormatPaipai << notStandard("%1", pp)
                                                      << u8("文件编码：UTF-16BE，分隔符：TAB，第一个无法识别的列：宝贝名称");
-    QTest::newRow("only the mark") << QByteArray("\xFF\xFE") << 1 << notTaobao << utf16Tab;
-    QTest::newRow("only the mark, Paipai") << QByteArray("\xFF\xFE") << 3 << notPaipai << utf16Tab;
-    QTest::newRow("Paipai asked as Taobao") << TestFiles::utf16le(paipai) << 1 << notTaobao
+    QTest::newRow("only the mark") << QByteArray("\xFF\xFE") << FormatTaobao4 << notTaobao << utf16Tab;
+    QTest::newRow("only the mark, Paipai") << QByteArray("\xFF\xFE") << FormatPaipai << notPaipai << utf16Tab;
+    QTest::newRow("Paipai asked as Taobao") << TestFiles::utf16le(paipai) << FormatTaobao4 << notTaobao
                                             << utf16Tab + u8("，第一个无法识别的列：id");
-    QTest::newRow("Taobao asked as Paipai") << TestFiles::utf16le(taobao) << 3 << notPaipai
+    QTest::newRow("Taobao asked as Paipai") << TestFiles::utf16le(taobao) << FormatPaipai << notPaipai
                                             << utf16Tab + u8("，第一个无法识别的列：宝贝名称");
     QTest::newRow("5.x without title or 宝贝名称")
-        << TestFiles::utf16le(u8("version 1.00\nname\tcid\n名称\t类目\nx\t1\n")) << 1 << notTaobao
+        << TestFiles::utf16le(u8("version 1.00\nname\tcid\n名称\t类目\nx\t1\n")) << FormatTaobao4 << notTaobao
         << utf16Tab + u8("，第一个无法识别的列：name");
     QTest::newRow("header line beyond the first megabyte")
-        << TestFiles::utf16le(QString(1200000, QLatin1Char('x')) + Tiny + "\r\n") << 1 << notTaobao << utf16Tab;
+        << TestFiles::utf16le(QString(1200000, QLatin1Char('x')) + Tiny + "\r\n") << FormatTaobao4 << notTaobao << utf16Tab;
     // A header that names 宝贝名称 but little else, and has no known variant's number of columns.
     QTest::newRow("damaged header of no known size")
-        << TestFiles::utf16le(u8("宝贝名称\t") + numbered(QStringLiteral("?"), 10).join(Tab) + "\r\nx\r\n") << 1
+        << TestFiles::utf16le(u8("宝贝名称\t") + numbered(QStringLiteral("?"), 10).join(Tab) + "\r\nx\r\n") << FormatTaobao4
         << unrecognised << utf16Tab + u8("，第一个无法识别的列：?0");
     QTest::newRow("damaged Paipai header of no known size")
-        << TestFiles::utf16le(u8("商品名称,") + numbered(QStringLiteral("?"), 5).join(u8(",")) + "\r\nx\r\n") << 3
+        << TestFiles::utf16le(u8("商品名称,") + numbered(QStringLiteral("?"), 5).join(u8(",")) + "\r\nx\r\n") << FormatPaipai
         << unrecognised << u8("文件编码：UTF-16LE，分隔符：逗号，第一个无法识别的列：?0");
     QTest::newRow("5.x with both header lines damaged, of no known size")
         << TestFiles::utf16le("version 1.00\n" + numbered(QStringLiteral("x"), 30).join(Tab) + u8("\n宝贝名称\t")
                               + numbered(QStringLiteral("?"), 29).join(Tab) + "\nx\n")
-        << 1 << unrecognised << utf16Tab + u8("，第一个无法识别的列：x0");
+        << FormatTaobao4 << unrecognised << utf16Tab + u8("，第一个无法识别的列：x0");
     QTest::newRow("long unknown name is cut")
-        << TestFiles::utf16le(QString(50, QLatin1Char('n')) + "\r\n") << 1 << notTaobao
+        << TestFiles::utf16le(QString(50, QLatin1Char('n')) + "\r\n") << FormatTaobao4 << notTaobao
         << utf16Tab + u8("，第一个无法识别的列：") + QString(40, QLatin1Char('n')) + u8("…");
 
     // Failures of records: the row, and nothing handed on (the whole file is checked first).
     const QString gbkHeader = u8("宝贝名称\t宝贝类目\t店铺类目\r\n");
     QTest::newRow("GB18030 with malformed bytes")
-        << AnsiText::encode(gbkHeader + u8("宝\t1\t2\r\n")) + "d\t\x81\x20\tf\r\ng\th\ti\r\n" << 1
+        << AnsiText::encode(gbkHeader + u8("宝\t1\t2\r\n")) + "d\t\x81\x20\tf\r\ng\th\ti\r\n" << FormatTaobao4
         << rowFailure("%1", 2, u8("文件中有不是GB18030编码的字节，整个文件未导入。")) << QString();
     QTest::newRow("GB18030 cut by the end")
-        << AnsiText::encode(gbkHeader + u8("宝\t1\t2\r\nd\te\t")) + "\xB1" << 1
+        << AnsiText::encode(gbkHeader + u8("宝\t1\t2\r\nd\te\t")) + "\xB1" << FormatTaobao4
         << rowFailure("%1", 2, u8("文件中有不是GB18030编码的字节，整个文件未导入。")) << QString();
     QTest::newRow("UTF-8 with malformed bytes")
-        << (gbkHeader + u8("宝\t1\t2\r\n")).toUtf8() + "\xFF\t1\t2\r\n" << 1
+        << (gbkHeader + u8("宝\t1\t2\r\n")).toUtf8() + "\xFF\t1\t2\r\n" << FormatTaobao4
         << rowFailure("%1", 2, u8("文件中有不是UTF-8编码的字节，整个文件未导入。")) << QString();
     QTest::newRow("comma header, TAB records that do not fit")
         << TestFiles::utf16le(headerNames(Taobao4Layout()).join(QLatin1Char(',')) + "\r\n"
                               + numbered(QStringLiteral("v"), 10).join(Tab) + "\r\n")
-        << 1 << rowFailure("%1", 1, u8("表头以逗号分隔，记录以TAB分隔，但记录只有10个字段，表头有46列。")) << QString();
+        << FormatTaobao4 << rowFailure("%1", 1, u8("表头以逗号分隔，记录以TAB分隔，但记录只有10个字段，表头有46列。")) << QString();
 }
 
 void TestCsvReader::refusals()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(int, format);
+    QFETCH(FormatCode, format);
     QFETCH(QString, message);
     QFETCH(QString, found);
     RecordingConsumer consumer;
@@ -575,7 +575,7 @@ void TestCsvReader::openFailure()
     const QString missing = m_dir.filePath(QStringLiteral("missing.csv"));
     RecordingConsumer consumer;
     QString error;
-    int format = 1;
+    FormatCode format = FormatTaobao4;
     QVERIFY(!CsvReader().read(missing, format, consumer, nullptr, error));
     const QString start = fileTitle(missing) + u8("错误信息：");
     QVERIFY2(error.startsWith(start) && error.size() > start.size(), qPrintable(error));
@@ -605,7 +605,7 @@ void TestCsvReader::consumerFailures()
     consumer.failOn = failOn;
     consumer.failAtRow = failAtRow;
     QString error;
-    int format = 1;
+    FormatCode format = FormatTaobao4;
     CsvReader reader;
     const QByteArray bytes = TestFiles::utf16le(Tiny + u8("\r\na\tb\tc\r\nd\te\tf\r\ng\th\ti\r\n"));
     QVERIFY(!reader.read(write(bytes), format, consumer, nullptr, error));
@@ -635,7 +635,7 @@ void TestCsvReader::progress()
     RecordingConsumer consumer;
     RecordingProgress progress;
     QString error;
-    int format = 1;
+    FormatCode format = FormatTaobao4;
     QVERIFY2(read(TestFiles::utf16le(text), format, consumer, error, &progress), qPrintable(error));
     QCOMPARE(consumer.rows, records);
     const qint64 total = qMax(records, 1);
@@ -655,7 +655,7 @@ void TestCsvReader::cancellation()
     RecordingProgress progress;
     progress.cancelAfter = 0;
     QString error;
-    int format = 1;
+    FormatCode format = FormatTaobao4;
     const QByteArray bytes = TestFiles::utf16le(Tiny + u8("\r\na\tb\tc\r\nd\te\tf\r\n"));
     QVERIFY(!read(bytes, format, consumer, error, &progress));
     QCOMPARE(error, rowFailure(m_path, 1, u8("用户取消了操作")));
@@ -699,7 +699,7 @@ void TestCsvReader::blockBoundaries()
     const QByteArray bytes = utf8 ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : TestFiles::utf16le(text);
     RecordingConsumer consumer;
     QString error;
-    int format = 1;
+    FormatCode format = FormatTaobao4;
     QVERIFY2(read(bytes, format, consumer, error), qPrintable(error));
     QCOMPARE(consumer.records(), expected);
 }
@@ -758,7 +758,7 @@ void TestCsvReader::blockEdges()
     QFETCH(QStringList, records);
     RecordingConsumer consumer;
     QString error;
-    int format = 1;
+    FormatCode format = FormatTaobao4;
     QVERIFY2(read(bytes, format, consumer, error), qPrintable(error));
     QCOMPARE(consumer.records(), records);
 }
@@ -769,7 +769,7 @@ void TestCsvReader::hugeField()
     const QString text = Tiny + u8("\r\n\"") + big + u8("\"\t1\t2\r\nn\t3\t4\r\n");
     RecordingConsumer consumer;
     QString error;
-    int format = 1;
+    FormatCode format = FormatTaobao4;
     QVERIFY2(read(TestFiles::utf16le(text), format, consumer, error), qPrintable(error));
     QCOMPARE(consumer.trace.size(), 11);
     QCOMPARE(consumer.trace[1].size(), big.size() + 4);
@@ -813,7 +813,7 @@ void TestCsvReader::overLongField()
     CsvReader reader;
     reader.setFieldLengthLimit(1000);
     QString error;
-    int format = 1;
+    FormatCode format = FormatTaobao4;
     const bool ok = reader.read(write(bytes), format, consumer, nullptr, error);
     if (message.isEmpty())
         QVERIFY2(ok, qPrintable(error));
@@ -825,22 +825,22 @@ void TestCsvReader::overLongField()
 void TestCsvReader::detectFormat_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("format");
-    QTest::newRow("Paipai") << TestFiles::utf16le(u8("\"id\"\t\"商品名称\"\t\"版本\"\r\n1\t2\t3")) << 3;
-    QTest::newRow("Paipai in UTF-16BE") << utf16be(u8("id\t商品名称\t版本\r\n")) << 3;
-    QTest::newRow("Paipai in GBK with commas") << AnsiText::encode(u8("id,商品名称,版本\r\n")) << 3;
-    QTest::newRow("商品名称 without 版本") << TestFiles::utf16le(u8("商品名称\tx\r\n")) << 1;
-    QTest::newRow("版本 on line 2") << TestFiles::utf16le(u8("商品名称\r\n版本")) << 1;
-    QTest::newRow("Taobao 4.x") << TestFiles::utf16le(Tiny) << 1;
-    QTest::newRow("empty") << QByteArray() << 1;
+    QTest::addColumn<FormatCode>("format");
+    QTest::newRow("Paipai") << TestFiles::utf16le(u8("\"id\"\t\"商品名称\"\t\"版本\"\r\n1\t2\t3")) << FormatPaipai;
+    QTest::newRow("Paipai in UTF-16BE") << utf16be(u8("id\t商品名称\t版本\r\n")) << FormatPaipai;
+    QTest::newRow("Paipai in GBK with commas") << AnsiText::encode(u8("id,商品名称,版本\r\n")) << FormatPaipai;
+    QTest::newRow("商品名称 without 版本") << TestFiles::utf16le(u8("商品名称\tx\r\n")) << FormatTaobao4;
+    QTest::newRow("版本 on line 2") << TestFiles::utf16le(u8("商品名称\r\n版本")) << FormatTaobao4;
+    QTest::newRow("Taobao 4.x") << TestFiles::utf16le(Tiny) << FormatTaobao4;
+    QTest::newRow("empty") << QByteArray() << FormatTaobao4;
 }
 
 void TestCsvReader::detectFormat()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(int, format);
+    QFETCH(FormatCode, format);
     QCOMPARE(DetectFormatOfFile(write(bytes)), format);
-    QCOMPARE(DetectFormatOfFile(m_dir.filePath(QStringLiteral("missing.csv"))), 0);
+    QVERIFY(!DetectFormatOfFile(m_dir.filePath(QStringLiteral("missing.csv"))));
 }
 
 QTEST_GUILESS_MAIN(TestCsvReader)

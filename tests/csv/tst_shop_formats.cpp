@@ -27,21 +27,21 @@ private slots:
 
 void TestShopFormats::layoutsMatchTheirTables_data()
 {
-    QTest::addColumn<int>("format");
+    QTest::addColumn<FormatCode>("format");
     QTest::addColumn<int>("size");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("nameColumn");
     QTest::addColumn<bool>("pictureColumns");
-    QTest::newRow("taobao 4.x") << 1 << 46 << "BabyData" << QString::fromUtf8("宝贝名称") << true;
-    QTest::newRow("taobao 5.x") << 2 << 41 << "BabyNewData" << QString::fromUtf8("宝贝名称") << true;
-    QTest::newRow("paipai") << 3 << 42 << "PPData" << QString::fromUtf8("商品名称") << false;
-    QTest::newRow("youa") << 4 << 41 << "YAData" << QString::fromUtf8("商品名称") << false;
-    QTest::newRow("generic reads as 4.x") << 0 << 46 << "BabyData" << QString::fromUtf8("宝贝名称") << true;
+    QTest::newRow("taobao 4.x") << FormatTaobao4 << 46 << "BabyData" << QString::fromUtf8("宝贝名称") << true;
+    QTest::newRow("taobao 5.x") << FormatTaobao5 << 41 << "BabyNewData" << QString::fromUtf8("宝贝名称") << true;
+    QTest::newRow("paipai") << FormatPaipai << 42 << "PPData" << QString::fromUtf8("商品名称") << false;
+    QTest::newRow("youa") << FormatYoua << 41 << "YAData" << QString::fromUtf8("商品名称") << false;
+    QTest::newRow("generic reads as 4.x") << FormatGeneric << 46 << "BabyData" << QString::fromUtf8("宝贝名称") << true;
 }
 
 void TestShopFormats::layoutsMatchTheirTables()
 {
-    QFETCH(int, format);
+    QFETCH(FormatCode, format);
     QFETCH(int, size);
     QFETCH(QString, table);
     QFETCH(QString, nameColumn);
@@ -186,17 +186,19 @@ void TestShopFormats::extraFieldsComeBackExactly()
     QFETCH(QString, label);
     QFETCH(QString, raw);
     ExtraFieldsBuilder builder;
-    builder.add(2, name, label, raw);
-    builder.add(2, QStringLiteral("after"), QString(), QStringLiteral("1"));
+    builder.add(FormatTaobao5, name, label, raw);
+    builder.add(FormatTaobao5, QStringLiteral("after"), QString(), QStringLiteral("1"));
     ExtraFields back;
     QVERIFY(DecodeExtraFields(builder.text(), back));
-    QCOMPARE(back.formatCode, 2);
+    QCOMPARE(back.formatCode, FormatTaobao5);
     QCOMPARE(back.fields.size(), 2);
     QCOMPARE(back.fields[0].name, name);
     QCOMPARE(back.fields[0].label, label);
     QCOMPARE(back.fields[0].raw, raw);
     QCOMPARE(back.fields[1].raw, QStringLiteral("1"));
     QVERIFY(!DecodeExtraFields(QStringLiteral("not stored fields"), back));
+    // stored text names its layout by number: a number no layout has is not the stored form
+    QVERIFY(!DecodeExtraFields(QStringLiteral("9\nname\tlabel\traw\n"), back));
 }
 
 QTEST_GUILESS_MAIN(TestShopFormats)

@@ -62,7 +62,7 @@ bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
-qint64 importExample(StoreFixture &store, const QString &file, int format, qint64 into)
+qint64 importExample(StoreFixture &store, const QString &file, FormatCode format, qint64 into)
 {
     SingleImportOptions options;
     options.filePath = example(file);

@@ -32,7 +32,7 @@ QString example(const QString &relative);
 // Copies a file or a folder with everything in it; false when a copy fails.
 bool copyTree(const QString &from, const QString &to);
 // Imports an example file through the core import, into a new category or an existing one.
-qint64 importExample(StoreFixture &store, const QString &file, int format, qint64 into = 0);
+qint64 importExample(StoreFixture &store, const QString &file, FormatCode format, qint64 into = 0);
 
 // Answers the next modal dialog of a script with a handler for its own class.
 template <class D>

@@ -65,7 +65,7 @@ private slots:
 void TestBatchEditDialog::previewEditAndUndo()
 {
     Desk desk;
-    const qint64 dress = importExample(desk.store, u("taobao4/女装.csv"), 1);
+    const qint64 dress = importExample(desk.store, u("taobao4/女装.csv"), FormatTaobao4);
     QVERIFY(dress > 0);
     QVERIFY(TestFiles::write(desk.home(u("settings/settings.ini")),
                              AnsiText::encode(u("[Other]\r\nKeep=1\r\n[PRICE]\r\nExtra=7\r\n"))));
@@ -126,7 +126,7 @@ void TestBatchEditDialog::previewEditAndUndo()
 void TestBatchEditDialog::malformedListNamesTheLine()
 {
     Desk desk;
-    importExample(desk.store, u("taobao4/女装.csv"), 1);
+    importExample(desk.store, u("taobao4/女装.csv"), FormatTaobao4);
     QVERIFY(desk.start());
     const QString list = desk.home(u("list.txt"));
     QVERIFY(TestFiles::write(list, AnsiText::encode(u("旧店\t新店\r\n没有制表符\r\n"))));
@@ -149,7 +149,7 @@ void TestBatchEditDialog::malformedListNamesTheLine()
 void TestBatchEditDialog::variantRulesReachTheSkus()
 {
     Desk desk;
-    const qint64 shoes = importExample(desk.store, u("taobao5/男鞋.csv"), 2);
+    const qint64 shoes = importExample(desk.store, u("taobao5/男鞋.csv"), FormatTaobao5);
     QVERIFY(shoes > 0);
     QVERIFY(desk.start());
     const auto first = [&](const QString &column) {

@@ -76,7 +76,7 @@ void TestCheckFixButtons::buttonFixesItsProblems()
     QFETCH(QString, title);
     QFETCH(QVariant, price);
     StoreFixture store(TestEngine::bringUp);
-    const qint64 shoes = importExample(store, QStringLiteral("taobao5/男鞋.csv"), 1);
+    const qint64 shoes = importExample(store, QStringLiteral("taobao5/男鞋.csv"), FormatTaobao4);
     QVERIFY(shoes > 0);
     if (!title.isEmpty()) {
         store.dm.exec(u("update BaseData set 商品名称=? where 商品名称=?"), {title, u("透气跑步鞋")}).finish();

@@ -23,7 +23,7 @@ namespace {
 class CheckDesk : public Desk
 {
 public:
-    CheckDesk() { shoes = importExample(store, QStringLiteral("taobao5/男鞋.csv"), 1); }
+    CheckDesk() { shoes = importExample(store, QStringLiteral("taobao5/男鞋.csv"), FormatTaobao4); }
     qint64 shoes = 0;
 };
 

@@ -42,10 +42,10 @@ public:
     {
         shop = store.category(QStringLiteral("店铺"));
         dress = store.category(QStringLiteral("女装"), shop);
-        importExample(store, QStringLiteral("taobao4/女装.csv"), 1, dress);
+        importExample(store, QStringLiteral("taobao4/女装.csv"), FormatTaobao4, dress);
         digital = store.category(QStringLiteral("数码"), dress);
-        importExample(store, QStringLiteral("paipai/数码.csv"), 3, digital);
-        shoes = importExample(store, QStringLiteral("taobao5/男鞋.csv"), 1);
+        importExample(store, QStringLiteral("paipai/数码.csv"), FormatPaipai, digital);
+        shoes = importExample(store, QStringLiteral("taobao5/男鞋.csv"), FormatTaobao4);
         for (const char *name : {"通用一", "通用二"})
             store.dm.exec(QStringLiteral("insert into YAData(商品名称,cID) values(?,?)"), {QString::fromUtf8(name), dress});
     }

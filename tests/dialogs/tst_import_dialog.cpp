@@ -142,7 +142,7 @@ void TestImportDialog::importsEachExampleFile()
     });
     desk.trigger(command.toLatin1());
 
-    const int format = command == QLatin1String("actImportPP") ? 3 : 1;
+    const FormatCode format = command == QLatin1String("actImportPP") ? FormatPaipai : FormatTaobao4;
     QCOMPARE(caption, ImportDialogCaption(format));
     QCOMPARE(boxes.texts(), QStringList{success(items)});
     QCOMPARE(boxes.shown().first().caption, caption);
@@ -651,11 +651,11 @@ void TestImportDialog::droppedPathsOpenTheDialog_data()
     QTest::addColumn<QStringList>("paths");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<int>("page");
-    QTest::addColumn<int>("format");
-    QTest::newRow("a Taobao file") << QStringList{"readme.txt", "taobao4/女装.csv"} << true << 0 << 1;
-    QTest::newRow("a Paipai file") << QStringList{"paipai/数码.csv"} << true << 0 << 3;
-    QTest::newRow("a folder of Paipai files") << QStringList{"paipai"} << true << 1 << 3;
-    QTest::newRow("no shop file") << QStringList{"readme.txt"} << false << 0 << 0;
+    QTest::addColumn<FormatCode>("format");
+    QTest::newRow("a Taobao file") << QStringList{"readme.txt", "taobao4/女装.csv"} << true << 0 << FormatTaobao4;
+    QTest::newRow("a Paipai file") << QStringList{"paipai/数码.csv"} << true << 0 << FormatPaipai;
+    QTest::newRow("a folder of Paipai files") << QStringList{"paipai"} << true << 1 << FormatPaipai;
+    QTest::newRow("no shop file") << QStringList{"readme.txt"} << false << 0 << FormatGeneric;
 }
 
 void TestImportDialog::droppedPathsOpenTheDialog()
@@ -663,7 +663,7 @@ void TestImportDialog::droppedPathsOpenTheDialog()
     QFETCH(QStringList, paths);
     QFETCH(bool, accepted);
     QFETCH(int, page);
-    QFETCH(int, format);
+    QFETCH(FormatCode, format);
     Desk desk;
     QVERIFY(TestFiles::write(desk.home(QStringLiteral("drop/readme.txt")), "text"));
     QVERIFY(copyTree(QStringLiteral(ROWSHIFT_EXAMPLES), desk.home(QStringLiteral("drop"))));

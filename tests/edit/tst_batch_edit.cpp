@@ -488,19 +488,19 @@ void TestBatchEdit::historyKeepsTheLastEdits()
 
 void TestBatchEdit::exportsCarryTheEdit_data()
 {
-    QTest::addColumn<int>("format");
+    QTest::addColumn<FormatCode>("format");
     QTest::addColumn<int>("headerLine");
     QTest::addColumn<QString>("titleColumn");
     QTest::addColumn<QString>("priceColumn");
     QTest::addColumn<QString>("descriptionColumn");
-    QTest::newRow("taobao 4.x") << int(FormatTaobao4) << 0 << u("宝贝名称") << u("宝贝价格") << u("宝贝描述");
-    QTest::newRow("taobao 5.x") << int(FormatTaobao5) << 2 << u("宝贝名称") << u("宝贝价格") << u("宝贝描述");
-    QTest::newRow("paipai") << int(FormatPaipai) << 0 << u("商品名称") << u("价格") << QString();
+    QTest::newRow("taobao 4.x") << FormatTaobao4 << 0 << u("宝贝名称") << u("宝贝价格") << u("宝贝描述");
+    QTest::newRow("taobao 5.x") << FormatTaobao5 << 2 << u("宝贝名称") << u("宝贝价格") << u("宝贝描述");
+    QTest::newRow("paipai") << FormatPaipai << 0 << u("商品名称") << u("价格") << QString();
 }
 
 void TestBatchEdit::exportsCarryTheEdit()
 {
-    QFETCH(int, format);
+    QFETCH(FormatCode, format);
     QFETCH(int, headerLine);
     QFETCH(QString, titleColumn);
     QFETCH(QString, priceColumn);

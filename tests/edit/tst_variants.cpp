@@ -64,7 +64,7 @@ public:
         return RunBatchEdit(f.dm(), f.home(), edit, dryRun, nullptr);
     }
 
-    ExportResult exportAs(int format)
+    ExportResult exportAs(FormatCode format)
     {
         ExportOptions options;
         options.format = format;

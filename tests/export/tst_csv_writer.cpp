@@ -42,7 +42,7 @@ const char *kPaipaiHeader =
 QString tabbed(const char *commaList) { return names(commaList).join(QLatin1Char('\t')); }
 
 // The field of a record under a column of the format's layout.
-QString field(const QStringList &record, int format, const char *column)
+QString field(const QStringList &record, FormatCode format, const char *column)
 {
     const int i = FormatSelectList(format).indexOf(u(column));
     return i >= 0 && i < record.size() ? record[i] : QStringLiteral("<missing>");
@@ -75,13 +75,13 @@ private:
     OverwriteAnswer m_answer;
 };
 
-CategoryFileJob job(const QString &path, int format, qint64 cID, int range = 0)
+CategoryFileJob job(const QString &path, FormatCode format, qint64 cID, ExportRange range = ExportRange::AllRows)
 {
     CategoryFileJob j;
     j.csvPath = path;
     j.format = format;
     j.cID = cID;
-    j.range = ExportRange(range);
+    j.range = range;
     j.fileExisted = QFileInfo::exists(path);
     return j;
 }
@@ -219,18 +219,18 @@ void TestCsvWriter::taobao4File()
     QCOMPARE(records.size(), 2);
     const QStringList &first = records[0];
     QCOMPARE(first.size(), 46);
-    QCOMPARE(field(first, 1, "宝贝名称"), u("\"名称 a\"\"b 𠀀😀\""));
-    QCOMPARE(field(first, 1, "宝贝价格"), u("12.5"));
-    QCOMPARE(field(first, 1, "宝贝数量"), u("3"));
-    QCOMPARE(field(first, 1, "平邮"), u("12"));
-    QCOMPARE(field(first, 1, "EMS"), QString());
-    QCOMPARE(field(first, 1, "宝贝描述"), u("\"<p class=\"\"x\"\">一二</p>第二行😀\""));
-    QCOMPARE(field(first, 1, "用户输入名值对"), u("\"k:v\""));
-    QCOMPARE(field(first, 1, "店铺类目"), u("\",1,\""));
-    QCOMPARE(field(first, 1, "新图片"), u("\"a:0:0:|;\""));
-    QCOMPARE(field(first, 1, "宝贝编号"), u("\"\""));
-    QCOMPARE(field(records[1], 1, "宝贝名称"), u("\"x\"\"y\""));
-    QCOMPARE(field(records[1], 1, "宝贝描述"), u("\"\""));
+    QCOMPARE(field(first, FormatTaobao4, "宝贝名称"), u("\"名称 a\"\"b 𠀀😀\""));
+    QCOMPARE(field(first, FormatTaobao4, "宝贝价格"), u("12.5"));
+    QCOMPARE(field(first, FormatTaobao4, "宝贝数量"), u("3"));
+    QCOMPARE(field(first, FormatTaobao4, "平邮"), u("12"));
+    QCOMPARE(field(first, FormatTaobao4, "EMS"), QString());
+    QCOMPARE(field(first, FormatTaobao4, "宝贝描述"), u("\"<p class=\"\"x\"\">一二</p>第二行😀\""));
+    QCOMPARE(field(first, FormatTaobao4, "用户输入名值对"), u("\"k:v\""));
+    QCOMPARE(field(first, FormatTaobao4, "店铺类目"), u("\",1,\""));
+    QCOMPARE(field(first, FormatTaobao4, "新图片"), u("\"a:0:0:|;\""));
+    QCOMPARE(field(first, FormatTaobao4, "宝贝编号"), u("\"\""));
+    QCOMPARE(field(records[1], FormatTaobao4, "宝贝名称"), u("\"x\"\"y\""));
+    QCOMPARE(field(records[1], FormatTaobao4, "宝贝描述"), u("\"\""));
     QCOMPARE(progress.last, qMakePair(qint64(2), qint64(2)));
     QCOMPARE(progress.label, u("当前/总数：2/2"));
 }
@@ -257,9 +257,9 @@ void TestCsvWriter::manyRowsKeepTheirDescriptions()
     const QList<QStringList> records = recordsOf(readShopFile(path));
     QCOMPARE(records.size(), rows);
     for (int i = 0; i < rows; ++i) {
-        QCOMPARE(field(records[i], 1, "宝贝名称"), u("\"n%1\"").arg(i));
+        QCOMPARE(field(records[i], FormatTaobao4, "宝贝名称"), u("\"n%1\"").arg(i));
         const QString expected = i % 97 != 5 ? u("\"<p>第%1行</p>\"").arg(i) : u("\"\"");
-        QCOMPARE(field(records[i], 1, "宝贝描述"), expected);
+        QCOMPARE(field(records[i], FormatTaobao4, "宝贝描述"), expected);
     }
 }
 
@@ -281,11 +281,11 @@ void TestCsvWriter::taobao5FileAndStagingTable()
         const QList<QStringList> records = recordsOf(text);
         QCOMPARE(records.size(), 1); // the staging table starts empty every time
         QCOMPARE(records[0].size(), 41);
-        QCOMPARE(field(records[0], 2, "新旧程度"), u("1"));
-        QCOMPARE(field(records[0], 2, "出售方式"), u("1"));
-        QCOMPARE(field(records[0], 2, "新图片"), u("\"a:1:0:|;b:2:1:|;\""));
-        QCOMPARE(field(records[0], 2, "数字ID"), u("6017439830123"));
-        QCOMPARE(field(records[0], 2, "本地ID"), QString());
+        QCOMPARE(field(records[0], FormatTaobao5, "新旧程度"), u("1"));
+        QCOMPARE(field(records[0], FormatTaobao5, "出售方式"), u("1"));
+        QCOMPARE(field(records[0], FormatTaobao5, "新图片"), u("\"a:1:0:|;b:2:1:|;\""));
+        QCOMPARE(field(records[0], FormatTaobao5, "数字ID"), u("6017439830123"));
+        QCOMPARE(field(records[0], FormatTaobao5, "本地ID"), QString());
         QCOMPARE(f.count(u("select count(*) from BabyNewData")), 0);
         QCOMPARE(f.count(u("select count(*) from BabyData")), 1);
     }
@@ -331,12 +331,12 @@ void TestCsvWriter::paipaiFromGenericRows()
     const QList<QStringList> records = recordsOf(text);
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0].size(), 42);
-    QCOMPARE(field(records[0], 3, "id"), u("-1"));
-    QCOMPARE(field(records[0], 3, "商品名称"), u("\"p\""));
-    QCOMPARE(field(records[0], 3, "价格"), u("10.5"));
-    QCOMPARE(field(records[0], 3, "新旧程度"), u("\"1\""));
-    QCOMPARE(field(records[0], 3, "图片"), u("\"img1\"")); // pictures not exported: the bare name
-    QCOMPARE(field(records[0], 3, "商品详情"), u("\"{D1}.htm\""));
+    QCOMPARE(field(records[0], FormatPaipai, "id"), u("-1"));
+    QCOMPARE(field(records[0], FormatPaipai, "商品名称"), u("\"p\""));
+    QCOMPARE(field(records[0], FormatPaipai, "价格"), u("10.5"));
+    QCOMPARE(field(records[0], FormatPaipai, "新旧程度"), u("\"1\""));
+    QCOMPARE(field(records[0], FormatPaipai, "图片"), u("\"img1\"")); // pictures not exported: the bare name
+    QCOMPARE(field(records[0], FormatPaipai, "商品详情"), u("\"{D1}.htm\""));
     // without pictures the description goes to the folder named like the CSV file
     QCOMPARE(TestFiles::read(f.path(u("out/p/{D1}.htm"))), TestFiles::read(desc));
 
@@ -359,8 +359,8 @@ void TestCsvWriter::paipaiVersionIsConstant()
     const QList<QStringList> records = recordsOf(readShopFile(path));
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0].last(), u("\"拍拍助理2012 [100]\""));
-    QCOMPARE(field(records[0], 3, "id"), u("5"));
-    QCOMPARE(field(records[0], 3, "商品详情"), u("\"<p>inline</p>\"")); // text, not a file: kept
+    QCOMPARE(field(records[0], FormatPaipai, "id"), u("5"));
+    QCOMPARE(field(records[0], FormatPaipai, "商品详情"), u("\"<p>inline</p>\"")); // text, not a file: kept
 }
 
 void TestCsvWriter::spreadsheetField_data()
@@ -488,18 +488,18 @@ void TestCsvWriter::mergeAppendsRecordsOnly()
 void TestCsvWriter::rangeAndCategory_data()
 {
     QTest::addColumn<bool>("allCategories");
-    QTest::addColumn<int>("range");
+    QTest::addColumn<ExportRange>("range");
     QTest::addColumn<QStringList>("written");
-    QTest::newRow("category, all rows") << false << 0 << QStringList{u("a1"), u("a2")};
-    QTest::newRow("category, ticked") << false << 1 << QStringList{u("a1")};
-    QTest::newRow("全部分类, all rows") << true << 0 << QStringList{u("a1"), u("b1"), u("a2")};
-    QTest::newRow("全部分类, ticked") << true << 1 << QStringList{u("a1"), u("b1")};
+    QTest::newRow("category, all rows") << false << ExportRange::AllRows << QStringList{u("a1"), u("a2")};
+    QTest::newRow("category, ticked") << false << ExportRange::TickedRows << QStringList{u("a1")};
+    QTest::newRow("全部分类, all rows") << true << ExportRange::AllRows << QStringList{u("a1"), u("b1"), u("a2")};
+    QTest::newRow("全部分类, ticked") << true << ExportRange::TickedRows << QStringList{u("a1"), u("b1")};
 }
 
 void TestCsvWriter::rangeAndCategory()
 {
     QFETCH(bool, allCategories);
-    QFETCH(int, range);
+    QFETCH(ExportRange, range);
     QFETCH(QStringList, written);
     ExportFixture f;
     QVERIFY2(f.ok(), qPrintable(f.error()));
@@ -541,18 +541,18 @@ void TestCsvWriter::allCategoriesConvertsWhatIsMissing()
 void TestCsvWriter::failures_data()
 {
     QTest::addColumn<QString>("relativePath");
-    QTest::addColumn<int>("format");
+    QTest::addColumn<FormatCode>("format");
     QTest::addColumn<bool>("withRows");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no rows") << u("none.csv") << 1 << false << u("没有数据可以导出，请重新选择！");
-    QTest::newRow("folder under a file") << u("plain/x.csv") << 1 << true << u("创建目录失败");
-    QTest::newRow("generic table has no layout") << u("g.csv") << 0 << true << u("不支持的导出格式：0");
+    QTest::newRow("no rows") << u("none.csv") << FormatTaobao4 << false << u("没有数据可以导出，请重新选择！");
+    QTest::newRow("folder under a file") << u("plain/x.csv") << FormatTaobao4 << true << u("创建目录失败");
+    QTest::newRow("generic table has no layout") << u("g.csv") << FormatGeneric << true << u("不支持的导出格式：0");
 }
 
 void TestCsvWriter::failures()
 {
     QFETCH(QString, relativePath);
-    QFETCH(int, format);
+    QFETCH(FormatCode, format);
     QFETCH(bool, withRows);
     QFETCH(QString, message);
     ExportFixture f;

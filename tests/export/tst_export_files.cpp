@@ -92,30 +92,30 @@ private slots:
 
 void TestExportFiles::walk_data()
 {
-    QTest::addColumn<int>("range");
-    QTest::addColumn<int>("mode");
+    QTest::addColumn<FolderRange>("range");
+    QTest::addColumn<PictureFolderMode>("mode");
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QStringList>("rows");
     const QStringList all = {u("D/A.csv | yes | D/A | A | "), u("D/A/B.csv | yes | D/A/B | B | A"),
                              u("D/A/B_子目录/G.csv | yes | D/A/B_子目录/G | G | B"),
                              u("D/C/E.csv | yes | D/C/E | E | C")};
-    QTest::newRow("everything") << 0 << 0 << QString() << all;
-    QTest::newRow("chosen only") << 1 << 0 << QString() << QStringList{all[0]};
-    QTest::newRow("below only") << 2 << 0 << QString() << all.mid(1);
-    QTest::newRow("prefix") << 2 << 0 << u("前_")
+    QTest::newRow("everything") << FolderRange::All << PictureFolderSameName << QString() << all;
+    QTest::newRow("chosen only") << FolderRange::MainOnly << PictureFolderSameName << QString() << QStringList{all[0]};
+    QTest::newRow("below only") << FolderRange::SubOnly << PictureFolderSameName << QString() << all.mid(1);
+    QTest::newRow("prefix") << FolderRange::SubOnly << PictureFolderSameName << u("前_")
                             << QStringList{all[1], u("D/A/前_B_子目录/G.csv | yes | D/A/前_B_子目录/G | G | B"), all[3]};
-    QTest::newRow("images mode") << 0 << 1 << QString()
+    QTest::newRow("images mode") << FolderRange::All << PictureFolderImages << QString()
                                  << QStringList{u("D/A.csv | yes | D/images | A | "),
                                                 u("D/A/B.csv | yes | D/A/images | B | A"),
                                                 u("D/A/B_子目录/G.csv | yes | D/A/B_子目录/images | G | B"),
                                                 u("D/C/E.csv | yes | D/C/images | E | C")};
-    QTest::newRow("given mode") << 1 << 2 << QString() << QStringList{u("D/A.csv | yes | P | A | ")};
+    QTest::newRow("given mode") << FolderRange::MainOnly << PictureFolderGiven << QString() << QStringList{u("D/A.csv | yes | P | A | ")};
 }
 
 void TestExportFiles::walk()
 {
-    QFETCH(int, range);
-    QFETCH(int, mode);
+    QFETCH(FolderRange, range);
+    QFETCH(PictureFolderMode, mode);
     QFETCH(QString, prefix);
     QFETCH(QStringList, rows);
     ExportFixture f;
@@ -133,7 +133,7 @@ void TestExportFiles::walk()
 
     ExportTreeOptions options;
     options.exportFolder = f.path(u("D"));
-    options.range = FolderRange(range);
+    options.range = range;
     options.pictureMode = mode;
     options.givenPictureDir = f.path(u("P"));
     options.prefix = prefix;

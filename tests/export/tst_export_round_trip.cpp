@@ -70,7 +70,7 @@ struct Imported
     QString error;
 };
 
-Imported importFile(ExportFixture &f, const QString &path, int format, qint64 into = 0)
+Imported importFile(ExportFixture &f, const QString &path, FormatCode format, qint64 into = 0)
 {
     SingleImportOptions import;
     import.filePath = path;
@@ -82,7 +82,7 @@ Imported importFile(ExportFixture &f, const QString &path, int format, qint64 in
     return result;
 }
 
-QString exportFile(ExportFixture &f, qint64 cID, int format, const QString &name)
+QString exportFile(ExportFixture &f, qint64 cID, FormatCode format, const QString &name)
 {
     ExportOptions options;
     options.format = format;
@@ -104,7 +104,7 @@ QByteArray taobao4WithNumericId()
 }
 
 // The store column of a header name, for the names the layout knows; empty for extra columns.
-QString storeColumnOf(int format, const QString &headerName)
+QString storeColumnOf(FormatCode format, const QString &headerName)
 {
     if (format == FormatTaobao5) {
         const int at = int(Taobao5EnglishNames().indexOf(headerName));
@@ -135,17 +135,17 @@ private slots:
 void TestExportRoundTrip::sameLayoutBack_data()
 {
     QTest::addColumn<QString>("csv");
-    QTest::addColumn<int>("format");
+    QTest::addColumn<FormatCode>("format");
     QTest::addColumn<int>("headerLine");
-    QTest::newRow("taobao 4.x") << u("taobao4/女装.csv") << int(FormatTaobao4) << 0;
-    QTest::newRow("taobao 5.x") << u("taobao5/男鞋.csv") << int(FormatTaobao5) << 2;
-    QTest::newRow("paipai") << u("paipai/数码.csv") << int(FormatPaipai) << 0;
+    QTest::newRow("taobao 4.x") << u("taobao4/女装.csv") << FormatTaobao4 << 0;
+    QTest::newRow("taobao 5.x") << u("taobao5/男鞋.csv") << FormatTaobao5 << 2;
+    QTest::newRow("paipai") << u("paipai/数码.csv") << FormatPaipai << 0;
 }
 
 void TestExportRoundTrip::sameLayoutBack()
 {
     QFETCH(QString, csv);
-    QFETCH(int, format);
+    QFETCH(FormatCode, format);
     QFETCH(int, headerLine);
     const QString source = QStringLiteral(ROWSHIFT_EXAMPLES) + u("/") + csv;
     if (!QFileInfo::exists(source))
@@ -207,11 +207,11 @@ void TestExportRoundTrip::sameLayoutBack()
 void TestExportRoundTrip::everyColumnComesBack_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<int>("format");
+    QTest::addColumn<FormatCode>("format");
     QTest::addColumn<int>("namesLine"); // the header line that names the columns uniquely
     QTest::newRow("5.x of 2016, 63 columns")
-        << TestFiles::read(QStringLiteral(ROWSHIFT_EXAMPLES) + u("/taobao5_2016/童鞋.csv")) << int(FormatTaobao5) << 1;
-    QTest::newRow("4.x with 数字ID") << taobao4WithNumericId() << int(FormatTaobao4) << 0;
+        << TestFiles::read(QStringLiteral(ROWSHIFT_EXAMPLES) + u("/taobao5_2016/童鞋.csv")) << FormatTaobao5 << 1;
+    QTest::newRow("4.x with 数字ID") << taobao4WithNumericId() << FormatTaobao4 << 0;
 }
 
 // Every column of the file comes back in the same layout: the layout's own up to the usual
@@ -219,7 +219,7 @@ void TestExportRoundTrip::everyColumnComesBack_data()
 void TestExportRoundTrip::everyColumnComesBack()
 {
     QFETCH(QByteArray, file);
-    QFETCH(int, format);
+    QFETCH(FormatCode, format);
     QFETCH(int, namesLine);
     QVERIFY(!file.isEmpty());
     ExportFixture f;
@@ -320,13 +320,13 @@ void TestExportRoundTrip::extraColumnsStayInTheirFamily()
 void TestExportRoundTrip::fieldsPastTheHeaderStayExtra_data()
 {
     QTest::addColumn<QString>("example");
-    QTest::addColumn<int>("format");
+    QTest::addColumn<FormatCode>("format");
     QTest::addColumn<int>("headerLines");
     QTest::addColumn<QString>("trailing"); // what a third-party writer added after each record
-    QTest::newRow("4.x, two fields") << u("taobao4/女装.csv") << int(FormatTaobao4) << 1 << u("x0\t\"x1\"");
-    QTest::newRow("4.x, one empty text field") << u("taobao4/女装.csv") << int(FormatTaobao4) << 1 << u("\"\"");
-    QTest::newRow("5.x, two fields") << u("taobao5/男鞋.csv") << int(FormatTaobao5) << 3 << u("x0\t\"x1\"");
-    QTest::newRow("5.x 2016, three fields") << u("taobao5_2016/童鞋.csv") << int(FormatTaobao5) << 3 << u("7\t\"\"\tz");
+    QTest::newRow("4.x, two fields") << u("taobao4/女装.csv") << FormatTaobao4 << 1 << u("x0\t\"x1\"");
+    QTest::newRow("4.x, one empty text field") << u("taobao4/女装.csv") << FormatTaobao4 << 1 << u("\"\"");
+    QTest::newRow("5.x, two fields") << u("taobao5/男鞋.csv") << FormatTaobao5 << 3 << u("x0\t\"x1\"");
+    QTest::newRow("5.x 2016, three fields") << u("taobao5_2016/童鞋.csv") << FormatTaobao5 << 3 << u("7\t\"\"\tz");
 }
 
 // Fields past the header are extra fields only: the same layout writes them back after the
@@ -335,7 +335,7 @@ void TestExportRoundTrip::fieldsPastTheHeaderStayExtra_data()
 void TestExportRoundTrip::fieldsPastTheHeaderStayExtra()
 {
     QFETCH(QString, example);
-    QFETCH(int, format);
+    QFETCH(FormatCode, format);
     QFETCH(int, headerLines);
     QFETCH(QString, trailing);
     ExportFixture f;

@@ -31,7 +31,7 @@ bool copyTree(const QString &from, const QString &to)
 }
 
 // The description field of every record, by the column that holds it in the layout.
-QStringList exportedDescriptions(const QString &csvPath, int format)
+QStringList exportedDescriptions(const QString &csvPath, FormatCode format)
 {
     const int headerLine = format == FormatTaobao5 ? 2 : 0;
     const QString column = format == FormatPaipai ? u("商品详情") : u("宝贝描述");
@@ -51,7 +51,7 @@ QString paneText(const Home &home, const QString &reference)
     return html;
 }
 
-ExportResult exportAs(CatalogConnection &dm, const Home &home, qint64 cID, int format, const QString &file)
+ExportResult exportAs(CatalogConnection &dm, const Home &home, qint64 cID, FormatCode format, const QString &file)
 {
     ExportOptions options;
     options.format = format;
@@ -77,10 +77,10 @@ private slots:
 void TestMovedHome::copiedHomeKeepsDescriptions_data()
 {
     QTest::addColumn<QString>("csv");
-    QTest::addColumn<int>("importFormat");
-    QTest::newRow("taobao 4.x") << u("taobao4/女装.csv") << int(FormatTaobao4);
-    QTest::newRow("taobao 5.x") << u("taobao5/男鞋.csv") << int(FormatTaobao4);
-    QTest::newRow("paipai") << u("paipai/数码.csv") << int(FormatPaipai);
+    QTest::addColumn<FormatCode>("importFormat");
+    QTest::newRow("taobao 4.x") << u("taobao4/女装.csv") << FormatTaobao4;
+    QTest::newRow("taobao 5.x") << u("taobao5/男鞋.csv") << FormatTaobao4;
+    QTest::newRow("paipai") << u("paipai/数码.csv") << FormatPaipai;
 }
 
 // Import, copy the home elsewhere, delete the original: every layout and the pane still find
@@ -88,7 +88,7 @@ void TestMovedHome::copiedHomeKeepsDescriptions_data()
 void TestMovedHome::copiedHomeKeepsDescriptions()
 {
     QFETCH(QString, csv);
-    QFETCH(int, importFormat);
+    QFETCH(FormatCode, importFormat);
     const QString source = QStringLiteral(ROWSHIFT_EXAMPLES) + u("/") + csv;
     QVERIFY(QFileInfo::exists(source));
     QTemporaryDir scratch;
@@ -118,7 +118,7 @@ void TestMovedHome::copiedHomeKeepsDescriptions()
     for (const QVariant &reference : references)
         QVERIFY2(!paneText(moved, reference.toString()).isEmpty(), qPrintable(reference.toString()));
 
-    for (const int format : {int(FormatTaobao4), int(FormatTaobao5), int(FormatPaipai)}) {
+    for (const FormatCode format : {FormatTaobao4, FormatTaobao5, FormatPaipai}) {
         const QString out = scratch.filePath(u("out/%1/items.csv").arg(format));
         const ExportResult result = exportAs(dm, moved, cID, format, out);
         QVERIFY2(result.status == ExportResult::Succeeded, qPrintable(result.error));
@@ -181,7 +181,7 @@ void TestMovedHome::missingDescriptionsAreCounted()
     const qint64 cat = f.addCategory(u("分类"));
     for (const QString &reference : {u("{HERE}.htm"), u("{GONE}.htm"), u("C:\\x\\desc\\{LOST}.htm"), QString()})
         f.insert(u("BaseData"), {{u("商品名称"), u("宝贝")}, {u("商品描述"), reference}, {u("cID"), cat}});
-    for (const int format : {int(FormatTaobao4), int(FormatTaobao5), int(FormatPaipai)}) {
+    for (const FormatCode format : {FormatTaobao4, FormatTaobao5, FormatPaipai}) {
         const ExportResult result = exportAs(f.dm(), f.home(), cat, format, f.path(u("out/%1.csv").arg(format)));
         QVERIFY2(result.status == ExportResult::Succeeded, qPrintable(result.error));
         QCOMPARE(result.shortfall.missingDescriptions, 2);

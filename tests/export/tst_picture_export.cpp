@@ -26,7 +26,7 @@ QStringList filesUnder(const QString &root)
     return files;
 }
 
-QString fieldOf(const QString &csv, int format, const char *column)
+QString fieldOf(const QString &csv, FormatCode format, const char *column)
 {
     const QList<QStringList> records = recordsOf(readShopFile(csv));
     const QStringList columns = FormatSelectList(format);
@@ -206,16 +206,16 @@ void TestPictureExport::paipaiPicturesAndDescription()
 
 void TestPictureExport::picturesFolderOfSingleExport_data()
 {
-    QTest::addColumn<int>("mode");
+    QTest::addColumn<PictureFolderMode>("mode");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("named like the CSV") << int(PictureFolderSameName) << u("out/shop");
-    QTest::newRow("images") << int(PictureFolderImages) << u("out/images");
-    QTest::newRow("given") << int(PictureFolderGiven) << u("given");
+    QTest::newRow("named like the CSV") << PictureFolderSameName << u("out/shop");
+    QTest::newRow("images") << PictureFolderImages << u("out/images");
+    QTest::newRow("given") << PictureFolderGiven << u("given");
 }
 
 void TestPictureExport::picturesFolderOfSingleExport()
 {
-    QFETCH(int, mode);
+    QFETCH(PictureFolderMode, mode);
     QFETCH(QString, folder);
     ExportFixture f;
     QVERIFY2(f.ok(), qPrintable(f.error()));

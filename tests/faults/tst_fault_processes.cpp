@@ -189,8 +189,8 @@ void TestFaultProcesses::waitsForAnotherCopy()
         FileStepOptions step;
         step.filePath = kExample;
         step.targetId = target;
-        int format = FormatTaobao4;
-        QVERIFY2(RunFileStep(store.dm(), store.home(), step, format, nullptr, error), qPrintable(error));
+        FormatCode format = FormatTaobao4;
+        QVERIFY2(ImportShopFileRows(store.dm(), store.home(), step, format, nullptr, error), qPrintable(error));
     } else if (operation.startsWith(QLatin1String("export")) || operation == QLatin1String("edit")) {
         QVERIFY2(importExample(store, error, &target), qPrintable(error));
     }
@@ -203,7 +203,7 @@ void TestFaultProcesses::waitsForAnotherCopy()
     if (operation == QLatin1String("import")) {
         ok = importExample(store, error, &target);
     } else if (operation == QLatin1String("convert")) {
-        int format = FormatTaobao4;
+        FormatCode format = FormatTaobao4;
         ok = FinishImportRun(store.dm(), target, format, error);
     } else if (operation == QLatin1String("edit")) {
         BatchEdit edit;

@@ -46,14 +46,14 @@ bool import(StoreAt &store, const QString &file, QString &error, qint64 *target 
     return ok;
 }
 
-ExportResult exportCategory(StoreAt &store, qint64 cID, int format, const QString &file, bool pictures)
+ExportResult exportCategory(StoreAt &store, qint64 cID, FormatCode format, const QString &file, bool pictures)
 {
     ExportOptions options;
     options.format = format;
     options.cID = cID;
     options.file = file;
     options.exportPictures = pictures;
-    options.pictureMode = 1; // "images" beside the file
+    options.pictureMode = PictureFolderImages; // "images" beside the file
     options.existing = ExistingFilePolicy::Overwrite;
     return ExportSingleCategory(store.dm(), store.home(), options, nullptr, nullptr);
 }
@@ -248,7 +248,7 @@ void TestFaultStorage::unwritableExportFolder()
         QVERIFY(TestFiles::write(temp.path(QStringLiteral("file")), "not a folder"));
         folder = temp.path(QStringLiteral("file/out"));
     }
-    for (int format : {FormatTaobao4, FormatTaobao5, FormatPaipai}) {
+    for (FormatCode format : {FormatTaobao4, FormatTaobao5, FormatPaipai}) {
         const ExportResult result = exportCategory(store, target, format, folder + QStringLiteral("/x.csv"), true);
         QCOMPARE(result.status, ExportResult::Failed);
         QVERIFY2(result.error.startsWith(reason), qPrintable(result.error));
@@ -296,15 +296,15 @@ void TestFaultStorage::diskFullDuringImport()
 // picture, leaves the store as it was, and succeeds once there is room.
 void TestFaultStorage::diskFullDuringExport_data()
 {
-    QTest::addColumn<int>("format");
-    QTest::newRow("taobao 4.x") << int(FormatTaobao4);
-    QTest::newRow("taobao 5.x") << int(FormatTaobao5);
-    QTest::newRow("paipai") << int(FormatPaipai);
+    QTest::addColumn<FormatCode>("format");
+    QTest::newRow("taobao 4.x") << FormatTaobao4;
+    QTest::newRow("taobao 5.x") << FormatTaobao5;
+    QTest::newRow("paipai") << FormatPaipai;
 }
 
 void TestFaultStorage::diskFullDuringExport()
 {
-    QFETCH(int, format);
+    QFETCH(FormatCode, format);
     TempHome temp;
     TmpfsMount disk(temp.path(QStringLiteral("disk")), QStringLiteral("2m"));
     if (!disk.isMounted())
@@ -389,13 +389,13 @@ void TestFaultStorage::plantedFaultDuringImport()
 // An export that hits a full disk fails with the writer's text and leaves the store as it was.
 void TestFaultStorage::plantedFaultDuringExport_data()
 {
-    QTest::addColumn<int>("format");
+    QTest::addColumn<FormatCode>("format");
     QTest::addColumn<int>("fault");
     QTest::addColumn<qint64>("amount");
     QTest::addColumn<QString>("expected");
     const QString writeFailed = QStringLiteral("写入文件失败！");
-    for (const auto &[name, format] : {std::pair{"taobao 4.x", int(FormatTaobao4)}, {"taobao 5.x", int(FormatTaobao5)},
-                                       {"paipai", int(FormatPaipai)}}) {
+    for (const auto &[name, format] : {std::pair{"taobao 4.x", FormatTaobao4}, {"taobao 5.x", FormatTaobao5},
+                                       {"paipai", FormatPaipai}}) {
         QTest::addRow("%s, the shop file cannot be made", name)
             << format << int(Planted::NthFile) << qint64(1) << QStringLiteral("打开写入文件失败！");
         QTest::addRow("%s, after 64 KB", name) << format << int(Planted::BytesWritten) << qint64(64 * 1024) << writeFailed;
@@ -405,7 +405,7 @@ void TestFaultStorage::plantedFaultDuringExport_data()
 
 void TestFaultStorage::plantedFaultDuringExport()
 {
-    QFETCH(int, format);
+    QFETCH(FormatCode, format);
     QFETCH(int, fault);
     QFETCH(qint64, amount);
     QFETCH(QString, expected);

@@ -43,7 +43,7 @@ public:
     QStringList errors;
 };
 
-bool importFile(StoreAt &store, const QString &file, int format, const QString &pictures, QString &error,
+bool importFile(StoreAt &store, const QString &file, FormatCode format, const QString &pictures, QString &error,
                 qint64 *target = nullptr, const ImportTarget &into = ImportTarget())
 {
     SingleImportOptions options;
@@ -164,9 +164,9 @@ void TestHostileFiles::picturesAndDescriptionsStayInTheirFolders()
     QCOMPARE(QDir(store.home().imagesDir()).entryList(QDir::Files),
              QStringList({QStringLiteral("ok-1.jpg"), QStringLiteral("ok.jpg")}));
 
-    for (int format : {FormatTaobao4, FormatTaobao5, FormatPaipai}) {
+    for (FormatCode format : {FormatTaobao4, FormatTaobao5, FormatPaipai}) {
         for (qint64 id : {taobaoId, paipaiId}) {
-            for (int mode : {0, 1}) {
+            for (PictureFolderMode mode : {PictureFolderSameName, PictureFolderImages}) {
                 ExportOptions options;
                 options.format = format;
                 options.cID = id;
@@ -221,7 +221,7 @@ void TestHostileFiles::categoryNamesStayInsideTheExportFolder()
     options.exportFolder = temp.path(QStringLiteral("tree"));
     QVERIFY2(BuildExportFileList(store.dm(), options, chosen, error), qPrintable(error));
     AnswerAll answers;
-    for (int format : {FormatTaobao4, FormatPaipai}) {
+    for (FormatCode format : {FormatTaobao4, FormatPaipai}) {
         const ExportRunResult run = ExportFileList(store.dm(), store.home(), format, answers, {});
         QVERIFY2(run.status == ExportRunResult::Succeeded, qPrintable(run.error + answers.errors.join(QLatin1Char('\n'))));
         QCOMPARE(run.written, int(names.size()) + 1);
@@ -319,7 +319,7 @@ void TestHostileFiles::folderWalkEnds()
         canonicalExpected << QFileInfo(path).canonicalFilePath();
     QCOMPARE(listedFiles, canonicalExpected);
     if (loops) {
-        int format = FormatTaobao4;
+        FormatCode format = FormatTaobao4;
         QVERIFY2(TakeOutcome(ImportFileList(store.dm(), store.home(), topTarget, format, nullptr, nullptr), error), qPrintable(error));
         QCOMPARE(store.count(QStringLiteral("select count(*) from BaseData")), qint64(expected.size()) * kExampleRows);
     }
@@ -429,8 +429,8 @@ void TestHostileFiles::regressionFixtures()
     QFETCH(int, rows);
     const QString path = QStringLiteral(ROWSHIFT_TEST_DATA "/hostile/") + file;
     QVERIFY(QFile::exists(path));
-    for (int start : {FormatTaobao4, FormatPaipai}) {
-        int format = start;
+    for (FormatCode start : {FormatTaobao4, FormatPaipai}) {
+        FormatCode format = start;
         RecordingConsumer consumer;
         CsvReader reader;
         QString error;
@@ -442,7 +442,7 @@ void TestHostileFiles::regressionFixtures()
     TempHome temp;
     StoreAt store(temp.path(QStringLiteral("home")));
     QVERIFY2(store.isOpen(), qPrintable(store.error()));
-    const int format = DetectFormatOfFile(path) == FormatPaipai ? FormatPaipai : FormatTaobao4;
+    const FormatCode format = DetectFormatOfFile(path) == FormatPaipai ? FormatPaipai : FormatTaobao4;
     QString error;
     const bool ok = importFile(store, path, format, temp.path(QStringLiteral("pictures")), error);
     QVERIFY2(ok == imports, qPrintable(error));

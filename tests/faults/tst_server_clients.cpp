@@ -146,8 +146,8 @@ void TestServerClients::exportAndTickBesideAnImport()
     QCOMPARE(keys.size(), m_smallRecords);
     QString error;
     QVERIFY(store.dm().beginWork(&error));
-    GridRows(store.dm(), QStringLiteral("BaseData"), QStringLiteral("bID")).writeTicks(QStringLiteral("选择"), keys, 0);
-    QVERIFY2(SetTickByLink(store.dm(), FormatGeneric, keys, 0, error), qPrintable(error));
+    GridRows(store.dm(), QStringLiteral("BaseData"), QStringLiteral("bID")).writeTicks(QStringLiteral("选择"), keys, TickMode::Tick);
+    QVERIFY2(SetTickByLink(store.dm(), FormatGeneric, keys, TickMode::Tick, error), qPrintable(error));
     QVERIFY2(store.dm().commitWork(&error), qPrintable(error));
     QVERIFY2(import.state() == QProcess::Running, "the tick did not wait for the import");
 

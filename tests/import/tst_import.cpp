@@ -36,7 +36,7 @@ struct Fixture
             qFatal("store: %s", qPrintable(error));
     }
 
-    bool import(const QString &path, int format, QString &error, qint64 *target = nullptr,
+    bool import(const QString &path, FormatCode format, QString &error, qint64 *target = nullptr,
                 const QString &pictures = QString(), const ImportTarget &into = ImportTarget())
     {
         SingleImportOptions options;
@@ -110,19 +110,19 @@ private slots:
 void TestImport::examplesFillNativeGenericAndStores_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("format");
+    QTest::addColumn<FormatCode>("format");
     QTest::addColumn<QString>("nativeTable");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("pictures");
-    QTest::newRow("taobao 4.x") << "taobao4/女装.csv" << 1 << "BabyData" << 3 << 6;
-    QTest::newRow("taobao 5.x") << "taobao5/男鞋.csv" << 1 << "BabyData" << 2 << 4;
-    QTest::newRow("paipai") << "paipai/数码.csv" << 3 << "PPData" << 2 << 3;
+    QTest::newRow("taobao 4.x") << "taobao4/女装.csv" << FormatTaobao4 << "BabyData" << 3 << 6;
+    QTest::newRow("taobao 5.x") << "taobao5/男鞋.csv" << FormatTaobao4 << "BabyData" << 2 << 4;
+    QTest::newRow("paipai") << "paipai/数码.csv" << FormatPaipai << "PPData" << 2 << 3;
 }
 
 void TestImport::examplesFillNativeGenericAndStores()
 {
     QFETCH(QString, file);
-    QFETCH(int, format);
+    QFETCH(FormatCode, format);
     QFETCH(QString, nativeTable);
     QFETCH(int, rows);
     QFETCH(int, pictures);
@@ -166,7 +166,7 @@ void TestImport::taobaoColumnRulesAndNumbers()
         .row({{QStringLiteral("宝贝名称"), q(QStringLiteral("b"))}, {QStringLiteral("店铺类目"), q(QString())}})
         .write(path);
     QString error;
-    QVERIFY2(f.import(path, 1, error), qPrintable(error));
+    QVERIFY2(f.import(path, FormatTaobao4, error), qPrintable(error));
     QSqlQuery &r = f.dm.exec(QStringLiteral("select 店铺类目,宝贝属性,宝贝价格,宝贝数量,有效期,宝贝类目,宝贝描述 from BabyData order by ID"));
     QVERIFY(r.next());
     QCOMPARE(r.value(0).toString(), QStringLiteral(",12,34,"));
@@ -233,8 +233,8 @@ void TestImport::spreadsheetCopiesImportLikeTheOriginal()
     QString error;
     qint64 original = 0;
     qint64 copied = 0;
-    QVERIFY2(f.import(QStringLiteral(ROWSHIFT_EXAMPLES "/taobao4/女装.csv"), 1, error, &original), qPrintable(error));
-    QVERIFY2(f.import(QStringLiteral(ROWSHIFT_EXAMPLES "/") + copy, 1, error, &copied), qPrintable(error));
+    QVERIFY2(f.import(QStringLiteral(ROWSHIFT_EXAMPLES "/taobao4/女装.csv"), FormatTaobao4, error, &original), qPrintable(error));
+    QVERIFY2(f.import(QStringLiteral(ROWSHIFT_EXAMPLES "/") + copy, FormatTaobao4, error, &copied), qPrintable(error));
     const QList<QVariantList> expected = taobaoRows(f, original);
     QCOMPARE(expected.size(), 3);
     QCOMPARE(taobaoRows(f, copied), expected);
@@ -259,7 +259,7 @@ void TestImport::olderHeaderNamesFillTheirColumns()
     const QString path = f.home.path(QStringLiteral("in/old.csv"));
     QVERIFY(TestFiles::write(path, TestFiles::utf16le(text)));
     QString error;
-    QVERIFY2(f.import(path, 1, error), qPrintable(error));
+    QVERIFY2(f.import(path, FormatTaobao4, error), qPrintable(error));
     QCOMPARE(f.value(QStringLiteral("select 开始时间 from BabyData")).toString(), QStringLiteral("2010-3-1 10:00:00"));
     QCOMPARE(f.value(QStringLiteral("select 商家编码 from BabyData")).toString(), QStringLiteral("QZ-1"));
     QCOMPARE(f.value(QStringLiteral("select 邮费模版ID from BabyData")).toInt(), 7);
@@ -288,7 +288,7 @@ void TestImport::loneSurrogatesBecomeReplacementCharacters()
     builder.row({{QStringLiteral("宝贝名称"), q(title)}});
     QVERIFY(builder.write(path));
     QString error;
-    QVERIFY2(f.import(path, 1, error), qPrintable(error));
+    QVERIFY2(f.import(path, FormatTaobao4, error), qPrintable(error));
     QCOMPARE(f.value(QStringLiteral("select 宝贝名称 from BabyData")).toString(), stored);
     QCOMPARE(f.value(QStringLiteral("select 商品名称 from BaseData")).toString(), stored);
 }
@@ -304,7 +304,7 @@ void TestImport::taobao5RowsEndInBabyData()
               {QStringLiteral("新图片"), q(QStringLiteral("a:1:0:|;b:2:0:|;"))}})
         .write(path);
     QString error;
-    QVERIFY2(f.import(path, 1, error), qPrintable(error));
+    QVERIFY2(f.import(path, FormatTaobao4, error), qPrintable(error));
     QCOMPARE(f.count(QStringLiteral("BabyNewData")), 0);
     QCOMPARE(f.count(QStringLiteral("BabyData")), 1);
     QCOMPARE(f.value(QStringLiteral("select 新图片 from BabyData")).toString(), QStringLiteral("a:0:0:|;b:1:0:|;"));
@@ -328,7 +328,7 @@ void TestImport::failureTakesBackItsCategoryOrKeepsEarlierRows()
     QString error;
     qint64 target = 0;
     // into a category of its own: the category goes with the rows, nothing is left unreachable
-    QVERIFY(!f.import(path, 1, error, &target, pictures));
+    QVERIFY(!f.import(path, FormatTaobao4, error, &target, pictures));
     QVERIFY2(error.contains(QStringLiteral("出错行号：2")), qPrintable(error));
     QCOMPARE(target, qint64(0));
     QCOMPARE(f.value(QStringLiteral("select count(*) from Category")).toInt(), 0);
@@ -338,15 +338,15 @@ void TestImport::failureTakesBackItsCategoryOrKeepsEarlierRows()
     // import into the same category converts all of its native rows
     const QString good = f.home.path(QStringLiteral("in/good.csv"));
     ShopFileBuilder(ShopFileBuilder::Taobao4).row({{QStringLiteral("宝贝名称"), q(QStringLiteral("4"))}}).write(good);
-    QVERIFY2(f.import(good, 1, error, &target), qPrintable(error));
+    QVERIFY2(f.import(good, FormatTaobao4, error, &target), qPrintable(error));
     ImportTarget into;
     into.useExisting = true;
     into.existingId = target;
     into.existingName = QStringLiteral("good");
-    QVERIFY(!f.import(path, 1, error, nullptr, pictures, into));
+    QVERIFY(!f.import(path, FormatTaobao4, error, nullptr, pictures, into));
     QCOMPARE(f.count(QStringLiteral("BabyData")), 2);
     QCOMPARE(f.count(QStringLiteral("BaseData")), 1);
-    QVERIFY2(f.import(good, 1, error, nullptr, QString(), into), qPrintable(error));
+    QVERIFY2(f.import(good, FormatTaobao4, error, nullptr, QString(), into), qPrintable(error));
     QCOMPARE(f.count(QStringLiteral("BaseData")), 3);
 }
 
@@ -357,10 +357,10 @@ void TestImport::refusedFileStoresNothing()
     QVERIFY(TestFiles::write(path, QByteArray("\xC9\xCC\xC6\xB7\r\n"))); // 商品: no shop header
     QString error;
     qint64 target = 0;
-    QVERIFY(!f.import(path, 1, error, &target));
+    QVERIFY(!f.import(path, FormatTaobao4, error, &target));
     QVERIFY2(error.contains(QStringLiteral("软件无法识别，可能不是标准格式。")), qPrintable(error));
     QCOMPARE(f.count(QStringLiteral("BabyData")), 0);
-    QVERIFY(!f.import(f.home.path(QStringLiteral("in/missing.csv")), 3, error));
+    QVERIFY(!f.import(f.home.path(QStringLiteral("in/missing.csv")), FormatPaipai, error));
     QVERIFY(error.startsWith(QStringLiteral("当前CSV文件【")));
 }
 
@@ -419,7 +419,7 @@ void TestImport::taobaoMainPictures()
         .write(path);
     QVERIFY(f.put(MediaKind::Picture, QStringLiteral("a1.jpg"), "old"));
     QString error;
-    QVERIFY2(f.import(path, 1, error, nullptr, dir), qPrintable(error));
+    QVERIFY2(f.import(path, FormatTaobao4, error, nullptr, dir), qPrintable(error));
     // the store's a1.jpg is another picture: this one is stored as a1-1, and the row says so
     QCOMPARE(f.value(QStringLiteral("select 图片1 from BabyData")).toString(), QStringLiteral("a1-1"));
     QCOMPARE(f.value(QStringLiteral("select 图片2 from BabyData")).toString(), QStringLiteral("c3")); // c3.tbi is missing
@@ -518,10 +518,10 @@ void TestImport::sixthMainPictureFailsTheRow()
               {QStringLiteral("新图片"), q(QStringLiteral("a:1:0:|;b:1:1:|;c:1:2:|;d:1:3:|;e:1:4:|;f:1:5:|;"))}})
         .write(path);
     QString error;
-    QVERIFY(!f.import(path, 1, error, nullptr, f.home.path(QStringLiteral("in"))));
+    QVERIFY(!f.import(path, FormatTaobao4, error, nullptr, f.home.path(QStringLiteral("in"))));
     QVERIFY2(error.contains(QStringLiteral("出错行号：1")), qPrintable(error));
     // without the picture option nothing is copied: the row is stored with its first five names
-    QVERIFY2(f.import(path, 1, error), qPrintable(error));
+    QVERIFY2(f.import(path, FormatTaobao4, error), qPrintable(error));
     QCOMPARE(f.count(QStringLiteral("BabyData")), 1);
     QCOMPARE(f.value(QStringLiteral("select 图片5 from BabyData")).toString(), QStringLiteral("e"));
 }
@@ -545,7 +545,7 @@ void TestImport::paipaiPicturesAndDescriptions()
               {QStringLiteral("商品详情"), q(QStringLiteral("<p>inline</p>"))}})
         .write(path);
     QString error;
-    QVERIFY2(f.import(path, 3, error, nullptr, dir), qPrintable(error));
+    QVERIFY2(f.import(path, FormatPaipai, error, nullptr, dir), qPrintable(error));
     QSqlQuery &r = f.dm.exec(QStringLiteral("select 图片,图片2,商品详情 from PPData order by pID"));
     QVERIFY(r.next());
     QCOMPARE(r.value(1).toString(), QStringLiteral("x"));
@@ -588,7 +588,7 @@ void TestImport::foreignDescriptionsAreStoredInGb18030()
         .row({{QStringLiteral("商品名称"), q(QStringLiteral("x"))}, {QStringLiteral("商品详情"), q(QStringLiteral("d.htm"))}})
         .write(path);
     QString error;
-    QVERIFY2(f.import(path, 3, error), qPrintable(error));
+    QVERIFY2(f.import(path, FormatPaipai, error), qPrintable(error));
     const QString stored = f.value(QStringLiteral("select 商品详情 from PPData")).toString();
     QVERIFY(!stored.isEmpty());
     QCOMPARE(f.description(stored), AnsiText::encode(text));
@@ -610,7 +610,7 @@ void TestImport::picturesOfTheSameNameAreKeptApart()
             .row({{QStringLiteral("商品名称"), q(shops[i])}, {QStringLiteral("图片"), q(QStringLiteral("1.jpg"))}})
             .write(path);
         QString error;
-        QVERIFY2(f.import(path, 3, error, nullptr, dir), qPrintable(error));
+        QVERIFY2(f.import(path, FormatPaipai, error, nullptr, dir), qPrintable(error));
     }
     QCOMPARE(f.dm.column(QStringLiteral("select 图片 from PPData order by pID")),
              QVariantList({QStringLiteral("1"), QStringLiteral("1-1"), QStringLiteral("1")}));
@@ -630,7 +630,7 @@ void TestImport::hostileNamesNeverLeaveTheStores()
               {QStringLiteral("新图片"), q(QStringLiteral("../secret:0:0:|;../../escape:0:1:|;"))}})
         .write(path);
     QString error;
-    QVERIFY2(f.import(path, 1, error, nullptr, dir), qPrintable(error));
+    QVERIFY2(f.import(path, FormatTaobao4, error, nullptr, dir), qPrintable(error));
     QCOMPARE(f.value(QStringLiteral("select 图片1 from BabyData")).toString(), QStringLiteral("../secret"));
     QVERIFY(f.names(MediaKind::Picture).isEmpty());
     QVERIFY(!QFile::exists(f.home.path(QStringLiteral("secret.jpg"))));
@@ -644,13 +644,13 @@ void TestImport::reimportKeepsGenericRows()
     const QString pp = QStringLiteral(ROWSHIFT_EXAMPLES "/paipai/数码.csv");
     QString error;
     qint64 target = 0;
-    QVERIFY2(f.import(tb, 1, error, &target), qPrintable(error));
+    QVERIFY2(f.import(tb, FormatTaobao4, error, &target), qPrintable(error));
     ImportTarget into;
     into.useExisting = true;
     into.existingId = target;
     into.existingName = QStringLiteral("女装");
-    QVERIFY2(f.import(pp, 3, error, nullptr, QString(), into), qPrintable(error));
-    QVERIFY2(f.import(tb, 1, error, nullptr, QString(), into), qPrintable(error));
+    QVERIFY2(f.import(pp, FormatPaipai, error, nullptr, QString(), into), qPrintable(error));
+    QVERIFY2(f.import(tb, FormatTaobao4, error, nullptr, QString(), into), qPrintable(error));
     QCOMPARE(f.count(QStringLiteral("BaseData")), 3 + 2 + 3);
     QCOMPARE(f.value(QStringLiteral("select count(*) from BabyData where bID is null")).toInt(), 0);
     QCOMPARE(f.value(QStringLiteral("select count(*) from PPData where bID is null")).toInt(), 0);
@@ -667,13 +667,13 @@ void TestImport::existingTargetIsRenamedOnRequest()
     into.existingName = QStringLiteral("old");
     QString error;
     const QString path = QStringLiteral(ROWSHIFT_EXAMPLES "/paipai/数码.csv");
-    QVERIFY2(f.import(path, 3, error, nullptr, QString(), into), qPrintable(error));
+    QVERIFY2(f.import(path, FormatPaipai, error, nullptr, QString(), into), qPrintable(error));
     CategoryRow row;
     QVERIFY(ReadCategory(f.dm, id, row));
     QCOMPARE(row.cName, QStringLiteral("old"));
     QCOMPARE(row.cImPath, path);
     into.rename = true;
-    QVERIFY2(f.import(path, 3, error, nullptr, QString(), into), qPrintable(error));
+    QVERIFY2(f.import(path, FormatPaipai, error, nullptr, QString(), into), qPrintable(error));
     QVERIFY(ReadCategory(f.dm, id, row));
     QCOMPARE(row.cName, QStringLiteral("数码"));
 }
@@ -696,7 +696,7 @@ void TestImport::folderImportSharesCategoriesOfFileAndFolder()
     QVERIFY2(TakeOutcome(QueryImportFiles(f.dm, options, top), error), qPrintable(error));
     QCOMPARE(f.count(QStringLiteral("ImFile")), 3);
     QVERIFY(QFileInfo(root + QStringLiteral("/X")).isDir()); // picture folder made for X.csv
-    int format = 1;
+    FormatCode format = FormatTaobao4;
     NullProgress files, records;
     QVERIFY2(TakeOutcome(ImportFileList(f.dm, f.home.home(), top, format, &files, &records), error), qPrintable(error));
     QCOMPARE(f.count(QStringLiteral("BaseData")), 3);
@@ -712,19 +712,19 @@ void TestImport::folderImportSharesCategoriesOfFileAndFolder()
 
 void TestImport::folderRanges_data()
 {
-    QTest::addColumn<int>("range");
+    QTest::addColumn<FolderRange>("range");
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<int>("listed");
-    QTest::newRow("all levels") << int(FolderRange::All) << "" << 3;
-    QTest::newRow("main folder only") << int(FolderRange::MainOnly) << "" << 1;
-    QTest::newRow("sub-folders only") << int(FolderRange::SubOnly) << "" << 2;
+    QTest::newRow("all levels") << FolderRange::All << "" << 3;
+    QTest::newRow("main folder only") << FolderRange::MainOnly << "" << 1;
+    QTest::newRow("sub-folders only") << FolderRange::SubOnly << "" << 2;
     // nothing to import: not even the folder's hidden category stays
-    QTest::newRow("no sub-folder with the prefix") << int(FolderRange::SubOnly) << "zz" << 0;
+    QTest::newRow("no sub-folder with the prefix") << FolderRange::SubOnly << "zz" << 0;
 }
 
 void TestImport::folderRanges()
 {
-    QFETCH(int, range);
+    QFETCH(FolderRange, range);
     QFETCH(QString, prefix);
     QFETCH(int, listed);
     Fixture f;
@@ -737,7 +737,7 @@ void TestImport::folderRanges()
     QVERIFY(one.write(root + QStringLiteral("/unmatched/d.csv")));
     FolderQueryOptions options;
     options.folder = root;
-    options.range = FolderRange(range);
+    options.range = range;
     options.prefix = prefix;
     options.importPictures = false;
     qint64 top = 0;

@@ -239,7 +239,7 @@ private slots:
         QString error;
         const IdList skirt{shop.bidOf(u("女装短裙"))};
         // As a view of the Youa table deletes: the rows of the other tables go by their bID.
-        QVERIFY2(DeleteByLink(shop.dm, 4, skirt, error), qPrintable(error));
+        QVERIFY2(DeleteByLink(shop.dm, FormatYoua, skirt, error), qPrintable(error));
         QCOMPARE(shop.find(u("短裙")), QStringList{});
         QCOMPARE(shop.find(u("DQ-9-XL")), QStringList{});
         QCOMPARE(shop.find(u("女装")), QStringList{u("韩版女装半身裙 夏季新款")});

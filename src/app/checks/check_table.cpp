@@ -330,7 +330,7 @@ Outcome<CheckReport> RunItemCheck(QWidget *parent, CatalogConnection &dm, const 
     return outcome.isDone() ? Outcome<CheckReport>::done(report) : Outcome<CheckReport>::endedAs(outcome);
 }
 
-ExportCheck CheckBeforeExport(const AppContext &context, QWidget *parent, int formatCode, const QVector<qint64> &categories, bool tickedOnly,
+ExportCheck CheckBeforeExport(const AppContext &context, QWidget *parent, FormatCode formatCode, const QVector<qint64> &categories, bool tickedOnly,
                               const QString &progressCaption, const ProductFileSettings &productFile)
 {
     ExportCheck check;

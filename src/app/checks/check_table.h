@@ -144,7 +144,7 @@ struct ExportCheck
     CheckTarget target = CheckTarget::Taobao5;
     CheckReport report;
 };
-ExportCheck CheckBeforeExport(const AppContext &context, QWidget *parent, int formatCode, const QVector<qint64> &categories, bool tickedOnly,
+ExportCheck CheckBeforeExport(const AppContext &context, QWidget *parent, FormatCode formatCode, const QVector<qint64> &categories, bool tickedOnly,
                               const QString &progressCaption, const ProductFileSettings &productFile = {});
 
 // 工具 → 检查商品, and the fix the seller chose before an export: the problems of categories

@@ -486,7 +486,7 @@ void ExportDialog::QueryFiles()
     options.pictureMode = m_pictures->mode();
     options.givenPictureDir = m_givenPictureFolderEdit->text().trimmed();
     options.exportPictures = m_folderPicturesCheck->isChecked();
-    options.range = FolderRange(m_folderRangeGroup->itemIndex());
+    options.range = FolderRangeFromNumber(m_folderRangeGroup->itemIndex()).value_or(FolderRange::All);
     options.format = FormatFromIndex(m_folderFormatCombo->currentIndex());
     options.prefix = m_subFolderPrefixEdit->text().trimmed();
     options.suffix = m_subFolderSuffixEdit->text().trimmed();
@@ -532,11 +532,11 @@ void ExportDialog::ExportSingleCategory()
     ExportOptions options;
     options.format = FormatFromIndex(m_fileFormatCombo->currentIndex());
     options.cID = ComboCategory(m_categoryCombo, m_categoryCombo->currentIndex()).cID;
-    options.range = ExportRange(m_rangeCombo->currentIndex());
+    options.range = ExportRangeFromNumber(m_rangeCombo->currentIndex()).value_or(ExportRange::AllRows);
     options.file = m_fileEdit->text();
     options.exportPictures = m_filePicturesCheck->isChecked();
     options.fitPictures = m_fitPictures->isChecked();
-    options.pictureMode = m_pictureFolderCombo->currentIndex();
+    options.pictureMode = PictureFolderModeFromNumber(m_pictureFolderCombo->currentIndex()).value_or(PictureFolderSameName);
     options.existing = ExistingFilePolicy::Fail;
     options.productFile = productFileSettings();
     if (!checkFirst(options.format, {options.cID}, options.range == ExportRange::TickedRows))
@@ -581,7 +581,7 @@ void ExportDialog::ExportFileList()
         MessageBoxes::inform(this, windowTitle(), NothingToExportText());
         return;
     }
-    const int format = FormatFromIndex(m_folderFormatCombo->currentIndex());
+    const FormatCode format = FormatFromIndex(m_folderFormatCombo->currentIndex());
     if (!checkListedCategories(format))
         return;
     TwoBarProgressDialog progress(this, tr("正在导出数据..."));
@@ -617,7 +617,7 @@ void ExportDialog::ExportFileList()
 
 // The check before an export: true when the export goes on. 修改 closes the dialog and leaves
 // the problems to the main window, which shows them beside it.
-bool ExportDialog::checkFirst(int format, const QVector<qint64> &categories, bool tickedOnly)
+bool ExportDialog::checkFirst(FormatCode format, const QVector<qint64> &categories, bool tickedOnly)
 {
     const ExportCheck check = CheckBeforeExport(m_context, this, format, categories, tickedOnly, tr("正在导出数据..."),
                                                 productFileSettings());
@@ -633,7 +633,7 @@ bool ExportDialog::checkFirst(int format, const QVector<qint64> &categories, boo
 }
 
 // The categories of the file list are checked together before any file is written.
-bool ExportDialog::checkListedCategories(int format)
+bool ExportDialog::checkListedCategories(FormatCode format)
 {
     const Outcome<QVector<qint64>> categories = ExportFileCategories(m_context.catalog);
     if (categories.isFailed()) {

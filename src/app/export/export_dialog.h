@@ -120,8 +120,8 @@ private:
     void browseFile();
     void followCategory();
     void browseFolder(ButtonEdit *box);
-    bool checkFirst(int format, const QVector<qint64> &categories, bool tickedOnly);
-    bool checkListedCategories(int format);
+    bool checkFirst(FormatCode format, const QVector<qint64> &categories, bool tickedOnly);
+    bool checkListedCategories(FormatCode format);
     void offerToOpenFolderOf(const QString &csvPath, const ExportShortfall &shortfall);
     QWidget *buildProductFileBox();
     void updateProductFileBox();

@@ -20,7 +20,7 @@ struct GridViewDef
     QString viewName;           // its table view, e.g. cxgrdbtblvw_Base
     QString table;
     QString key;                // the table's counter key
-    int formatCode = 0;
+    FormatCode formatCode = FormatGeneric;
     ViewType viewType = ViewType::Generic; // the category view type this view belongs to
     QVector<GridColumn> columns;
     QString tickColumn;         // shown as a check box

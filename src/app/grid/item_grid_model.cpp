@@ -454,7 +454,7 @@ Outcome<QVariantList> ItemGridModel::columnOf(const QVector<qint64> &keys, const
 
 void ItemGridModel::writeTicks(CatalogConnection &dm, const QVector<qint64> &keys, TickMode mode) const
 {
-    gridRows(dm, m_view).writeTicks(m_view.tickColumn, keys, int(mode));
+    gridRows(dm, m_view).writeTicks(m_view.tickColumn, keys, mode);
 }
 
 void ItemGridModel::deleteRows(CatalogConnection &dm, const QVector<qint64> &keys) const

@@ -77,7 +77,7 @@ PictureFolderMode PictureOptionsPage::mode() const
     return sameName->isChecked() ? PictureFolderSameName : images->isChecked() ? PictureFolderImages : PictureFolderGiven;
 }
 
-void PictureOptionsPage::setMode(int mode)
+void PictureOptionsPage::setMode(PictureFolderMode mode)
 {
     (mode == PictureFolderImages ? images : mode == PictureFolderGiven ? given : sameName)->setChecked(true);
 }

@@ -61,8 +61,7 @@ public:
     auto controls() const { return std::make_tuple(check, folders, sameName, images, given, givenFolder); }
 
     PictureFolderMode mode() const;
-    // Checks the button of a mode; a mode out of range checks the first.
-    void setMode(int mode);
+    void setMode(PictureFolderMode mode);
 
     QCheckBox *check = nullptr;
     QGroupBox *folders = nullptr;

@@ -58,7 +58,7 @@ QString native(const QString &path)
 
 } // namespace
 
-ImportDialog::ImportDialog(const AppContext &owner, int formatCode, const QString &caption, QWidget *parent)
+ImportDialog::ImportDialog(const AppContext &owner, FormatCode formatCode, const QString &caption, QWidget *parent)
     : QDialog(parent)
     , m_context(owner)
     , m_formatCode(formatCode)
@@ -344,7 +344,7 @@ void ImportDialog::fillPictureFolderFor(const QString &file)
 {
     m_pictureFolderEdited = false;
     // a product file from abroad shows by its header
-    const int abroad = AbroadLayoutOfFile(file);
+    const std::optional<FormatCode> abroad = AbroadLayoutOfFile(file);
     m_fileLayoutCombo->setCurrentIndex(abroad == FormatShopify ? 1 : abroad == FormatWooCommerce ? 2 : 0);
     // Only a folder that exists is proposed: without one the pictures stay unticked.
     const QString sameName = PathWithoutFileExtension(file);
@@ -354,7 +354,7 @@ void ImportDialog::fillPictureFolderFor(const QString &file)
     m_filePicturesCheck->setChecked(!folder.isEmpty());
 }
 
-int ImportDialog::chosenFileFormat() const
+FormatCode ImportDialog::chosenFileFormat() const
 {
     switch (m_fileLayoutCombo->currentIndex()) {
     case 1: return FormatShopify;
@@ -452,7 +452,7 @@ void ImportDialog::importFile()
     const Outcome<> outcome = RunJobInWindow(progress, m_context.catalog, ImportFileJob(home, options, target),
                                              {nullptr, &progress, nullptr});
     if (chosenFileFormat() == m_formatCode)
-        m_formatCode = options.formatCode;
+        m_formatCode = FormatCodeFromNumber(options.formatCode).value_or(m_formatCode);
     if (target > 0)
         m_targetId = target;
     finishRun(outcome, target, options.linkedOutside);
@@ -479,7 +479,7 @@ void ImportDialog::importFolder()
     m_itemsBefore = catalogItems();
     const Home &home = m_context.home;
     const qint64 top = m_folderTarget;
-    int format = m_formatCode;
+    FormatCode format = m_formatCode;
     QStringList skipped;
     int linkedOutside = 0;
     const Outcome<> outcome = RunJobInWindow(progress, m_context.catalog,
@@ -549,7 +549,7 @@ void ImportDialog::QueryFiles()
     options.folder = m_folderEdit->text();
     options.prefix = m_subFolderPrefixEdit->text();
     options.suffix = m_subFolderSuffixEdit->text();
-    options.range = FolderRange(m_folderRangeGroup->itemIndex());
+    options.range = FolderRangeFromNumber(m_folderRangeGroup->itemIndex()).value_or(FolderRange::All);
     options.importPictures = m_folderPicturesCheck->isChecked();
     options.pictureMode = m_pictures->mode();
     options.givenPictureDir = m_givenPictureFolderEdit->text();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/outcome.h"
+#include "base/shop_options.h"
 
 #include <QDialog>
 
@@ -30,9 +31,9 @@ class ImportDialog final : public QDialog
     Q_OBJECT
 public:
     // formatCode: 1 Taobao, 3 Paipai, 4 Youa.
-    ImportDialog(const AppContext &context, int formatCode, const QString &caption, QWidget *parent = nullptr);
+    ImportDialog(const AppContext &context, FormatCode formatCode, const QString &caption, QWidget *parent = nullptr);
 
-    int formatCode() const { return m_formatCode; }
+    FormatCode formatCode() const { return m_formatCode; }
     // Whether the dialog read its category lists and its file list when it was made; one that
     // could not is not shown.
     const Outcome<> &loaded() const { return m_loaded; }
@@ -115,7 +116,7 @@ private:
     void browseFile();
     void browseFolder(ButtonEdit *box);
     void fillPictureFolderFor(const QString &file);
-    int chosenFileFormat() const;
+    FormatCode chosenFileFormat() const;
 
     bool checkFilePage();
     bool checkExistingChoice(QRadioButton *existing, QComboBox *list);
@@ -128,7 +129,7 @@ private:
     void showFailure(const QString &reason);
 
     AppContext m_context;
-    int m_formatCode;
+    FormatCode m_formatCode;
     Outcome<> m_loaded = Outcome<>::done();
     qint64 m_targetId = 0;
     qint64 m_folderTarget = 0; // settled by a folder query of this dialog, never by a file import

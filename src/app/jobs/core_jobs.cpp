@@ -12,7 +12,7 @@ Job ImportFileJob(const Home &home, SingleImportOptions &options, qint64 &target
     };
 }
 
-Job ImportFolderJob(const Home &home, qint64 topTarget, int &formatCode, QStringList &skipped, int &linkedOutside)
+Job ImportFolderJob(const Home &home, qint64 topTarget, FormatCode &formatCode, QStringList &skipped, int &linkedOutside)
 {
     return [&home, topTarget, &formatCode, &skipped, &linkedOutside](JobContext &job) {
         return ImportFileList(job.dm, home, topTarget, formatCode, &job.files, &job.records, &skipped,
@@ -28,7 +28,7 @@ Job ExportCategoryJob(const Home &home, const ExportOptions &options, ExportResu
     };
 }
 
-Job ExportListJob(const Home &home, int format, const ProductFileSettings &productFile, ExportRunResult &result,
+Job ExportListJob(const Home &home, FormatCode format, const ProductFileSettings &productFile, ExportRunResult &result,
                   bool fitPictures)
 {
     return [&home, format, productFile, &result, fitPictures](JobContext &job) {
@@ -46,7 +46,7 @@ Outcome<> RunUnitOfWork(JobContext &job, const std::function<Outcome<>(CatalogCo
     });
 }
 
-Job ConvertForBrowsingJob(int formatCode, qint64 cID)
+Job ConvertForBrowsingJob(FormatCode formatCode, qint64 cID)
 {
     return [formatCode, cID](JobContext &job) {
         return RunUnitOfWork(job, [&](CatalogConnection &dm) {

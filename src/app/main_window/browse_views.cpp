@@ -98,7 +98,7 @@ void MainWindow::RereadItems(qint64 locateValue)
         ShowError(reread.error());
 }
 
-void MainWindow::BrowseAs(int formatCode, ViewType viewType, ItemGridLevel *level)
+void MainWindow::BrowseAs(FormatCode formatCode, ViewType viewType, ItemGridLevel *level)
 {
     TCategory *category = SelectedCategory();
     if (!category)
@@ -125,7 +125,7 @@ void MainWindow::BrowseAs(int formatCode, ViewType viewType, ItemGridLevel *leve
     ShowDescription(level);
 }
 
-Outcome<> MainWindow::ConvertForBrowsing(int formatCode, qint64 cID)
+Outcome<> MainWindow::ConvertForBrowsing(FormatCode formatCode, qint64 cID)
 {
     return RunJob(tr("正在转换数据..."), ConvertForBrowsingJob(formatCode, cID));
 }

@@ -11,13 +11,13 @@
 
 #include <QCoreApplication>
 
-QString ImportDialogCaption(int formatCode)
+QString ImportDialogCaption(FormatCode formatCode)
 {
     return formatCode == FormatPaipai ? QCoreApplication::translate("ImportDialog", "导入数据选项—>请选择拍拍助理CSV文件(目录)导入")
                                       : QCoreApplication::translate("ImportDialog", "导入数据选项—>请选择淘宝助理CSV文件(目录)导入");
 }
 
-void RunImportDialog(MainWindow &owner, int formatCode, const QString &caption)
+void RunImportDialog(MainWindow &owner, FormatCode formatCode, const QString &caption)
 {
     ImportDialog dialog(owner.context(), formatCode, caption, &owner);
     QObject::connect(&dialog, &ImportDialog::imported, &owner, &MainWindow::ShowImported);

@@ -86,7 +86,7 @@ QString DroppedImportPath(const QList<QUrl> &urls)
     return QString();
 }
 
-int ImportFormatOfPath(const QString &path)
+FormatCode ImportFormatOfPath(const QString &path)
 {
     const QString file = QFileInfo(path).isDir() ? firstCsvInside(path) : path;
     if (file.isEmpty())
@@ -96,7 +96,7 @@ int ImportFormatOfPath(const QString &path)
 
 void RunImportDialogFor(MainWindow &owner, const QString &path)
 {
-    const int format = ImportFormatOfPath(path);
+    const FormatCode format = ImportFormatOfPath(path);
     ImportDialog dialog(owner.context(), format, ImportDialogCaption(format), &owner);
     QObject::connect(&dialog, &ImportDialog::imported, &owner, &MainWindow::ShowImported);
     if (dialog.loaded().isFailed()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/shop_options.h"
+
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -14,7 +16,7 @@ void EnableImportDrop(MainWindow &window);
 QString DroppedImportPath(const QList<QUrl> &urls);
 // The import format a shop file (or the first one inside a folder) asks for: 3 for a Paipai
 // header, else 1.
-int ImportFormatOfPath(const QString &path);
+FormatCode ImportFormatOfPath(const QString &path);
 
 // Opens the import dialog for a dropped path.
 void RunImportDialogFor(MainWindow &owner, const QString &path);

@@ -636,7 +636,7 @@ void MainWindow::ShowError(const QString &message)
 
 // ---- dialogs ----
 
-void MainWindow::OpenImportDialog(int formatCode)
+void MainWindow::OpenImportDialog(FormatCode formatCode)
 {
     RunImportDialog(*this, formatCode, ImportDialogCaption(formatCode));
 }

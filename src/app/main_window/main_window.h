@@ -86,9 +86,9 @@ public:
     void RereadItems(qint64 locateValue);
 
     // Commands of the browse views.
-    void BrowseAs(int formatCode, ViewType viewType, ItemGridLevel *level);
+    void BrowseAs(FormatCode formatCode, ViewType viewType, ItemGridLevel *level);
     // Turns a category's generic rows into a native form, as a job.
-    Outcome<> ConvertForBrowsing(int formatCode, qint64 cID);
+    Outcome<> ConvertForBrowsing(FormatCode formatCode, qint64 cID);
     // Commands on the rows of the active view.
     void SetTickOfSelection(TickMode mode);
     // Ticks the items of these rows of a view in every table (a click in the tick column, a command).
@@ -141,7 +141,7 @@ private:
     void ShowVariants(const QVariant &bID);
     void FollowCatalogMedia();
     void ShowGrouping();
-    void OpenImportDialog(int formatCode);
+    void OpenImportDialog(FormatCode formatCode);
     void OpenExportDialog();
     void OpenDatabaseDialog();
     void ShowError(const QString &message);

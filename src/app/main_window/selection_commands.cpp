@@ -103,10 +103,10 @@ void MainWindow::SetTickOfRows(ItemGridLevel *level, const QVector<qint64> &keys
     if (keys.isEmpty())
         return;
     // The linked statements skip the table whose rows were changed here: the shown one.
-    const int shownFormat = level->def().formatCode;
+    const FormatCode shownFormat = level->def().formatCode;
     ChangeShownAndLinked(
         level, keys, [&](CatalogConnection &dm) { level->model()->writeTicks(dm, keys, mode); },
-        [&](CatalogConnection &dm, const IdList &bIDs, QString &error) { return SetTickByLink(dm, shownFormat, bIDs, int(mode), error); });
+        [&](CatalogConnection &dm, const IdList &bIDs, QString &error) { return SetTickByLink(dm, shownFormat, bIDs, mode, error); });
 }
 
 void MainWindow::UntickAll()
@@ -157,7 +157,7 @@ void MainWindow::DeleteSelectedRows()
                            QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    const int shownFormat = level->def().formatCode;
+    const FormatCode shownFormat = level->def().formatCode;
     ChangeShownAndLinked(
         level, keys, [&](CatalogConnection &dm) { level->model()->deleteRows(dm, keys); },
         [&](CatalogConnection &dm, const IdList &bIDs, QString &error) { return DeleteByLink(dm, shownFormat, bIDs, error); });
