@@ -373,7 +373,7 @@ void TestImport::rowRefusedByTheStoreIsReportedAtItsRecord()
     ShopFileBuilder(ShopFileBuilder::Taobao4).row({{QStringLiteral("宝贝名称"), q(QStringLiteral("first"))}}).write(good);
     qint64 target = 0;
     QString error;
-    QVERIFY2(f.import(good, 1, error, &target), qPrintable(error));
+    QVERIFY2(f.import(good, FormatTaobao4, error, &target), qPrintable(error));
     if (f.dm.onServer()) {
         f.dm.exec(QStringLiteral("ALTER TABLE BabyData ADD CONSTRAINT refuse_one CHECK (宝贝名称 <> 'refused')"));
     } else {
@@ -391,7 +391,7 @@ void TestImport::rowRefusedByTheStoreIsReportedAtItsRecord()
     into.useExisting = true;
     into.existingId = target;
     into.existingName = QStringLiteral("good");
-    QVERIFY(!f.import(path, 1, error, nullptr, QString(), into));
+    QVERIFY(!f.import(path, FormatTaobao4, error, nullptr, QString(), into));
     QVERIFY2(error.contains(QStringLiteral("refuse_one")), qPrintable(error));
     const qint64 stored = f.count(QStringLiteral("BabyData")) - 1;
     const qint64 highest = f.value(QStringLiteral("select max(ID) from BabyData")).toLongLong();
