@@ -201,7 +201,7 @@ int main(int argc, char *argv[])
 
         SingleImportOptions options;
         options.filePath = csv;
-        options.formatCode = 1;
+        options.formatCode = FormatTaobao4;
         qint64 category = 0;
         double seconds = 0;
         qint64 stall = runProbed(QStringLiteral("import"), dm, ImportFileJob(home, options, category), seconds);

@@ -81,7 +81,7 @@ bool importOnce(const QString &root, const QString &source, const QString &csv, 
     }
     SingleImportOptions options;
     options.filePath = csv;
-    options.formatCode = 1;
+    options.formatCode = FormatTaobao4;
     options.importPictures = pictures;
     options.pictureDir = csv.chopped(4);
     NullProgress progress;

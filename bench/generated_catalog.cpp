@@ -27,7 +27,7 @@ GeneratedCatalog::GeneratedCatalog(qint64 records, int descriptionBytes, bool wi
         FailBenchmark(error);
     SingleImportOptions options;
     options.filePath = csv;
-    options.formatCode = 1;
+    options.formatCode = FormatTaobao4;
     options.importPictures = withPictures;
     options.pictureDir = pictures;
     NullProgress progress;

@@ -208,7 +208,7 @@ void TestStore::formatMappings()
     QFETCH(int, code);
     QFETCH(QString, table);
     QFETCH(QString, key);
-    QCOMPARE(FormatTableName(code), table);
+    QCOMPARE(FormatTableName(FormatCodeFromNumber(code).value_or(FormatYoua)), table);
     QCOMPARE(FormatKeyField(FormatCodeFromNumber(code).value_or(FormatYoua)), key);
 }
 

@@ -122,9 +122,6 @@ public:
     }
 
     bool run(FormatCode &formatCode, QString &error);
-    // A number of the caller's that follows the layout as soon as the header is recognised,
-    // for a consumer that reads it while the records come.
-    void reportLayoutTo(int &number) { m_layoutNumber = &number; }
     qint64 rowNumber() const { return m_row; }
 
 private:
@@ -166,7 +163,6 @@ private:
     int m_headerLines = 0;
     QElapsedTimer m_sinceReport;
     QString m_failure;
-    int *m_layoutNumber = nullptr;
 };
 
 bool ReadRun::run(FormatCode &formatCode, QString &error)
@@ -281,8 +277,6 @@ bool ReadRun::recognize(FormatCode &formatCode, QString &text, QString &error)
     m_recordSeparatorOpen = m_fieldSeparator != u'\t';
     m_headerLines = int(lines.size());
     formatCode = m_plan.formatCode;
-    if (m_layoutNumber)
-        *m_layoutNumber = formatCode;
     m_consumer.headerRead(m_plan);
     text.remove(0, consumed);
     return true;
@@ -511,18 +505,6 @@ bool CsvReader::read(const QString &path, FormatCode &formatCode, CsvConsumer &c
 {
     ReadRun run(path, consumer, progress, m_fieldLengthLimit);
     const bool ok = run.run(formatCode, error);
-    m_rowNumber = run.rowNumber();
-    return ok;
-}
-
-bool CsvReader::read(const QString &path, int &formatNumber, CsvConsumer &consumer, ProgressSink *progress,
-                     QString &error)
-{
-    FormatCode formatCode = FormatCodeFromNumber(formatNumber).value_or(FormatTaobao4);
-    ReadRun run(path, consumer, progress, m_fieldLengthLimit);
-    run.reportLayoutTo(formatNumber);
-    const bool ok = run.run(formatCode, error);
-    formatNumber = formatCode;
     m_rowNumber = run.rowNumber();
     return ok;
 }

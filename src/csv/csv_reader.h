@@ -37,9 +37,6 @@ public:
     // formatCode: 1 (Taobao: becomes 2 for a 5.x file) or 3 (Paipai) on entry; the recognised layout on exit.
     // On failure, error holds the full message to show the user (the path, the row number, the reason).
     bool read(const QString &path, FormatCode &formatCode, CsvConsumer &consumer, ProgressSink *progress, QString &error);
-    // The same for the file step, which still carries its layout as a number (1 or 3 on entry)
-    // and whose consumer reads that number: it changes as soon as the header is recognised.
-    bool read(const QString &path, int &formatNumber, CsvConsumer &consumer, ProgressSink *progress, QString &error);
 
     // The number of records begun so far (header lines not counted).
     qint64 rowNumber() const { return m_rowNumber; }

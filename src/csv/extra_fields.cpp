@@ -59,11 +59,6 @@ void ExtraFieldsBuilder::add(FormatCode formatCode, const QString &name, const Q
     m_text += QLatin1Char('\n');
 }
 
-void ExtraFieldsBuilder::add(int formatNumber, const QString &name, const QString &label, const QString &raw)
-{
-    add(FormatCodeFromNumber(formatNumber).value_or(FormatTaobao4), name, label, raw);
-}
-
 bool DecodeExtraFields(const QString &text, ExtraFields &result)
 {
     result = ExtraFields();

@@ -45,8 +45,6 @@ class ExtraFieldsBuilder
 public:
     void clear() { m_text.clear(); }
     void add(FormatCode formatCode, const QString &name, const QString &label, const QString &raw);
-    // The same for the file step, which still carries its layout as a number.
-    void add(int formatNumber, const QString &name, const QString &label, const QString &raw);
     // The stored text, or an empty string when no field was added.
     const QString &text() const { return m_text; }
 

@@ -172,11 +172,6 @@ const ShopLayout &LayoutOfFormat(FormatCode formatCode)
     }
 }
 
-const ShopLayout &LayoutOfFormat(int formatNumber)
-{
-    return LayoutOfFormat(FormatCodeFromNumber(formatNumber).value_or(FormatTaobao4));
-}
-
 QString HeaderFieldName(const QString &column)
 {
     return column == inputValuesColumn() ? inputValuesHeader() : column;

@@ -23,8 +23,6 @@ const ShopLayout &Taobao5Layout();
 const ShopLayout &PaipaiLayout();
 // The layout a format code reads and writes (4 reads as Paipai against YAData; 0 has none: Taobao4).
 const ShopLayout &LayoutOfFormat(FormatCode formatCode);
-// The file step still carries its layout as a number; a number no layout has reads as Taobao4.
-const ShopLayout &LayoutOfFormat(int formatNumber);
 
 // The name a header line gives a column when the system writes it
 // (用户输入名值对 is written "用户输入名-值对").

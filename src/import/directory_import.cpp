@@ -199,7 +199,7 @@ bool importListedFiles(CatalogConnection &dm, const Home &home, const QList<Impo
             step.pictureDir = row.pictureDir;
             step.linkedOutside = linkedOutside;
             FormatCode fileFormat = startFormat;
-            if (!ImportShopFileRows(dm, home, step, fileFormat, records, error))
+            if (!RunFileStep(dm, home, step, fileFormat, records, error))
                 return false;
             anyTaobao5 = anyTaobao5 || fileFormat == FormatTaobao5;
             formatCode = fileFormat;

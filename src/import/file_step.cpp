@@ -64,7 +64,7 @@ struct RowShape
     int propertiesIndex = -1;        // 宝贝属性, ending in ';' (not Paipai)
 };
 
-bool buildShape(int formatCode, RowShape &shape, QString &error)
+bool buildShape(FormatCode formatCode, RowShape &shape, QString &error)
 {
     const ShopLayout &layout = LayoutOfFormat(formatCode);
     const TableDef &table = ItemTable(FormatTableName(formatCode));
@@ -107,7 +107,7 @@ bool buildShape(int formatCode, RowShape &shape, QString &error)
 class FileStepConsumer final : public CsvConsumer
 {
 public:
-    FileStepConsumer(CatalogConnection &dm, const Home &home, const FileStepOptions &options, int &formatCode)
+    FileStepConsumer(CatalogConnection &dm, const Home &home, const FileStepOptions &options, FormatCode &formatCode)
         : m_dm(dm), m_options(options), m_formatCode(formatCode), m_media(CatalogMediaStore(dm, home))
         , m_descriptions(m_media), m_pictureNames(*m_media), m_pictureStore(m_media)
     {
@@ -404,7 +404,7 @@ private:
 
     CatalogConnection &m_dm;
     const FileStepOptions &m_options;
-    int &m_formatCode;
+    FormatCode &m_formatCode;
     RowShape m_shape;
     std::unique_ptr<ItemRowInserter> m_insert;
     bool m_prepared = false;
@@ -426,7 +426,7 @@ private:
 
 } // namespace
 
-bool RunFileStep(CatalogConnection &dm, const Home &home, const FileStepOptions &options, int &formatCode, ProgressSink *progress,
+bool RunFileStep(CatalogConnection &dm, const Home &home, const FileStepOptions &options, FormatCode &formatCode, ProgressSink *progress,
                  QString &error)
 {
     UnitOfWork unit(dm);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/shop_options.h"
+
 #include <QString>
 
 class Home;
@@ -20,5 +22,5 @@ struct FileStepOptions
 // descriptions and pictures. formatCode: 1 or 3 on entry, the recognised layout on exit
 // (2 for a Taobao 5.x file). The rows go in one transaction: on failure the rows stored
 // before the failing record stay, the open row is dropped, and error holds the message.
-bool RunFileStep(CatalogConnection &dm, const Home &home, const FileStepOptions &options, int &formatCode,
+bool RunFileStep(CatalogConnection &dm, const Home &home, const FileStepOptions &options, FormatCode &formatCode,
                  ProgressSink *progress, QString &error);

@@ -67,17 +67,6 @@ QStringList taobaoMainNames(const QString &pictureList, FormatCode formatCode)
     return PictureListNamesOfKind(pictureList, formatCode == FormatTaobao5 ? 1 : 0);
 }
 
-QStringList taobaoMainNames(const QString &pictureList, int formatNumber)
-{
-    return taobaoMainNames(pictureList, FormatCodeFromNumber(formatNumber).value_or(FormatTaobao4));
-}
-
-TaobaoPictures importTaobao(const QString &pictureList, int formatNumber, const QString &sourceDir,
-                            PictureStoreNames &names, PictureStoreWriter &store)
-{
-    return importTaobao(pictureList, FormatCodeFromNumber(formatNumber).value_or(FormatTaobao4), sourceDir, names, store);
-}
-
 TaobaoPictures importTaobao(const QString &pictureList, FormatCode formatCode, const QString &sourceDir,
                             PictureStoreNames &names, PictureStoreWriter &store)
 {

@@ -54,10 +54,6 @@ QStringList taobaoMainNames(const QString &pictureList, FormatCode formatCode);
 TaobaoPictures importTaobao(const QString &pictureList, FormatCode formatCode, const QString &sourceDir,
                             PictureStoreNames &names, PictureStoreWriter &store);
 
-// The same two for the file step, which still carries its layout as a number (2 for 5.x).
-QStringList taobaoMainNames(const QString &pictureList, int formatNumber);
-TaobaoPictures importTaobao(const QString &pictureList, int formatNumber, const QString &sourceDir,
-                            PictureStoreNames &names, PictureStoreWriter &store);
 
 // Paipai: copies one picture column's file into the store; returns the value to store
 // (the stored file name without extension). A Windows path in the value counts by its file name.

@@ -104,15 +104,6 @@ bool FinishImportCategories(CatalogConnection &dm, const QList<qint64> &categori
     return listed.value().isEmpty() || showAndConvert(dm, listed.value(), formatCode, error);
 }
 
-bool ImportShopFileRows(CatalogConnection &dm, const Home &home, const FileStepOptions &step, FormatCode &formatCode,
-                        ProgressSink *progress, QString &error)
-{
-    int stepFormat = formatCode;
-    const bool stored = RunFileStep(dm, home, step, stepFormat, progress, error);
-    formatCode = FormatCodeFromNumber(stepFormat).value_or(formatCode);
-    return stored;
-}
-
 Outcome<> RunImportWork(CatalogConnection &dm, bool keepOnFailure, const std::function<bool()> &cancelled,
                         const std::function<bool(QString &failure)> &work)
 {
@@ -134,7 +125,7 @@ Outcome<> RunImportWork(CatalogConnection &dm, bool keepOnFailure, const std::fu
 Outcome<> ImportOneFile(CatalogConnection &dm, const Home &home, SingleImportOptions &options, ProgressSink *progress,
                         qint64 &targetId)
 {
-    FormatCode format = FormatCodeFromNumber(options.formatCode).value_or(FormatTaobao4);
+    FormatCode format = options.formatCode;
     if (format == FormatShopify || format == FormatWooCommerce)
         return ImportAbroadFile(dm, home, options, format, progress, targetId);
     options.filePath = options.filePath.trimmed();
@@ -153,7 +144,7 @@ Outcome<> ImportOneFile(CatalogConnection &dm, const Home &home, SingleImportOpt
             step.importPictures = options.importPictures;
             step.pictureDir = options.pictureDir;
             step.linkedOutside = &options.linkedOutside;
-            return ImportShopFileRows(dm, home, step, format, progress, failure)
+            return RunFileStep(dm, home, step, format, progress, failure)
                 && FinishImportRun(dm, targetId, format, failure);
         });
     options.formatCode = format;

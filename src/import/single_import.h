@@ -28,7 +28,7 @@ struct SingleImportOptions
     // The layout, still a number as the import benchmark sets it: FormatTaobao4 (becomes
     // FormatTaobao5 for a 5.x file), FormatPaipai, FormatShopify or FormatWooCommerce.
     // ImportOneFile reads a number no layout has as FormatTaobao4.
-    int formatCode = FormatTaobao4;
+    FormatCode formatCode = FormatTaobao4;
     ImportTarget target;
     bool importPictures = false;
     QString pictureDir;
@@ -51,11 +51,6 @@ bool FinishImportRun(CatalogConnection &dm, qint64 topTarget, FormatCode &format
 // The same for categories named explicitly (rows left from an earlier query): each with its ancestors.
 bool FinishImportCategories(CatalogConnection &dm, const QList<qint64> &categories, FormatCode &formatCode,
                             QString &error);
-
-// The file step for one shop file: formatCode FormatTaobao4 or FormatPaipai on entry, the layout
-// recognised on exit (FormatTaobao5 for a Taobao 5.x file).
-bool ImportShopFileRows(CatalogConnection &dm, const Home &home, const FileStepOptions &step, FormatCode &formatCode,
-                        ProgressSink *progress, QString &error);
 
 // Runs an import as one unit of work. work reports a failure through its text. A run the user
 // cancelled (cancelled() true once it stopped) is taken back whole and ends cancelled; a failed

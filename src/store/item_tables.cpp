@@ -136,11 +136,6 @@ QString FormatKeyField(FormatCode formatCode)
     }
 }
 
-QString FormatTableName(int formatNumber)
-{
-    return FormatTableName(FormatCodeFromNumber(formatNumber).value_or(FormatYoua));
-}
-
 FormatCode FormatOfViewType(ViewType viewType)
 {
     switch (viewType) {

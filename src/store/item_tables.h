@@ -36,8 +36,6 @@ struct TableDef
 };
 
 QString FormatTableName(FormatCode formatCode);
-// The file step still carries its layout as a number; a number no layout has names YAData.
-QString FormatTableName(int formatNumber);
 QString FormatKeyField(FormatCode formatCode);
 FormatCode FormatOfViewType(ViewType viewType);
 

@@ -36,7 +36,7 @@ qint64 importShoes(StoreFixture &store)
 {
     SingleImportOptions options;
     options.filePath = QStringLiteral(ROWSHIFT_EXAMPLES "/taobao5/男鞋.csv");
-    options.formatCode = 2;
+    options.formatCode = FormatTaobao5;
     options.importPictures = true;
     options.pictureDir = options.filePath.chopped(4);
     qint64 target = 0;

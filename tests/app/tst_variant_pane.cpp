@@ -26,7 +26,7 @@ void TestVariantPane::showsTheSkusOfTheSelectedItem()
     StoreFixture store(TestEngine::bringUp);
     SingleImportOptions options;
     options.filePath = QStringLiteral(ROWSHIFT_EXAMPLES "/taobao5/男鞋.csv");
-    options.formatCode = 2;
+    options.formatCode = FormatTaobao5;
     qint64 target = 0;
     QString error;
     QVERIFY2(TakeOutcome(ImportOneFile(store.dm, store.home(), options, nullptr, target), error), qPrintable(error));

@@ -190,7 +190,7 @@ void TestFaultProcesses::waitsForAnotherCopy()
         step.filePath = kExample;
         step.targetId = target;
         FormatCode format = FormatTaobao4;
-        QVERIFY2(ImportShopFileRows(store.dm(), store.home(), step, format, nullptr, error), qPrintable(error));
+        QVERIFY2(RunFileStep(store.dm(), store.home(), step, format, nullptr, error), qPrintable(error));
     } else if (operation.startsWith(QLatin1String("export")) || operation == QLatin1String("edit")) {
         QVERIFY2(importExample(store, error, &target), qPrintable(error));
     }

@@ -466,7 +466,7 @@ void TestImport::picturesLinkedOutOfTheirFolderAreSkipped()
         .write(taobao);
     SingleImportOptions options;
     options.filePath = taobao;
-    options.formatCode = 1;
+    options.formatCode = FormatTaobao4;
     options.importPictures = true;
     options.pictureDir = dir;
     qint64 id = 0;
@@ -500,7 +500,7 @@ void TestImport::picturesLinkedOutOfTheirFolderAreSkipped()
         .write(paipai);
     SingleImportOptions pp;
     pp.filePath = paipai;
-    pp.formatCode = 3;
+    pp.formatCode = FormatPaipai;
     pp.importPictures = true;
     pp.pictureDir = gdir;
     QVERIFY2(TakeOutcome(ImportOneFile(g.dm, g.home.home(), pp, nullptr, id), error), qPrintable(error));

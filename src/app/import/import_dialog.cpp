@@ -452,7 +452,7 @@ void ImportDialog::importFile()
     const Outcome<> outcome = RunJobInWindow(progress, m_context.catalog, ImportFileJob(home, options, target),
                                              {nullptr, &progress, nullptr});
     if (chosenFileFormat() == m_formatCode)
-        m_formatCode = FormatCodeFromNumber(options.formatCode).value_or(m_formatCode);
+        m_formatCode = options.formatCode;
     if (target > 0)
         m_targetId = target;
     finishRun(outcome, target, options.linkedOutside);
