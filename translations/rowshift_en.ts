@@ -3232,18 +3232,6 @@
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <source>初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！</source>
-        <translation>Could not read the settings. Please restart Rowshift. If the problem remains, contact us for help.</translation>
-    </message>
-    <message>
-        <source>创建数据库失败，错误信息：</source>
-        <translation>Could not create the database. Error:</translation>
-    </message>
-    <message>
-        <source>未知错误</source>
-        <translation>Unknown error</translation>
-    </message>
-    <message>
         <source>打开界面数据失败，原因：</source>
         <translation>Could not load the data. Reason: </translation>
     </message>
@@ -3304,10 +3292,6 @@
     <message>
         <source>%1 上的数据库 %2</source>
         <translation>database %2 on %1</translation>
-    </message>
-    <message>
-        <source>密码没有保存到系统密钥环：</source>
-        <translation>The password was not saved in the desktop keyring: </translation>
     </message>
     <message numerus="yes">
         <source>您确定要删除选中的%n个宝贝（%1）吗？</source>
@@ -3440,6 +3424,25 @@
     <message>
         <source>数据库驱动不可用：</source>
         <translation>Database driver not available: </translation>
+    </message>
+</context>
+<context>
+    <name>ProgramStart</name>
+    <message>
+        <source>初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！</source>
+        <translation>Could not read the settings. Please restart Rowshift. If the problem remains, contact us for help.</translation>
+    </message>
+    <message>
+        <source>创建数据库失败，错误信息：</source>
+        <translation>Could not create the database. Error:</translation>
+    </message>
+    <message>
+        <source>未知错误</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>密码没有保存到系统密钥环：</source>
+        <translation>The password was not saved in the desktop keyring: </translation>
     </message>
 </context>
 <context>

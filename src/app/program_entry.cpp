@@ -1,6 +1,7 @@
 #include "app/program_entry.h"
 
 #include "app/main_window/main_window.h"
+#include "app/startup/program_start.h"
 #include "app/widgets/message_boxes.h"
 #include "store/catalog_connection.h"
 #include "store/store_attempt.h"
@@ -36,14 +37,17 @@ int RunProgram(const Home &home, const QString &source)
         ReportCreationFailure({QCoreApplication::translate("Program", "数据库驱动不可用：") + kDriver, true});
         return 1;
     }
-    std::unique_ptr<CatalogConnection> dm;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<ProgramStart> start;
+    std::unique_ptr<MainWindow> window; // destroyed before the catalog it shows
     try {
         const Outcome<bool> started = AttemptStore([&] {
-            dm = std::make_unique<CatalogConnection>();
-            window = std::make_unique<MainWindow>(*dm, home);
-            window->SetCatalogSource(source);
-            return window->Initialize();
+            start = std::make_unique<ProgramStart>(home);
+            start->setCatalogSource(source);
+            const std::optional<AppContext> context = start->bringUp();
+            if (!context)
+                return false;
+            window = std::make_unique<MainWindow>(*context);
+            return true;
         });
         if (started.isFailed()) {
             ReportCreationFailure({started.error(), started.error().contains(QLatin1String("Error creating object"))});

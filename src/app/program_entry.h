@@ -14,7 +14,7 @@ struct CreationFailure
 // Tells the user, with the caption "岚石通"; for a missing driver it offers the help page.
 void ReportCreationFailure(const CreationFailure &failure);
 
-// The program: creates the catalog connection and the main window in start-up order, shows the window
+// The program: brings up the catalog and the settings, then builds the main window over them, shows it
 // and runs the message loop. Returns the exit code (1 when start-up ended the program).
 // source: a server catalog's connection string (--db, ROWSHIFT_DB); empty for the home's Data.db.
 int RunProgram(const Home &home, const QString &source = QString());

@@ -4,6 +4,7 @@
 #include "app/grid/item_grid_level.h"
 #include "app/grid/item_grid_model.h"
 #include "app/main_window/main_window.h"
+#include "app/startup/program_start.h"
 #include "app/widgets/message_boxes.h"
 #include "app/item_panes/picture_strip.h"
 #include "app/item_panes/picture_strip_model.h"
@@ -47,11 +48,12 @@ void TestExamplesWindow::importedExamplesShowBrowseTickAndDelete()
     const qint64 digital = import(store, QStringLiteral("paipai/数码.csv"), FormatPaipai);
     QVERIFY(dress > 0 && digital > 0);
 
-    CatalogConnection dm;
-    MainWindow frm(dm, store.home());
+    ProgramStart startup(store.home());
     if (TestEngine::serverRun())
-        frm.SetCatalogSource(store.dm.connectionString());
-    QVERIFY(frm.Initialize());
+        startup.setCatalogSource(store.dm.connectionString());
+    const std::optional<AppContext> context = startup.bringUp();
+    QVERIFY(context);
+    MainWindow frm(*context);
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
     const QAbstractItemModel *tree = frm.findChild<QTreeView *>(QStringLiteral("tvwCat"))->model();

@@ -5,6 +5,7 @@
 #include "app/grid/item_grid_level.h"
 #include "app/grid/item_grid_model.h"
 #include "app/main_window/main_window.h"
+#include "app/startup/program_start.h"
 #include "app/widgets/message_boxes.h"
 #include "app/item_panes/description_browser.h"
 #include "app/item_panes/picture_strip_model.h"
@@ -92,11 +93,12 @@ void TestItemEditor::doubleClickOpensEditorThatSavesAndUndoes()
     const qint64 bID = firstItem(store);
     const QString titleBefore = value(store, u("BaseData"), u("商品名称"), bID).toString();
 
-    CatalogConnection dm;
-    MainWindow frm(dm, store.home());
+    ProgramStart startup(store.home());
     if (TestEngine::serverRun())
-        frm.SetCatalogSource(store.dm.connectionString());
-    QVERIFY(frm.Initialize());
+        startup.setCatalogSource(store.dm.connectionString());
+    const std::optional<AppContext> context = startup.bringUp();
+    QVERIFY(context);
+    MainWindow frm(*context);
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
     frm.command(u("actBrowseBase"))->trigger();

@@ -13,6 +13,7 @@
 #include "app/main_window/main_window.h"
 #include "app/widgets/message_boxes.h"
 #include "app/program_entry.h"
+#include "app/startup/program_start.h"
 #include "app/database/startup_failure_dialog.h"
 #include "app_fixture.h"
 #include "base/ansi_text.h"
@@ -43,33 +44,43 @@
 
 namespace {
 
-// A main window over a store; the window opens its own connection.
+// A main window over a store, built as the program builds it: start-up opens the store and reads
+// the settings, then the window is made over what it brought up.
 class Window
 {
 public:
     explicit Window(const Home &home, std::unique_ptr<Settings> settings = nullptr)
-        : frm(dm, home, std::move(settings))
+        : startup(home, std::move(settings))
     {
     }
-    CatalogConnection dm;
-    MainWindow frm;
+    ProgramStart startup;
+    std::unique_ptr<MainWindow> frm;
 
+    // False when start-up ends the program; then there is no window.
+    bool open()
+    {
+        const std::optional<AppContext> context = startup.bringUp();
+        if (!context)
+            return false;
+        frm = std::make_unique<MainWindow>(*context);
+        return true;
+    }
     bool start()
     {
-        if (!frm.Initialize())
+        if (!open())
             return false;
-        frm.show();
-        return QTest::qWaitForWindowExposed(&frm);
+        frm->show();
+        return QTest::qWaitForWindowExposed(frm.get());
     }
-    QAction *action(const char *name) const { return frm.findChild<QAction *>(QString::fromLatin1(name)); }
+    QAction *action(const char *name) const { return frm->findChild<QAction *>(QString::fromLatin1(name)); }
     void trigger(const char *name) const
     {
         QAction *a = action(name);
         QVERIFY2(a, name);
         a->trigger();
     }
-    QTreeView *tree() const { return frm.findChild<QTreeView *>(QStringLiteral("tvwCat")); }
-    CategoryTreeModel *categories() const { return frm.categoryModel(); }
+    QTreeView *tree() const { return frm->findChild<QTreeView *>(QStringLiteral("tvwCat")); }
+    CategoryTreeModel *categories() const { return frm->categoryModel(); }
     int topLevelCount() const { return categories()->rowCount(); }
     // The tree row at a path of row numbers from the top level.
     QModelIndex node(std::initializer_list<int> path) const
@@ -79,9 +90,9 @@ public:
             at = categories()->index(row, 0, at);
         return at;
     }
-    ItemGridLevel *level(const char *name) const { return frm.findChild<ItemGridLevel *>(QString::fromLatin1(name)); }
-    ItemGridLevel *active() const { return frm.ActiveLevel(); }
-    void selectCategory(qint64 cID) { QVERIFY(frm.SelectCategory(cID)); }
+    ItemGridLevel *level(const char *name) const { return frm->findChild<ItemGridLevel *>(QString::fromLatin1(name)); }
+    ItemGridLevel *active() const { return frm->ActiveLevel(); }
+    void selectCategory(qint64 cID) { QVERIFY(frm->SelectCategory(cID)); }
     // Selects rows of the active view, as a user does with the pointer.
     void selectRows(const QList<int> &rows) const
     {
@@ -182,13 +193,13 @@ void TestMainWindow::startsOnAnEmptyHome()
     QStringList expected;
     QVector<bool> present;
     QString error;
-    QVERIFY(ExpectedTables(expected, error) && FindTables(w.dm, expected, present, error));
+    QVERIFY(ExpectedTables(expected, error) && FindTables(w.startup.catalog(), expected, present, error));
     QCOMPARE(present, QVector<bool>(9, true));
     QCOMPARE(w.topLevelCount(), 0);
     QVERIFY(!w.level("cxgrdlvl_Base")->model()->isOpen()); // no item query is opened
-    QCOMPARE(w.frm.windowTitle(), QStringLiteral("岚石通 V2.01 - ") + QDir::toNativeSeparators(home.home().databasePath()));
-    QCOMPARE(w.frm.size(), QSize(1000, 700));
-    QVERIFY(w.frm.findChild<QLabel *>(QStringLiteral("StatusPanel2"))->text().startsWith(QStringLiteral("登陆时间：")));
+    QCOMPARE(w.frm->windowTitle(), QStringLiteral("岚石通 V2.01 - ") + QDir::toNativeSeparators(home.home().databasePath()));
+    QCOMPARE(w.frm->size(), QSize(1000, 700));
+    QVERIFY(w.frm->findChild<QLabel *>(QStringLiteral("StatusPanel2"))->text().startsWith(QStringLiteral("登陆时间：")));
     // the commands that need a category do nothing without one
     w.trigger("ActCatEdit");
     w.trigger("actBrowseTB");
@@ -234,6 +245,8 @@ void TestMainWindow::storeFailuresEndStartup()
     QString reason;
     script.onDialog([&](QDialog &dialog) {
         QCOMPARE(dialog.objectName(), QStringLiteral("StartupFailureDlg"));
+        for (QWidget *shown : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<MainWindow *>(shown)); // the question comes before any window
         reason = dialog.findChild<QLabel *>(QStringLiteral("lblReason"))->text();
         QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("btnOpenDataDb")));
         QVERIFY(!dialog.findChild<QLineEdit *>(QStringLiteral("edtPassword")));
@@ -242,7 +255,10 @@ void TestMainWindow::storeFailuresEndStartup()
         dialog.findChild<QPushButton *>(retry ? QStringLiteral("btnRetry") : QStringLiteral("btnQuit"))->click();
     });
     Window w(home);
-    QCOMPARE(w.frm.Initialize(), retry);
+    QCOMPARE(w.open(), retry);
+    QCOMPARE(bool(w.frm), retry);
+    if (retry) // the window shows the catalog start-up opened
+        QVERIFY(w.frm->windowTitle().endsWith(QDir::toNativeSeparators(home.databasePath())));
     QVERIFY2(reason.contains(title), qPrintable(reason));
     QVERIFY(!reason.contains(QStringLiteral("选择“是”")));
     QVERIFY(script.shown().isEmpty());
@@ -291,10 +307,10 @@ void TestMainWindow::statusBarNamesTheOpenCatalog()
     Window w(store.home());
     QVERIFY(w.start());
     const QString path = QDir::toNativeSeparators(Home(store.home()).databasePath());
-    const QString shown = w.frm.findChild<QLabel *>(QStringLiteral("StatusPanel1"))->text();
+    const QString shown = w.frm->findChild<QLabel *>(QStringLiteral("StatusPanel1"))->text();
     QVERIFY2(shown.contains(path), qPrintable(shown));
-    QVERIFY(w.frm.windowTitle().startsWith(MainWindow::Caption()));
-    QVERIFY(w.frm.windowTitle().contains(path));
+    QVERIFY(w.frm->windowTitle().startsWith(MainWindow::Caption()));
+    QVERIFY(w.frm->windowTitle().contains(path));
 }
 
 void TestMainWindow::unreadableListFileEndsStartup()
@@ -303,8 +319,8 @@ void TestMainWindow::unreadableListFileEndsStartup()
     QVERIFY(TestFiles::write(home.home().settingsDir() + QStringLiteral("/AddressList.txt"), "北京\r\n"));
     MessageBoxes::Script script;
     Window w(home.home(), std::make_unique<UnreadableListSettings>(home.home().settingsDir()));
-    QVERIFY(!w.frm.Initialize());
-    QVERIFY(!w.frm.isVisible());
+    QVERIFY(!w.open());
+    QVERIFY(!w.frm);
     QCOMPARE(script.shown().size(), 1);
     QCOMPARE(script.shown().first().icon, QMessageBox::Critical);
     QVERIFY(script.shown().first().text.startsWith(
@@ -315,8 +331,8 @@ void TestMainWindow::unreadableListFileEndsStartup()
     // the same folder read normally starts
     MessageBoxes::Script quiet;
     Window readable(home.home());
-    QVERIFY(readable.frm.Initialize());
-    QCOMPARE(readable.frm.context().settings.list(QStringLiteral("AddressList.txt")), QStringList{QStringLiteral("北京")});
+    QVERIFY(readable.open());
+    QCOMPARE(readable.frm->context().settings.list(QStringLiteral("AddressList.txt")), QStringList{QStringLiteral("北京")});
 }
 
 void TestMainWindow::creationFailuresOfferHelp()
@@ -349,7 +365,7 @@ void TestMainWindow::unreadableTreeLeavesWindowOpen()
     QCOMPARE(script.shown().first().icon, QMessageBox::Information);
     QVERIFY(script.shown().first().text.startsWith(QStringLiteral("打开界面数据失败，原因：")));
     QCOMPARE(w.topLevelCount(), 0);
-    QVERIFY(w.frm.isVisible());
+    QVERIFY(w.frm->isVisible());
 }
 
 void TestMainWindow::frameHoldsMenusBarsAndPanes()
@@ -358,7 +374,7 @@ void TestMainWindow::frameHoldsMenusBarsAndPanes()
     Window w(store.home());
     QVERIFY(w.start());
     QStringList titles;
-    for (QAction *title : w.frm.menuBar()->actions())
+    for (QAction *title : w.frm->menuBar()->actions())
         if (title->isVisible())
             titles << title->text();
     QCOMPARE(titles, (QStringList{QStringLiteral("系统(&S)"), QStringLiteral("操作(&O)"), QStringLiteral("编辑(&E)"),
@@ -371,14 +387,14 @@ void TestMainWindow::frameHoldsMenusBarsAndPanes()
              (QStringList{QStringLiteral("使用帮助(&H)"), QStringLiteral("-"), QStringLiteral("关于(&A)...")}));
     QVERIFY(!w.action("actImportYA")->isEnabled());
     QVERIFY(!w.action("actBrowseYA")->isEnabled());
-    QVERIFY(!w.frm.findChild<QAction *>(QStringLiteral("btnImportYA"))->isEnabled());
+    QVERIFY(!w.frm->findChild<QAction *>(QStringLiteral("btnImportYA"))->isEnabled());
     QCOMPARE(w.action("actTool")->menu()->actions(),
-             (QList<QAction *>{w.action("ActOption"), w.frm.findChild<QAction *>(QStringLiteral("actCheckItems"))}));
+             (QList<QAction *>{w.action("ActOption"), w.frm->findChild<QAction *>(QStringLiteral("actCheckItems"))}));
 
     const auto barTexts = [&](const char *name) {
         QStringList texts;
-        for (QAction *a : w.frm.findChild<QToolBar *>(QString::fromLatin1(name))->actions()) {
-            QWidget *widget = w.frm.findChild<QToolBar *>(QString::fromLatin1(name))->widgetForAction(a);
+        for (QAction *a : w.frm->findChild<QToolBar *>(QString::fromLatin1(name))->actions()) {
+            QWidget *widget = w.frm->findChild<QToolBar *>(QString::fromLatin1(name))->widgetForAction(a);
             const auto *label = qobject_cast<QLabel *>(widget);
             texts << (label ? label->text() : a->text());
         }
@@ -394,25 +410,25 @@ void TestMainWindow::frameHoldsMenusBarsAndPanes()
     const QStringList categoryCommands{QStringLiteral("添加(&A)"), QStringLiteral("修改(&E)"), QStringLiteral("添加子分类(&Z)"),
                                        QStringLiteral("复制(&C)"), QStringLiteral("删除(&D)"), QStringLiteral("清空数据(&Q)")};
     QStringList categoryButtons;
-    for (QToolButton *button : w.frm.findChild<QWidget *>(QStringLiteral("CategoryBar"))->findChildren<QToolButton *>())
+    for (QToolButton *button : w.frm->findChild<QWidget *>(QStringLiteral("CategoryBar"))->findChildren<QToolButton *>())
         categoryButtons << button->defaultAction()->text();
     QCOMPARE(categoryButtons, categoryCommands);
-    QCOMPARE(entries(w.frm.findChild<QMenu *>(QStringLiteral("pmCat"))->actions()), categoryCommands);
-    QCOMPARE(entries(w.frm.findChild<QMenu *>(QStringLiteral("pmGrid"))->actions()),
+    QCOMPARE(entries(w.frm->findChild<QMenu *>(QStringLiteral("pmCat"))->actions()), categoryCommands);
+    QCOMPARE(entries(w.frm->findChild<QMenu *>(QStringLiteral("pmGrid"))->actions()),
              (QStringList{QStringLiteral("全选(&A)"), QStringLiteral("-"), QStringLiteral("勾选(&O)"), QStringLiteral("反向勾选(&U)"),
                           QStringLiteral("取消勾选(&U)"), QStringLiteral("取消所有勾选(&I)")}));
     QCOMPARE(w.action("actCatAdd")->toolTip(), QStringLiteral("添加分类"));
 
-    auto *grid = w.frm.findChild<QStackedWidget *>(QStringLiteral("cxGrid"));
+    auto *grid = w.frm->findChild<QStackedWidget *>(QStringLiteral("cxGrid"));
     QVERIFY(grid);
     for (const char *view : {"cxgrdbtblvw_Base", "cxgrdbtblvw_Baby", "cxgrdbtblvw_PP", "cxgrdbtblvw_YA"})
         QVERIFY2(grid->findChild<QTableView *>(QString::fromLatin1(view)), view);
     QCOMPARE(grid->currentWidget()->objectName(), QStringLiteral("cxgrdlvl_Base"));
-    QVERIFY(w.frm.findChild<DescriptionBrowser *>(QStringLiteral("WebBrowser")));
-    QCOMPARE(w.frm.findChild<QLabel *>(QStringLiteral("GroupByHint"))->text(), QStringLiteral("拖动某个列标题到此处即可按该列分组"));
+    QVERIFY(w.frm->findChild<DescriptionBrowser *>(QStringLiteral("WebBrowser")));
+    QCOMPARE(w.frm->findChild<QLabel *>(QStringLiteral("GroupByHint"))->text(), QStringLiteral("拖动某个列标题到此处即可按该列分组"));
     QCOMPARE(w.tree()->indentation(), 27);
-    QCOMPARE(w.frm.findChild<QLabel *>(QStringLiteral("StatusPanel1"))->width(), 400);
-    QCOMPARE(w.frm.findChild<QLabel *>(QStringLiteral("StatusPanel2"))->width(), 195);
+    QCOMPARE(w.frm->findChild<QLabel *>(QStringLiteral("StatusPanel1"))->width(), 400);
+    QCOMPARE(w.frm->findChild<QLabel *>(QStringLiteral("StatusPanel2"))->width(), 195);
 }
 
 // Every command of the tool bars shows an icon beside its text, and so do the menu entries of
@@ -423,7 +439,7 @@ void TestMainWindow::barCommandsShowIconAndText()
     Window w(store.home());
     QVERIFY(w.start());
     int commands = 0;
-    for (QToolBar *bar : w.frm.findChildren<QToolBar *>()) {
+    for (QToolBar *bar : w.frm->findChildren<QToolBar *>()) {
         QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
         for (QAction *a : bar->actions()) {
             if (qobject_cast<QLabel *>(bar->widgetForAction(a)))
@@ -455,15 +471,15 @@ void TestMainWindow::emptyCatalogShowsWhereToStart()
     script.onDialog(record);
     Window w(store.home());
     QVERIFY(w.start());
-    auto *hint = w.frm.findChild<QWidget *>(QStringLiteral("EmptyCatalogHint"));
+    auto *hint = w.frm->findChild<QWidget *>(QStringLiteral("EmptyCatalogHint"));
     QVERIFY(hint && hint->isVisible());
-    QCOMPARE(hint->geometry(), w.frm.findChild<QStackedWidget *>(QStringLiteral("cxGrid"))->rect());
+    QCOMPARE(hint->geometry(), w.frm->findChild<QStackedWidget *>(QStringLiteral("cxGrid"))->rect());
     QVERIFY(hint->findChild<QLabel *>(QStringLiteral("EmptyCatalogText"))->text().contains(QStringLiteral("拖到这个窗口里")));
     hint->findChild<QPushButton *>(QStringLiteral("HintImportTB"))->click();
     hint->findChild<QPushButton *>(QStringLiteral("HintImportPP"))->click();
     QCOMPARE(captions, (QStringList{ImportDialogCaption(FormatTaobao4), ImportDialogCaption(FormatPaipai)}));
     store.category(QStringLiteral("女装"));
-    QVERIFY(w.frm.SyncCategoryTree().isDone());
+    QVERIFY(w.frm->SyncCategoryTree().isDone());
     QVERIFY(!hint->isVisible());
 }
 
@@ -502,9 +518,9 @@ void TestMainWindow::sharedKeysGoToTheActingCommand()
     QFETCH(QString, command);
     QFETCH(QString, caption);
     QFETCH(QString, key);
-    TempHome home;
-    CatalogConnection dm;
-    MainWindow frm(dm, home.home());
+    StoreFixture store; // opened here, not by the program's start-up: the window needs only a context
+    Settings settings(store.home().settingsDir());
+    MainWindow frm(AppContext{store.dm, nullptr, store.home(), settings});
     QAction *action = frm.findChild<QAction *>(command);
     QVERIFY(action);
     QCOMPARE(action->text(), caption);
@@ -520,7 +536,7 @@ void TestMainWindow::menuMnemonicWinsOverCommandKey()
     script.onDialog([&](QDialog &dialog) { caption = dialog.windowTitle(); });
     Window w(store.home());
     QVERIFY(w.start());
-    w.frm.activateWindow();
+    w.frm->activateWindow();
     w.tree()->setFocus();
     QTest::keyClick(w.tree(), Qt::Key_E, Qt::AltModifier);
     QTRY_VERIFY(w.action("actRedact")->menu()->isVisible());
@@ -537,7 +553,7 @@ void TestMainWindow::quitKeyIsTheDesktopsOwn()
     store.category(QStringLiteral("A"));
     Window w(store.home());
     QVERIFY(w.start());
-    w.frm.activateWindow();
+    w.frm->activateWindow();
     const QKeySequence quit(Qt::CTRL | Qt::Key_Q); // the desktops' Quit key (QKeySequence::Quit)
     QCOMPARE(w.action("ActSysExit")->shortcut(), quit);
     // Ctrl+X with the grid focused is no command of the window: the program stays
@@ -545,7 +561,7 @@ void TestMainWindow::quitKeyIsTheDesktopsOwn()
     w.active()->view()->setFocus();
     QTest::keyClick(w.active()->view(), Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(exits.count(), 0);
-    QVERIFY(w.frm.isVisible());
+    QVERIFY(w.frm->isVisible());
     MessageBoxes::Script script;
     w.tree()->setFocus();
     QTest::keySequence(w.tree(), quit);
@@ -574,10 +590,10 @@ void TestMainWindow::showsTreeAndFirstRootCategory()
     QCOMPARE(w.topLevelCount(), 2);
     QCOMPARE(w.node({0}).data().toString(), QStringLiteral("女装 | /shop/女装.csv"));
     QCOMPARE(w.node({0, 0}).data().toString(), QStringLiteral("裙子"));
-    QCOMPARE(w.frm.SelectedCategory()->cID, first);
+    QCOMPARE(w.frm->SelectedCategory()->cID, first);
     QCOMPARE(w.shownNames(), (QStringList{QStringLiteral("连衣裙"), QStringLiteral("半身裙")}));
     QCOMPARE(w.active()->footer()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("2"));
-    auto *pane = w.frm.findChild<DescriptionBrowser *>(QStringLiteral("WebBrowser"));
+    auto *pane = w.frm->findChild<DescriptionBrowser *>(QStringLiteral("WebBrowser"));
     QVERIFY(pane->toPlainText().contains(QStringLiteral("描述一")));
     w.active()->setCurrentRow(1);
     QVERIFY(pane->toPlainText().isEmpty()); // the second item has no description file
@@ -595,7 +611,7 @@ void TestMainWindow::showsTreeAndFirstRootCategory()
     QCOMPARE(w.active()->currentRow(), 0);
     // and brings the tree in line row by row: the selection stays, new rows show open
     QCOMPARE(resets.count(), 0);
-    QCOMPARE(w.frm.SelectedCategory()->cID, child);
+    QCOMPARE(w.frm->SelectedCategory()->cID, child);
     QCOMPARE(w.node({0, 1}).data(CategoryTreeModel::CategoryIdRole).toLongLong(), made);
     QCOMPARE(w.node({1}).data().toString(), QStringLiteral("男靴"));
     QVERIFY(w.tree()->isExpanded(w.node({0})));
@@ -603,7 +619,7 @@ void TestMainWindow::showsTreeAndFirstRootCategory()
     // a selected category deleted elsewhere gives its place to a neighbour, whose items show
     store.dm.exec(QStringLiteral("delete from Category where cID=?"), {child});
     w.trigger("actRefreshData");
-    QCOMPARE(w.frm.SelectedCategory()->cID, made);
+    QCOMPARE(w.frm->SelectedCategory()->cID, made);
     QCOMPARE(w.shownNames(), QStringList());
 }
 
@@ -785,7 +801,7 @@ void TestMainWindow::largeSelectionReachesEveryForm()
                  Items);
     MessageBoxes::Script script;
     script.answer(QMessageBox::Yes);
-    w.frm.findChild<QAction *>(QStringLiteral("btnDelete"))->trigger();
+    w.frm->findChild<QAction *>(QStringLiteral("btnDelete"))->trigger();
     for (const char *table : {"BaseData", "BabyData", "PPData"})
         QCOMPARE(store.count(QString::fromLatin1(table), c), 0);
     QCOMPARE(script.shown().size(), 1); // the question, and no failure
@@ -803,7 +819,7 @@ void TestMainWindow::deleteRemovesEveryForm()
     w.trigger("actBrowseTB");
     QCOMPARE(w.active(), w.level("cxgrdlvl_Baby"));
     QCOMPARE(w.shownNames().size(), 3);
-    auto *deleteRows = w.frm.findChild<QAction *>(QStringLiteral("btnDelete"));
+    auto *deleteRows = w.frm->findChild<QAction *>(QStringLiteral("btnDelete"));
 
     MessageBoxes::Script script;
     // the question names what goes: the highlighted rows, not the ticked ones
@@ -859,12 +875,12 @@ void TestMainWindow::commandsActOnTheShownTable()
     QVERIFY(w.start());
     w.trigger("actBrowseTB");
     w.selectCategory(b);
-    QCOMPARE(w.frm.SelectedCategory()->tID, 2); // shown in the active view
+    QCOMPARE(w.frm->SelectedCategory()->tID, 2); // shown in the active view
     QCOMPARE(w.shownNames(), QStringList{QStringLiteral("b item")});
     MessageBoxes::Script script;
     script.answer(QMessageBox::Yes);
     w.selectRows({0});
-    w.frm.findChild<QAction *>(QStringLiteral("btnDelete"))->trigger();
+    w.frm->findChild<QAction *>(QStringLiteral("btnDelete"))->trigger();
     for (const char *table : {"BaseData", "BabyData", "PPData"})
         QCOMPARE(store.count(QString::fromLatin1(table), b), 0);
     QCOMPARE(store.tick(QStringLiteral("BaseData"), bItem), -2);
@@ -885,10 +901,10 @@ void TestMainWindow::browseConvertsOnce()
 
     Window w(store.home());
     QVERIFY(w.start());
-    auto *pane = w.frm.findChild<DescriptionBrowser *>(QStringLiteral("WebBrowser"));
+    auto *pane = w.frm->findChild<DescriptionBrowser *>(QStringLiteral("WebBrowser"));
     w.trigger("actBrowseTB");
     QCOMPARE(w.active(), w.level("cxgrdlvl_Baby"));
-    QCOMPARE(w.frm.SelectedCategory()->tID, 2);
+    QCOMPARE(w.frm->SelectedCategory()->tID, 2);
     QCOMPARE(store.count(QStringLiteral("BabyData"), c), 2);
     QCOMPARE(w.shownNames(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
     QVERIFY(pane->toPlainText().contains(QStringLiteral("淘宝描述")));
@@ -936,8 +952,8 @@ void TestMainWindow::paneAndPicturesFollowTheGridOnScreen()
 
     Window w(store.home());
     QVERIFY(w.start());
-    auto *pane = w.frm.findChild<DescriptionBrowser *>(QStringLiteral("WebBrowser"));
-    PictureStripModel *pictures = w.frm.pictureStrip()->pictures();
+    auto *pane = w.frm->findChild<DescriptionBrowser *>(QStringLiteral("WebBrowser"));
+    PictureStripModel *pictures = w.frm->pictureStrip()->pictures();
     QVERIFY(pane->toPlainText().contains(QStringLiteral("描述1")));
     QCOMPARE(pictures->names(), (QStringList{QStringLiteral("main1"), QStringLiteral("second1")}));
 
@@ -963,22 +979,22 @@ void TestMainWindow::layoutSurvivesARestart()
     {
         Window w(store.home());
         QVERIFY(w.start());
-        auto *leftSplitter = w.frm.findChild<QSplitter *>(QStringLiteral("SplitterLeft"));
+        auto *leftSplitter = w.frm->findChild<QSplitter *>(QStringLiteral("SplitterLeft"));
         QCOMPARE(leftSplitter->sizes().first(), MainWindow::CategoryPaneWidth); // wide enough for import paths
-        w.frm.resize(940, 660);
+        w.frm->resize(940, 660);
         leftSplitter->setSizes({310, 940 - 310 - 8});
         left = leftSplitter->sizes();
-        auto *pictureSplitter = w.frm.findChild<QSplitter *>(QStringLiteral("SplitterPictures"));
+        auto *pictureSplitter = w.frm->findChild<QSplitter *>(QStringLiteral("SplitterPictures"));
         pictureSplitter->setSizes({200, 400});
         pictures = pictureSplitter->sizes();
         w.level("cxgrdlvl_Base")->view()->horizontalHeader()->resizeSection(1, 123);
-        w.frm.close();
+        w.frm->close();
     }
     Window w(store.home());
     QVERIFY(w.start());
-    QCOMPARE(w.frm.size(), QSize(940, 660));
-    QCOMPARE(w.frm.findChild<QSplitter *>(QStringLiteral("SplitterLeft"))->sizes(), left);
-    QCOMPARE(w.frm.findChild<QSplitter *>(QStringLiteral("SplitterPictures"))->sizes(), pictures);
+    QCOMPARE(w.frm->size(), QSize(940, 660));
+    QCOMPARE(w.frm->findChild<QSplitter *>(QStringLiteral("SplitterLeft"))->sizes(), left);
+    QCOMPARE(w.frm->findChild<QSplitter *>(QStringLiteral("SplitterPictures"))->sizes(), pictures);
     QCOMPARE(w.level("cxgrdlvl_Base")->view()->horizontalHeader()->sectionSize(1), 123);
 }
 
@@ -1001,7 +1017,7 @@ void TestMainWindow::selectingInANativeViewConverts()
 
     // after switching databases too: the view stays, the first category is converted
     store.dm.exec(QStringLiteral("delete from BabyData where cID=?"), {taobao});
-    w.frm.LoadCategoryView();
+    w.frm->LoadCategoryView();
     QCOMPARE(w.active(), w.level("cxgrdlvl_Baby"));
     QCOMPARE(w.shownNames(), QStringList{QStringLiteral("t")});
 }
@@ -1029,7 +1045,7 @@ void TestMainWindow::addCategories()
     w.trigger("actCatAdd");
     QCOMPARE(w.categories()->rowCount(w.node({0})), 2);
     QCOMPARE(w.node({0, 1}).data().toString(), QStringLiteral("sibling"));
-    QCOMPARE(w.frm.SelectedCategory()->cID, second); // the new node is not selected
+    QCOMPARE(w.frm->SelectedCategory()->cID, second); // the new node is not selected
 
     // with a top-level category selected, it goes to the end of the top level
     w.selectCategory(top);
@@ -1055,7 +1071,7 @@ void TestMainWindow::addCategories()
     QVERIFY(!acceptedBlank);
     QCOMPARE(firstCaption, QStringLiteral("添加子分类"));
     QCOMPARE(script.texts(), QStringList{QStringLiteral("分类名称不能为空...")});
-    QCOMPARE(w.frm.SelectedCategory()->cID, second);
+    QCOMPARE(w.frm->SelectedCategory()->cID, second);
     QCOMPARE(w.categories()->rowCount(w.tree()->currentIndex()), 2);
     QVERIFY(w.tree()->isExpanded(w.tree()->currentIndex()));
 
@@ -1130,7 +1146,7 @@ void TestMainWindow::renameAndCopyCategories()
     w.tree()->setCurrentIndex(copyNode);
     QCOMPARE(w.shownNames(), QStringList());
     // the copy is a visible top-level row, so it survives the next rebuild
-    w.frm.LoadCategoryView();
+    w.frm->LoadCategoryView();
     QCOMPARE(w.topLevelCount(), 2);
 }
 
@@ -1184,7 +1200,7 @@ void TestMainWindow::deleteAndClearCategories()
         QCOMPARE(store.count(QString::fromLatin1(table), other), 1);
     }
     // the tree moved on to the remaining category and shows its items
-    QCOMPARE(w.frm.SelectedCategory()->cID, other);
+    QCOMPARE(w.frm->SelectedCategory()->cID, other);
     QCOMPARE(w.shownNames(), QStringList{QStringLiteral("o")});
 }
 
@@ -1196,7 +1212,7 @@ void TestMainWindow::droppedHeaderGroupsTheActiveView()
         store.item(c, QString::fromLatin1(name), true, false);
     Window w(store.home());
     QVERIFY(w.start());
-    auto *box = w.frm.findChild<GroupByBox *>(QStringLiteral("GroupByBox"));
+    auto *box = w.frm->findChild<GroupByBox *>(QStringLiteral("GroupByBox"));
     auto *hint = box->findChild<QLabel *>(QStringLiteral("GroupByHint"));
     auto *ungroup = box->findChild<QPushButton *>(QStringLiteral("btnUngroup"));
     const auto drop = [&](const QString &level, int column) {
@@ -1262,9 +1278,9 @@ void TestMainWindow::helpOpensTheLocalManual()
 
 void TestMainWindow::helpWithoutBrowserSaysSo()
 {
-    TempHome home;
-    CatalogConnection dm;
-    MainWindow frm(dm, home.home());
+    StoreFixture store; // opened here, not by the program's start-up: the window needs only a context
+    Settings settings(store.home().settingsDir());
+    MainWindow frm(AppContext{store.dm, nullptr, store.home(), settings});
     MessageBoxes::Script script;
     frm.findChild<QAction *>(QStringLiteral("ActHelp"))->trigger(); // offscreen there is no browser
     QCOMPARE(script.shown().size(), 1);
@@ -1278,24 +1294,24 @@ void TestMainWindow::minimiseRestoreAndClose()
     store.category(QStringLiteral("c"));
     Window w(store.home());
     QVERIFY(w.start());
-    auto *tray = w.frm.findChild<QSystemTrayIcon *>(QStringLiteral("RzTrayIcon"));
+    auto *tray = w.frm->findChild<QSystemTrayIcon *>(QStringLiteral("RzTrayIcon"));
     QVERIFY(tray);
     QCOMPARE(tray->toolTip(), MainWindow::Caption());
     QVERIFY(!tray->isVisible()); // hidden until the window is first minimised
-    auto *menu = w.frm.findChild<QMenu *>(QStringLiteral("IconPM"));
+    auto *menu = w.frm->findChild<QMenu *>(QStringLiteral("IconPM"));
     QCOMPARE(entries(menu->actions()), (QStringList{QStringLiteral("显示主界面"), QStringLiteral("退出(&X)")}));
 
     w.trigger("actMini");
     if (QSystemTrayIcon::isSystemTrayAvailable())
-        QVERIFY(tray->isVisible() && !w.frm.isVisible());
+        QVERIFY(tray->isVisible() && !w.frm->isVisible());
     else
-        QTRY_VERIFY(w.frm.isMinimized()); // no notification area (offscreen): an ordinary minimise
-    w.frm.findChild<QAction *>(QStringLiteral("mnuShowMain"))->trigger();
-    QTRY_VERIFY(w.frm.isVisible() && !w.frm.isMinimized());
+        QTRY_VERIFY(w.frm->isMinimized()); // no notification area (offscreen): an ordinary minimise
+    w.frm->findChild<QAction *>(QStringLiteral("mnuShowMain"))->trigger();
+    QTRY_VERIFY(w.frm->isVisible() && !w.frm->isMinimized());
 
     w.trigger("actExit");
-    QVERIFY(!w.frm.isVisible());
-    QVERIFY(!w.dm.database().isOpen()); // closing disconnects the store
+    QVERIFY(!w.frm->isVisible());
+    QVERIFY(!w.startup.catalog().database().isOpen()); // closing disconnects the store
 }
 
 // A command that runs as a job and is cancelled while it waits for the store (another
@@ -1325,8 +1341,8 @@ void TestMainWindow::cancelledCommandsChangeNothing()
         script.answer(QMessageBox::Yes);
     QVERIFY(store.dm.beginWork());
     bool modal = false;
-    QTimer::singleShot(0, &w.frm, [&] {
-        auto *progress = w.frm.findChild<ProgressDialog *>();
+    QTimer::singleShot(0, w.frm.get(), [&] {
+        auto *progress = w.frm->findChild<ProgressDialog *>();
         QVERIFY(progress);
         modal = QApplication::activeModalWidget() == progress;
         progress->m_cancelButton->click();

@@ -3,6 +3,7 @@
 #include "app/grid/item_grid_level.h"
 #include "app/grid/item_grid_model.h"
 #include "app/main_window/main_window.h"
+#include "app/startup/program_start.h"
 #include "app/item_panes/variant_table.h"
 #include "app_fixture.h"
 #include "import/single_import.h"
@@ -33,11 +34,12 @@ void TestVariantPane::showsTheSkusOfTheSelectedItem()
     store.dm.exec(QStringLiteral("update BabyData set 销售属性别名=? where cID=?"),
                   {QStringLiteral("1627207:28341:白色;"), target});
 
-    CatalogConnection dm;
-    MainWindow frm(dm, store.home());
+    ProgramStart startup(store.home());
     if (TestEngine::serverRun())
-        frm.SetCatalogSource(store.dm.connectionString());
-    QVERIFY(frm.Initialize());
+        startup.setCatalogSource(store.dm.connectionString());
+    const std::optional<AppContext> context = startup.bringUp();
+    QVERIFY(context);
+    MainWindow frm(*context);
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
     QCOMPARE(frm.SelectedCategory()->cID, target);

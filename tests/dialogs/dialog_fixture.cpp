@@ -11,14 +11,22 @@
 #include <QtTest>
 
 Desk::Desk()
-    : dm(std::make_unique<CatalogConnection>())
-    , frm(std::make_unique<MainWindow>(*dm, store.home()))
+    : startup(std::make_unique<ProgramStart>(store.home()))
 {
+}
+
+bool Desk::open()
+{
+    const std::optional<AppContext> context = startup->bringUp();
+    if (!context)
+        return false;
+    frm = std::make_unique<MainWindow>(*context);
+    return true;
 }
 
 bool Desk::start()
 {
-    if (!frm->Initialize())
+    if (!open())
         return false;
     frm->show();
     return QTest::qWaitForWindowExposed(frm.get());
@@ -27,8 +35,7 @@ bool Desk::start()
 bool Desk::restart()
 {
     frm.reset();
-    dm = std::make_unique<CatalogConnection>();
-    frm = std::make_unique<MainWindow>(*dm, store.home());
+    startup = std::make_unique<ProgramStart>(store.home());
     return start();
 }
 

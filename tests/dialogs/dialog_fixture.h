@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main_window/main_window.h"
+#include "app/startup/program_start.h"
 #include "app/widgets/message_boxes.h"
 #include "app/app_fixture.h"
 
@@ -11,15 +12,19 @@
 
 #include <functional>
 
-// A store in a temporary home and the main window over it, started and shown.
+// A store in a temporary home and the main window over it, started as the program starts it and shown.
 class Desk
 {
 public:
     Desk();
     StoreFixture store;
-    std::unique_ptr<CatalogConnection> dm;
-    std::unique_ptr<MainWindow> frm;
+    std::unique_ptr<ProgramStart> startup;
+    std::unique_ptr<MainWindow> frm; // none until start() succeeds
 
+    // The catalog the window shows.
+    CatalogConnection &dm() const { return startup->catalog(); }
+    // False when start-up ends the program (the window is then not made).
+    bool open();
     bool start();
     // A new main window over the same home, as after a restart of the program.
     bool restart();

@@ -255,7 +255,7 @@ void TestDatabaseDialog::connectsToAnotherDatabaseFile()
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(treeTexts(desk.frm->categoryTree()), (QStringList{QStringLiteral("别的店"), QStringLiteral("第二家")}));
     QCOMPARE(desk.frm->SelectedCategory()->cName, QStringLiteral("别的店"));
-    QCOMPARE(categoriesSeenBy(*desk.dm), 2);
+    QCOMPARE(categoriesSeenBy(desk.dm()), 2);
     QCOMPARE(desk.frm->context().settings.record().ConnSelect, 0);
     QVERIFY(TestFiles::read(desk.home(QStringLiteral("settings/settings.ini"))).contains("ConnSelect=0"));
 }
@@ -281,7 +281,7 @@ void TestDatabaseDialog::connectsThroughAConnectionString()
     desk.trigger("ActSetDb");
     QCOMPARE(boxes.texts(), (QStringList{kAskCreateTables, kConnected}));
     QCOMPARE(desk.frm->categoryTree()->model()->rowCount(), 0);
-    QCOMPARE(categoriesSeenBy(*desk.dm), 0);
+    QCOMPARE(categoriesSeenBy(desk.dm()), 0);
     QCOMPARE(desk.frm->context().settings.record().ConnString, QStringLiteral("Driver=QSQLITE;Database=") + bare);
 
     onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
@@ -346,7 +346,7 @@ void TestDatabaseDialog::failedConnectionKeepsTheOpenOne()
     QVERIFY(failure.endsWith(QStringLiteral("\r\n请重新配置！")));
     QCOMPARE(result, int(QDialog::Rejected));
     // the open connection is untouched: the window goes on with its own store
-    QCOMPARE(categoriesSeenBy(*desk.dm), 1);
+    QCOMPARE(categoriesSeenBy(desk.dm()), 1);
     QCOMPARE(treeTexts(desk.frm->categoryTree()), QStringList{QStringLiteral("本店")});
     QVERIFY(!TestFiles::read(desk.home(QStringLiteral("settings/settings.ini"))).contains("ConnSelect"));
     // another program's files are not written into
@@ -405,7 +405,7 @@ void TestDatabaseDialog::createsANewCatalogFile()
         dlg.m_fileEdit->clickButton();            // a name that does not exist yet
         results << connectOnce(dlg, QMessageBox::No);  // declined: nothing is made
         QVERIFY(!QFileInfo::exists(fresh));
-        QCOMPARE(categoriesSeenBy(*desk.dm), 1);
+        QCOMPARE(categoriesSeenBy(desk.dm()), 1);
         results << connectOnce(dlg, QMessageBox::Yes);
     });
     desk.trigger("ActSetDb");
@@ -420,9 +420,9 @@ void TestDatabaseDialog::createsANewCatalogFile()
     QCOMPARE(boxes.shown().at(0).defaultButton, QMessageBox::No);
     QVERIFY(!QFileInfo::exists(unwritable));
     // the new file is a whole, empty catalog, and the window now works on it
-    QCOMPARE(categoriesSeenBy(*desk.dm), 0);
+    QCOMPARE(categoriesSeenBy(desk.dm()), 0);
     QCOMPARE(desk.frm->categoryTree()->model()->rowCount(), 0);
-    QCOMPARE(desk.dm->database().databaseName(), fresh);
+    QCOMPARE(desk.dm().database().databaseName(), fresh);
     CatalogConnection check;
     QString error;
     QVERIFY(ConnectDatabase(check, DatabaseConnectionString(fresh), error));
@@ -555,8 +555,8 @@ void TestDatabaseDialog::unusableServersAreRefused()
     QVERIFY2(texts.last().startsWith(QStringLiteral("数据库连接失败，原因: ")) && texts.last().contains(reason),
              qPrintable(texts.last()));
     QCOMPARE(result, int(QDialog::Rejected));
-    QVERIFY(!desk.dm->onServer());
-    QCOMPARE(categoriesSeenBy(*desk.dm), 1);
+    QVERIFY(!desk.dm().onServer());
+    QCOMPARE(categoriesSeenBy(desk.dm()), 1);
     QVERIFY(!TestFiles::read(desk.home(QStringLiteral("settings/settings.ini"))).contains("ConnSelect"));
     if (foreignTable)
         QCOMPARE(tablesOf(source), QStringList{QStringLiteral("category")});
@@ -576,10 +576,10 @@ void TestDatabaseDialog::opensOnTheOpenCatalog()
         ConnectionFields server = freshServerDatabase(desk.store.home());
         server.password = testServerPassword();
         server.sslMode = QStringLiteral("disable");
-        desk.frm->SetCatalogSource(ConnectionFieldsText(server));
+        desk.startup->setCatalogSource(ConnectionFieldsText(server));
     }
     QVERIFY(desk.start());
-    const ConnectionFields open = ParseConnectionFields(CurrentConnection(*desk.dm));
+    const ConnectionFields open = ParseConnectionFields(CurrentConnection(desk.dm()));
     const QString status = desk.frm->findChild<QLabel *>(QStringLiteral("StatusPanel1"))->text();
     const QStringList names = TestEngine::serverRun()
         ? QStringList{open.host, open.database}
@@ -615,7 +615,7 @@ void TestDatabaseDialog::startupAsksForTheServersPassword()
     ConnectionFields server = freshServerDatabase(desk.store.home());
     server.sslMode = QStringLiteral("disable");
     server.password.clear();
-    desk.frm->SetCatalogSource(ConnectionFieldsText(server));
+    desk.startup->setCatalogSource(ConnectionFieldsText(server));
     MessageBoxes::Script boxes;
     QStringList reasons;
     for (const QString &typed : {QStringLiteral("wrong"), testServerPassword()}) {
@@ -633,27 +633,28 @@ void TestDatabaseDialog::startupAsksForTheServersPassword()
     QCOMPARE(reasons.size(), 2);
     for (const QString &reason : reasons)
         QVERIFY2(ServerAskedForPassword(reason), qPrintable(reason));
-    QVERIFY(desk.dm->onServer());
-    QCOMPARE(ParseConnectionFields(CurrentConnection(*desk.dm)).database, server.database);
+    QVERIFY(desk.dm().onServer());
+    QCOMPARE(ParseConnectionFields(CurrentConnection(desk.dm())).database, server.database);
     QVERIFY(!TestFiles::read(desk.home(QStringLiteral("settings/settings.ini"))).contains(testServerPassword().toUtf8()));
 
     // quitting at the question ends the start
     Desk again;
-    again.frm->SetCatalogSource(ConnectionFieldsText(server));
+    again.startup->setCatalogSource(ConnectionFieldsText(server));
     onDialog<TStartupFailureDlg>(boxes, [](TStartupFailureDlg &dlg) {
         dlg.findChild<QPushButton *>(QStringLiteral("btnQuit"))->click();
     });
-    QVERIFY(!again.frm->Initialize());
+    QVERIFY(!again.open());
+    QVERIFY(!again.frm);
     // and Data.db is the way out
     Desk local;
     local.store.category(QStringLiteral("本机"));
-    local.frm->SetCatalogSource(ConnectionFieldsText(server));
+    local.startup->setCatalogSource(ConnectionFieldsText(server));
     onDialog<TStartupFailureDlg>(boxes, [](TStartupFailureDlg &dlg) {
         dlg.findChild<QPushButton *>(QStringLiteral("btnOpenDataDb"))->click();
     });
     QVERIFY(local.start());
-    QVERIFY(!local.dm->onServer());
-    QCOMPARE(categoriesSeenBy(*local.dm), 1);
+    QVERIFY(!local.dm().onServer());
+    QCOMPARE(categoriesSeenBy(local.dm()), 1);
 }
 
 void TestDatabaseDialog::createsTablesInAnEmptyServerDatabase()
@@ -683,8 +684,8 @@ void TestDatabaseDialog::createsTablesInAnEmptyServerDatabase()
     QCOMPARE(boxes.shown().at(0).defaultButton, QMessageBox::No);
     QCOMPARE(tablesAfterNo, QStringList());
     // the window works on the new server catalog, reached with the form's password
-    QVERIFY(desk.dm->onServer());
-    QCOMPARE(categoriesSeenBy(*desk.dm), 0);
+    QVERIFY(desk.dm().onServer());
+    QCOMPARE(categoriesSeenBy(desk.dm()), 0);
     QCOMPARE(desk.frm->categoryTree()->model()->rowCount(), 0);
     const QByteArray ini = TestFiles::read(desk.home(QStringLiteral("settings/settings.ini")));
     QVERIFY(ini.contains("Host=127.0.0.1"));
@@ -696,7 +697,7 @@ void TestDatabaseDialog::createsTablesInAnEmptyServerDatabase()
     const bool restarted = desk.restart();
     qunsetenv("PGPASSWORD");
     QVERIFY(restarted);
-    QVERIFY(desk.dm->onServer());
+    QVERIFY(desk.dm().onServer());
     onDialog<DatabaseDialog>(boxes, [&](DatabaseDialog &dlg) {
         QVERIFY(dlg.m_connectionStringChoice->isChecked());
         QCOMPARE(dlg.m_hostEdit->text(), server.host);

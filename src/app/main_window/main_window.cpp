@@ -16,8 +16,6 @@
 #include "app/main_window/main_commands.h"
 #include "app/database/connection_source.h"
 #include "app/widgets/message_boxes.h"
-#include "app/database/password_keyring.h"
-#include "app/database/startup_failure_dialog.h"
 #include "app/item_panes/picture_strip.h"
 #include "app/item_panes/variant_table.h"
 #include "app/search/search_bar.h"
@@ -80,11 +78,11 @@ QIcon programIcon()
 
 } // namespace
 
-MainWindow::MainWindow(CatalogConnection &dm, const Home &home, std::unique_ptr<Settings> settings, QWidget *parent)
+MainWindow::MainWindow(const AppContext &context, QWidget *parent)
     : QMainWindow(parent)
-    , m_dm(dm)
-    , m_home(home)
-    , m_settings(settings ? std::move(settings) : std::make_unique<Settings>(home.settingsDir()))
+    , m_dm(context.catalog)
+    , m_home(context.home)
+    , m_settings(context.settings)
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(Caption());
@@ -118,6 +116,10 @@ MainWindow::MainWindow(CatalogConnection &dm, const Home &home, std::unique_ptr<
     ApplyCommandIcons(*this);
     new EmptyCatalogHint(m_grid, m_categories, m_actions.value(QStringLiteral("actImportTB")),
                          m_actions.value(QStringLiteral("actImportPP")));
+
+    RestoreWindowLayout(*this, m_settings);
+    ShowCatalogSource();
+    LoadCategoryView();
 }
 
 MainWindow::~MainWindow() = default;
@@ -160,7 +162,7 @@ void MainWindow::buildMenus()
     menuBar()->setObjectName(QStringLiteral("MainMenu"));
     menu("actSys", {"ActSetDb", "", "ActSysExit"});
     QMenu *systemMenu = m_actions.value(QStringLiteral("actSys"))->menu();
-    systemMenu->insertMenu(systemMenu->actions().at(1), CreateLanguageMenu(this, *m_settings));
+    systemMenu->insertMenu(systemMenu->actions().at(1), CreateLanguageMenu(this, m_settings));
     menu("actOper", {"actImportTB", "actImportPP", "actImportYA", "", "actExportDat"});
     menu("actRedact", {"actEditItem", "", "actSelectAll", "", "actCheck", "actCanCheck", "actRevCheck", "actCanAllCheck",
                        "", "actBatchEdit"});
@@ -454,23 +456,7 @@ void MainWindow::connectCommands()
     connect(m_deleteRows, &QAction::triggered, this, &MainWindow::DeleteSelectedRows);
 }
 
-// ---- start-up ----
-
-bool MainWindow::Initialize()
-{
-    if (!BringUpDatabase())
-        return false;
-    if (!LoadStartupSettings()) {
-        MessageBoxes::error(this, Caption(),
-                            tr("初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！")
-                                + QStringLiteral("\r\n") + m_settings->errorString() + ContactBlock());
-        return false;
-    }
-    RestoreWindowLayout(*this, *m_settings);
-    ShowCatalogSource();
-    LoadCategoryView();
-    return true;
-}
+// ---- the open catalog ----
 
 namespace {
 
@@ -485,13 +471,6 @@ QString catalogSourceText(const QString &connection)
                                              fields.database);
 }
 
-QString withPassword(const QString &connection, const QString &password)
-{
-    ConnectionFields fields = ParseConnectionFields(connection);
-    fields.password = password;
-    return ConnectionFieldsText(fields);
-}
-
 } // namespace
 
 void MainWindow::ShowCatalogSource()
@@ -502,74 +481,6 @@ void MainWindow::ShowCatalogSource()
     m_sourcePanel->setText(m_dm.dialect().sourceLabel() + source);
     m_sourcePanel->setToolTip(source);
     setWindowTitle(Caption() + QStringLiteral(" - ") + source);
-}
-
-bool MainWindow::BringUpHomeCatalog(QString &reason)
-{
-    QString detail;
-    if (!m_home.ensureRoot(&detail)) {
-        reason = QuestionErrorText(tr("创建数据库失败，错误信息："), detail);
-        return false;
-    }
-    return BringUpStore(m_dm, m_home.databasePath(), reason);
-}
-
-// A catalog that cannot be opened does not end the program at once: the user may try again (with
-// the password a server asked for), work on the home's Data.db instead of a server, or quit.
-bool MainWindow::BringUpDatabase()
-{
-    if (m_catalogSource.isEmpty() && m_settings->LoadSettings(SettingsSection::ConnSet))
-        m_catalogSource = SavedServerSource(m_settings->record().ConnSelect, m_settings->record().ConnString);
-    bool server = IsConnectionString(m_catalogSource);
-    bool keyringRead = false;
-    bool remember = false;
-    for (;;) {
-        QString reason;
-        if (server ? BringUpSource(m_dm, m_catalogSource, reason) : BringUpHomeCatalog(reason)) {
-            if (server && remember)
-                RememberPassword();
-            return true;
-        }
-        if (reason.isEmpty()) // a failure always stops here, also one that came without a message
-            reason = tr("未知错误");
-        const bool askPassword = server && ServerAskedForPassword(reason);
-        if (askPassword && !keyringRead) {
-            keyringRead = true; // the keyring is asked only once the server wants a password
-            const QString remembered = PasswordKeyring::read(PasswordKeyring::AccountOf(m_catalogSource));
-            if (!remembered.isEmpty()) {
-                m_catalogSource = withPassword(m_catalogSource, remembered);
-                continue;
-            }
-        }
-        TStartupFailureDlg dialog({reason, server ? m_home.databasePath() : QString(), askPassword, askPassword}, this);
-        MessageBoxes::runModal(dialog);
-        switch (dialog.choice()) {
-        case StartupChoice::Quit:
-            return false;
-        case StartupChoice::OpenDataDb:
-            server = false;
-            break;
-        case StartupChoice::Retry:
-            if (askPassword) {
-                m_catalogSource = withPassword(m_catalogSource, dialog.password());
-                remember = dialog.rememberPassword();
-            }
-            break;
-        }
-    }
-}
-
-void MainWindow::RememberPassword()
-{
-    const QString password = ParseConnectionFields(m_catalogSource).password;
-    QString error;
-    if (!PasswordKeyring::write(PasswordKeyring::AccountOf(m_catalogSource), password, error))
-        MessageBoxes::inform(this, Caption(), tr("密码没有保存到系统密钥环：") + error);
-}
-
-bool MainWindow::LoadStartupSettings()
-{
-    return m_settings->LoadSettings(SettingsSection::All);
 }
 
 void MainWindow::LoadCategoryView()
@@ -603,7 +514,7 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Closing always ends the program: there is no minimising on close.
-    SaveWindowLayout(*this, *m_settings); // a read-only settings folder only loses the layout
+    SaveWindowLayout(*this, m_settings); // a read-only settings folder only loses the layout
     m_dm.database().close();
     event->accept();
     m_tray->hide();
@@ -674,5 +585,5 @@ void MainWindow::ShowEditedItems()
 
 AppContext MainWindow::context() const
 {
-    return {m_dm, m_media, m_home, *m_settings};
+    return {m_dm, m_media, m_home, m_settings};
 }

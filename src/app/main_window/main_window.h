@@ -38,15 +38,10 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Without a settings object the window reads the home's settings folder.
-    MainWindow(CatalogConnection &dm, const Home &home, std::unique_ptr<Settings> settings = nullptr, QWidget *parent = nullptr);
+    // Over a catalog that start-up has opened and settings it has read: the window builds its
+    // widgets, takes its saved layout and shows the catalog's tree.
+    explicit MainWindow(const AppContext &context, QWidget *parent = nullptr);
     ~MainWindow() override;
-    // A server catalog to open at start instead of the home's Data.db (a connection string).
-    void SetCatalogSource(const QString &source) { m_catalogSource = source; }
-
-    // The creation steps after the frame: bring up the store, read the settings, load the tree.
-    // False when the program must end without showing the window (the user has been told).
-    bool Initialize();
 
     static QString Caption();
     // What the dialogs work with.
@@ -124,12 +119,8 @@ private:
     void connectCommands();
     QAction *toolBarEntry(const QString &name, const QString &caption, QAction *command);
 
-    bool BringUpDatabase();
-    bool BringUpHomeCatalog(QString &reason);
-    void RememberPassword();
     // The open catalog in the status bar and the window title.
     void ShowCatalogSource();
-    bool LoadStartupSettings();
 
     void OnCategorySelected();
     void RefreshData();
@@ -169,8 +160,7 @@ private:
     Home m_home;
     std::shared_ptr<MediaStore> m_media; // the open catalog's descriptions and pictures
     QString m_mediaSource;               // the connection they belong to
-    std::unique_ptr<Settings> m_settings;
-    QString m_catalogSource;
+    Settings &m_settings;
     bool m_shownOnce = false;
 
     QHash<QString, QAction *> m_actions;
