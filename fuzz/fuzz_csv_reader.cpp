@@ -42,9 +42,9 @@ public:
     }
 };
 
-void readAs(const QString &path, int startFormat)
+void readAs(const QString &path, FormatCode startFormat)
 {
-    int format = startFormat;
+    FormatCode format = startFormat;
     CheckingConsumer consumer;
     CsvReader reader;
     QString error;

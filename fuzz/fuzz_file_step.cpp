@@ -66,9 +66,7 @@ public:
     void run(const uint8_t *data, size_t size)
     {
         Fuzz::WriteInput(m_csvPath, data, size);
-        int format = DetectFormatOfFile(m_csvPath);
-        if (format == 0)
-            format = FormatTaobao4;
+        FormatCode format = DetectFormatOfFile(m_csvPath).value_or(FormatTaobao4);
         FileStepOptions options;
         options.filePath = m_csvPath;
         options.targetId = m_category;
