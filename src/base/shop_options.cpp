@@ -1,5 +1,7 @@
 #include "base/shop_options.h"
 
+#include <initializer_list>
+
 namespace {
 
 template<typename Option>
@@ -8,6 +10,21 @@ std::optional<Option> optionInRange(int number, Option first, Option last)
     if (number < int(first) || number > int(last))
         return std::nullopt;
     return Option(number);
+}
+
+struct FormatWord
+{
+    QStringView word;
+    FormatCode format;
+};
+
+// The layout a command-line word names among the words a command takes.
+std::optional<FormatCode> formatOfWord(QStringView name, std::initializer_list<FormatWord> words)
+{
+    for (const FormatWord &entry : words)
+        if (name == entry.word)
+            return entry.format;
+    return std::nullopt;
 }
 
 } // namespace
@@ -44,30 +61,13 @@ std::optional<ViewType> ViewTypeFromNumber(int number)
 
 std::optional<FormatCode> ExportFormatFromName(QStringView name)
 {
-    if (name == u"tb4")
-        return FormatTaobao4;
-    if (name == u"tb5")
-        return FormatTaobao5;
-    if (name == u"paipai")
-        return FormatPaipai;
-    if (name == u"generic")
-        return FormatYoua;
-    if (name == u"shopify")
-        return FormatShopify;
-    if (name == u"woocommerce")
-        return FormatWooCommerce;
-    return std::nullopt;
+    return formatOfWord(name, {{u"tb4", FormatTaobao4}, {u"tb5", FormatTaobao5}, {u"paipai", FormatPaipai},
+                               {u"generic", FormatYoua}, {u"shopify", FormatShopify},
+                               {u"woocommerce", FormatWooCommerce}});
 }
 
 std::optional<FormatCode> ImportFormatFromName(QStringView name)
 {
-    if (name == u"taobao")
-        return FormatTaobao4;
-    if (name == u"paipai")
-        return FormatPaipai;
-    if (name == u"shopify")
-        return FormatShopify;
-    if (name == u"woocommerce")
-        return FormatWooCommerce;
-    return std::nullopt;
+    return formatOfWord(name, {{u"taobao", FormatTaobao4}, {u"paipai", FormatPaipai}, {u"shopify", FormatShopify},
+                               {u"woocommerce", FormatWooCommerce}});
 }
