@@ -112,7 +112,7 @@ public:
         }
         values[PictureList] = textOrNull(pictureList);
         values[Extras] = textOrNull(extrasWithPropertyNames(item, propertyNames, m_layout));
-        return m_insert.add(values, error);
+        return m_insert.add(std::move(values), error);
     }
 
     bool finish(QString &error)

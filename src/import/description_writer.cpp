@@ -35,7 +35,7 @@ void DescriptionWriter::start()
     m_thread = std::thread([this] { work(); });
 }
 
-QString DescriptionWriter::submit(const QString &text, qint64 record, QString &error)
+QString DescriptionWriter::submit(QString text, qint64 record, QString &error)
 {
     if (!m_storeReady) {
         QString reason;
@@ -47,8 +47,12 @@ QString DescriptionWriter::submit(const QString &text, qint64 record, QString &e
         start();
     }
     const QString name = DescriptionStore::newName(*m_store);
-    m_filling.jobs.append({name, text, record});
-    m_filling.chars += text.size();
+    // A string shared between this thread and the writer's would be let go of on both; Qt's
+    // reference counts make that safe, but partly inside Qt's own library, where ThreadSanitizer
+    // cannot see them. So the writer's copy of the name is a copy, not a share.
+    const qsizetype chars = text.size();
+    m_filling.jobs.append({QString(name.constData(), name.size()), std::move(text), record});
+    m_filling.chars += chars;
     if (m_filling.jobs.size() >= kBatch || m_filling.chars >= kBatchChars)
         handOver();
     return name;

@@ -24,8 +24,9 @@ public:
     DescriptionWriter &operator=(const DescriptionWriter &) = delete;
 
     // The name the description will have in the store, or an empty string and the reason when the
-    // store cannot be made. record: the record it belongs to, reported back on failure.
-    QString submit(const QString &text, qint64 record, QString &error);
+    // store cannot be made. record: the record it belongs to, reported back on failure. The writer
+    // keeps a name of its own: the one returned is the caller's alone.
+    QString submit(QString text, qint64 record, QString &error);
 
     // True as soon as a write has failed.
     bool failed() const { return m_failed.load(); }

@@ -233,17 +233,20 @@ private:
 
     void openRow()
     {
-        m_extras.clear();
-        // The row's values are cleared in place: the inserter keeps no hold on them.
-        if (m_values.size() != m_shape.columns.size())
-            m_values = QVector<QVariant>(m_shape.columns.size());
-        else
-            std::fill(m_values.begin(), m_values.end(), QVariant());
+        forgetRowTexts();
+        m_values = QVector<QVariant>(m_shape.columns.size());
         m_values[m_shape.tickIndex] = 0;
+        m_rowOpen = true;
+    }
+
+    // What the consumer keeps of a row while it is read, let go before the row is handed over so
+    // that the row's strings are its own.
+    void forgetRowTexts()
+    {
+        m_extras.clear();
         m_lastPictureList.clear();
         for (QString &v : m_storedPictures)
             v.clear();
-        m_rowOpen = true;
     }
 
     bool commitRow(QString &error)
@@ -254,7 +257,8 @@ private:
         if (m_values[m_shape.tickIndex].isNull())
             m_values[m_shape.tickIndex] = 0;
         const qint64 row = m_insert->rowsAdded();
-        if (!m_insert->add(m_values, error))
+        forgetRowTexts();
+        if (!m_insert->add(std::move(m_values), error))
             return false;
         m_rowOpen = false;
         // Remember where each record's row went while its description may still fail, and while
@@ -303,7 +307,7 @@ private:
         }
         QString text = unquote(raw);
         if (column == m_shape.descriptionIndex)
-            return description(text, error);
+            return description(std::move(text), error);
         if (column == m_shape.shopCategoryIndex && !text.isEmpty()) {
             if (!text.startsWith(QLatin1Char(',')))
                 text.prepend(QLatin1Char(','));
@@ -315,7 +319,7 @@ private:
         return text;
     }
 
-    QVariant description(const QString &text, QString &error)
+    QVariant description(QString text, QString &error)
     {
         if (m_formatCode == FormatPaipai) {
             switch (ClassifyPaipaiDescription(text)) {
@@ -328,10 +332,8 @@ private:
                 break;
             }
         }
-        const QString name = m_descriptions.submit(text, m_record, error);
-        // The row gets a copy of its own: the description writer and the row storer run on two
-        // threads, and a string they shared would be freed by whichever let go of it last.
-        return name.isEmpty() ? QVariant() : QVariant(QString(name.constData(), name.size()));
+        const QString name = m_descriptions.submit(std::move(text), m_record, error);
+        return name.isEmpty() ? QVariant() : QVariant(name);
     }
 
     // A bare name lies in the folder named like the CSV file; a Windows path from another

@@ -27,6 +27,19 @@ QString queryError(const QSqlQuery &q, const QSqlDatabase &db)
     return StoreErrorText(QSqlError(QString(), QStringLiteral("no connection to the server"), QSqlError::ConnectionError));
 }
 
+// The storing thread lets go of a row's strings inside Qt's own library, whose reference counts
+// ThreadSanitizer cannot see; a string still shared with the adding thread would look like a race
+// there. So each row holds strings of its own (a row handed over whole copies none).
+void takeOwnStrings(QVariant *values, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i)
+        if (values[i].typeId() == QMetaType::QString) {
+            QString *text = static_cast<QString *>(values[i].data());
+            if (!text->isEmpty() && !text->isDetached()) // an empty one holds no memory
+                text->detach();
+        }
+}
+
 } // namespace
 
 ItemRowInserter::ItemRowInserter(CatalogConnection &dm, const QString &table, const QStringList &columns, const QString &key)
@@ -57,7 +70,7 @@ QString ItemRowInserter::insertSql() const
         .arg(m_table, m_columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
 }
 
-bool ItemRowInserter::add(const QVector<QVariant> &values, QString &error)
+bool ItemRowInserter::add(QVector<QVariant> &&values, QString &error)
 {
     if (m_storeFailed.load()) {
         error = m_storeError;
@@ -73,7 +86,10 @@ bool ItemRowInserter::add(const QVector<QVariant> &values, QString &error)
         m_storer = std::thread([this] { storeRows(); });
     if (m_batched)
         m_filling.values.append(QVariant()); // the key, drawn when the batch is sent
-    m_filling.values += values;
+    const qsizetype first = m_filling.values.size();
+    for (QVariant &value : values)
+        m_filling.values.append(std::move(value));
+    takeOwnStrings(m_filling.values.data() + first, values.size());
     ++m_rowsAdded;
     if (m_filling.values.size() >= m_rowsPerHandOff * m_width)
         handOverRows();

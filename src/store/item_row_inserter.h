@@ -29,9 +29,10 @@ public:
     ItemRowInserter(CatalogConnection &dm, const QString &table, const QStringList &columns, const QString &key);
     ~ItemRowInserter();
 
-    // Adds one row (one value per column). May send the rows waiting before it. False once a row
-    // could not be stored (on SQLite perhaps a row added earlier: failedRow() tells which).
-    bool add(const QVector<QVariant> &values, QString &error);
+    // Adds one row (one value per column), taking its values. May send the rows waiting before it.
+    // False once a row could not be stored (on SQLite perhaps a row added earlier: failedRow()
+    // tells which).
+    bool add(QVector<QVariant> &&values, QString &error);
     // Stores the rows still waiting, and waits until they are.
     bool flush(QString &error);
     qint64 rowsAdded() const { return m_rowsAdded; }
