@@ -14,14 +14,14 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
-#include <vector>
 #include <QSet>
 #include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
-#include <cmath>
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -583,7 +583,10 @@ Outcome<CheckReport> CheckItems(const QVector<CheckRow> &rows, CheckTarget targe
 {
     // The rules of single items read descriptions and picture headers: chunks of items run on a
     // few threads at once, as files are waited for more than computed. Batches between them let
-    // a cancel and the progress through.
+    // a cancel and the progress through. The threads are plain threads, joined at the end of each
+    // batch: a thread that read from a server catalog closes its own connection as it ends, and
+    // joining waits for that (a thread pool's wait does not), so none is left closing while the
+    // program ends.
     constexpr int kChunk = 128;
     constexpr int kBatch = 4096;
     struct Chunk
@@ -592,8 +595,7 @@ Outcome<CheckReport> CheckItems(const QVector<CheckRow> &rows, CheckTarget targe
         int end = 0;
         QVector<CheckProblem> problems;
     };
-    QThreadPool pool;
-    pool.setMaxThreadCount(qMax(4, QThread::idealThreadCount() * 2));
+    const int threadCount = qMax(4, QThread::idealThreadCount() * 2);
     CheckReport report;
     for (int batch = 0; batch < rows.size(); batch += kBatch) {
         if (progress) {
@@ -604,12 +606,20 @@ Outcome<CheckReport> CheckItems(const QVector<CheckRow> &rows, CheckTarget targe
         QVector<Chunk> chunks;
         for (int begin = batch; begin < qMin(int(rows.size()), batch + kBatch); begin += kChunk)
             chunks.append({begin, qMin(int(rows.size()), begin + kChunk), {}});
-        QtConcurrent::blockingMap(&pool, chunks, [&](Chunk &chunk) {
-            Checker checker(target, media, lists, productFile);
-            for (int i = chunk.begin; i < chunk.end; ++i)
-                checker.checkItem(rows[i]);
-            chunk.problems = std::move(checker.report.problems);
-        });
+        std::atomic<int> nextChunk{0};
+        const auto checkChunks = [&] {
+            for (int i = nextChunk++; i < chunks.size(); i = nextChunk++) {
+                Checker checker(target, media, lists, productFile);
+                for (int row = chunks[i].begin; row < chunks[i].end; ++row)
+                    checker.checkItem(rows[row]);
+                chunks[i].problems = std::move(checker.report.problems);
+            }
+        };
+        std::vector<std::thread> threads;
+        for (int t = 0; t < qMin(threadCount, int(chunks.size())); ++t)
+            threads.emplace_back(checkChunks);
+        for (std::thread &thread : threads)
+            thread.join();
         for (const Chunk &chunk : std::as_const(chunks))
             report.problems += chunk.problems;
     }

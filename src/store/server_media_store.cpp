@@ -74,6 +74,11 @@ ServerMediaStore::ServerMediaStore(CatalogConnection &catalog)
 {
 }
 
+void ServerMediaStore::closeThreadConnections()
+{
+    t_connections.clear();
+}
+
 bool ServerMediaStore::connection(QSqlDatabase &db, std::unique_lock<std::recursive_mutex> &use, QString &error) const
 {
     if (QThread::currentThread() == m_catalogThread) {

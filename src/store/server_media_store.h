@@ -36,6 +36,11 @@ public:
 
     bool names(MediaKind kind, QStringList &result, QString &error) const override;
 
+    // Closes the connections the calling thread opened. A thread's own connections close as it
+    // ends, which a join waits for; a thread pool's wait does not, so a pool's task calls this
+    // before it returns, lest a connection is still closing while the program ends.
+    static void closeThreadConnections();
+
 private:
     // The connection for this thread; on the catalog's own, use holds it until the caller is done.
     bool connection(QSqlDatabase &db, std::unique_lock<std::recursive_mutex> &use, QString &error) const;

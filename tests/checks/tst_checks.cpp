@@ -404,11 +404,16 @@ private slots:
         QStringList lines;
         const QStringList forTarget{QStringLiteral("--for"), CheckTargetName(target), QStringLiteral("--image-base-url"),
                                     kImageBase};
-        QCOMPARE(shop.runCli(QStringList{QStringLiteral("check"), QString::number(shop.category)} + forTarget, &lines), 1);
+        QString cliErrors;
+        QVERIFY2(shop.runCli(QStringList{QStringLiteral("check"), QString::number(shop.category)} + forTarget, &lines,
+                             &cliErrors) == 1,
+                 qPrintable(cliErrors));
         QCOMPARE(lines.size(), expected.size());
         QVERIFY(lines.first().startsWith(QString::number(report.value().problems.first().bID) + QLatin1Char('\t')
                                          + report.value().problems.first().rule + QLatin1Char('\t')));
-        QCOMPARE(shop.runCli(QStringList{QStringLiteral("check"), QString::number(shop.clean)} + forTarget, &lines), 0);
+        QVERIFY2(shop.runCli(QStringList{QStringLiteral("check"), QString::number(shop.clean)} + forTarget, &lines,
+                             &cliErrors) == 0,
+                 qPrintable(cliErrors));
         QVERIFY(lines.isEmpty());
     }
 

@@ -1,6 +1,7 @@
 #include "app/item_panes/picture_strip_model.h"
 
 #include "base/picture_source.h"
+#include "store/server_media_store.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -107,6 +108,7 @@ void PictureStripModel::startLoad(const QString &name)
     const quint64 generation = m_generation;
     m_pool.start([this, source, generation, name] {
         const QImage thumbnail = readThumbnail(*source, name, ThumbnailSide);
+        ServerMediaStore::closeThreadConnections();
         // Queued to the model's thread; the destructor waits for this job before the model goes.
         QMetaObject::invokeMethod(
             this, [this, generation, name, thumbnail] { finishLoad(generation, name, thumbnail); }, Qt::QueuedConnection);
