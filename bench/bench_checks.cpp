@@ -62,11 +62,18 @@ int main(int argc, char *argv[])
     timer.start();
     const Outcome<QVector<CheckRow>> rows = ReadCheckRows(dm, CheckRowTable::Taobao, {category}, false);
     std::printf("  reading the rows        %.3f s\n", timer.nsecsElapsed() / 1e9);
+    if (!rows.isDone())
+        FailBenchmark(rows.error());
+    const auto checkRows = [&](const CheckLists &withLists) {
+        if (const Outcome<CheckReport> report = CheckItems(rows.value(), CheckTarget::Taobao5, *media, withLists);
+            !report.isDone())
+            FailBenchmark(report.error());
+    };
     timer.restart();
-    CheckItems(rows.value(), CheckTarget::Taobao5, *media, CheckLists{});
+    checkRows(CheckLists{});
     std::printf("  rules without lists     %.3f s\n", timer.nsecsElapsed() / 1e9);
     timer.restart();
-    CheckItems(rows.value(), CheckTarget::Taobao5, *media, lists);
+    checkRows(lists);
     std::printf("  rules with the lists    %.3f s\n", timer.nsecsElapsed() / 1e9);
     std::printf("peak memory %.0f MB\n", PeakMemoryMb());
     return 0;

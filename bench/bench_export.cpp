@@ -43,7 +43,7 @@ qint64 importInto(CatalogConnection &dm, const Home &home, const QString &csv, F
 {
     home.ensureRoot();
     QString error;
-    if (!BringUpStore(dm, home.databasePath(), error))
+    if (!TakeOutcome(BringUpStore(dm, home.databasePath()), error))
         fail(error);
     SingleImportOptions options;
     options.filePath = csv;

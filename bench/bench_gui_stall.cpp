@@ -171,7 +171,7 @@ int main(int argc, char *argv[])
     home.ensureRoot();
     CatalogConnection dm;
     QString error;
-    if (!BringUpStore(dm, home.databasePath(), error))
+    if (!TakeOutcome(BringUpStore(dm, home.databasePath()), error))
         fail(QStringLiteral("store"), error);
 
     // The program's windows are up before any job runs: the first window's start-up (fonts,

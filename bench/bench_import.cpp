@@ -75,7 +75,7 @@ bool importOnce(const QString &root, const QString &source, const QString &csv, 
     home.ensureRoot();
     CatalogConnection dm;
     QString error;
-    if (!BringUpSource(dm, source.isEmpty() ? home.databasePath() : source, error)) {
+    if (!TakeOutcome(BringUpSource(dm, source.isEmpty() ? home.databasePath() : source), error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
@@ -101,7 +101,7 @@ void openGrid(const QString &root, const QString &source, qint64 target, const Q
     const Home home(root);
     CatalogConnection dm;
     QString error;
-    if (!BringUpSource(dm, source.isEmpty() ? home.databasePath() : source, error))
+    if (!TakeOutcome(BringUpSource(dm, source.isEmpty() ? home.databasePath() : source), error))
         return;
     QElapsedTimer timer;
     timer.start();

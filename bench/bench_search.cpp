@@ -168,7 +168,7 @@ int main(int argc, char *argv[])
         home.ensureRoot();
         CatalogConnection dm;
         QString error;
-        if (!BringUpSource(dm, source.isEmpty() ? home.databasePath() : source, error)) {
+        if (!TakeOutcome(BringUpSource(dm, source.isEmpty() ? home.databasePath() : source), error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

@@ -23,7 +23,7 @@ GeneratedCatalog::GeneratedCatalog(qint64 records, int descriptionBytes, bool wi
     GenerateTaobao4File(csv, records, descriptionBytes, 1, pictures);
     m_home.ensureRoot();
     QString error;
-    if (!BringUpStore(m_dm, m_home.databasePath(), error))
+    if (!TakeOutcome(BringUpStore(m_dm, m_home.databasePath()), error))
         FailBenchmark(error);
     SingleImportOptions options;
     options.filePath = csv;

@@ -46,7 +46,7 @@ public:
         , m_pictureDir(m_root + QStringLiteral("/pictures"))
     {
         QString error;
-        Fuzz::Expect(m_home.ensureRoot(&error) && BringUpStore(m_dm, m_home.databasePath(), error), "the store opens");
+        Fuzz::Expect(m_home.ensureRoot(&error) && BringUpStore(m_dm, m_home.databasePath()).isDone(), "the store opens");
         // No waiting for the disk: a scratch store need not survive a power cut.
         m_dm.exec(QStringLiteral("PRAGMA synchronous = OFF"));
         // Pictures and a Paipai description that the fuzzer's names may hit.

@@ -56,8 +56,8 @@ private:
     {
         QString error;
         if (TestEngine::serverRun())
-            return ConnectDatabase(dm, serverSourceOf({QStringLiteral("--home"), home.path()}), error);
-        return OpenDatabase(dm, Home(home.path()).databasePath(), error);
+            return TakeOutcome(ConnectDatabase(dm, serverSourceOf({QStringLiteral("--home"), home.path()})), error);
+        return TakeOutcome(OpenDatabase(dm, Home(home.path()).databasePath()), error);
     }
     static QStringList storedNames(const TempHome &home, MediaKind kind)
     {
@@ -295,7 +295,7 @@ void TestCli::interruptCancelsTheImport()
     // Holding the write lock keeps the import waiting at its start until Ctrl+C has come.
     CatalogConnection holder;
     QString error;
-    QVERIFY2(OpenDatabase(holder, store, error), qPrintable(error));
+    QVERIFY_DONE(OpenDatabase(holder, store));
     QVERIFY(holder.beginWork());
     QProcess p;
     p.start(QStringLiteral(ROWSHIFT_CLI), {QStringLiteral("--home"), home.path(), QStringLiteral("import"),

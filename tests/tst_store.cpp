@@ -70,12 +70,11 @@ void TestStore::freshStoreHasNineTablesAndSixTypes()
     QString error;
     QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     QCOMPARE(SchemaVersion(dm), LatestSchemaVersion());
-    QStringList expected;
-    QVERIFY(ExpectedTables(expected, error));
+    const QStringList expected = ExpectedTables();
     QCOMPARE(expected.size(), 9);
-    QVector<bool> present;
-    QVERIFY(FindTables(dm, expected, present, error));
-    QCOMPARE(present, QVector<bool>(9, true));
+    const Outcome<QVector<bool>> present = FindTables(dm, expected);
+    QVERIFY_DONE(present);
+    QCOMPARE(present.value(), QVector<bool>(9, true));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from DataType")), 6);
     QCOMPARE(dm.scalar(QStringLiteral("select tTableName from DataType where tID=5")).toString(),
              QStringLiteral("ESData"));
@@ -93,8 +92,8 @@ void TestStore::existingTablesAreKeptAndMissingOnesAdded()
     {
         CatalogConnection dm;
         QString error;
-        QVERIFY(CreateDatabase(path, error));
-        QVERIFY(OpenDatabase(dm, path, error));
+        QVERIFY_DONE(CreateDatabase(path));
+        QVERIFY_DONE(OpenDatabase(dm, path));
         dm.exec(QStringLiteral("create table category(cID INTEGER PRIMARY KEY, cName text, cImPath text, pID "
                                "INTEGER, tID INTEGER, isVisible bit)"));
         dm.exec(QStringLiteral("insert into category(cName,pID,tID,isVisible) values('kept',0,1,-1)"));
@@ -104,7 +103,7 @@ void TestStore::existingTablesAreKeptAndMissingOnesAdded()
     }
     CatalogConnection dm;
     QString error;
-    QVERIFY2(BringUpStore(dm, path, error), qPrintable(error));
+    QVERIFY_DONE(BringUpStore(dm, path));
     // sqlite_sequence comes with the counters, SchemaVersion and the edit journal's three tables
     // with the migrations, and the search index brings ItemSearchIndex and two FTS5 tables with
     // four shadow tables each
@@ -123,7 +122,7 @@ void TestStore::damagedFileGivesOpeningMessage()
     QVERIFY(TestFiles::write(path, "Standard Jet DB" + garbage));
     CatalogConnection dm;
     QString error;
-    QVERIFY(!BringUpStore(dm, path, error));
+    QVERIFY(!TakeOutcome(BringUpStore(dm, path), error));
     QVERIFY(error.startsWith(QStringLiteral("打开数据库失败，错误信息：\r\n")));
     QVERIFY(!error.contains(QStringLiteral("选择“是”"))); // the reason only: the window offers the choices
     QCOMPARE(TestFiles::read(path), "Standard Jet DB" + garbage); // nothing overwritten
@@ -137,9 +136,9 @@ void TestStore::unwritableFolderGivesCreationMessage()
     TempHome home;
     QDir().mkpath(home.path(QStringLiteral("ro")));
     QFile::setPermissions(home.path(QStringLiteral("ro")), QFile::ReadOwner | QFile::ExeOwner);
-    QString error;
-    QVERIFY(!CreateDatabase(home.path(QStringLiteral("ro/Data.db")), error));
-    QVERIFY(error.startsWith(QStringLiteral("创建数据库失败，错误信息：")));
+    const Outcome<> created = CreateDatabase(home.path(QStringLiteral("ro/Data.db")));
+    QVERIFY(created.isFailed());
+    QVERIFY(created.error().startsWith(QStringLiteral("创建数据库失败，错误信息：")));
 }
 
 void TestStore::itemTableColumnsFollowTheLayouts()
@@ -172,7 +171,7 @@ void TestStore::olderStoreGetsTheNewColumns()
     {
         CatalogConnection dm;
         QString error;
-        QVERIFY2(BringUpStore(dm, path, error), qPrintable(error));
+        QVERIFY_DONE(BringUpStore(dm, path));
         dm.exec(QStringLiteral("insert into BabyData(宝贝名称, 宝贝描述) values('旧', 'E:\\旧家\\desc\\{OLD}.htm')"));
         for (const char *table : {"BaseData", "BabyData", "BabyNewData"})
             dm.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN 附加字段").arg(QLatin1String(table)));
@@ -181,13 +180,13 @@ void TestStore::olderStoreGetsTheNewColumns()
     }
     CatalogConnection dm;
     QString error;
-    QVERIFY2(BringUpStore(dm, path, error), qPrintable(error));
+    QVERIFY_DONE(BringUpStore(dm, path));
     for (const char *table : {"BaseData", "BabyData", "BabyNewData"})
         QVERIFY(dm.database().record(QLatin1String(table)).indexOf(QStringLiteral("附加字段")) >= 0);
     QCOMPARE(dm.scalar(QStringLiteral("select 宝贝描述 from BabyData")).toString(), QStringLiteral("{OLD}.htm"));
     QCOMPARE(SchemaVersion(dm), LatestSchemaVersion());
     dm.statement().finish();
-    QVERIFY2(BringUpStore(dm, path, error), qPrintable(error)); // nothing left to do
+    QVERIFY_DONE(BringUpStore(dm, path)); // nothing left to do
 }
 
 void TestStore::formatMappings_data()
@@ -299,16 +298,16 @@ void TestStore::tickAndDeleteReachLinkedTables()
         for (int bid : {1, 2})
             dm.exec(QStringLiteral("insert into %1(bID,cID,选择) values(?,7,0)").arg(table), {bid});
     dm.exec(QStringLiteral("update BabyData set 选择=-1 where bID=1"));
-    QVERIFY(SetTickByLink(dm, FormatTaobao4, {1}, TickMode::Tick, error));
+    QVERIFY_DONE(SetTickByLink(dm, FormatTaobao4, {1}, TickMode::Tick));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from PPData where 选择=-1 and bID=1")), 1);
     QCOMPARE(count(dm, QStringLiteral("select count(*) from YAData where 选择=-1")), 1);
-    QVERIFY(SetTickByLink(dm, FormatGeneric, {1, 2}, TickMode::Reverse, error)); // reverse flips each row
+    QVERIFY_DONE(SetTickByLink(dm, FormatGeneric, {1, 2}, TickMode::Reverse)); // reverse flips each row
     QCOMPARE(count(dm, QStringLiteral("select 选择 from PPData where bID=2")), -1);
     QCOMPARE(count(dm, QStringLiteral("select 选择 from PPData where bID=1")), 0);
     QCOMPARE(count(dm, QStringLiteral("select 选择 from BaseData where bID=2")), 0); // the changed table is left
-    QVERIFY(UntickCategory(dm, 7, error));
+    QVERIFY_DONE(UntickCategory(dm, 7));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from BabyData where 选择<>0")), 0);
-    QVERIFY(DeleteByLink(dm, FormatTaobao4, {2}, error));
+    QVERIFY_DONE(DeleteByLink(dm, FormatTaobao4, {2}));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from BaseData")), 1);
     QCOMPARE(count(dm, QStringLiteral("select count(*) from BabyData")), 2); // its own table is the grid's job
     QVERIFY(NativeRowsExist(dm, FormatTaobao5, 7)); // 5.x asks BabyData
@@ -354,8 +353,8 @@ void TestStore::emptyIdListMatchesNoRow()
     QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
     for (const QString &table : LinkedTables())
         dm.exec(QStringLiteral("insert into %1(bID,cID,选择) values(1,7,0)").arg(table));
-    QVERIFY2(SetTickByLink(dm, FormatTaobao4, {}, TickMode::Tick, error), qPrintable(error));
-    QVERIFY2(DeleteByLink(dm, FormatTaobao4, {}, error), qPrintable(error));
+    QVERIFY_DONE(SetTickByLink(dm, FormatTaobao4, {}, TickMode::Tick));
+    QVERIFY_DONE(DeleteByLink(dm, FormatTaobao4, {}));
     DeleteCategories(dm, {});
     QCOMPARE(CountCategoryItems(dm, {}), qint64(0));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from BaseData where 选择=0")), 1);
@@ -368,15 +367,14 @@ void TestStore::stagingLists()
     CatalogConnection dm;
     QString error;
     QVERIFY2(TestEngine::bringUp(dm, home.home(), error), qPrintable(error));
-    QVERIFY(AddImportFile(dm, QStringLiteral("/a/b'c.csv"), QStringLiteral("/a/b'c"), QStringLiteral("b'c"),
-                          QStringLiteral("a"), 3, true, error));
-    QVERIFY(AddExportFile(dm, QStringLiteral("/o.csv"), QString(), QStringLiteral("o"), QString(),
-                          4, false, error));
+    QVERIFY_DONE(AddImportFile(dm, QStringLiteral("/a/b'c.csv"), QStringLiteral("/a/b'c"), QStringLiteral("b'c"),
+                               QStringLiteral("a"), 3, true));
+    QVERIFY_DONE(AddExportFile(dm, QStringLiteral("/o.csv"), QString(), QStringLiteral("o"), QString(), 4, false));
     QCOMPARE(dm.scalar(QStringLiteral("select 文件路径 from ImFile")).toString(), QStringLiteral("/a/b'c.csv"));
     QCOMPARE(count(dm, QStringLiteral("select 导入图片 from ImFile")), -1);
     QCOMPARE(count(dm, QStringLiteral("select cID from ExFile")), 4);
-    QVERIFY(ClearImportFiles(dm, error));
-    QVERIFY(ClearExportFiles(dm, error));
+    QVERIFY_DONE(ClearImportFiles(dm));
+    QVERIFY_DONE(ClearExportFiles(dm));
     QCOMPARE(count(dm, QStringLiteral("select count(*) from ImFile")) + count(dm, QStringLiteral("select count(*) from ExFile")), 0);
 }
 
@@ -387,7 +385,7 @@ void TestStore::secondConnectionSharesCatalogAndKeys()
     QString error;
     QVERIFY2(TestEngine::bringUp(first, home.home(), error), qPrintable(error));
     CatalogConnection second;
-    QVERIFY2(BringUpSource(second, first.connectionString(), error), qPrintable(error));
+    QVERIFY_DONE(BringUpSource(second, first.connectionString()));
     QCOMPARE(second.onServer(), TestEngine::serverRun());
     // keys come from the engine, never from the largest key seen: interleaved inserts never collide
     QList<qint64> ids;
@@ -435,7 +433,7 @@ void TestStore::connectionStrings()
     if (!unknown.isEmpty()) {
         CatalogConnection dm;
         QString error;
-        QVERIFY(!ConnectDatabase(dm, text, error)); // refused before any connecting
+        QVERIFY(!TakeOutcome(ConnectDatabase(dm, text), error)); // refused before any connecting
         QCOMPARE(error, UnknownKeysMessage(fields));
     }
 }
@@ -491,7 +489,7 @@ void TestStore::connectionStringMistakes()
     QDir::setCurrent(work.path());
     CatalogConnection dm;
     QString error;
-    const bool opened = BringUpSource(dm, text, error);
+    const bool opened = TakeOutcome(BringUpSource(dm, text), error);
     QDir::setCurrent(before);
     QVERIFY(!opened);
     QVERIFY2(error.contains(problem), qPrintable(error));
@@ -533,7 +531,7 @@ void TestStore::serverFailuresAreNamed()
     QFETCH(QString, message);
     CatalogConnection dm;
     QString error;
-    QVERIFY(!BringUpSource(dm, serverSource(change), error));
+    QVERIFY(!TakeOutcome(BringUpSource(dm, serverSource(change)), error));
     QVERIFY2(error.contains(message), qPrintable(error));
     QVERIFY(error.startsWith(QStringLiteral("打开数据库失败，错误信息：")));
 }
@@ -550,11 +548,11 @@ void TestStore::catalogFileIsReadBesideAWriterAndClosesWhole()
     const auto journalMode = [](CatalogConnection &dm) { return dm.scalar(QStringLiteral("PRAGMA journal_mode")).toString(); };
     {
         CatalogConnection window;
-        QVERIFY2(BringUpStore(window, path, error), qPrintable(error));
+        QVERIFY_DONE(BringUpStore(window, path));
         QCOMPARE(journalMode(window), QStringLiteral("wal"));
         InsertCategory(window, QStringLiteral("a"), QString(), 0, 1, true);
         CatalogConnection job;
-        QVERIFY2(ConnectDatabase(job, window.connectionString(), error), qPrintable(error));
+        QVERIFY_DONE(ConnectDatabase(job, window.connectionString()));
         job.exec(QStringLiteral("PRAGMA busy_timeout = 0")); // a wait would show as a failure
         window.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
 
@@ -580,14 +578,14 @@ void TestStore::catalogFileIsReadBesideAWriterAndClosesWhole()
     const QString foreign = home.path(QStringLiteral("notes.db"));
     {
         CatalogConnection other;
-        QVERIFY2(CreateDatabase(foreign, error), qPrintable(error));
-        QVERIFY2(ConnectDatabase(other, DatabaseConnectionString(foreign), error), qPrintable(error));
+        QVERIFY_DONE(CreateDatabase(foreign));
+        QVERIFY_DONE(ConnectDatabase(other, DatabaseConnectionString(foreign)));
         other.exec(QStringLiteral("create table category(id integer, title text)"));
         other.statement().finish();
     }
     const QByteArray before = TestFiles::read(foreign);
     CatalogConnection dm;
-    QVERIFY2(ConnectDatabase(dm, DatabaseConnectionString(foreign), error), qPrintable(error));
+    QVERIFY_DONE(ConnectDatabase(dm, DatabaseConnectionString(foreign)));
     QString detail;
     QCOMPARE(InspectCatalog(dm, detail), CatalogContents::Foreign);
     dm.close();
@@ -644,12 +642,12 @@ void TestStore::foreignTableIsRefused()
     QVERIFY2(!source.isEmpty(), qPrintable(error));
     {
         CatalogConnection other;
-        QVERIFY2(ConnectDatabase(other, source, error), qPrintable(error));
+        QVERIFY_DONE(ConnectDatabase(other, source));
         other.exec(QStringLiteral("create table category(id integer, title text)")); // another program's table
         other.statement().finish();
     }
     CatalogConnection dm;
-    QVERIFY(!BringUpSource(dm, source, error));
+    QVERIFY(!TakeOutcome(BringUpSource(dm, source), error));
     QVERIFY2(error.contains(QStringLiteral("“Category”不是本程序的表格")), qPrintable(error));
 }
 
@@ -670,7 +668,7 @@ void TestStore::catalogCopyIsWholeOrAbsent()
     TempHome fromHome, toHome;
     CatalogConnection from, to;
     QString error;
-    QVERIFY2(BringUpStore(from, fromHome.home().databasePath(), error), qPrintable(error));
+    QVERIFY_DONE(BringUpStore(from, fromHome.home().databasePath()));
     QVERIFY2(TestEngine::bringUp(to, toHome.home(), error), qPrintable(error));
     from.exec(QStringLiteral("insert into Category(cName,pID,tID,isVisible) values('a',0,0,-1)"));
     from.exec(QStringLiteral("insert into BaseData(商品名称,商品价格,cID) values('x','not a number',1)"));

@@ -9,7 +9,7 @@
 // How a long operation ended: done (with a value), failed (with the text to show), or
 // cancelled by the user. A cancelled run did nothing and is never shown as a failure.
 template <typename T = std::monostate>
-class Outcome
+class [[nodiscard]] Outcome
 {
 public:
     enum class Kind { Done, Failed, Cancelled };

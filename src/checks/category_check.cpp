@@ -22,11 +22,10 @@ Outcome<QVector<CheckRow>> readProductRows(CatalogConnection &dm, const CheckReq
         categories = {0};
     QVector<CheckRow> rows;
     for (const qint64 cID : categories) {
-        QList<ProductStoreRow> items;
-        QString error;
-        if (!SelectProductRows(dm, cID, request.tickedOnly, items, error))
-            return Outcome<QVector<CheckRow>>::failed(error);
-        for (const ProductStoreRow &item : items) {
+        const Outcome<QList<ProductStoreRow>> items = SelectProductRows(dm, cID, request.tickedOnly);
+        if (!items.isDone())
+            return Outcome<QVector<CheckRow>>::endedAs(items);
+        for (const ProductStoreRow &item : items.value()) {
             CheckRow row;
             row.bID = item.bID;
             row.cID = item.cID;

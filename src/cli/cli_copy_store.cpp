@@ -29,7 +29,7 @@ bool openOther(const CliContext &context, const QString &source, CatalogConnecti
         context.err << error << Qt::endl;
         return false;
     }
-    if (!BringUpSource(dm, source, error)) {
+    if (!TakeOutcome(BringUpSource(dm, source), error)) {
         context.err << error << Qt::endl;
         return false;
     }

@@ -74,12 +74,12 @@ int runShow(const CliContext &context, const QStringList &args)
     CatalogConnection dm;
     if (!openStore(context, context.home, dm))
         return ExitFailure;
-    ItemListingRow row;
-    QString error;
-    if (!ReadItemListingRow(dm, bID, row, error)) {
-        context.err << error << Qt::endl;
+    const Outcome<ItemListingRow> read = ReadItemListingRow(dm, bID);
+    if (!read.isDone()) {
+        context.err << read.error() << Qt::endl;
         return ExitFailure;
     }
+    const ItemListingRow &row = read.value();
     QTextStream &out = context.out;
     out << '#' << bID << ' ' << row.title << '\n';
     out << QCoreApplication::translate("Cli", "价格") << '\t' << row.price.toString() << '\n';

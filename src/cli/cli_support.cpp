@@ -18,7 +18,8 @@ bool openStore(const CliContext &context, const Home &home, CatalogConnection &d
     QString error;
     // A server catalog replaces the home's Data.db only; a scratch home keeps its own file.
     const bool server = !context.source.isEmpty() && &home == &context.home;
-    if (!home.ensureRoot(&error) || !BringUpSource(dm, server ? context.source : home.databasePath(), error)) {
+    if (!home.ensureRoot(&error)
+        || !TakeOutcome(BringUpSource(dm, server ? context.source : home.databasePath()), error)) {
         context.err << error << Qt::endl;
         return false;
     }

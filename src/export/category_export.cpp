@@ -107,18 +107,21 @@ public:
 private:
     bool select(QSqlQuery &query, qint64 &total, QString &error)
     {
-        return SelectExportRows(m_dm, query, ExportSourceTable(m_job.format), m_rows.selectList(), m_job.cID,
-                                m_job.range == ExportRange::TickedRows, total, error);
+        const Outcome<qint64> selected = SelectExportRows(m_dm, query, ExportSourceTable(m_job.format),
+                                                          m_rows.selectList(), m_job.cID,
+                                                          m_job.range == ExportRange::TickedRows);
+        total = selected.value();
+        return TakeOutcome(selected, error);
     }
 
     bool findExtraColumns(QString &error)
     {
-        QStringList values;
-        if (!SelectExtraFieldValues(m_dm, ItemTableOfFormat(m_job.format), ExtraFieldsColumn(), m_job.cID,
-                                    m_job.range == ExportRange::TickedRows, values, error))
+        const Outcome<QStringList> values = SelectExtraFieldValues(
+            m_dm, ItemTableOfFormat(m_job.format), ExtraFieldsColumn(), m_job.cID, m_job.range == ExportRange::TickedRows);
+        if (!TakeOutcome(values, error))
             return false;
         ExtraColumns columns(m_job.format);
-        for (const QString &value : values)
+        for (const QString &value : values.value())
             columns.addRow(value);
         m_rows.setExtraColumns(columns);
         return true;
@@ -219,24 +222,22 @@ private:
 // the native rows a conversion made are kept.
 bool finishWork(CatalogConnection &dm, UnitOfWork &unit, FormatCode format, QString &error)
 {
-    QString clearError;
-    const bool cleared = format != FormatTaobao5 || ClearBabyNewData(dm, clearError);
+    const Outcome<> cleared = format == FormatTaobao5 ? ClearBabyNewData(dm) : Outcome<>::done();
     if (const Outcome<> committed = unit.commit(); !committed.isDone()) {
         error = committed.error();
         return false;
     }
-    if (!cleared)
-        error = clearError;
-    return cleared;
+    return TakeOutcome(cleared, error);
 }
 
 // The Paipai layout has no place for SKUs: its rows carry the item's price and quantity only.
 WriteStatus countItemsWithVariants(CatalogConnection &dm, const CategoryFileJob &job, ExportShortfall &shortfall, QString &error)
 {
-    qint64 count = 0;
-    if (!CountExportRowsWithVariants(dm, PPDataTable(), job.cID, job.range == ExportRange::TickedRows, count, error))
+    const Outcome<qint64> count =
+        CountExportRowsWithVariants(dm, PPDataTable(), job.cID, job.range == ExportRange::TickedRows);
+    if (!TakeOutcome(count, error))
         return WriteStatus::Failed;
-    shortfall.itemsWithVariants += int(count);
+    shortfall.itemsWithVariants += int(count.value());
     return WriteStatus::Written;
 }
 

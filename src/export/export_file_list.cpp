@@ -46,8 +46,9 @@ bool walk(CatalogConnection &dm, const ExportTreeOptions &options, const QString
             QString pictureDir;
             PictureFolderFor(EffectivePictureFolderMode(options.format, options.pictureMode), folder, options.givenPictureDir, name, true, pictureDir);
             const QString csv = joined(folder, name + options.extension);
-            if (!AddExportFile(dm, QDir::toNativeSeparators(csv), QDir::toNativeSeparators(pictureDir), categoryName,
-                               parentName, cID, options.exportPictures, error))
+            if (!TakeOutcome(AddExportFile(dm, QDir::toNativeSeparators(csv), QDir::toNativeSeparators(pictureDir),
+                                           categoryName, parentName, cID, options.exportPictures),
+                             error))
                 return false;
         }
         if (options.range == FolderRange::MainOnly)
@@ -264,7 +265,7 @@ bool QueryExportFiles(CatalogConnection &dm, const ExportTreeOptions &options, c
 bool BuildExportFileList(CatalogConnection &dm, const ExportTreeOptions &options, const QList<qint64> &chosen, QString &error)
 {
     QString reason;
-    bool ok = ClearExportFiles(dm, reason);
+    bool ok = TakeOutcome(ClearExportFiles(dm), reason);
     const QString folder = options.exportFolder.trimmed();
     for (int i = 0; ok && i < chosen.size(); ++i) {
         CategoryRow category;

@@ -33,14 +33,14 @@ bool PrepareNativeRows(CatalogConnection &dm, FormatCode formatCode, qint64 cID,
         return true; // no conversion reaches these tables
     return AttemptStoreStep(error, [&] {
         const IdList list = categoriesToConvert(dm, formatCode, cID);
-        if (!list.isEmpty() && !ConvertBaseToNative(dm, formatCode, list, error))
+        if (!list.isEmpty() && !TakeOutcome(ConvertBaseToNative(dm, formatCode, list), error))
             return false;
         if (formatCode != FormatTaobao5)
             return true;
         // Rows left by an earlier run that stopped would be written with ours.
-        if (!ClearBabyNewData(dm, error))
+        if (!TakeOutcome(ClearBabyNewData(dm), error))
             return false;
         const IdList staged = stagedCategories(dm, cID);
-        return staged.isEmpty() || ConvertBabyToBabyNew(dm, staged, error);
+        return staged.isEmpty() || TakeOutcome(ConvertBabyToBabyNew(dm, staged), error);
     });
 }

@@ -40,30 +40,39 @@ public:
     {
     }
 
+    // The items to write, with their category paths; the store's rows are let go on return.
+    bool readItems(QList<ProductItem> &items, QString &error)
+    {
+        const Outcome<QList<ProductStoreRow>> rows =
+            SelectProductRows(m_dm, m_job.cID, m_job.range == ExportRange::TickedRows);
+        if (!TakeOutcome(rows, error))
+            return false;
+        const Outcome<QHash<qint64, QStringList>> paths = SelectCategoryPaths(m_dm);
+        if (!TakeOutcome(paths, error))
+            return false;
+        if (rows.value().isEmpty()) {
+            error = QCoreApplication::translate("Export", "没有数据可以导出，请重新选择！");
+            return false;
+        }
+        items.reserve(rows.value().size());
+        for (const ProductStoreRow &row : rows.value())
+            items << itemOf(row, paths.value().value(row.cID));
+        return true;
+    }
+
     WriteStatus run(QString &error)
     {
         if (m_job.fileExisted && IsMergeAnswer(m_job.answer)) {
             error = QCoreApplication::translate("Export", "Shopify和WooCommerce文件不能合并，只能重写");
             return WriteStatus::Failed;
         }
-        QList<ProductStoreRow> rows;
-        QHash<qint64, QStringList> paths;
-        if (!SelectProductRows(m_dm, m_job.cID, m_job.range == ExportRange::TickedRows, rows, error)
-            || !SelectCategoryPaths(m_dm, paths, error))
+        QList<ProductItem> items;
+        if (!readItems(items, error))
             return WriteStatus::Failed;
-        if (rows.isEmpty()) {
-            error = QCoreApplication::translate("Export", "没有数据可以导出，请重新选择！");
-            return WriteStatus::Failed;
-        }
         if (!QDir().mkpath(QFileInfo(m_job.csvPath).absolutePath())) {
             error = QCoreApplication::translate("Export", "创建目录失败");
             return WriteStatus::Failed;
         }
-        QList<ProductItem> items;
-        items.reserve(rows.size());
-        for (const ProductStoreRow &row : rows)
-            items << itemOf(row, paths.value(row.cID));
-        rows.clear();
         const WriteStatus status = write(items, error);
         if (status != WriteStatus::Written)
             return status;

@@ -102,8 +102,8 @@ struct Walker
         else
             id = InsertCategory(dm, stem, filePath, parentId, 1, false);
         ++listedFiles;
-        return AddImportFile(dm, filePath, pictures, stem, parentName, id, options.importPictures,
-                             failure);
+        return TakeOutcome(AddImportFile(dm, filePath, pictures, stem, parentName, id, options.importPictures),
+                           failure);
     }
 };
 
@@ -120,9 +120,8 @@ Outcome<> QueryImportFiles(CatalogConnection &dm, const FolderQueryOptions &inpu
         return Outcome<>::failed(QCoreApplication::translate("Import", "目录不存在：")
                                  + QDir::toNativeSeparators(options.folder));
     const QString name = CategoryNameOfPath(options.folder, false);
-    QString error;
-    if (!AttemptStoreStep(error, [&] { return ClearImportFiles(dm, error); }))
-        return Outcome<>::failed(error);
+    if (const Outcome<> cleared = ClearImportFiles(dm); !cleared.isDone())
+        return cleared;
     UnitOfWork unit(dm);
     if (const Outcome<> began = unit.began(); !began.isDone())
         return began;

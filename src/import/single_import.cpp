@@ -52,15 +52,12 @@ bool showAndConvert(CatalogConnection &dm, const IdList &list, FormatCode &forma
     FormatCode format = formatCode;
     const Outcome<> outcome = RunStoreWork(dm, [&] {
         ShowCategories(dm, list);
-        QString failure;
         if (format == FormatTaobao5) {
-            if (!ConvertNewToOld(dm, list, failure))
-                return Outcome<>::failed(failure);
+            if (const Outcome<> converted = ConvertNewToOld(dm, list); !converted.isDone())
+                return converted;
             format = FormatTaobao4;
         }
-        if (!ConvertToBase(dm, format, list, failure))
-            return Outcome<>::failed(failure);
-        return Outcome<>::done();
+        return ConvertToBase(dm, format, list);
     });
     if (outcome.isDone())
         formatCode = format;

@@ -172,10 +172,9 @@ QSqlQuery &CatalogConnection::exec(const QString &sql, const QVariantList &value
         return execOnce(sql, values);
     } catch (const StoreError &e) {
         // Outside a unit of work nothing is lost with the connection: connect again once and retry.
-        QString ignored;
+        // When that fails too, the statement's own failure is the one to report.
         if (m_workDepth > 0 || !onServer() || (database().isOpen() && !connectionLost(e.message()))
-            || m_connectionString.isEmpty()
-            || !ConnectDatabase(*this, m_connectionString, ignored))
+            || m_connectionString.isEmpty() || !ConnectDatabase(*this, m_connectionString).isDone())
             throw;
         return execOnce(sql, values);
     }
@@ -234,10 +233,9 @@ bool CatalogConnection::beginWork(QString *error)
             return true;
         // The server went away since the last unit of work (a restart): connect again once, with
         // no handle of the old connection left to keep it alive.
-        QString reconnectError;
         const QString source = m_connectionString;
         db = QSqlDatabase();
-        if (!source.isEmpty() && ConnectDatabase(*this, source, reconnectError)) {
+        if (!source.isEmpty() && ConnectDatabase(*this, source).isDone()) {
             m_workDepth = 1;
             db = database();
             if (db.transaction())
@@ -327,13 +325,12 @@ QString DatabaseConnectionString(const QString &path)
     return QStringLiteral("Driver=QSQLITE;Database=") + path;
 }
 
-bool CreateDatabase(const QString &path, QString &error)
+Outcome<> CreateDatabase(const QString &path)
 {
     const QString title = QCoreApplication::translate("Store", "创建数据库失败，错误信息：");
-    if (QFileInfo::exists(path)) {
-        error = QuestionErrorText(title, QCoreApplication::translate("Store", "文件已存在：") + QDir::toNativeSeparators(path));
-        return false;
-    }
+    if (QFileInfo::exists(path))
+        return Outcome<>::failed(
+            QuestionErrorText(title, QCoreApplication::translate("Store", "文件已存在：") + QDir::toNativeSeparators(path)));
     const QString name = nextConnectionName() + QStringLiteral("-create");
     QString detail;
     {
@@ -354,9 +351,8 @@ bool CreateDatabase(const QString &path, QString &error)
     if (detail.isEmpty() && !QFileInfo::exists(path))
         detail = QCoreApplication::translate("Store", "无法写入文件：") + QDir::toNativeSeparators(path);
     if (detail.isEmpty())
-        return true;
-    error = QuestionErrorText(title, detail);
-    return false;
+        return Outcome<>::done();
+    return Outcome<>::failed(QuestionErrorText(title, detail));
 }
 
 namespace {
@@ -393,17 +389,14 @@ QString serverConnectOptions(const ConnectionFields &p)
 
 } // namespace
 
-bool ConnectDatabase(CatalogConnection &dm, const QString &connectionString, QString &error)
+Outcome<> ConnectDatabase(CatalogConnection &dm, const QString &connectionString)
 {
     const ConnectionFields p = ParseConnectionFields(connectionString);
     dm.close(); // statements made on the old connection die with it
-    error = ConnectionFieldsProblem(p);
-    if (!error.isEmpty())
-        return false;
-    if (!QSqlDatabase::isDriverAvailable(p.driver)) {
-        error = QCoreApplication::translate("Store", "数据库驱动不可用：") + p.driver;
-        return false;
-    }
+    if (const QString problem = ConnectionFieldsProblem(p); !problem.isEmpty())
+        return Outcome<>::failed(problem);
+    if (!QSqlDatabase::isDriverAvailable(p.driver))
+        return Outcome<>::failed(QCoreApplication::translate("Store", "数据库驱动不可用：") + p.driver);
     if (QSqlDatabase::contains(dm.connectionName()))
         QSqlDatabase::removeDatabase(dm.connectionName());
     QSqlDatabase db = QSqlDatabase::addDatabase(p.driver, dm.connectionName());
@@ -419,10 +412,9 @@ bool ConnectDatabase(CatalogConnection &dm, const QString &connectionString, QSt
     const StoreEngine engine = SqlDialect::engineOfDriver(p.driver);
     const bool sqlite = engine == StoreEngine::SQLite;
     if (sqlite) {
-        if (p.database.isEmpty() || !QFileInfo(p.database).isFile()) {
-            error = QCoreApplication::translate("Store", "数据库文件不存在：") + QDir::toNativeSeparators(p.database);
-            return false;
-        }
+        if (p.database.isEmpty() || !QFileInfo(p.database).isFile())
+            return Outcome<>::failed(QCoreApplication::translate("Store", "数据库文件不存在：")
+                                     + QDir::toNativeSeparators(p.database));
         // Another running copy may hold the file for a moment: wait rather than fail.
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     } else {
@@ -430,67 +422,59 @@ bool ConnectDatabase(CatalogConnection &dm, const QString &connectionString, QSt
         // Decimals as numbers, as SQLite gives them, not as text.
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     }
-    if (!db.open()) {
-        error = sqlite ? StoreErrorText(db.lastError()) : serverFailureText(p, StoreErrorText(db.lastError()));
-        return false;
-    }
+    if (!db.open())
+        return Outcome<>::failed(sqlite ? StoreErrorText(db.lastError())
+                                        : serverFailureText(p, StoreErrorText(db.lastError())));
     // Opening is lazy in SQLite: read the schema now so a damaged file fails here.
     QSqlQuery probe(db);
     if (!probe.exec(sqlite ? QStringLiteral("SELECT count(*) FROM sqlite_master") : QStringLiteral("SELECT 1"))) {
-        error = StoreErrorText(probe.lastError());
+        const QString error = StoreErrorText(probe.lastError());
         probe.finish();
         db.close();
-        return false;
+        return Outcome<>::failed(error);
     }
     probe.finish();
     dm.setConnectionString(connectionString);
-    return true;
+    return Outcome<>::done();
 }
 
-bool OpenDatabase(CatalogConnection &dm, const QString &path, QString &error)
+Outcome<> OpenDatabase(CatalogConnection &dm, const QString &path)
 {
-    QString detail;
-    if (ConnectDatabase(dm, DatabaseConnectionString(path), detail))
-        return true;
-    error = QuestionErrorText(QCoreApplication::translate("Store", "打开数据库失败，错误信息："), detail);
-    return false;
+    const Outcome<> connected = ConnectDatabase(dm, DatabaseConnectionString(path));
+    if (connected.isDone())
+        return connected;
+    return Outcome<>::failed(
+        QuestionErrorText(QCoreApplication::translate("Store", "打开数据库失败，错误信息："), connected.error()));
 }
 
-bool ExpectedTables(QStringList &names, QString &)
+QStringList ExpectedTables()
 {
-    names = {QStringLiteral("Category"), QStringLiteral("DataType"), QStringLiteral("BaseData"),
-             QStringLiteral("BabyData"), QStringLiteral("BabyNewData"), QStringLiteral("PPData"),
-             QStringLiteral("YAData"), QStringLiteral("ImFile"), QStringLiteral("ExFile")};
-    return true;
+    return {QStringLiteral("Category"), QStringLiteral("DataType"), QStringLiteral("BaseData"),
+            QStringLiteral("BabyData"), QStringLiteral("BabyNewData"), QStringLiteral("PPData"),
+            QStringLiteral("YAData"), QStringLiteral("ImFile"), QStringLiteral("ExFile")};
 }
 
-bool FindTables(CatalogConnection &dm, const QStringList &names, QVector<bool> &present, QString &error)
+Outcome<QVector<bool>> FindTables(CatalogConnection &dm, const QStringList &names)
 {
     QSqlDatabase db = dm.database();
-    if (!db.isOpen()) {
-        error = QCoreApplication::translate("Store", "数据库未连接");
-        return false;
-    }
+    if (!db.isOpen())
+        return Outcome<QVector<bool>>::failed(QCoreApplication::translate("Store", "数据库未连接"));
     QStringList tables;
     if (const QString list = dm.dialect().listTablesSql(); !list.isEmpty()) {
         QSqlQuery q(db);
-        if (!q.exec(list)) {
-            error = StoreErrorText(q.lastError());
-            return false;
-        }
+        if (!q.exec(list))
+            return Outcome<QVector<bool>>::failed(StoreErrorText(q.lastError()));
         while (q.next())
             tables << q.value(0).toString();
     } else {
         tables = db.tables(QSql::AllTables);
-        if (db.lastError().isValid()) {
-            error = StoreErrorText(db.lastError());
-            return false;
-        }
+        if (db.lastError().isValid())
+            return Outcome<QVector<bool>>::failed(StoreErrorText(db.lastError()));
     }
-    present.clear();
+    QVector<bool> present;
     for (const QString &name : names)
         present << tables.contains(name, Qt::CaseInsensitive);
-    return true;
+    return Outcome<QVector<bool>>::done(present);
 }
 
 namespace {
@@ -567,40 +551,36 @@ QString foreignTable(CatalogConnection &dm, const QStringList &names)
 
 namespace {
 
-bool tablesPresent(CatalogConnection &dm, const QStringList &names, QVector<bool> &present, QString &error)
+Outcome<QVector<bool>> tablesPresent(CatalogConnection &dm, const QStringList &names)
 {
-    if (!FindTables(dm, names, present, error))
-        return false;
-    if (present.size() == names.size())
-        return true;
-    error = QCoreApplication::translate("Store", "获取表格的数量跟实际的数量不一致");
-    return false;
+    const Outcome<QVector<bool>> present = FindTables(dm, names);
+    if (!present.isDone() || present.value().size() == names.size())
+        return present;
+    return Outcome<QVector<bool>>::failed(QCoreApplication::translate("Store", "获取表格的数量跟实际的数量不一致"));
 }
 
 } // namespace
 
-bool CreateMissingTables(CatalogConnection &dm, const QStringList &names, QString &error)
+Outcome<> CreateMissingTables(CatalogConnection &dm, const QStringList &names)
 {
     const QString title = QCoreApplication::translate("Store", "创建数据表格失败，错误信息：");
-    QVector<bool> present;
-    QString detail;
-    if (!tablesPresent(dm, names, present, detail)) {
-        error = QuestionErrorText(title, detail);
-        return false;
-    }
-    if (!present.contains(false) && !dm.onServer())
-        return true;
+    const auto failed = [&](const QString &detail) { return Outcome<>::failed(QuestionErrorText(title, detail)); };
+    const Outcome<QVector<bool>> found = tablesPresent(dm, names);
+    if (!found.isDone())
+        return failed(found.error());
+    if (!found.value().contains(false) && !dm.onServer())
+        return Outcome<>::done();
     // Two clients opening a new catalog at once: the second waits for the first one's tables under
     // the write lock (SQLite) or the schema step's lock (server), looks again, and makes none twice.
     UnitOfWork unit(dm);
-    if (!TakeOutcome(unit.began(), detail)) {
-        error = QuestionErrorText(title, detail);
-        return false;
-    }
+    if (const Outcome<> began = unit.began(); !began.isDone())
+        return failed(began.error());
     try {
         dm.lockStep(CatalogConnection::SchemaStep, 0);
-        if (!tablesPresent(dm, names, present, detail))
-            throw StoreError(detail);
+        const Outcome<QVector<bool>> foundNow = tablesPresent(dm, names);
+        if (!foundNow.isDone())
+            throw StoreError(foundNow.error());
+        const QVector<bool> &present = foundNow.value();
         // Refused before anything is created: another program's database gets no tables of ours.
         if (dm.onServer()) {
             QStringList existing;
@@ -619,22 +599,22 @@ bool CreateMissingTables(CatalogConnection &dm, const QStringList &names, QStrin
         }
         dm.statement().finish();
     } catch (const StoreError &e) {
-        error = QuestionErrorText(title, e.message());
-        return false;
+        return failed(e.message());
     }
-    if (!TakeOutcome(unit.commit(), detail)) {
-        error = QuestionErrorText(title, detail);
-        return false;
-    }
-    return true;
+    if (const Outcome<> committed = unit.commit(); !committed.isDone())
+        return failed(committed.error());
+    return Outcome<>::done();
 }
 
 CatalogContents InspectCatalog(CatalogConnection &dm, QString &detail)
 {
-    QStringList names;
-    QVector<bool> present;
-    if (!ExpectedTables(names, detail) || !FindTables(dm, names, present, detail))
+    const QStringList names = ExpectedTables();
+    const Outcome<QVector<bool>> found = FindTables(dm, names);
+    if (!found.isDone()) {
+        detail = found.error();
         return CatalogContents::Unreadable;
+    }
+    const QVector<bool> &present = found.value();
     QStringList ours;
     for (int i = 0; i < names.size(); ++i)
         if (present[i])
@@ -659,18 +639,17 @@ CatalogContents InspectCatalog(CatalogConnection &dm, QString &detail)
 
 namespace {
 
-bool prepareTables(CatalogConnection &dm, QString &error)
+Outcome<> prepareTables(CatalogConnection &dm)
 {
-    QStringList names;
-    if (!ExpectedTables(names, error) || !CreateMissingTables(dm, names, error))
-        return false;
-    QString detail;
-    if (MigrateSchema(dm, detail)) {
+    if (const Outcome<> created = CreateMissingTables(dm, ExpectedTables()); !created.isDone())
+        return created;
+    const Outcome<> migrated = MigrateSchema(dm);
+    if (migrated.isDone()) {
         dm.useWriteAheadLog();
-        return true;
+        return migrated;
     }
-    error = QuestionErrorText(QCoreApplication::translate("Store", "更新数据库结构失败，错误信息："), detail);
-    return false;
+    return Outcome<>::failed(
+        QuestionErrorText(QCoreApplication::translate("Store", "更新数据库结构失败，错误信息："), migrated.error()));
 }
 
 } // namespace
@@ -685,33 +664,30 @@ bool IsConnectionString(const QString &source)
     return firstKey.match(source).hasMatch();
 }
 
-bool BringUpStore(CatalogConnection &dm, const QString &path, QString &error)
+Outcome<> BringUpStore(CatalogConnection &dm, const QString &path)
 {
-    if (!QFileInfo::exists(path) && !CreateDatabase(path, error))
-        return false;
-    if (!OpenDatabase(dm, path, error))
-        return false;
-    return prepareTables(dm, error);
+    if (!QFileInfo::exists(path)) {
+        if (const Outcome<> created = CreateDatabase(path); !created.isDone())
+            return created;
+    }
+    if (const Outcome<> opened = OpenDatabase(dm, path); !opened.isDone())
+        return opened;
+    return prepareTables(dm);
 }
 
-bool BringUpSource(CatalogConnection &dm, const QString &source, QString &error)
+Outcome<> BringUpSource(CatalogConnection &dm, const QString &source)
 {
     if (!IsConnectionString(source))
-        return BringUpStore(dm, source, error);
+        return BringUpStore(dm, source);
+    const QString openFailed = QCoreApplication::translate("Store", "打开数据库失败，错误信息：");
     const ConnectionFields fields = ParseConnectionFields(source);
-    const QString problem = ConnectionFieldsProblem(fields);
-    if (!problem.isEmpty()) {
-        error = QuestionErrorText(QCoreApplication::translate("Store", "打开数据库失败，错误信息："), problem);
-        return false;
-    }
+    if (const QString problem = ConnectionFieldsProblem(fields); !problem.isEmpty())
+        return Outcome<>::failed(QuestionErrorText(openFailed, problem));
     if (SqlDialect::engineOfDriver(fields.driver) == StoreEngine::SQLite)
-        return BringUpStore(dm, fields.database, error);
-    QString detail;
-    if (!ConnectDatabase(dm, source, detail)) {
-        error = QuestionErrorText(QCoreApplication::translate("Store", "打开数据库失败，错误信息："), detail);
-        return false;
-    }
-    return prepareTables(dm, error);
+        return BringUpStore(dm, fields.database);
+    if (const Outcome<> connected = ConnectDatabase(dm, source); !connected.isDone())
+        return Outcome<>::failed(QuestionErrorText(openFailed, connected.error()));
+    return prepareTables(dm);
 }
 
 QString CatalogEngineVersion(CatalogConnection &dm)

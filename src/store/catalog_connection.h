@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/outcome.h"
 #include "sql_dialect.h"
 
 #include <QSqlDatabase>
@@ -126,12 +127,13 @@ QString ContactBlock();
 // The connection string used for a database file.
 QString DatabaseConnectionString(const QString &path);
 
-bool CreateDatabase(const QString &path, QString &error);
-bool OpenDatabase(CatalogConnection &dm, const QString &path, QString &error);
-bool ConnectDatabase(CatalogConnection &dm, const QString &connectionString, QString &error);
-bool ExpectedTables(QStringList &names, QString &error);
-bool FindTables(CatalogConnection &dm, const QStringList &names, QVector<bool> &present, QString &error);
-bool CreateMissingTables(CatalogConnection &dm, const QStringList &names, QString &error);
+Outcome<> CreateDatabase(const QString &path);
+Outcome<> OpenDatabase(CatalogConnection &dm, const QString &path);
+Outcome<> ConnectDatabase(CatalogConnection &dm, const QString &connectionString);
+QStringList ExpectedTables();
+// For each of names, whether the open catalog has a table of that name.
+Outcome<QVector<bool>> FindTables(CatalogConnection &dm, const QStringList &names);
+Outcome<> CreateMissingTables(CatalogConnection &dm, const QStringList &names);
 
 // What an open database holds, looked at before anything is written into it.
 enum class CatalogContents {
@@ -145,10 +147,10 @@ CatalogContents InspectCatalog(CatalogConnection &dm, QString &detail);
 
 // The whole start-up sequence of the store: create when missing, open, create missing tables,
 // bring the schema up to date.
-bool BringUpStore(CatalogConnection &dm, const QString &path, QString &error);
+Outcome<> BringUpStore(CatalogConnection &dm, const QString &path);
 // The same for any source: a file path or a connection string (a server catalog is never created,
 // its tables are).
-bool BringUpSource(CatalogConnection &dm, const QString &source, QString &error);
+Outcome<> BringUpSource(CatalogConnection &dm, const QString &source);
 // True when the text names a connection rather than a file ("Driver=...;...").
 bool IsConnectionString(const QString &source);
 // The engine of the open catalog and its version ("SQLite 3.40.1", "PostgreSQL 15.5"); the engine's

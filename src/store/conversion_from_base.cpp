@@ -76,9 +76,9 @@ void LockCategoryConversions(CatalogConnection &dm, const IdList &cIDs)
             dm.lockStep(CatalogConnection::CategoryConversionStep, bucket);
 }
 
-bool ConvertBaseToNative(CatalogConnection &dm, FormatCode formatCode, const IdList &cIDs, QString &error)
+Outcome<> ConvertBaseToNative(CatalogConnection &dm, FormatCode formatCode, const IdList &cIDs)
 {
-    return RunConversionWork(dm, error, [&] {
+    return RunConversionWork(dm, [&] {
         const QString list = SqlIdList(cIDs);
         LockCategoryConversions(dm, cIDs);
         // A category another client converted meanwhile keeps the rows it has.
@@ -92,9 +92,9 @@ bool ConvertBaseToNative(CatalogConnection &dm, FormatCode formatCode, const IdL
     });
 }
 
-bool ConvertBabyToBabyNew(CatalogConnection &dm, const IdList &cIDs, QString &error)
+Outcome<> ConvertBabyToBabyNew(CatalogConnection &dm, const IdList &cIDs)
 {
-    return RunConversionWork(dm, error, [&] {
+    return RunConversionWork(dm, [&] {
         const QString list = SqlIdList(cIDs);
         // Only the rows made now are rewritten: rows left from an earlier run already hold 5.x kinds.
         const qint64 before = LastRowKey(dm, QStringLiteral("BabyNewData"), QStringLiteral("ID"));

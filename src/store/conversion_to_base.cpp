@@ -124,14 +124,13 @@ QString PictureKindsToTaobao5(const QString &pictureList)
     return replaceKind(replaceKind(pictureList, kindPattern(1), QLatin1Char('2')), kindPattern(0), QLatin1Char('1'));
 }
 
-bool RunConversionWork(CatalogConnection &dm, QString &error, const std::function<void()> &work)
+Outcome<> RunConversionWork(CatalogConnection &dm, const std::function<void()> &work)
 {
-    return TakeOutcome(RunStoreWork(dm, [&] {
-                           work();
-                           dm.statement().finish();
-                           return Outcome<>::done();
-                       }),
-                       error);
+    return RunStoreWork(dm, [&] {
+        work();
+        dm.statement().finish();
+        return Outcome<>::done();
+    });
 }
 
 qint64 LastRowKey(CatalogConnection &dm, const QString &table, const QString &key)
@@ -174,23 +173,22 @@ void RewritePictureKinds(CatalogConnection &dm, const QString &table, qint64 aft
     }
 }
 
-bool ConvertNewToOld(CatalogConnection &dm, const IdList &cIDs, QString &error)
+Outcome<> ConvertNewToOld(CatalogConnection &dm, const IdList &cIDs)
 {
-    return RunConversionWork(dm, error, [&] {
+    return RunConversionWork(dm, [&] {
         const QString list = SqlIdList(cIDs);
         const qint64 before = LastRowKey(dm, QStringLiteral("BabyData"), QStringLiteral("ID"));
         dm.exec(TypedInsertSelect(dm.dialect(), kNewToOld,
                                   QStringLiteral(" where cID in (") + list + QStringLiteral(") order by ID")));
-        QString clearError;
-        if (!ClearBabyNewData(dm, clearError))
-            throw StoreError(clearError);
+        if (const Outcome<> cleared = ClearBabyNewData(dm); !cleared.isDone())
+            throw StoreError(cleared.error());
         RewritePictureKinds(dm, QStringLiteral("BabyData"), before, cIDs, PictureKindsToTaobao4);
     });
 }
 
-bool ConvertToBase(CatalogConnection &dm, FormatCode formatCode, const IdList &cIDs, QString &error)
+Outcome<> ConvertToBase(CatalogConnection &dm, FormatCode formatCode, const IdList &cIDs)
 {
-    return RunConversionWork(dm, error, [&] {
+    return RunConversionWork(dm, [&] {
         const QString list = SqlIdList(cIDs);
         if (formatCode != FormatTaobao4 && formatCode != FormatPaipai)
             return;

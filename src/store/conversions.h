@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/id_list.h"
+#include "base/outcome.h"
 #include "base/shop_options.h"
 
 #include <QString>
@@ -14,14 +15,14 @@ class SqlDialect;
 
 // Conversion into the generic table, after an import has stored native rows.
 // cIDs: the run's target category and its descendants.
-bool ConvertNewToOld(CatalogConnection &dm, const IdList &cIDs, QString &error);            // BabyNewData -> BabyData
-bool ConvertToBase(CatalogConnection &dm, FormatCode formatCode, const IdList &cIDs, QString &error); // BabyData/PPData -> BaseData
+Outcome<> ConvertNewToOld(CatalogConnection &dm, const IdList &cIDs);                        // BabyNewData -> BabyData
+Outcome<> ConvertToBase(CatalogConnection &dm, FormatCode formatCode, const IdList &cIDs); // BabyData/PPData -> BaseData
 
 // Conversion out of the generic table, before a native view or an export. On a server, clients
 // converting the same categories take turns (LockCategoryConversions); the rows of a category
 // that has native rows by then are not made again.
-bool ConvertBaseToNative(CatalogConnection &dm, FormatCode formatCode, const IdList &cIDs, QString &error);
-bool ConvertBabyToBabyNew(CatalogConnection &dm, const IdList &cIDs, QString &error);       // BabyData -> BabyNewData
+Outcome<> ConvertBaseToNative(CatalogConnection &dm, FormatCode formatCode, const IdList &cIDs);
+Outcome<> ConvertBabyToBabyNew(CatalogConnection &dm, const IdList &cIDs); // BabyData -> BabyNewData
 
 // The picture-kind rewrites between 4.x (main = 0, sku = 1) and 5.x (main = 1, sku = 2).
 QString PictureKindsToTaobao4(const QString &pictureList);
@@ -29,8 +30,8 @@ QString PictureKindsToTaobao5(const QString &pictureList);
 
 // Steps shared by the conversions.
 // Runs one conversion inside one unit of work (nested in the caller's, if any). A StoreError
-// rolls the unit back and comes back as false with its message in error.
-bool RunConversionWork(CatalogConnection &dm, QString &error, const std::function<void()> &work);
+// rolls the unit back and comes back as the failure with its message.
+Outcome<> RunConversionWork(CatalogConnection &dm, const std::function<void()> &work);
 // The largest value of a table's key, 0 when the table is empty: rows inserted later have larger keys.
 qint64 LastRowKey(CatalogConnection &dm, const QString &table, const QString &key);
 // Rewrites 新图片 of the rows of a Taobao table (BabyData, BabyNewData) of the listed categories

@@ -6,8 +6,9 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 
-bool ReadItemListingRow(CatalogConnection &dm, qint64 bID, ItemListingRow &row, QString &error)
+Outcome<ItemListingRow> ReadItemListingRow(CatalogConnection &dm, qint64 bID)
 {
+    ItemListingRow row;
     const Outcome<bool> read = AttemptStore([&] {
         QSqlQuery &generic = dm.exec(QStringLiteral("select 商品名称,商品价格,商品数量,商家编码 from BaseData where bID=?"), {bID});
         if (!generic.next()) {
@@ -35,13 +36,9 @@ bool ReadItemListingRow(CatalogConnection &dm, qint64 bID, ItemListingRow &row, 
         taobao.finish();
         return true;
     });
-    if (!read.isDone()) {
-        error = read.error();
-        return false;
-    }
-    if (!read.value()) {
-        error = QCoreApplication::translate("Store", "商品不存在：%1").arg(bID);
-        return false;
-    }
-    return true;
+    if (!read.isDone())
+        return Outcome<ItemListingRow>::endedAs(read);
+    if (!read.value())
+        return Outcome<ItemListingRow>::failed(QCoreApplication::translate("Store", "商品不存在：%1").arg(bID));
+    return Outcome<ItemListingRow>::done(row);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/outcome.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -23,5 +25,5 @@ struct ItemListingRow
     QString pictureList;  // 新图片, with 4.x kinds
 };
 
-// False with a message when the item does not exist or the store fails.
-bool ReadItemListingRow(CatalogConnection &dm, qint64 bID, ItemListingRow &row, QString &error);
+// Failed with a message when the item does not exist or the store fails.
+Outcome<ItemListingRow> ReadItemListingRow(CatalogConnection &dm, qint64 bID);

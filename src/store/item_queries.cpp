@@ -4,6 +4,7 @@
 #include "catalog_connection.h"
 #include "item_tables.h"
 #include "sql_id_list.h"
+#include "store_attempt.h"
 #include "unit_of_work.h"
 
 #include <QCoreApplication>
@@ -19,18 +20,6 @@ void openQuery(ItemQuery &query, qint64 cID, const QString &key, const QVariant 
     query.keyColumn = key;
     query.locateValue = locate;
     query.open = true;
-}
-
-template <typename Work>
-bool catching(QString &error, Work work)
-{
-    try {
-        work();
-        return true;
-    } catch (const StoreError &e) {
-        error = e.message();
-        return false;
-    }
 }
 
 } // namespace
@@ -69,17 +58,17 @@ bool NativeRowsExist(CatalogConnection &dm, FormatCode formatCode, qint64 cID)
         > 0;
 }
 
-bool UntickCategory(CatalogConnection &dm, qint64 cID, QString &error)
+Outcome<> UntickCategory(CatalogConnection &dm, qint64 cID)
 {
-    return catching(error, [&] {
+    return AttemptStore([&] {
         for (const QString &table : LinkedTables())
             dm.exec(QStringLiteral("Update ") + table + QStringLiteral(" Set 选择=0 where cID=?"), {cID});
     });
 }
 
-bool SetTickByLink(CatalogConnection &dm, FormatCode formatCode, const IdList &bIDs, TickMode tickMode, QString &error)
+Outcome<> SetTickByLink(CatalogConnection &dm, FormatCode formatCode, const IdList &bIDs, TickMode tickMode)
 {
-    return catching(error, [&] {
+    return AttemptStore([&] {
         const QString changed = FormatTableName(formatCode);
         const QString value = tickMode == TickMode::Tick ? QStringLiteral("-1")
             : tickMode == TickMode::Reverse                 ? QStringLiteral("CASE WHEN 选择<>0 THEN 0 ELSE -1 END")
@@ -93,9 +82,9 @@ bool SetTickByLink(CatalogConnection &dm, FormatCode formatCode, const IdList &b
     });
 }
 
-bool DeleteByLink(CatalogConnection &dm, FormatCode formatCode, const IdList &bIDs, QString &error)
+Outcome<> DeleteByLink(CatalogConnection &dm, FormatCode formatCode, const IdList &bIDs)
 {
-    return catching(error, [&] {
+    return AttemptStore([&] {
         const QString changed = FormatTableName(formatCode);
         for (const QString &table : LinkedTables()) {
             if (table.compare(changed, Qt::CaseInsensitive) == 0)
@@ -115,11 +104,11 @@ void DeleteCategoryItems(CatalogConnection &dm, const IdList &cIDs)
 
 namespace {
 
-bool addStagingFile(CatalogConnection &dm, const QString &table, const QString &flagColumn, const QString &filePath,
-                    const QString &pictureDir, const QString &categoryName, const QString &parentName,
-                    qint64 cID, bool flag, QString &error)
+Outcome<> addStagingFile(CatalogConnection &dm, const QString &table, const QString &flagColumn, const QString &filePath,
+                         const QString &pictureDir, const QString &categoryName, const QString &parentName, qint64 cID,
+                         bool flag)
 {
-    return catching(error, [&] {
+    return AttemptStore([&] {
         dm.exec(QStringLiteral("Insert Into %1(文件路径,图片路径,%2,分类,上层分类,cID) Values(?,?,?,?,?,?)")
                     .arg(table, flagColumn),
                 {filePath, pictureDir, flag ? -1 : 0, categoryName, parentName, cID});
@@ -128,43 +117,42 @@ bool addStagingFile(CatalogConnection &dm, const QString &table, const QString &
 
 } // namespace
 
-bool AddImportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
-                   const QString &parentName, qint64 cID, bool importPictures, QString &error)
+Outcome<> AddImportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir,
+                        const QString &categoryName, const QString &parentName, qint64 cID, bool importPictures)
 {
     return addStagingFile(dm, QStringLiteral("Imfile"), QStringLiteral("导入图片"), filePath, pictureDir, categoryName,
-                          parentName, cID, importPictures, error);
+                          parentName, cID, importPictures);
 }
 
-bool AddExportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
-                   const QString &parentName, qint64 cID, bool exportPictures, QString &error)
+Outcome<> AddExportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir,
+                        const QString &categoryName, const QString &parentName, qint64 cID, bool exportPictures)
 {
     return addStagingFile(dm, QStringLiteral("Exfile"), QStringLiteral("导出图片"), filePath, pictureDir, categoryName,
-                          parentName, cID, exportPictures, error);
+                          parentName, cID, exportPictures);
 }
 
-bool ClearImportFiles(CatalogConnection &dm, QString &error)
+Outcome<> ClearImportFiles(CatalogConnection &dm)
 {
-    return catching(error, [&] { dm.exec(QStringLiteral("Delete From Imfile")); });
+    return AttemptStore([&] { dm.exec(QStringLiteral("Delete From Imfile")); });
 }
 
-bool RemoveImportFiles(CatalogConnection &dm, const QVector<qint64> &ids, QString &error)
+Outcome<> RemoveImportFiles(CatalogConnection &dm, const QVector<qint64> &ids)
 {
-    UnitOfWork unit(dm);
-    const bool removed = TakeOutcome(unit.began(), error) && catching(error, [&] {
+    return RunStoreWork(dm, [&] {
         for (qint64 id : ids)
             dm.exec(QStringLiteral("Delete From Imfile where id=?"), {id});
+        return Outcome<>::done();
     });
-    return removed && TakeOutcome(unit.commit(), error);
 }
 
-bool ClearExportFiles(CatalogConnection &dm, QString &error)
+Outcome<> ClearExportFiles(CatalogConnection &dm)
 {
-    return catching(error, [&] { dm.exec(QStringLiteral("Delete From Exfile")); });
+    return AttemptStore([&] { dm.exec(QStringLiteral("Delete From Exfile")); });
 }
 
-bool ClearBabyNewData(CatalogConnection &dm, QString &error)
+Outcome<> ClearBabyNewData(CatalogConnection &dm)
 {
-    return catching(error, [&] { dm.exec(QStringLiteral("Delete From BabyNewData")); });
+    return AttemptStore([&] { dm.exec(QStringLiteral("Delete From BabyNewData")); });
 }
 
 namespace {
@@ -242,53 +230,58 @@ bool executeBound(QSqlQuery &q, const QString &sql, const QVariantList &values, 
 
 } // namespace
 
-bool SelectExportRows(CatalogConnection &dm, QSqlQuery &query, const TableDef &table, const QString &selectList, qint64 cID,
-                      bool tickedOnly, qint64 &total, QString &error)
+Outcome<qint64> SelectExportRows(CatalogConnection &dm, QSqlQuery &query, const TableDef &table, const QString &selectList,
+                                 qint64 cID, bool tickedOnly)
 {
     QVariantList values;
     const QString where = ExportRowsWhere(cID, tickedOnly, values);
+    QString error;
     const auto execute = [&](QSqlQuery &q, const QString &sql) { return executeBound(q, sql, values, error); };
     QSqlQuery count(dm.database());
     if (!execute(count, QStringLiteral("select count(*) from ") + table.name + where))
-        return false;
-    total = count.next() ? count.value(0).toLongLong() : 0;
+        return Outcome<qint64>::failed(error);
+    const qint64 total = count.next() ? count.value(0).toLongLong() : 0;
     count.finish();
     // The server's driver sends a forward-only result row by row and loses the rest of it when
     // another statement runs on the connection meanwhile: take the whole result there.
     query.setForwardOnly(dm.dialect().readsForwardOnlyBesideOtherStatements());
-    return execute(query, QStringLiteral("select ") + selectList + QStringLiteral(" from ") + table.name + where
-                              + QStringLiteral(" order by ") + table.key);
+    if (!execute(query, QStringLiteral("select ") + selectList + QStringLiteral(" from ") + table.name + where
+                            + QStringLiteral(" order by ") + table.key))
+        return Outcome<qint64>::failed(error);
+    return Outcome<qint64>::done(total);
 }
 
-bool CountExportRowsWithVariants(CatalogConnection &dm, const TableDef &table, qint64 cID, bool tickedOnly, qint64 &count,
-                                 QString &error)
+Outcome<qint64> CountExportRowsWithVariants(CatalogConnection &dm, const TableDef &table, qint64 cID, bool tickedOnly)
 {
     QVariantList bound;
     const QString where = ExportRowsWhere(cID, tickedOnly, bound);
     QSqlQuery query(dm.database());
+    QString error;
     if (!executeBound(query,
                       QStringLiteral("select count(*) from ") + table.name + where
                           + QStringLiteral(" and bID in (select bID from BabyData where 销售属性组合 <> '')"),
                       bound, error))
-        return false;
-    count = query.next() ? query.value(0).toLongLong() : 0;
+        return Outcome<qint64>::failed(error);
+    const qint64 count = query.next() ? query.value(0).toLongLong() : 0;
     query.finish();
-    return true;
+    return Outcome<qint64>::done(count);
 }
 
-bool SelectExtraFieldValues(CatalogConnection &dm, const TableDef &table, const QString &column, qint64 cID, bool tickedOnly,
-                            QStringList &values, QString &error)
+Outcome<QStringList> SelectExtraFieldValues(CatalogConnection &dm, const TableDef &table, const QString &column, qint64 cID,
+                                            bool tickedOnly)
 {
     QVariantList bound;
     const QString where = ExportRowsWhere(cID, tickedOnly, bound);
     QSqlQuery query(dm.database());
     query.setForwardOnly(true);
+    QString error;
     if (!executeBound(query,
                       QStringLiteral("select ") + column + QStringLiteral(" from ") + table.name + where
                           + QStringLiteral(" and ") + column + QStringLiteral(" is not null order by ") + table.key,
                       bound, error))
-        return false;
+        return Outcome<QStringList>::failed(error);
+    QStringList values;
     while (query.next())
         values << query.value(0).toString();
-    return true;
+    return Outcome<QStringList>::done(values);
 }

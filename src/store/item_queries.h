@@ -1,13 +1,14 @@
 #pragma once
 
 #include "base/id_list.h"
+#include "base/outcome.h"
 #include "base/shop_options.h"
 
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
 #include <QVector>
-#include <QVariant>
+#include <QStringList>
 #include <QVariant>
 
 class CatalogConnection;
@@ -24,21 +25,21 @@ void OpenCategoryItems(CatalogConnection &dm, qint64 cID, const QVariant &locate
 void RequeryItems(CatalogConnection &dm, const QVariant &locateValue, int mode);
 bool NativeRowsExist(CatalogConnection &dm, FormatCode formatCode, qint64 cID);
 
-bool UntickCategory(CatalogConnection &dm, qint64 cID, QString &error);
+Outcome<> UntickCategory(CatalogConnection &dm, qint64 cID);
 // Tick mode: 0 tick, 1 reverse, 2 untick.
-bool SetTickByLink(CatalogConnection &dm, FormatCode formatCode, const IdList &bIDs, TickMode tickMode, QString &error);
-bool DeleteByLink(CatalogConnection &dm, FormatCode formatCode, const IdList &bIDs, QString &error);
+Outcome<> SetTickByLink(CatalogConnection &dm, FormatCode formatCode, const IdList &bIDs, TickMode tickMode);
+Outcome<> DeleteByLink(CatalogConnection &dm, FormatCode formatCode, const IdList &bIDs);
 void DeleteCategoryItems(CatalogConnection &dm, const IdList &cIDs);
 
-bool AddImportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
-                   const QString &parentName, qint64 cID, bool importPictures, QString &error);
-bool AddExportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir, const QString &categoryName,
-                   const QString &parentName, qint64 cID, bool exportPictures, QString &error);
-bool ClearImportFiles(CatalogConnection &dm, QString &error);
+Outcome<> AddImportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir,
+                        const QString &categoryName, const QString &parentName, qint64 cID, bool importPictures);
+Outcome<> AddExportFile(CatalogConnection &dm, const QString &filePath, const QString &pictureDir,
+                        const QString &categoryName, const QString &parentName, qint64 cID, bool exportPictures);
+Outcome<> ClearImportFiles(CatalogConnection &dm);
 // Takes rows off the folder import's list before it runs (by their ImFile id), in one unit of work.
-bool RemoveImportFiles(CatalogConnection &dm, const QVector<qint64> &ids, QString &error);
-bool ClearExportFiles(CatalogConnection &dm, QString &error);
-bool ClearBabyNewData(CatalogConnection &dm, QString &error);
+Outcome<> RemoveImportFiles(CatalogConnection &dm, const QVector<qint64> &ids);
+Outcome<> ClearExportFiles(CatalogConnection &dm);
+Outcome<> ClearBabyNewData(CatalogConnection &dm);
 
 // A row of a staging list (ImFile, ExFile), in the order of id.
 struct StagingFileRow
@@ -56,15 +57,14 @@ QList<StagingFileRow> ExportFileRows(CatalogConnection &dm); // raises StoreErro
 IdList CategoriesWithoutNativeRows(CatalogConnection &dm, FormatCode formatCode);
 IdList CategoriesWithTaobaoRows(CatalogConnection &dm);
 
-// Selects the rows an export writes: the columns of selectList of the format's table, of one
-// category (cID 0: all) and, when tickedOnly, only ticked rows, in the order of the key; total
-// is their number. False and the message on failure.
-bool SelectExportRows(CatalogConnection &dm, QSqlQuery &query, const TableDef &table, const QString &selectList, qint64 cID,
-                      bool tickedOnly, qint64 &total, QString &error);
+// Selects into query the rows an export writes: the columns of selectList of the format's table,
+// of one category (cID 0: all) and, when tickedOnly, only ticked rows, in the order of the key.
+// Done with their number.
+Outcome<qint64> SelectExportRows(CatalogConnection &dm, QSqlQuery &query, const TableDef &table, const QString &selectList,
+                                 qint64 cID, bool tickedOnly);
 // How many of those rows of a native table belong to items whose Taobao row has SKUs
 // (销售属性组合 not empty): what a layout without SKUs cannot carry.
-bool CountExportRowsWithVariants(CatalogConnection &dm, const TableDef &table, qint64 cID, bool tickedOnly, qint64 &count,
-                                 QString &error);
+Outcome<qint64> CountExportRowsWithVariants(CatalogConnection &dm, const TableDef &table, qint64 cID, bool tickedOnly);
 // The non-null values of one column of those rows (the extra fields an export writes back).
-bool SelectExtraFieldValues(CatalogConnection &dm, const TableDef &table, const QString &column, qint64 cID, bool tickedOnly,
-                            QStringList &values, QString &error);
+Outcome<QStringList> SelectExtraFieldValues(CatalogConnection &dm, const TableDef &table, const QString &column, qint64 cID,
+                                            bool tickedOnly);

@@ -206,11 +206,10 @@ QList<ItemSearchHit> SearchItems(CatalogConnection &dm, const ItemSearchRequest 
 
 ItemSearchMethod ItemSearchMethodOf(CatalogConnection &dm)
 {
-    QVector<bool> present;
-    QString error;
-    if (!FindTables(dm, {kMethodTable}, present, error))
-        throw StoreError(error);
-    if (!present.value(0))
+    const Outcome<QVector<bool>> present = FindTables(dm, {kMethodTable});
+    if (!present.isDone())
+        throw StoreError(present.error());
+    if (!present.value().value(0))
         return ItemSearchMethod::Scan;
     const QString name = dm.scalar(QStringLiteral("SELECT method FROM ItemSearchIndex")).toString();
     for (const ItemSearchMethod method : {ItemSearchMethod::Fts5Trigram, ItemSearchMethod::PgTrigram})

@@ -67,17 +67,18 @@ bool addTaobaoColumns(CatalogConnection &dm, qint64 cID, QList<ProductStoreRow> 
 
 } // namespace
 
-bool SelectProductRows(CatalogConnection &dm, qint64 cID, bool tickedOnly, QList<ProductStoreRow> &rows, QString &error)
+Outcome<QList<ProductStoreRow>> SelectProductRows(CatalogConnection &dm, qint64 cID, bool tickedOnly)
 {
-    rows.clear();
+    QList<ProductStoreRow> rows;
     QVariantList values;
     QSqlQuery query(dm.database());
+    QString error;
     if (!run(query,
              QStringLiteral("select bID,cID,商品名称,商品价格,商品数量,图片1,图片2,图片3,图片4,图片5,商品描述,商家编码 "
                             "from BaseData")
                  + ExportRowsWhere(cID, tickedOnly, values) + QStringLiteral(" order by bID"),
              values, error))
-        return false;
+        return Outcome<QList<ProductStoreRow>>::failed(error);
     while (query.next()) {
         ProductStoreRow row;
         row.bID = query.value(0).toLongLong();
@@ -95,18 +96,21 @@ bool SelectProductRows(CatalogConnection &dm, qint64 cID, bool tickedOnly, QList
         rows << row;
     }
     query.finish();
-    return rows.isEmpty() || addTaobaoColumns(dm, cID, rows, error);
+    if (!rows.isEmpty() && !addTaobaoColumns(dm, cID, rows, error))
+        return Outcome<QList<ProductStoreRow>>::failed(error);
+    return Outcome<QList<ProductStoreRow>>::done(rows);
 }
 
-bool SelectCategoryPaths(CatalogConnection &dm, QHash<qint64, QStringList> &paths, QString &error)
+Outcome<QHash<qint64, QStringList>> SelectCategoryPaths(CatalogConnection &dm)
 {
     QSqlQuery query(dm.database());
+    QString error;
     if (!run(query, QStringLiteral("select cID,pID,cName from Category"), {}, error))
-        return false;
+        return Outcome<QHash<qint64, QStringList>>::failed(error);
     QHash<qint64, QPair<qint64, QString>> parentAndName;
     while (query.next())
         parentAndName.insert(query.value(0).toLongLong(), {query.value(1).toLongLong(), query.value(2).toString()});
-    paths.clear();
+    QHash<qint64, QStringList> paths;
     for (auto it = parentAndName.cbegin(); it != parentAndName.cend(); ++it) {
         QStringList path;
         qint64 at = it.key();
@@ -120,5 +124,5 @@ bool SelectCategoryPaths(CatalogConnection &dm, QHash<qint64, QStringList> &path
         }
         paths.insert(it.key(), path);
     }
-    return true;
+    return Outcome<QHash<qint64, QStringList>>::done(paths);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/outcome.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -31,8 +33,8 @@ struct ProductStoreRow
 };
 
 // The items of a category (0: every category), in the order of their generic key; only the
-// ticked ones when tickedOnly. False with the database's message.
-bool SelectProductRows(CatalogConnection &dm, qint64 cID, bool tickedOnly, QList<ProductStoreRow> &rows, QString &error);
+// ticked ones when tickedOnly. Failed with the database's message.
+Outcome<QList<ProductStoreRow>> SelectProductRows(CatalogConnection &dm, qint64 cID, bool tickedOnly);
 
 // Every category's path of names from the root down ("女装", "连衣裙"), by cID.
-bool SelectCategoryPaths(CatalogConnection &dm, QHash<qint64, QStringList> &paths, QString &error);
+Outcome<QHash<qint64, QStringList>> SelectCategoryPaths(CatalogConnection &dm);

@@ -106,12 +106,10 @@ const QList<Migration> &migrations()
 
 void ensureVersionTable(CatalogConnection &dm)
 {
-    const QStringList tables = {QStringLiteral("SchemaVersion")};
-    QVector<bool> present;
-    QString error;
-    if (!FindTables(dm, tables, present, error))
-        throw StoreError(error);
-    if (!present.value(0)) {
+    const Outcome<QVector<bool>> present = FindTables(dm, {QStringLiteral("SchemaVersion")});
+    if (!present.isDone())
+        throw StoreError(present.error());
+    if (!present.value().value(0)) {
         dm.exec(QStringLiteral("CREATE TABLE SchemaVersion(version INTEGER NOT NULL)"));
         dm.exec(QStringLiteral("INSERT INTO SchemaVersion(version) VALUES(0)"));
     }
@@ -133,24 +131,20 @@ int SchemaVersion(CatalogConnection &dm)
     }
 }
 
-bool MigrateSchema(CatalogConnection &dm, QString &error)
+Outcome<> MigrateSchema(CatalogConnection &dm)
 {
-    {
-        UnitOfWork unit(dm);
-        if (!TakeOutcome(unit.began(), error))
-            return false;
-        // Two clients opening a new server catalog at once make the table once.
-        const Outcome<> made = AttemptStore([&] {
-            dm.lockStep(CatalogConnection::SchemaStep, 0);
-            ensureVersionTable(dm);
-        });
-        if (!TakeOutcome(made, error) || !TakeOutcome(unit.commit(), error))
-            return false;
-    }
+    // Two clients opening a new server catalog at once make the table once.
+    const Outcome<> made = RunStoreWork(dm, [&] {
+        dm.lockStep(CatalogConnection::SchemaStep, 0);
+        ensureVersionTable(dm);
+        return Outcome<>::done();
+    });
+    if (!made.isDone())
+        return made;
     for (const Migration &step : migrations()) {
         UnitOfWork unit(dm);
-        if (!TakeOutcome(unit.began(), error))
-            return false;
+        if (const Outcome<> began = unit.began(); !began.isDone())
+            return began;
         bool due = false;
         const Outcome<> applied = AttemptStore([&] {
             // Read under the unit of work: two clients opening an old catalog at once run each step once.
@@ -162,12 +156,13 @@ bool MigrateSchema(CatalogConnection &dm, QString &error)
             dm.exec(QStringLiteral("UPDATE SchemaVersion SET version = ?"), {step.version});
             dm.statement().finish();
         });
-        if (applied.isFailed()) {
-            error = QCoreApplication::translate("Store", "第 %1 步：").arg(step.version) + applied.error();
-            return false;
+        if (applied.isFailed())
+            return Outcome<>::failed(QCoreApplication::translate("Store", "第 %1 步：").arg(step.version)
+                                     + applied.error());
+        if (due) {
+            if (const Outcome<> committed = unit.commit(); !committed.isDone())
+                return committed;
         }
-        if (due && !TakeOutcome(unit.commit(), error))
-            return false;
     }
-    return true;
+    return Outcome<>::done();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/outcome.h"
+
 #include <QString>
 
 class CatalogConnection;
@@ -17,6 +19,6 @@ class CatalogConnection;
 int LatestSchemaVersion();
 // The version stored in the open catalog: 0 for a catalog that has never been migrated.
 int SchemaVersion(CatalogConnection &dm);
-// Runs the steps above the stored version. False and the failing step's message when one fails;
+// Runs the steps above the stored version. Failed with the failing step's message when one fails;
 // the steps before it stay done.
-bool MigrateSchema(CatalogConnection &dm, QString &error);
+Outcome<> MigrateSchema(CatalogConnection &dm);

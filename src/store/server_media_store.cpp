@@ -88,7 +88,7 @@ bool ServerMediaStore::connection(QSqlDatabase &db, std::unique_lock<std::recurs
         std::unique_ptr<CatalogConnection> &own = t_connections[m_source];
         if (!own) {
             auto opened = std::make_unique<CatalogConnection>();
-            if (!ConnectDatabase(*opened, m_source, error))
+            if (!TakeOutcome(ConnectDatabase(*opened, m_source), error))
                 return false;
             // Entries written here (an import's descriptions) need not wait for the disk: the rows that
             // name them commit later on the catalog's own connection, and that commit's flush of the

@@ -7,7 +7,7 @@
 StoreFixture::StoreFixture(BringUp bringUp)
 {
     QString error;
-    const bool up = bringUp ? bringUp(dm, m_home.home(), error) : BringUpStore(dm, m_home.home().databasePath(), error);
+    const bool up = bringUp ? bringUp(dm, m_home.home(), error) : TakeOutcome(BringUpStore(dm, m_home.home().databasePath()), error);
     if (!up)
         qFatal("The test store could not be brought up: %s", qUtf8Printable(error));
 }

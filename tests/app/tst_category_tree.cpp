@@ -2,6 +2,7 @@
 #include "app/category/category_tree_model.h"
 #include "app_fixture.h"
 #include "store/catalog_connection.h"
+#include "testing/test_store.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -99,7 +100,7 @@ void TestCategoryTree::comboListsVisibleCategories()
 {
     StoreFixture store;
     QComboBox combo;
-    FillCategoryCombo(store.dm, &combo, true, false);
+    QVERIFY_DONE(FillCategoryCombo(store.dm, &combo, true, false));
     QCOMPARE(combo.count(), 1);
     QCOMPARE(combo.itemText(0), QStringLiteral("全部分类"));
     QCOMPARE(ComboCategory(&combo, 0).cID, 0);
@@ -108,7 +109,7 @@ void TestCategoryTree::comboListsVisibleCategories()
     const qint64 hidden = store.category(QStringLiteral("H"), 0, false);
     const qint64 underHidden = store.category(QStringLiteral("V"), hidden);
     combo.clear();
-    FillCategoryCombo(store.dm, &combo, false, false);
+    QVERIFY_DONE(FillCategoryCombo(store.dm, &combo, false, false));
     QCOMPARE(combo.count(), 2); // a visible category below a hidden one is listed
     QCOMPARE(combo.itemText(0), QStringLiteral("R | /a/R.csv"));
     QCOMPARE(combo.itemText(1), QStringLiteral("H > V")); // its place in the tree tells it apart
@@ -117,7 +118,7 @@ void TestCategoryTree::comboListsVisibleCategories()
     QCOMPARE(first.cImPath, QStringLiteral("/a/R.csv"));
     QCOMPARE(ComboCategory(&combo, 1).cID, underHidden);
 
-    FillCategoryCombo(store.dm, &combo, true, true); // appended after the existing entries
+    QVERIFY_DONE(FillCategoryCombo(store.dm, &combo, true, true)); // appended after the existing entries
     QCOMPARE(combo.count(), 4);
     QCOMPARE(ComboCategory(&combo, 2).cID, root);
     QCOMPARE(combo.itemText(3), QStringLiteral("全部分类"));
@@ -129,7 +130,7 @@ void TestCategoryTree::comboListsVisibleCategories()
     store.category(QStringLiteral("春季"), store.category(QStringLiteral("上衣"), a));
     store.category(QStringLiteral("春季"), b);
     combo.clear();
-    FillCategoryCombo(store.dm, &combo, false, false);
+    QVERIFY_DONE(FillCategoryCombo(store.dm, &combo, false, false));
     QStringList texts;
     for (int i = 0; i < combo.count(); ++i)
         texts << combo.itemText(i);
@@ -153,7 +154,7 @@ void TestCategoryTree::thousandCategoriesBuildAtOnce()
     CategoryTreeModel model(store.dm);
     QElapsedTimer timer;
     timer.start();
-    model.reload();
+    QVERIFY_DONE(model.reload());
     qInfo("1000 categories: tree built in %lld ms", timer.elapsed());
     QCOMPARE(model.categoryCount(), 1000);
     QCOMPARE(model.rowCount(), 10);

@@ -5,6 +5,7 @@
 #include "app_fixture.h"
 #include "base/ansi_text.h"
 #include "store/item_queries.h"
+#include "testing/test_store.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -98,7 +99,7 @@ void TestItemGrid::viewsShowTheirColumnsInOrder()
     // every shown column exists in the table: reading a row must not fail
     const qint64 c = store.category(QStringLiteral("c"));
     const qint64 bID = store.item(c, QStringLiteral("x"), true, true);
-    level.openQuery({c, def.key, 0, true});
+    QVERIFY_DONE(level.openQuery({c, def.key, 0, true}));
     QCOMPARE(level.model()->rowCount(), 1);
     QCOMPARE(level.model()->value(0, QStringLiteral("bID")).toLongLong(), bID);
     QCOMPARE(level.model()->value(0, def.nameColumn).toString(), QStringLiteral("x"));
@@ -127,7 +128,7 @@ void TestItemGrid::largeCategoryIsReadLazily()
     level.resize(800, 600);
     QElapsedTimer timer;
     timer.start();
-    level.openQuery(baseQuery(big));
+    QVERIFY_DONE(level.openQuery(baseQuery(big)));
     const QString first = level.model()->index(0, 1).data().toString();
     qInfo("%d rows: first row shown after %lld ms", level.model()->rowCount(), timer.elapsed());
     QCOMPARE(first, QStringLiteral("item 0"));
@@ -151,9 +152,9 @@ void TestItemGrid::openLocatesAndRereadKeepsTheRow()
     ItemGridLevel level(store.dm, BaseGridView(), store.home().imagesDir(), QColor());
     QSignalSpy rowChanges(&level, &ItemGridLevel::currentRowChanged);
 
-    level.openQuery(baseQuery(c, ids[3]));
+    QVERIFY_DONE(level.openQuery(baseQuery(c, ids[3])));
     QCOMPARE(level.currentKey(), ids[3]);
-    level.openQuery(baseQuery(c, 0)); // a locate value that matches nothing stands on the first row
+    QVERIFY_DONE(level.openQuery(baseQuery(c, 0))); // a locate value that matches nothing stands on the first row
     QCOMPARE(level.currentRow(), 0);
     QVERIFY(!rowChanges.isEmpty());
 
@@ -161,17 +162,17 @@ void TestItemGrid::openLocatesAndRereadKeepsTheRow()
     level.view()->selectionModel()->select(level.model()->index(4, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     store.dm.exec(QStringLiteral("update BaseData set 商品名称='changed' where bID=?"), {ids[2]});
-    level.reread();
+    QVERIFY_DONE(level.reread());
     QCOMPARE(level.currentKey(), ids[2]);
     QCOMPARE(level.currentValue(QStringLiteral("商品名称")).toString(), QStringLiteral("changed"));
     QCOMPARE(level.selectedRows().size(), 2); // same rows: the selection stays
 
     store.dm.exec(QStringLiteral("delete from BaseData where bID=?"), {ids[2]});
-    level.reread();
+    QVERIFY_DONE(level.reread());
     QCOMPARE(level.model()->rowCount(), 4);
     QCOMPARE(level.currentRow(), 0); // the row is gone: back to the first
 
-    level.openQuery(ItemQuery());
+    QVERIFY_DONE(level.openQuery(ItemQuery()));
     QCOMPARE(level.model()->rowCount(), 0);
     QCOMPARE(level.currentRow(), -1);
 }
@@ -186,7 +187,7 @@ void TestItemGrid::headerClickSortsAndKeepsCurrentRow()
     ItemGridLevel level(store.dm, BaseGridView(), store.home().imagesDir(), QColor());
     level.resize(900, 400);
     level.show();
-    level.openQuery(baseQuery(c));
+    QVERIFY_DONE(level.openQuery(baseQuery(c)));
     level.setCurrentRow(2); // "d"
 
     QHeaderView *header = level.view()->horizontalHeader();
@@ -203,7 +204,7 @@ void TestItemGrid::headerClickSortsAndKeepsCurrentRow()
     QCOMPARE(store.dm.scalar(QStringLiteral("select group_concat(商品名称) from (select 商品名称 from BaseData where 选择=-1 order by 1)")).toString(),
              QStringLiteral("b,d"));
     // a re-read keeps the order chosen by the header
-    level.reread();
+    QVERIFY_DONE(level.reread());
     QCOMPARE(shownNames(level).first(), QStringLiteral("e"));
 }
 
@@ -215,7 +216,7 @@ void TestItemGrid::tickCellAsksForTheItemsTick()
     const qint64 c = store.category(QStringLiteral("c"));
     const qint64 bID = store.item(c, QStringLiteral("x"), true, true);
     ItemGridLevel level(store.dm, BaseGridView(), store.home().imagesDir(), QColor());
-    level.openQuery(baseQuery(c));
+    QVERIFY_DONE(level.openQuery(baseQuery(c)));
     QSignalSpy asked(&level, &ItemGridLevel::tickRequested);
     const QModelIndex tick = level.model()->index(0, 0);
     QVERIFY(tick.flags() & Qt::ItemIsUserCheckable);
@@ -238,7 +239,7 @@ void TestItemGrid::noCellIsEditable()
     const qint64 bID = store.item(c, QStringLiteral("x"), true, true);
     for (const GridViewDef *def : {&BaseGridView(), &BabyGridView(), &PPGridView()}) {
         ItemGridLevel level(store.dm, *def, store.home().imagesDir(), QColor());
-        level.openQuery({c, def->key, 0, true});
+        QVERIFY_DONE(level.openQuery({c, def->key, 0, true}));
         QCOMPARE(level.model()->rowCount(), 1);
         QCOMPARE(level.view()->editTriggers(), QAbstractItemView::NoEditTriggers);
         for (int column = 0; column < def->columns.size(); ++column) {
@@ -266,10 +267,10 @@ void TestItemGrid::footerCountsShownRows()
     QCOMPARE(footer->model()->headerData(nameColumn, Qt::Horizontal).toString(), QStringLiteral("0"));
     for (int i = 0; i < 3; ++i)
         store.ppRow(c, QVariant(), QStringLiteral("p"));
-    level.openQuery({c, QStringLiteral("ID"), 0, true});
+    QVERIFY_DONE(level.openQuery({c, QStringLiteral("ID"), 0, true}));
     QCOMPARE(footer->model()->headerData(nameColumn, Qt::Horizontal).toString(), QStringLiteral("3"));
     store.dm.exec(QStringLiteral("delete from PPData where pID=(select min(pID) from PPData)"));
-    level.reread();
+    QVERIFY_DONE(level.reread());
     QCOMPARE(footer->model()->headerData(nameColumn, Qt::Horizontal).toString(), QStringLiteral("2"));
     // the footer follows the header's widths
     level.view()->setColumnWidth(nameColumn, 123);
@@ -287,7 +288,7 @@ void TestItemGrid::pictureCellsShowStoredPicture()
     store.item(c, QStringLiteral("x"));
     store.dm.exec(QStringLiteral("update BaseData set 图片1='abc', 图片2='missing', 图片3='C:\\pics\\abc'"));
     ItemGridLevel level(store.dm, BaseGridView(), store.home().imagesDir(), QColor());
-    level.openQuery(baseQuery(c));
+    QVERIFY_DONE(level.openQuery(baseQuery(c)));
     const auto tip = [&](const char *column) {
         return level.model()->index(0, BaseGridView().indexOf(QString::fromUtf8(column))).data(Qt::ToolTipRole).toString();
     };
@@ -311,7 +312,7 @@ void TestItemGrid::groupingShowsGroupRows()
     }
     ItemGridLevel level(store.dm, BaseGridView(), QString(), QColor());
     ItemGridModel *model = level.model();
-    level.openQuery(baseQuery(c));
+    QVERIFY_DONE(level.openQuery(baseQuery(c)));
     level.setCurrentRow(2); // n2, group b
     const int column = BaseGridView().indexOf(QStringLiteral("新旧程度"));
     level.groupBy(column);
@@ -343,7 +344,7 @@ void TestItemGrid::groupingShowsGroupRows()
     QCOMPARE(model->index(2, 0).data().toString(), QStringLiteral("+ 新旧程度 : a (2)"));
     QCOMPARE(model->rowOfKey(ids[1]), 2);
     QCOMPARE(model->index(4, 1).data().toString(), QStringLiteral("n0"));
-    level.reread(); // folded groups stay folded
+    QVERIFY_DONE(level.reread()); // folded groups stay folded
     QCOMPARE(model->rowCount(), 6);
     model->toggleGroup(2);
     QCOMPARE(model->rowCount(), 8);

@@ -19,6 +19,7 @@
 #include "base/ansi_text.h"
 #include "store/category_store.h"
 #include "store/item_edit_store.h"
+#include "testing/test_store.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -190,11 +191,9 @@ void TestMainWindow::startsOnAnEmptyHome()
     QVERIFY(w.start());
     QVERIFY(script.shown().isEmpty());
     QVERIFY(QFile::exists(home.home().databasePath()));
-    QStringList expected;
-    QVector<bool> present;
-    QString error;
-    QVERIFY(ExpectedTables(expected, error) && FindTables(w.startup.catalog(), expected, present, error));
-    QCOMPARE(present, QVector<bool>(9, true));
+    const Outcome<QVector<bool>> present = FindTables(w.startup.catalog(), ExpectedTables());
+    QVERIFY_DONE(present);
+    QCOMPARE(present.value(), QVector<bool>(9, true));
     QCOMPARE(w.topLevelCount(), 0);
     QVERIFY(!w.level("cxgrdlvl_Base")->model()->isOpen()); // no item query is opened
     QCOMPARE(w.frm->windowTitle(), QStringLiteral("岚石通 V2.01 - ") + QDir::toNativeSeparators(home.home().databasePath()));

@@ -39,7 +39,7 @@ struct GridScene
             ids << store.item(cID, QStringLiteral("n%1").arg(i));
             store.dm.exec(QStringLiteral("update BaseData set 新旧程度=? where bID=?"), {states[i], ids.last()});
         }
-        level.openQuery({cID, QStringLiteral("bID"), 0, true});
+        QVERIFY_DONE(level.openQuery({cID, QStringLiteral("bID"), 0, true}));
     }
     ItemGridModel *model() const { return level.model(); }
     int column(const char *name) const { return BaseGridView().indexOf(QString::fromUtf8(name)); }
@@ -87,7 +87,7 @@ struct TreeScene
         a2 = store.category(QStringLiteral("A2"), a);
         b = store.category(QStringLiteral("B"), 0, true, QStringLiteral("/shop/B.csv"));
         b1 = store.category(QStringLiteral("B1"), b);
-        model.reload();
+        QVERIFY_DONE(model.reload());
     }
     void exec(const QString &sql, const QVariantList &values) { store.dm.exec(sql, values); }
 };
@@ -121,7 +121,7 @@ void TestModels::gridFollowsChanges_data()
     QTest::addColumn<int>("removals");
     QTest::addColumn<int>("insertions");
 
-    const auto reread = [](GridScene &s) { s.level.reread(); };
+    const auto reread = [](GridScene &s) { QVERIFY_DONE(s.level.reread()); };
     const QStringList all{"n0", "n1", "n2", "n3", "n4", "n5"};
     QTest::newRow("deleted rows go run by run")
         << GridStep([=](GridScene &s) { s.remove({1, 2, 5}); reread(s); })
@@ -149,11 +149,11 @@ void TestModels::gridFollowsChanges_data()
            })
         << all << false << 0 << 0;
     QTest::newRow("sorting resets")
-        << GridStep([](GridScene &s) { s.model()->setSort(s.column("商品名称"), Qt::DescendingOrder); })
+        << GridStep([](GridScene &s) { QVERIFY_DONE(s.model()->setSort(s.column("商品名称"), Qt::DescendingOrder)); })
         << QStringList{"n5", "n4", "n3", "n2", "n1", "n0"} << true << 0 << 0;
     QTest::newRow("rows in a new order reset")
         << GridStep([=](GridScene &s) {
-               s.model()->setSort(s.column("商品名称"), Qt::AscendingOrder);
+               QVERIFY_DONE(s.model()->setSort(s.column("商品名称"), Qt::AscendingOrder));
                s.store.dm.exec(QStringLiteral("update BaseData set 商品名称='m' where bID=?"), {s.ids[4]});
                reread(s);
            })
@@ -193,7 +193,7 @@ void TestModels::gridFollowsChanges_data()
                s.level.groupBy(s.column("新旧程度"));
                s.store.item(s.cID, QStringLiteral("n6"));
                s.store.dm.exec(QStringLiteral("update BaseData set 新旧程度='b' where 商品名称='n6'"));
-               s.level.reread(); // a new item: a reset
+               QVERIFY_DONE(s.level.reread()); // a new item: a reset
                s.remove({0, 5});
                reread(s);
            })
@@ -310,14 +310,14 @@ void TestModels::treeFollowsStoreRowByRow()
     QSignalSpy changed(&scene.model, &QAbstractItemModel::dataChanged);
 
     change(scene);
-    scene.model.sync();
+    QVERIFY_DONE(scene.model.sync());
     QCOMPARE(resets.count(), 0);
     QCOMPARE(removed.count(), removals);
     QCOMPARE(inserted.count(), insertions);
     QCOMPARE(changed.count(), changes);
     // the same tree a fresh read builds, with its records
     CategoryTreeModel fresh(scene.store.dm);
-    fresh.reload();
+    QVERIFY_DONE(fresh.reload());
     QCOMPARE(treeLines(scene.model), treeLines(fresh));
     for (const CategorySummary &row : CategorySummaries(scene.store.dm)) {
         const TCategory *shown = scene.model.category(scene.model.indexOf(row.cID));
@@ -350,7 +350,7 @@ void TestModels::treeAddsAndRenamesThroughTheStore()
     QCOMPARE(row.pID, 0);
 
     // renaming keeps the import path, so a later import of the same path still finds the category
-    scene.model.renameCategory(b, QStringLiteral("new"));
+    QVERIFY_DONE(scene.model.renameCategory(b, QStringLiteral("new")));
     QCOMPARE(b.data().toString(), QStringLiteral("new | /shop/B.csv"));
     QCOMPARE(FindCategoryByPath(scene.store.dm, QStringLiteral("/shop/B.csv")), scene.b);
     QVERIFY(ReadCategory(scene.store.dm, scene.b, row));
@@ -373,15 +373,14 @@ void TestModels::stagingListUnderTester()
     QAbstractItemModelTester tester(&files, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QTableView view;
     view.setModel(&files);
-    QString error;
     for (const char *name : {"a.csv", "b.csv", "c.csv"})
-        QVERIFY(AddImportFile(store.dm, QStringLiteral("/in/") + QString::fromLatin1(name), QStringLiteral("/in/pics"),
-                              QStringLiteral("cat"), QString(), 7, true, error));
-    files.reload();
+        QVERIFY_DONE(AddImportFile(store.dm, QStringLiteral("/in/") + QString::fromLatin1(name),
+                                   QStringLiteral("/in/pics"), QStringLiteral("cat"), QString(), 7, true));
+    QVERIFY_DONE(files.reload());
     QCOMPARE(files.rowCount(), 3);
     QVERIFY(files.setData(files.index(1, 2), Qt::Unchecked, Qt::CheckStateRole));
-    QVERIFY(RemoveImportFiles(store.dm, {files.idOfRow(0)}, error));
-    files.reload();
+    QVERIFY_DONE(RemoveImportFiles(store.dm, {files.idOfRow(0)}));
+    QVERIFY_DONE(files.reload());
     QCOMPARE(files.rowCount(), 2);
     QCOMPARE(files.index(0, 2).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QCOMPARE(files.cIDOfRow(0), 7);

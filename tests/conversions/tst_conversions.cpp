@@ -31,15 +31,15 @@ OpTables tablesOf(int op)
     }
 }
 
-bool runOp(CatalogConnection &dm, int op, const IdList &list, QString &error)
+Outcome<> runOp(CatalogConnection &dm, int op, const IdList &list)
 {
     switch (op) {
-    case NewToOld: return ConvertNewToOld(dm, list, error);
-    case BabyToBase: return ConvertToBase(dm, FormatTaobao4, list, error);
-    case PPToBase: return ConvertToBase(dm, FormatPaipai, list, error);
-    case BaseToBaby: return ConvertBaseToNative(dm, FormatTaobao4, list, error);
-    case BaseToPP: return ConvertBaseToNative(dm, FormatPaipai, list, error);
-    default: return ConvertBabyToBabyNew(dm, list, error);
+    case NewToOld: return ConvertNewToOld(dm, list);
+    case BabyToBase: return ConvertToBase(dm, FormatTaobao4, list);
+    case PPToBase: return ConvertToBase(dm, FormatPaipai, list);
+    case BaseToBaby: return ConvertBaseToNative(dm, FormatTaobao4, list);
+    case BaseToPP: return ConvertBaseToNative(dm, FormatPaipai, list);
+    default: return ConvertBabyToBabyNew(dm, list);
     }
 }
 
@@ -131,7 +131,7 @@ void TestConversions::init()
     const QString source = TestEngine::copyOf(m_templateSource, m_home->home(), error);
     QVERIFY2(!source.isEmpty(), qPrintable(error));
     m_dm = std::make_unique<CatalogConnection>();
-    QVERIFY2(BringUpSource(dm(), source, error), qPrintable(error));
+    QVERIFY_DONE(BringUpSource(dm(), source));
     if (!dm().onServer())
         dm().exec(QStringLiteral("PRAGMA synchronous=OFF"));
     m_reusable = true;
@@ -376,8 +376,7 @@ void TestConversions::codedValues()
 
     const OpTables tables = tablesOf(op);
     insertRow(u(tables.source), source);
-    QString error;
-    QVERIFY2(runOp(dm(), op, IdList{7}, error), qPrintable(error));
+    QVERIFY_DONE(runOp(dm(), op, IdList{7}));
     QCOMPARE(count(u(tables.target)), 1);
     QCOMPARE(repr(dm().scalar(QStringLiteral("select %1 from %2 where cID=7").arg(column, u(tables.target)))),
              expected);
@@ -409,8 +408,7 @@ void TestConversions::pictureListFromMainPictures()
     for (int n = 0; n < 5; ++n)
         row.insert(QStringLiteral("图片%1").arg(n + 1), pictures[n]);
     insertRow(QStringLiteral("BaseData"), row);
-    QString error;
-    QVERIFY2(ConvertBaseToNative(dm(), FormatTaobao4, IdList{7}, error), qPrintable(error));
+    QVERIFY_DONE(ConvertBaseToNative(dm(), FormatTaobao4, IdList{7}));
     const QVariant list = dm().scalar(QStringLiteral("select 新图片 from BabyData"));
     QCOMPARE(repr(list), repr(expected)); // an empty list is '', not null
 }
@@ -432,8 +430,7 @@ void TestConversions::nativeRowsKeepTheirItem()
     insertRow(QStringLiteral("BaseData"), columns({{"商品名称", u("y")}, {"选择", 0}}), 7);
     insertRow(QStringLiteral("BaseData"), columns({{"商品名称", u("z")}, {"选择", -1}}), 8);
 
-    QString error;
-    QVERIFY2(ConvertBaseToNative(dm(), format, IdList{7}, error), qPrintable(error));
+    QVERIFY_DONE(ConvertBaseToNative(dm(), format, IdList{7}));
     QCOMPARE(count(table), 2);
     QCOMPARE(count(table + QStringLiteral(" n join BaseData g on g.bID = n.bID"),
                    QStringLiteral("g.商品名称 = n.%1 and g.cID = n.cID and g.选择 = n.选择").arg(name)),
@@ -441,7 +438,7 @@ void TestConversions::nativeRowsKeepTheirItem()
     if (format != FormatTaobao5)
         return;
     // 5.x export: the rows in 5.x codes, main pictures of kind 1
-    QVERIFY2(ConvertBabyToBabyNew(dm(), IdList{7}, error), qPrintable(error));
+    QVERIFY_DONE(ConvertBabyToBabyNew(dm(), IdList{7}));
     QCOMPARE(count(QStringLiteral("BabyNewData n join BaseData g on g.bID = n.bID"),
                    QStringLiteral("g.商品名称 = n.宝贝名称 and g.cID = n.cID and g.选择 = n.选择")),
              2);
@@ -459,9 +456,8 @@ void TestConversions::linkBackStaysWithinCategoryAndTable()
     QCOMPARE(insertRow(QStringLiteral("PPData"), columns({{"商品名称", u("p2")}}), 2), 2);
     QCOMPARE(insertRow(QStringLiteral("PPData"), columns({{"商品名称", u("p3")}}), 2), 3);
 
-    QString error;
-    QVERIFY2(ConvertToBase(dm(), FormatTaobao4, IdList{1,2}, error), qPrintable(error));
-    QVERIFY2(ConvertToBase(dm(), FormatPaipai, IdList{1,2}, error), qPrintable(error));
+    QVERIFY_DONE(ConvertToBase(dm(), FormatTaobao4, IdList{1,2}));
+    QVERIFY_DONE(ConvertToBase(dm(), FormatPaipai, IdList{1,2}));
 
     QCOMPARE(count(QStringLiteral("BaseData")), 6);
     QCOMPARE(count(QStringLiteral("BabyData n join BaseData g on g.bID = n.bID"),
@@ -475,16 +471,15 @@ void TestConversions::linkBackStaysWithinCategoryAndTable()
 void TestConversions::reimportKeepsExistingGenericRows()
 {
     insertRow(QStringLiteral("BabyData"), columns({{"宝贝名称", u("first")}}));
-    QString error;
-    QVERIFY2(ConvertToBase(dm(), FormatTaobao4, IdList{7}, error), qPrintable(error));
+    QVERIFY_DONE(ConvertToBase(dm(), FormatTaobao4, IdList{7}));
     const qint64 firstItem = dm().scalar(QStringLiteral("select bID from BaseData")).toLongLong();
     // A generic row shown as Paipai: its native row carries the bID already.
-    QVERIFY2(ConvertBaseToNative(dm(), FormatPaipai, IdList{7}, error), qPrintable(error));
+    QVERIFY_DONE(ConvertBaseToNative(dm(), FormatPaipai, IdList{7}));
 
     insertRow(QStringLiteral("BabyData"), columns({{"宝贝名称", u("second")}}));
     insertRow(QStringLiteral("PPData"), columns({{"商品名称", u("third")}}));
-    QVERIFY2(ConvertToBase(dm(), FormatTaobao4, IdList{7}, error), qPrintable(error));
-    QVERIFY2(ConvertToBase(dm(), FormatPaipai, IdList{7}, error), qPrintable(error));
+    QVERIFY_DONE(ConvertToBase(dm(), FormatTaobao4, IdList{7}));
+    QVERIFY_DONE(ConvertToBase(dm(), FormatPaipai, IdList{7}));
 
     QCOMPARE(dm().column(QStringLiteral("select 商品名称 from BaseData order by bID")),
              QVariantList({u("first"), u("second"), u("third")}));
@@ -502,8 +497,7 @@ void TestConversions::newToOldRewritesOnlyTheRowsItInserted()
     insertRow(QStringLiteral("BabyNewData"), columns({{"宝贝名称", u("new")}, {"新图片", u("a:1:0:|;b:2:1:|;")}}));
     insertRow(QStringLiteral("BabyNewData"), columns({{"宝贝名称", u("other")}}), 8);
 
-    QString error;
-    QVERIFY2(ConvertNewToOld(dm(), IdList{7}, error), qPrintable(error));
+    QVERIFY_DONE(ConvertNewToOld(dm(), IdList{7}));
     QCOMPARE(dm().column(QStringLiteral("select 新图片 from BabyData order by ID")),
              QVariantList({u("o:1:0:|;"), u("a:0:0:|;b:1:1:|;")}));
     QCOMPARE(count(QStringLiteral("BabyData"), QStringLiteral("cID=8")), 0);
@@ -516,8 +510,7 @@ void TestConversions::babyToNewRewritesOnlyTheRowsItInserted()
     insertRow(QStringLiteral("BabyNewData"), columns({{"宝贝名称", u("left")}, {"新图片", u("l:1:0:|;")}}), 9);
     insertRow(QStringLiteral("BabyData"), columns({{"宝贝名称", u("x")}, {"新图片", u("a:0:0:|;")}}));
 
-    QString error;
-    QVERIFY2(ConvertBabyToBabyNew(dm(), IdList{7,9}, error), qPrintable(error));
+    QVERIFY_DONE(ConvertBabyToBabyNew(dm(), IdList{7,9}));
     QCOMPARE(dm().column(QStringLiteral("select 新图片 from BabyNewData order by ID")),
              QVariantList({u("l:1:0:|;"), u("a:1:0:|;")}));
 }
@@ -535,9 +528,8 @@ void TestConversions::variantColumnsSurviveFiveToFourAndBack()
          {"新图片", u("p_dktl:1:0:|;p_dktl:2:0:1627207:-1001|;p_gn:2:0:1627207:-1002|http://x/gn.jpg;")},
          {"附加字段", u("2\ninput_custom_cpv\t\t\"627207:-1001:dktl;627207:-1002:gn;\"\n")}});
     insertRow(QStringLiteral("BabyNewData"), fiveX);
-    QString error;
-    QVERIFY2(ConvertNewToOld(dm(), IdList{7}, error), qPrintable(error));
-    QVERIFY2(ConvertBabyToBabyNew(dm(), IdList{7}, error), qPrintable(error));
+    QVERIFY_DONE(ConvertNewToOld(dm(), IdList{7}));
+    QVERIFY_DONE(ConvertBabyToBabyNew(dm(), IdList{7}));
     const QStringList kept{u("销售属性组合"), u("宝贝属性"), u("销售属性别名"), u("用户输入ID串"), u("用户输入名值对"),
                            u("新图片"), u("附加字段")};
     for (const QString &column : kept) {
@@ -590,15 +582,10 @@ void TestConversions::nothingToConvert()
     if (emptiesStaging)
         expected[2] = 0;
 
-    QString error;
-    bool ok = false;
-    if (op == BabyToBase)
-        ok = ConvertToBase(dm(), format, list, error);
-    else if (op == BaseToBaby && format != 1)
-        ok = ConvertBaseToNative(dm(), format, list, error);
-    else
-        ok = runOp(dm(), op, list, error);
-    QVERIFY2(ok, qPrintable(error));
+    const Outcome<> converted = op == BabyToBase                   ? ConvertToBase(dm(), format, list)
+        : op == BaseToBaby && format != 1 ? ConvertBaseToNative(dm(), format, list)
+                                          : runOp(dm(), op, list);
+    QVERIFY_DONE(converted);
     QCOMPARE(tableCounts(), expected);
     QCOMPARE(count(QStringLiteral("BabyData"), QStringLiteral("bID is null")), 1);
     QCOMPARE(dm().column(QStringLiteral("select 新图片 from BabyData")), QVariantList({u("a:1:0:|;")}));
@@ -654,9 +641,9 @@ void TestConversions::failureReportsErrorAndUndoesWork()
     }
     const QVector<qint64> before = tableCounts();
 
-    QString error;
-    QVERIFY(!runOp(dm(), op, list, error));
-    QVERIFY2(error.contains(message), qPrintable(error));
+    const Outcome<> converted = runOp(dm(), op, list);
+    QVERIFY(converted.isFailed());
+    QVERIFY2(converted.error().contains(message), qPrintable(converted.error()));
     QCOMPARE(tableCounts(), before);
     QCOMPARE(count(QStringLiteral("BabyData"), QStringLiteral("bID is null")), 1);
     // the store is usable afterwards: no unit of work was left open
@@ -668,8 +655,7 @@ void TestConversions::outerWorkDecidesCommit()
 {
     insertRow(QStringLiteral("BabyData"), columns({{"宝贝名称", u("t")}}));
     QVERIFY(dm().beginWork());
-    QString error;
-    QVERIFY2(ConvertToBase(dm(), FormatTaobao4, IdList{7}, error), qPrintable(error));
+    QVERIFY_DONE(ConvertToBase(dm(), FormatTaobao4, IdList{7}));
     QCOMPARE(count(QStringLiteral("BaseData")), 1);
     dm().rollbackWork();
     QCOMPARE(count(QStringLiteral("BaseData")), 0);

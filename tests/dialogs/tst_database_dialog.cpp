@@ -42,7 +42,7 @@ bool makeDatabaseFile(const QString &path, const QStringList &statements)
 {
     QString error;
     CatalogConnection dm;
-    if (!CreateDatabase(path, error) || !ConnectDatabase(dm, DatabaseConnectionString(path), error))
+    if (!TakeOutcome(CreateDatabase(path), error) || !TakeOutcome(ConnectDatabase(dm, DatabaseConnectionString(path)), error))
         return false;
     for (const QString &sql : statements)
         dm.exec(sql);
@@ -54,7 +54,7 @@ QStringList tablesOf(const QString &connection)
 {
     CatalogConnection dm;
     QString error;
-    if (!ConnectDatabase(dm, connection, error))
+    if (!TakeOutcome(ConnectDatabase(dm, connection), error))
         return {error};
     QStringList tables = dm.database().tables();
     tables.sort();
@@ -269,7 +269,7 @@ void TestDatabaseDialog::connectsThroughAConnectionString()
     desk.store.category(QStringLiteral("本店"));
     const QString bare = desk.home(QStringLiteral("空的.db"));
     QString error;
-    QVERIFY(CreateDatabase(bare, error));
+    QVERIFY_DONE(CreateDatabase(bare));
     QVERIFY(desk.start());
     MessageBoxes::Script boxes;
     boxes.answer(QMessageBox::Yes);
@@ -425,13 +425,11 @@ void TestDatabaseDialog::createsANewCatalogFile()
     QCOMPARE(desk.dm().database().databaseName(), fresh);
     CatalogConnection check;
     QString error;
-    QVERIFY(ConnectDatabase(check, DatabaseConnectionString(fresh), error));
+    QVERIFY_DONE(ConnectDatabase(check, DatabaseConnectionString(fresh)));
     QCOMPARE(InspectCatalog(check, error), CatalogContents::Catalog);
-    QStringList expected;
-    QVERIFY(ExpectedTables(expected, error));
-    QVector<bool> present;
-    QVERIFY(FindTables(check, expected, present, error));
-    QVERIFY(!present.contains(false));
+    const Outcome<QVector<bool>> present = FindTables(check, ExpectedTables());
+    QVERIFY_DONE(present);
+    QVERIFY(!present.value().contains(false));
     QCOMPARE(desk.frm->context().settings.record().ConnFile, DataLinkFileText(fresh));
 }
 
@@ -530,7 +528,7 @@ void TestDatabaseDialog::unusableServersAreRefused()
     QVERIFY2(!source.isEmpty(), qPrintable(error));
     if (foreignTable) {
         CatalogConnection other;
-        QVERIFY2(ConnectDatabase(other, source, error), qPrintable(error));
+        QVERIFY_DONE(ConnectDatabase(other, source));
         other.exec(QStringLiteral("create table category(id integer, title text)"));
     }
     if (!change.isEmpty())

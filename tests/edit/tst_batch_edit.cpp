@@ -270,7 +270,7 @@ void TestBatchEdit::undoAfterRestartRestoresEverything()
     const Home &undoHome = shop.f.dm().onServer() ? elsewhere.home() : shop.f.home();
     CatalogConnection restarted;
     QString error;
-    QVERIFY2(BringUpSource(restarted, shop.f.dm().connectionString(), error), qPrintable(error));
+    QVERIFY_DONE(BringUpSource(restarted, shop.f.dm().connectionString()));
     const EditReport undo = UndoLastBatchEdit(restarted, undoHome, nullptr);
     QVERIFY2(undo.status == EditReport::Done, qPrintable(undo.error));
     QCOMPARE(shop.snapshot(), original);
@@ -427,8 +427,8 @@ void TestBatchEdit::undoRestoresRowsConvertedSince()
         nullptr);
     QVERIFY2(edited.status == EditReport::Done, qPrintable(edited.error));
     QString error;
-    QVERIFY2(ConvertBaseToNative(shop.f.dm(), FormatPaipai, IdList{shop.top}, error), qPrintable(error));
-    QVERIFY2(ConvertBaseToNative(shop.f.dm(), FormatTaobao4, IdList{shop.top}, error), qPrintable(error));
+    QVERIFY_DONE(ConvertBaseToNative(shop.f.dm(), FormatPaipai, IdList{shop.top}));
+    QVERIFY_DONE(ConvertBaseToNative(shop.f.dm(), FormatTaobao4, IdList{shop.top}));
     QCOMPARE(shop.value(u("PPData"), u("商品名称"), a).toString(), u("新店 裙"));
 
     const EditReport undone = UndoLastBatchEdit(shop.f.dm(), shop.f.home(), nullptr);

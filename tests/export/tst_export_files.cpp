@@ -129,7 +129,7 @@ void TestExportFiles::walk()
     for (qint64 cID : {a, b, g, e})
         f.insert(u("BaseData"), {{u("商品名称"), u("x")}, {u("cID"), cID}});
     QString error;
-    QVERIFY(AddExportFile(f.dm(), u("stale.csv"), QString(), u("old"), QString(), 1, false, error));
+    QVERIFY_DONE(AddExportFile(f.dm(), u("stale.csv"), QString(), u("old"), QString(), 1, false));
 
     ExportTreeOptions options;
     options.exportFolder = f.path(u("D"));
@@ -172,13 +172,11 @@ struct RunFixture
 
     RunFixture()
     {
-        QString error;
         for (const char *name : {"X", "Y", "Z"}) {
             const qint64 cID = f.addCategory(u(name));
             f.insert(u("BabyData"), {{u("宝贝名称"), u(name)}, {u("cID"), cID}});
             paths << f.path(u("out/") + u(name) + u(".csv"));
-            AddExportFile(f.dm(), paths.last(), f.path(u("out/") + u(name)), u(name), QString(),
-                          cID, false, error);
+            QVERIFY_DONE(AddExportFile(f.dm(), paths.last(), f.path(u("out/") + u(name)), u(name), QString(), cID, false));
         }
     }
 
@@ -336,8 +334,7 @@ void TestExportFiles::emptyListAndProgress()
     QCOMPARE(files.last, qMakePair(qint64(3), qint64(3)));
     QCOMPARE(files.label, u("正在导出文件(当前/总数：3/3):\r\n") + QDir::toNativeSeparators(r.paths[2]));
 
-    QString error;
-    QVERIFY(ClearExportFiles(r.f.dm(), error));
+    QVERIFY_DONE(ClearExportFiles(r.f.dm()));
     result = r.run(sink);
     QCOMPARE(int(result.status), int(ExportRunResult::NothingToExport));
     QCOMPARE(result.error, NothingToExportText());

@@ -1,4 +1,5 @@
 #include "export_fixture.h"
+#include "testing/test_store.h"
 
 #include "base/ansi_text.h"
 #include "base/description_reference.h"
@@ -99,20 +100,20 @@ void TestMovedHome::copiedHomeKeepsDescriptions()
     {
         CatalogConnection dm;
         QString error;
-        QVERIFY2(BringUpStore(dm, original.databasePath(), error), qPrintable(error));
+        QVERIFY_DONE(BringUpStore(dm, original.databasePath()));
         SingleImportOptions import;
         import.filePath = source;
         import.formatCode = importFormat;
         import.importPictures = true;
         import.pictureDir = source.left(source.size() - 4);
-        QVERIFY2(TakeOutcome(ImportOneFile(dm, original, import, nullptr, cID), error), qPrintable(error));
+        QVERIFY_DONE(ImportOneFile(dm, original, import, nullptr, cID));
     }
     QVERIFY(copyTree(original.root(), moved.root()));
     QVERIFY(QDir(original.root()).removeRecursively());
 
     CatalogConnection dm;
     QString error;
-    QVERIFY2(BringUpStore(dm, moved.databasePath(), error), qPrintable(error));
+    QVERIFY_DONE(BringUpStore(dm, moved.databasePath()));
     const QVariantList references = dm.column(u("select 商品描述 from BaseData where cID = ?"), {cID});
     QVERIFY(!references.isEmpty());
     for (const QVariant &reference : references)
@@ -158,8 +159,7 @@ void TestMovedHome::olderStoreWithFullPathsIsUpgraded()
              QStringList({u("\"<p>第1件</p>\""), u("\"<p>第2件</p>\""), u("\"<p>第3件</p>\"")}));
 
     f.dm().exec(u("UPDATE SchemaVersion SET version = 1"));
-    QString error;
-    QVERIFY2(MigrateSchema(f.dm(), error), qPrintable(error));
+    QVERIFY_DONE(MigrateSchema(f.dm()));
     QCOMPARE(SchemaVersion(f.dm()), LatestSchemaVersion());
     QCOMPARE(f.dm().column(u("select 宝贝描述 from BabyData order by ID")),
              QVariantList({names[0], names[1], names[2]}));

@@ -45,7 +45,7 @@ StoreAt::StoreAt(const QString &root, const QString &source)
     : m_home(root)
     , m_source(source)
 {
-    m_open = m_home.ensureRoot(&m_error) && BringUpSource(m_dm, m_source, m_error);
+    m_open = m_home.ensureRoot(&m_error) && TakeOutcome(BringUpSource(m_dm, m_source), m_error);
 }
 
 QVariant StoreAt::value(const QString &sql, const QVariantList &values)
@@ -64,7 +64,7 @@ QString withConnection(const QString &source, Work work)
     CatalogConnection dm;
     QString error;
     const QString connection = IsConnectionString(source) ? source : DatabaseConnectionString(source);
-    if (!ConnectDatabase(dm, connection, error))
+    if (!TakeOutcome(ConnectDatabase(dm, connection), error))
         return error;
     QSqlDatabase db = dm.database();
     return work(db);
@@ -112,9 +112,7 @@ QString integrity(const QString &source)
             return lines.join(QLatin1Char('\n'));
         }
         QString problem = serverLocksLeft(db);
-        QStringList tables;
-        ExpectedTables(tables, problem);
-        for (const QString &table : std::as_const(tables))
+        for (const QString &table : ExpectedTables())
             number(db, QStringLiteral("select count(*) from ") + table, problem);
         return problem.isEmpty() ? QStringLiteral("ok") : problem;
     });
@@ -252,7 +250,7 @@ double PeakMemoryMbSinceReset()
 
 ServerWatch::ServerWatch(const QString &source)
 {
-    m_open = ConnectDatabase(m_dm, source, m_error);
+    m_open = TakeOutcome(ConnectDatabase(m_dm, source), m_error);
 }
 
 QList<qint64> ServerWatch::backendsLocking(const QString &table, int timeoutMs, int atLeast)

@@ -147,7 +147,7 @@ void TestServerClients::exportAndTickBesideAnImport()
     QString error;
     QVERIFY(store.dm().beginWork(&error));
     GridRows(store.dm(), QStringLiteral("BaseData"), QStringLiteral("bID")).writeTicks(QStringLiteral("选择"), keys, TickMode::Tick);
-    QVERIFY2(SetTickByLink(store.dm(), FormatGeneric, keys, TickMode::Tick, error), qPrintable(error));
+    QVERIFY_DONE(SetTickByLink(store.dm(), FormatGeneric, keys, TickMode::Tick));
     QVERIFY2(store.dm().commitWork(&error), qPrintable(error));
     QVERIFY2(import.state() == QProcess::Running, "the tick did not wait for the import");
 
@@ -278,7 +278,7 @@ void TestServerClients::connectionFailuresOfTheCli()
     }
     if (catalog == QLatin1String("foreign")) {
         CatalogConnection other;
-        QVERIFY2(ConnectDatabase(other, source, error), qPrintable(error));
+        QVERIFY_DONE(ConnectDatabase(other, source));
         other.exec(QStringLiteral("create table category(id integer, title text)"));
     }
     const QString given = change.isEmpty() ? source : source + QLatin1Char(';') + change;
@@ -292,11 +292,11 @@ void TestServerClients::connectionFailuresOfTheCli()
     if (catalog.isEmpty())
         return;
     CatalogConnection dm;
-    QVERIFY2(ConnectDatabase(dm, source, error), qPrintable(error));
-    QStringList expected;
-    ExpectedTables(expected, error);
-    QVector<bool> present;
-    QVERIFY2(FindTables(dm, expected, present, error), qPrintable(error));
+    QVERIFY_DONE(ConnectDatabase(dm, source));
+    const QStringList expected = ExpectedTables();
+    const Outcome<QVector<bool>> found = FindTables(dm, expected);
+    QVERIFY_DONE(found);
+    const QVector<bool> &present = found.value();
     // A refused database gets no table of ours; an empty one gets all of them and takes an import.
     QCOMPARE(present.count(true), exitCode == 0 ? expected.size() : (catalog == QLatin1String("foreign") ? 1 : 0));
     if (exitCode == 0) {

@@ -471,7 +471,7 @@ void TestImport::picturesLinkedOutOfTheirFolderAreSkipped()
     options.pictureDir = dir;
     qint64 id = 0;
     QString error;
-    QVERIFY2(TakeOutcome(ImportOneFile(f.dm, f.home.home(), options, nullptr, id), error), qPrintable(error));
+    QVERIFY_DONE(ImportOneFile(f.dm, f.home.home(), options, nullptr, id));
     QCOMPARE(f.hasPicture(QStringLiteral("p.jpg")), stored);
     QCOMPARE(options.linkedOutside, stored ? 0 : 1);
     QCOMPARE(f.value(QStringLiteral("select 图片1 from BabyData")).toString(), QStringLiteral("p")); // the name stays
@@ -503,7 +503,7 @@ void TestImport::picturesLinkedOutOfTheirFolderAreSkipped()
     pp.formatCode = FormatPaipai;
     pp.importPictures = true;
     pp.pictureDir = gdir;
-    QVERIFY2(TakeOutcome(ImportOneFile(g.dm, g.home.home(), pp, nullptr, id), error), qPrintable(error));
+    QVERIFY_DONE(ImportOneFile(g.dm, g.home.home(), pp, nullptr, id));
     QCOMPARE(g.hasPicture(QStringLiteral("p.jpg")), stored);
     QCOMPARE(pp.linkedOutside, stored ? 0 : 2);
     QCOMPARE(g.value(QStringLiteral("select 商品详情 from PPData")).toString().isEmpty(), !stored);
@@ -693,12 +693,12 @@ void TestImport::folderImportSharesCategoriesOfFileAndFolder()
     options.folder = root;
     qint64 top = 0;
     QString error;
-    QVERIFY2(TakeOutcome(QueryImportFiles(f.dm, options, top), error), qPrintable(error));
+    QVERIFY_DONE(QueryImportFiles(f.dm, options, top));
     QCOMPARE(f.count(QStringLiteral("ImFile")), 3);
     QVERIFY(QFileInfo(root + QStringLiteral("/X")).isDir()); // picture folder made for X.csv
     FormatCode format = FormatTaobao4;
     NullProgress files, records;
-    QVERIFY2(TakeOutcome(ImportFileList(f.dm, f.home.home(), top, format, &files, &records), error), qPrintable(error));
+    QVERIFY_DONE(ImportFileList(f.dm, f.home.home(), top, format, &files, &records));
     QCOMPARE(f.count(QStringLiteral("BaseData")), 3);
     const qint64 x = f.value(QStringLiteral("select cID from Category where cName='X'")).toLongLong();
     const qint64 y = f.value(QStringLiteral("select cID from Category where cName='Y'")).toLongLong();
@@ -742,7 +742,7 @@ void TestImport::folderRanges()
     options.importPictures = false;
     qint64 top = 0;
     QString error;
-    QVERIFY2(TakeOutcome(QueryImportFiles(f.dm, options, top), error), qPrintable(error));
+    QVERIFY_DONE(QueryImportFiles(f.dm, options, top));
     QCOMPARE(f.count(QStringLiteral("ImFile")), listed);
     QCOMPARE(top > 0, listed > 0);
     QCOMPARE(f.count(QStringLiteral("Category")) > 0, listed > 0);
@@ -775,7 +775,7 @@ void TestImport::concurrentImportsKeepEveryRow()
     for (Client &client : clients)
         threads.emplace_back([&client, &source, &file] {
             CatalogConnection dm;
-            if (!BringUpSource(dm, source, client.error))
+            if (!TakeOutcome(BringUpSource(dm, source), client.error))
                 return;
             SingleImportOptions options;
             options.filePath = file;
@@ -833,7 +833,7 @@ void TestImport::lostServerConnectionRollsBackAndNextImportWorks()
     QVERIFY(builder.write(file));
     CatalogConnection watcher;
     QString error;
-    QVERIFY2(BringUpSource(watcher, f.dm.connectionString(), error), qPrintable(error));
+    QVERIFY_DONE(BringUpSource(watcher, f.dm.connectionString()));
     ConnectionKiller killer(watcher, f.dm.scalar(QStringLiteral("select pg_backend_pid()")).toLongLong());
 
     SingleImportOptions options;
@@ -845,7 +845,7 @@ void TestImport::lostServerConnectionRollsBackAndNextImportWorks()
     QCOMPARE(watcher.scalar(QStringLiteral("select count(*) from BabyData")).toInt(), 0);
 
     // the same client imports again: it connects anew
-    QVERIFY2(TakeOutcome(ImportOneFile(f.dm, f.home.home(), options, nullptr, target), error), qPrintable(error));
+    QVERIFY_DONE(ImportOneFile(f.dm, f.home.home(), options, nullptr, target));
     QCOMPARE(watcher.scalar(QStringLiteral("select count(*) from BabyData where cID=?"), {target}).toInt(), 3000);
 }
 

@@ -236,10 +236,9 @@ private slots:
         QCOMPARE(shop.find(u("new-dq")), QStringList{u("女装短裙")});
         QCOMPARE(shop.find(u("qz-1001")), QStringList{u("韩版女装半身裙 夏季新款")}); // still in its SKUs
 
-        QString error;
         const IdList skirt{shop.bidOf(u("女装短裙"))};
         // As a view of the Youa table deletes: the rows of the other tables go by their bID.
-        QVERIFY2(DeleteByLink(shop.dm, FormatYoua, skirt, error), qPrintable(error));
+        QVERIFY_DONE(DeleteByLink(shop.dm, FormatYoua, skirt));
         QCOMPARE(shop.find(u("短裙")), QStringList{});
         QCOMPARE(shop.find(u("DQ-9-XL")), QStringList{});
         QCOMPARE(shop.find(u("女装")), QStringList{u("韩版女装半身裙 夏季新款")});
@@ -270,8 +269,7 @@ private slots:
         QCOMPARE(ItemSearchMethodOf(shop.dm), ItemSearchMethod::Scan);
         QCOMPARE(shop.find(u("连衣裙")), QStringList{u("韩版女装连衣裙 夏季新款")}); // found by a scan
 
-        QString error;
-        QVERIFY2(MigrateSchema(shop.dm, error), qPrintable(error));
+        QVERIFY_DONE(MigrateSchema(shop.dm));
         QVERIFY(ItemSearchMethodOf(shop.dm) != ItemSearchMethod::Scan);
         QCOMPARE(shop.find(u("连衣裙")), QStringList{u("韩版女装连衣裙 夏季新款")});
         QCOMPARE(shop.find(u("QZ-1001-B")), QStringList{u("韩版女装连衣裙 夏季新款")});

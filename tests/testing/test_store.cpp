@@ -119,7 +119,7 @@ bool bringUp(CatalogConnection &dm, const Home &home, QString &error)
     const QString source = freshSource(home, error);
     if (source.isEmpty())
         return false;
-    return BringUpSource(dm, source, error);
+    return TakeOutcome(BringUpSource(dm, source), error);
 }
 
 } // namespace TestEngine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/media_store.h"
+#include "base/outcome.h"
 
 #include <QString>
 
@@ -50,4 +51,10 @@ QStringList names(CatalogConnection &dm, const Home &home, MediaKind kind);
     do {                                                                                                               \
         if (TestEngine::serverRun())                                                                                    \
             QSKIP(reason);                                                                                             \
+    } while (false)
+// Fails the test, showing the reason, unless the outcome is done.
+#define QVERIFY_DONE(...)                                                                                              \
+    do {                                                                                                               \
+        const auto &checkedOutcome = (__VA_ARGS__);                                                                    \
+        QVERIFY2(checkedOutcome.isDone(), qPrintable(checkedOutcome.error()));                                         \
     } while (false)

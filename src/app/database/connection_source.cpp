@@ -22,9 +22,7 @@ bool isSqlite(const ConnectionFields &fields)
 // at once taking turns), then brings its schema up to date.
 bool createMissingTables(CatalogConnection &dm, QString &error)
 {
-    QStringList names;
-    QString detail;
-    if (ExpectedTables(names, detail) && CreateMissingTables(dm, names, detail) && MigrateSchema(dm, detail))
+    if (CreateMissingTables(dm, ExpectedTables()).isDone() && MigrateSchema(dm).isDone())
         return true;
     // The store's own detail is worded for start-up; the user needs to know what to check.
     error = QCoreApplication::translate("DatabaseDialog", "无法在数据库中创建数据表格，请确认该用户有建表的权限。");
@@ -35,7 +33,7 @@ bool createMissingTables(CatalogConnection &dm, QString &error)
 bool bringUp(const QString &connection, QString &error)
 {
     CatalogConnection probe;
-    return ConnectDatabase(probe, connection, error) && createMissingTables(probe, error);
+    return TakeOutcome(ConnectDatabase(probe, connection), error) && createMissingTables(probe, error);
 }
 
 } // namespace
@@ -93,8 +91,8 @@ SourceCheck CheckSource(const QString &connection)
         return check;
     }
     CatalogConnection probe;
-    QString error;
-    if (!ConnectDatabase(probe, connection, error)) {
+    if (const Outcome<> connected = ConnectDatabase(probe, connection); !connected.isDone()) {
+        const QString &error = connected.error();
         check.message = error;
         if (sqlite && QFileInfo(fields.database).isFile())
             check.message = QCoreApplication::translate("DatabaseDialog", "该文件不是数据库文件，不能用作岚石通的数据库：") + QDir::toNativeSeparators(fields.database)
@@ -119,8 +117,7 @@ SourceCheck CheckSource(const QString &connection)
 
 bool CreateCatalogFile(const QString &path, QString &error)
 {
-    QString detail;
-    if (!CreateDatabase(path, detail)) {
+    if (!CreateDatabase(path).isDone()) {
         error = QCoreApplication::translate("DatabaseDialog", "无法在该位置新建数据库文件：") + QDir::toNativeSeparators(path);
         return false;
     }
@@ -133,7 +130,7 @@ bool CreateCatalogFile(const QString &path, QString &error)
 bool CreateCatalogTables(const QString &connection, QString &error)
 {
     CatalogConnection probe;
-    return ConnectDatabase(probe, connection, error) && createMissingTables(probe, error);
+    return TakeOutcome(ConnectDatabase(probe, connection), error) && createMissingTables(probe, error);
 }
 
 bool SwitchDatabase(CatalogConnection &dm, const QString &connection, QString &error)
@@ -141,12 +138,13 @@ bool SwitchDatabase(CatalogConnection &dm, const QString &connection, QString &e
     if (!bringUp(connection, error))
         return false;
     const QString previous = CurrentConnection(dm);
-    if (ConnectDatabase(dm, connection, error)) {
+    if (TakeOutcome(ConnectDatabase(dm, connection), error)) {
         dm.useWriteAheadLog();
         return true;
     }
-    QString ignored;
-    if (ConnectDatabase(dm, previous, ignored))
+    // The switch's own failure is what the user is told; going back to the previous catalog is a
+    // best effort whose reason would only hide it.
+    if (ConnectDatabase(dm, previous).isDone())
         dm.useWriteAheadLog();
     return false;
 }

@@ -502,9 +502,10 @@ void ExportDialog::QueryFiles()
 
 void ExportDialog::ClearFiles()
 {
-    QString ignored;
-    if (ClearExportFiles(m_context.catalog, ignored))
-        showGridFailure(reloadGrid());
+    const Outcome<> cleared = ClearExportFiles(m_context.catalog);
+    if (cleared.isFailed())
+        MessageBoxes::error(this, windowTitle(), cleared.error());
+    showGridFailure(reloadGrid());
 }
 
 // ---- exports ----

@@ -585,16 +585,14 @@ void ImportDialog::RemoveSelectedFiles()
         ids << m_files->idOfRow(m_fileTable->currentIndex().row());
     if (ids.isEmpty())
         return;
-    QString error;
-    if (!RemoveImportFiles(m_context.catalog, ids, error))
-        MessageBoxes::error(this, windowTitle(), error);
+    if (const Outcome<> removed = RemoveImportFiles(m_context.catalog, ids); removed.isFailed())
+        MessageBoxes::error(this, windowTitle(), removed.error());
     showGridFailure(reloadGrid());
 }
 
 void ImportDialog::ClearFiles()
 {
-    QString error;
-    if (!ClearImportFiles(m_context.catalog, error))
-        MessageBoxes::error(this, windowTitle(), error);
+    if (const Outcome<> cleared = ClearImportFiles(m_context.catalog); cleared.isFailed())
+        MessageBoxes::error(this, windowTitle(), cleared.error());
     showGridFailure(reloadGrid());
 }

@@ -49,11 +49,6 @@ Outcome<> RunUnitOfWork(JobContext &job, const std::function<Outcome<>(CatalogCo
 Job ConvertForBrowsingJob(FormatCode formatCode, qint64 cID)
 {
     return [formatCode, cID](JobContext &job) {
-        return RunUnitOfWork(job, [&](CatalogConnection &dm) {
-            QString error;
-            if (!ConvertBaseToNative(dm, formatCode, {cID}, error))
-                return Outcome<>::failed(error);
-            return Outcome<>::done();
-        });
+        return RunUnitOfWork(job, [&](CatalogConnection &dm) { return ConvertBaseToNative(dm, formatCode, {cID}); });
     };
 }

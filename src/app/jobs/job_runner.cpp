@@ -63,10 +63,8 @@ bool JobRunner::start(Job job, const JobSinks &sinks, Finished finished)
         Outcome<> outcome = Outcome<>::cancelled();
         {
             CatalogConnection dm;
-            QString error;
-            if (!ConnectDatabase(dm, m_connection, error)) {
-                outcome = Outcome<>::failed(error);
-            } else {
+            outcome = ConnectDatabase(dm, m_connection);
+            if (outcome.isDone()) {
                 JobContext context{dm, *m_files, *m_records, *m_messages};
                 outcome = runGuarded(job, context);
                 dm.rollbackWork(); // a level a job left open is not committed behind its back

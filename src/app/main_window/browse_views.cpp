@@ -153,13 +153,14 @@ void MainWindow::ShowDescription(ItemGridLevel *level)
 // The 规格 pane: the SKUs of the item's Taobao row, whichever view shows the item.
 void MainWindow::ShowVariants(const QVariant &bID)
 {
-    ItemListingRow row;
-    QString error;
-    if (bID.isNull() || !ReadItemListingRow(m_dm, bID.toLongLong(), row, error) || !row.hasTaobaoRow) {
+    // An item that cannot be read (gone, or the store failed) has no SKUs to show.
+    const Outcome<ItemListingRow> row =
+        bID.isNull() ? Outcome<ItemListingRow>::failed(QString()) : ReadItemListingRow(m_dm, bID.toLongLong());
+    if (!row.isDone() || !row.value().hasTaobaoRow) {
         m_variants->showNothing();
         return;
     }
-    m_variants->showProduct(ParseProduct(ListingTextsOf(row), PropertyNames::forHome(m_home)));
+    m_variants->showProduct(ParseProduct(ListingTextsOf(row.value()), PropertyNames::forHome(m_home)));
 }
 
 // The panes read descriptions and pictures from the catalog that is open now: the home's

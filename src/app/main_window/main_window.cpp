@@ -493,7 +493,7 @@ void MainWindow::LoadCategoryView()
     const qint64 firstRoot = loaded.value();
     if (firstRoot == 0) {
         for (ItemGridLevel *level : {m_base, m_baby, m_pp})
-            level->openQuery(ItemQuery());
+            (void)level->openQuery(ItemQuery()); // a query that is not open only empties the level: it cannot fail
         return;
     }
     SelectCategory(firstRoot); // the selection opens the items

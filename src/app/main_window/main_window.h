@@ -148,10 +148,10 @@ private:
     bool AddCategoryUnder(const QModelIndex &parent, const QString &caption, const QString &errorTitle);
     Outcome<QVector<qint64>> LinkedIds(ItemGridLevel *level, const QVector<qint64> &keys) const;
     // Changes the shown rows, then the same items' rows in the other linked tables, as one unit of
-    // work of a job. changeLinked gets a list of bID and the place for its failure's reason.
+    // work of a job. changeLinked gets a list of bID.
     void ChangeShownAndLinked(ItemGridLevel *level, const QVector<qint64> &keys,
                               const std::function<void(CatalogConnection &)> &changeShown,
-                              const std::function<bool(CatalogConnection &, const IdList &, QString &)> &changeLinked);
+                              const std::function<Outcome<>(CatalogConnection &, const IdList &)> &changeLinked);
     // Runs a job of the main window with a one-bar progress window (see RunJobInWindow).
     Outcome<> RunJob(const QString &caption, Job job);
     Outcome<> RunCategoryWork(const QString &caption, const std::function<void(CatalogConnection &)> &work);

@@ -23,15 +23,15 @@ namespace {
 // Long selections go in slices, so no single statement grows without bound.
 constexpr int IdsPerStatement = 10000;
 
-// Runs a linked statement over a list of identifiers, a slice at a time; false at the first failure.
+// Runs a linked statement over a list of identifiers, a slice at a time; ends at the first failure.
 template <typename Statement>
-bool forEachSlice(const QVector<qint64> &ids, Statement statement)
+Outcome<> forEachSlice(const QVector<qint64> &ids, Statement statement)
 {
     for (int from = 0; from < ids.size(); from += IdsPerStatement) {
-        if (!statement(ids.mid(from, IdsPerStatement)))
-            return false;
+        if (const Outcome<> done = statement(ids.mid(from, IdsPerStatement)); !done.isDone())
+            return done;
     }
-    return true;
+    return Outcome<>::done();
 }
 
 } // namespace
@@ -58,7 +58,7 @@ Outcome<QVector<qint64>> MainWindow::LinkedIds(ItemGridLevel *level, const QVect
 
 void MainWindow::ChangeShownAndLinked(ItemGridLevel *level, const QVector<qint64> &keys,
                                     const std::function<void(CatalogConnection &)> &changeShown,
-                                    const std::function<bool(CatalogConnection &, const IdList &, QString &)> &changeLinked)
+                                    const std::function<Outcome<>(CatalogConnection &, const IdList &)> &changeLinked)
 {
     const Outcome<QVector<qint64>> linked = LinkedIds(level, keys);
     if (linked.isFailed()) {
@@ -75,14 +75,12 @@ void MainWindow::ChangeShownAndLinked(ItemGridLevel *level, const QVector<qint64
         const Outcome<> shown = AttemptStore([&] { changeShown(job.dm); });
         if (!shown.isDone())
             return shown;
-        QString error;
-        const bool linked = !linkForms || forEachSlice(ids, [&](const IdList &slice) {
-            return changeLinked(job.dm, slice, error);
-        });
+        const auto linkSlice = [&](const IdList &slice) { return changeLinked(job.dm, slice); };
+        const Outcome<> linked = linkForms ? forEachSlice(ids, linkSlice) : Outcome<>::done();
         if (job.records.isCancelled())
             return Outcome<>::cancelled();
-        if (!linked)
-            return Outcome<>::failed(error);
+        if (!linked.isDone())
+            return linked;
         return unit.commit();
     });
     if (outcome.isFailed())
@@ -106,7 +104,7 @@ void MainWindow::SetTickOfRows(ItemGridLevel *level, const QVector<qint64> &keys
     const FormatCode shownFormat = level->def().formatCode;
     ChangeShownAndLinked(
         level, keys, [&](CatalogConnection &dm) { level->model()->writeTicks(dm, keys, mode); },
-        [&](CatalogConnection &dm, const IdList &bIDs, QString &error) { return SetTickByLink(dm, shownFormat, bIDs, mode, error); });
+        [&](CatalogConnection &dm, const IdList &bIDs) { return SetTickByLink(dm, shownFormat, bIDs, mode); });
 }
 
 void MainWindow::UntickAll()
@@ -116,10 +114,7 @@ void MainWindow::UntickAll()
         return;
     const qint64 cID = category->cID;
     const Outcome<> outcome = RunJob(tr("正在处理数据..."), [&](JobContext &job) {
-        return RunUnitOfWork(job, [&](CatalogConnection &dm) {
-            QString error;
-            return UntickCategory(dm, cID, error) ? Outcome<>::done() : Outcome<>::failed(error);
-        });
+        return RunUnitOfWork(job, [&](CatalogConnection &dm) { return UntickCategory(dm, cID); });
     });
     if (outcome.isFailed())
         ShowError(outcome.error());
@@ -160,5 +155,5 @@ void MainWindow::DeleteSelectedRows()
     const FormatCode shownFormat = level->def().formatCode;
     ChangeShownAndLinked(
         level, keys, [&](CatalogConnection &dm) { level->model()->deleteRows(dm, keys); },
-        [&](CatalogConnection &dm, const IdList &bIDs, QString &error) { return DeleteByLink(dm, shownFormat, bIDs, error); });
+        [&](CatalogConnection &dm, const IdList &bIDs) { return DeleteByLink(dm, shownFormat, bIDs); });
 }

@@ -48,7 +48,7 @@ bool ProgramStart::openHomeCatalog(QString &reason)
         reason = QuestionErrorText(tr("创建数据库失败，错误信息："), detail);
         return false;
     }
-    return BringUpStore(*m_catalog, m_home.databasePath(), reason);
+    return TakeOutcome(BringUpStore(*m_catalog, m_home.databasePath()), reason);
 }
 
 // A catalog that cannot be opened does not end the program at once: the user may try again (with
@@ -62,7 +62,7 @@ bool ProgramStart::openCatalog()
     bool remember = false;
     for (;;) {
         QString reason;
-        if (server ? BringUpSource(*m_catalog, m_catalogSource, reason) : openHomeCatalog(reason)) {
+        if (server ? TakeOutcome(BringUpSource(*m_catalog, m_catalogSource), reason) : openHomeCatalog(reason)) {
             if (server && remember)
                 rememberPassword();
             return true;
