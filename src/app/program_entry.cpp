@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QSqlDatabase>
 
 #include <exception>
@@ -16,6 +17,16 @@
 namespace {
 
 const QString kDriver = QStringLiteral("QSQLITE");
+
+// The program's own icon, drawn from its SVG (the one the menu entry shows); the theme's copy
+// when the SVG plugin is missing.
+QIcon programIcon()
+{
+    const QIcon icon(QStringLiteral(":/icons/org.rowshift.Rowshift.svg"));
+    if (!icon.pixmap(QSize(32, 32)).isNull())
+        return icon;
+    return QIcon::fromTheme(QStringLiteral("org.rowshift.Rowshift"));
+}
 
 } // namespace
 
@@ -33,6 +44,8 @@ void ReportCreationFailure(const CreationFailure &failure)
 
 int RunProgram(const Home &home, const QString &source)
 {
+    // Set on the application, so that the start-up dialog, shown before any window, has it too.
+    QApplication::setWindowIcon(programIcon());
     if (!QSqlDatabase::isDriverAvailable(kDriver)) {
         ReportCreationFailure({QCoreApplication::translate("Program", "数据库驱动不可用：") + kDriver, true});
         return 1;

@@ -66,16 +66,6 @@ QFont songTypeface(int pixels)
     return f;
 }
 
-// The program's own icon, drawn from its SVG (the one the menu entry shows); the theme's copy
-// when the SVG plugin is missing.
-QIcon programIcon()
-{
-    const QIcon icon(QStringLiteral(":/icons/org.rowshift.Rowshift.svg"));
-    if (!icon.pixmap(QSize(32, 32)).isNull())
-        return icon;
-    return QIcon::fromTheme(QStringLiteral("org.rowshift.Rowshift"));
-}
-
 } // namespace
 
 MainWindow::MainWindow(const AppContext &context, QWidget *parent)
@@ -86,7 +76,6 @@ MainWindow::MainWindow(const AppContext &context, QWidget *parent)
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(Caption());
-    setWindowIcon(programIcon());
     setFont(songTypeface(16));
     resize(1000, 700);
     if (const QScreen *s = screen())
