@@ -3429,10 +3429,6 @@
 <context>
     <name>ProgramStart</name>
     <message>
-        <source>初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！</source>
-        <translation>Could not read the settings. Please restart Rowshift. If the problem remains, contact us for help.</translation>
-    </message>
-    <message>
         <source>创建数据库失败，错误信息：</source>
         <translation>Could not create the database. Error:</translation>
     </message>

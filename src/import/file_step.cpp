@@ -239,8 +239,8 @@ private:
         m_rowOpen = true;
     }
 
-    // What the consumer keeps of a row while it is read, let go before the row is handed over so
-    // that the row's strings are its own.
+    // What the consumer keeps of a row while it is read, let go before the row is handed over, so
+    // that the inserter has no shared string to copy.
     void forgetRowTexts()
     {
         m_extras.clear();

@@ -3,6 +3,7 @@
 #include "app/database/connection_source.h"
 #include "app/database/password_keyring.h"
 #include "app/database/startup_failure_dialog.h"
+#include "app/widgets/dialog_widgets.h"
 #include "app/widgets/message_boxes.h"
 #include "settings/settings.h"
 #include "store/catalog_connection.h"
@@ -33,9 +34,7 @@ std::optional<AppContext> ProgramStart::bringUp()
     if (!openCatalog())
         return std::nullopt;
     if (!m_settings->LoadSettings(SettingsSection::All)) {
-        MessageBoxes::error(nullptr, ProgramCaption(),
-                            tr("初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！")
-                                + QStringLiteral("\r\n") + m_settings->errorString() + ContactBlock());
+        MessageBoxes::error(nullptr, ProgramCaption(), SettingsLoadFailureText(m_settings->errorString()));
         return std::nullopt;
     }
     return AppContext{*m_catalog, nullptr, m_home, *m_settings};

@@ -124,9 +124,10 @@ QString RetryFailureText(const QString &title, const QString &reason)
         + QCoreApplication::translate("Dialogs", "请重试该功能，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock();
 }
 
-QString SettingsLoadFailureText()
+QString SettingsLoadFailureText(const QString &reason)
 {
-    return QCoreApplication::translate("Dialogs", "初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！") + ContactBlock();
+    return QCoreApplication::translate("Dialogs", "初始化参数失败，请重新打开软件，如果仍然出现该问题，请联系我们协助解决！")
+        + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason) + ContactBlock();
 }
 
 QString SettingsSaveFailureText(const QString &reason)

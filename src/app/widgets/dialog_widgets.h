@@ -66,7 +66,7 @@ void CentreOnScreen(QWidget *window);
 // Text of an import or export failure that asks the user to retry, with the contact block.
 QString RetryFailureText(const QString &title, const QString &reason);
 // Text of a settings failure of a dialog ("初始化参数失败…" / "保存参数失败…") with the contact block.
-QString SettingsLoadFailureText();
+QString SettingsLoadFailureText(const QString &reason = QString());
 QString SettingsSaveFailureText(const QString &reason = QString());
 
 // Shows a folder in the desktop's file manager.
